@@ -1,0 +1,274 @@
+#include "data/Database.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <sqlcipher/sqlite3.h>
+
+namespace data {
+
+const QString kSaveRefusedText =
+    QStringLiteral("Selected Master Data Is Deleted.\rYou Cannot Save This Data.");
+const QString kDeleteRefusedText =
+    QStringLiteral("This Data Is Already Used By Other Screen(s).\rYou Cannot Delete This Data.");
+
+namespace {
+constexpr int kBusyTimeoutMs = 5000;
+}
+
+DbError::DbError(int code, const QString& description)
+    : std::runtime_error(description.toStdString()), m_code(code), m_description(description) {}
+
+bool DbError::isRelationshipRefusal() const { return m_code == SQLITE_CONSTRAINT_FOREIGNKEY; }
+
+QString DbError::saveText() const { return isRelationshipRefusal() ? kSaveRefusedText : m_description; }
+
+QString DbError::deleteText() const { return isRelationshipRefusal() ? kDeleteRefusedText : m_description; }
+
+QVariant Row::value(const QString& column) const {
+    const int i = m_names ? int(m_names->indexOf(column, 0)) : -1;
+    if (i >= 0)
+        return at(i);
+    for (int k = 0; m_names && k < m_names->size(); ++k)
+        if (m_names->at(k).compare(column, Qt::CaseInsensitive) == 0)
+            return at(k);
+    throw DbError(0, QStringLiteral("Item cannot be found in the collection: %1").arg(column));
+}
+
+Database::~Database() { close(); }
+
+void Database::fail(int rc, const QString& what) const {
+    int code = rc;
+    QString message = what;
+    if (m_db) {
+        code = sqlite3_extended_errcode(m_db);
+        if (message.isEmpty())
+            message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    }
+    if (message.isEmpty())
+        message = QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(code, message);
+}
+
+void Database::openHandle(const QString& path, const QString& key, bool create) {
+    close();
+    if (!create && !QFile::exists(path))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("The database file %1 does not exist.").arg(path));
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DbError(rc, QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg));
+    }
+    // An empty key leaves the file unencrypted; the program itself never opens one that way.
+    const QByteArray k = key.toUtf8();
+    if (!k.isEmpty())
+        rc = sqlite3_key_v2(db, "main", k.constData(), int(k.size()));
+    if (rc == SQLITE_OK)
+        // The key is only tried on the first read: a wrong key or a file that is no database fails here.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        throw DbError(rc, QStringLiteral("The file %1 is not a database of this program, or it is "
+                                         "protected by another password.").arg(path));
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    m_db = db;
+    m_path = path;
+}
+
+void Database::open(const QString& path, const QString& key) { openHandle(path, key, false); }
+
+void Database::create(const QString& path, const QString& key) {
+    if (QFile::exists(path))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("The database file %1 exists already.").arg(path));
+    openHandle(path, key, true);
+}
+
+void Database::close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_path.clear();
+}
+
+void Database::execScript(const QString& sql) {
+    if (!m_db)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    char* err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        fail(rc, msg);
+    }
+}
+
+int Database::execute(const QString& sql, const Params& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    while (st.next()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+Rows Database::select(const QString& sql, const Params& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    Rows rows;
+    while (st.next())
+        rows.push_back(st.row());
+    return rows;
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    return st.next() ? st.column(0) : QVariant();
+}
+
+bool Database::exists(const QString& sql, const Params& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    return st.next();
+}
+
+bool Database::tableExists(const QString& name) {
+    return exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=upper(?)"),
+                  {name});
+}
+
+bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+Statement::Statement(Database& db, const QString& sql) : m_db(db) {
+    if (!db.m_db)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db.m_db, text.constData(), int(text.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        db.fail(rc);
+}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+void Statement::bind(int index, const QVariant& value) {
+    int rc;
+    if (value.isNull() || !value.isValid()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        m_db.fail(rc);
+}
+
+void Statement::bindAll(const Params& params) {
+    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    if (expected != int(params.size()))
+        throw DbError(SQLITE_RANGE, QStringLiteral("The statement takes %1 values, %2 were given.")
+                                        .arg(expected).arg(params.size()));
+    for (size_t i = 0; i < params.size(); ++i)
+        bind(int(i) + 1, params[i]);
+}
+
+bool Statement::next() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_db.fail(rc);
+}
+
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QVariant Statement::column(int i) const {
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
+                                   sqlite3_column_bytes(m_stmt, i)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                          sqlite3_column_bytes(m_stmt, i)));
+    }
+}
+
+Row Statement::row() {
+    const int n = columnCount();
+    if (!m_names) {
+        QStringList names;
+        for (int i = 0; i < n; ++i)
+            names << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        m_names = std::make_shared<const QStringList>(names);
+    }
+    std::vector<QVariant> values;
+    values.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        values.push_back(column(i));
+    return Row(m_names, std::move(values));
+}
+
+Transaction::Transaction(Database& db) : m_db(db) { m_db.execScript(QStringLiteral("BEGIN IMMEDIATE")); }
+
+Transaction::~Transaction() {
+    if (!m_done && m_db.inTransaction()) {
+        try {
+            m_db.execScript(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+            // A failed rollback leaves SQLite rolling back on its own; nothing more can be done here.
+        }
+    }
+}
+
+void Transaction::commit() {
+    m_db.execScript(QStringLiteral("COMMIT"));
+    m_done = true;
+}
+
+QString quotedIdentifier(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
+    if (!plain.match(name).hasMatch())
+        throw DbError(0, QStringLiteral("'%1' is not a valid name.").arg(name));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+} // namespace data

@@ -1,0 +1,153 @@
+#pragma once
+// The thin layer over SQLCipher that every screen and rule uses: one connection, prepared statements
+// with bound values only, and a transaction guard. Nothing here ever splices a value into SQL text.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace data {
+
+// Values bound to the ?s of a statement, in order. A null QVariant binds NULL.
+using Params = std::vector<QVariant>;
+
+// A database failure. The screens show it in one of two ways: a refused relationship (a row naming a
+// missing master row, or a master row still named elsewhere) gets the fixed save or delete text;
+// anything else its own description.
+class DbError : public std::runtime_error {
+public:
+    DbError(int code, const QString& description);
+
+    int code() const { return m_code; }               // SQLite extended result code, or 0 for our own
+    QString description() const { return m_description; }
+    bool isRelationshipRefusal() const;
+
+    QString saveText() const;
+    QString deleteText() const;
+
+    // The number the first platform gave a refused change; screens and messages still speak of it.
+    static constexpr long long RelationshipErrorNumber = -2147467259LL;
+
+private:
+    int m_code;
+    QString m_description;
+};
+
+extern const QString kSaveRefusedText;     // "Selected Master Data Is Deleted.\rYou Cannot Save This Data."
+extern const QString kDeleteRefusedText;   // "This Data Is Already Used By Other Screen(s).\rYou Cannot Delete This Data."
+
+// One result row: the values in select-list order, reachable by position or by column name
+// (case-insensitive, as the first platform's field lookup was).
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const QStringList> names, std::vector<QVariant> values)
+        : m_names(std::move(names)), m_values(std::move(values)) {}
+
+    int size() const { return int(m_values.size()); }
+    const QVariant& at(int i) const { return m_values.at(size_t(i)); }
+    QVariant value(const QString& column) const;
+    bool isNull(int i) const { return at(i).isNull(); }
+    int toInt(int i) const { return at(i).toInt(); }
+    int toInt(const QString& column) const { return value(column).toInt(); }
+    QString toText(int i) const { return at(i).toString(); }
+    QString toText(const QString& column) const { return value(column).toString(); }
+    const QStringList& columns() const { return *m_names; }
+
+private:
+    std::shared_ptr<const QStringList> m_names;
+    std::vector<QVariant> m_values;
+};
+
+using Rows = std::vector<Row>;
+
+class Statement;
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file with the key, proves the key with a first read, turns foreign keys on and
+    // sets a busy timeout. Throws DbError when the file is missing, not a database or keyed otherwise.
+    void open(const QString& path, const QString& key);
+    // Creates a new file (which must not exist yet) keyed with the key.
+    void create(const QString& path, const QString& key);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    // Runs statements that carry no values (schema scripts, fixed DDL).
+    void execScript(const QString& sql);
+
+    // Runs one statement with bound values; returns the number of rows it changed.
+    int execute(const QString& sql, const Params& params = {});
+    Rows select(const QString& sql, const Params& params = {});
+    // The first column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    bool exists(const QString& sql, const Params& params = {});
+
+    bool tableExists(const QString& name);
+    bool inTransaction() const;
+
+private:
+    friend class Statement;
+    [[noreturn]] void fail(int rc, const QString& what = {}) const;
+    void openHandle(const QString& path, const QString& key, bool create);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};
+
+// A prepared statement; values are bound by position (1-based, as SQLite counts).
+class Statement {
+public:
+    Statement(Database& db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(int index, const QVariant& value);
+    void bindAll(const Params& params);
+    bool next();                 // steps; true while a row is there
+    void reset();                // ready to run again with new values
+    int columnCount() const;
+    QVariant column(int i) const;
+    Row row();
+
+private:
+    Database& m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    std::shared_ptr<const QStringList> m_names;
+};
+
+// BEGIN IMMEDIATE on construction, so that codes drawn as max+1 are drawn under the write lock;
+// rolled back on destruction unless commit() succeeded.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+// Identifiers cannot be bound; the few statements that name a table or column from a variable check it
+// against this rule and quote it. Throws DbError for anything else.
+QString quotedIdentifier(const QString& name);
+
+} // namespace data

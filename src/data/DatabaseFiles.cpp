@@ -1,0 +1,124 @@
+#include "data/DatabaseFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <sqlcipher/sqlite3.h>
+
+namespace data {
+
+namespace {
+
+QString readResource(const QString& name) {
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(0, QStringLiteral("The built-in file %1 is missing from the program.").arg(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList scriptsFor(DatabaseKind kind) {
+    switch (kind) {
+    case DatabaseKind::Main:
+        return {QStringLiteral(":/data/schema.sql"), QStringLiteral(":/data/seed.sql")};
+    case DatabaseKind::Help:
+        return {QStringLiteral(":/data/help_schema.sql"), QStringLiteral(":/resources/help.sql")};
+    case DatabaseKind::BackupLog:
+        return {QStringLiteral(":/data/backuplog_schema.sql")};
+    }
+    return {};
+}
+
+} // namespace
+
+QString settingsPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("VaviDizer.ini")); }
+
+QString databasePath(DatabaseKind kind, const QString& folder) {
+    switch (kind) {
+    case DatabaseKind::Main:
+        return QDir(folder).filePath(QStringLiteral("VaviDizer.db"));
+    case DatabaseKind::Help:
+        return QDir(folder).filePath(QStringLiteral("VaviDizerhelp.db"));
+    case DatabaseKind::BackupLog:
+        return QDir(folder).filePath(QStringLiteral("BackupRestoreDetails.db"));
+    }
+    return {};
+}
+
+Settings loadSettings(const QString& folder) {
+    const QString path = settingsPath(folder);
+    if (!QFile::exists(path))
+        throw DbError(0, QStringLiteral("The settings file %1 is missing.").arg(QDir::toNativeSeparators(path)));
+    QSettings ini(path, QSettings::IniFormat);
+    Settings s;
+    s.databaseKey = ini.value(QStringLiteral("Database/Password")).toString();
+    s.utilityPasswordHash = ini.value(QStringLiteral("Utilities/PasswordHash")).toString();
+    if (ini.status() != QSettings::NoError || s.databaseKey.isEmpty())
+        throw DbError(0, QStringLiteral("The settings file %1 holds no database password.")
+                             .arg(QDir::toNativeSeparators(path)));
+    return s;
+}
+
+QStringList requiredTables(DatabaseKind kind) {
+    switch (kind) {
+    case DatabaseKind::Main:
+        return {QStringLiteral("StateMaster"), QStringLiteral("CityMaster"), QStringLiteral("BloodGroupMaster"),
+                QStringLiteral("SalutationMaster"), QStringLiteral("SubjectMaster"), QStringLiteral("SchoolSetup"),
+                QStringLiteral("DayMaster"), QStringLiteral("PeriodDuration"),
+                QStringLiteral("ClassDivisionMaster"), QStringLiteral("ClassDivisionDetails"),
+                QStringLiteral("TeacherMaster"), QStringLiteral("WorkAllotmentEntry"), QStringLiteral("VaviDizer"),
+                QStringLiteral("SubstituteAllotment"), QStringLiteral("UserMaster"),
+                QStringLiteral("UserPrivilegeMaster"), QStringLiteral("UserPrivilegeDetails"),
+                QStringLiteral("Options"), QStringLiteral("AccessedDate"), QStringLiteral("ControlFileMaster"),
+                QStringLiteral("TTCODE"), QStringLiteral("AGP1Master"), QStringLiteral("AGP1SubjectTeacherDetails"),
+                QStringLiteral("AutoGenPhase1"), QStringLiteral("AutoGenPhase2"),
+                QStringLiteral("FreePeriodDetails")};
+    case DatabaseKind::Help:
+        return {QStringLiteral("VaviDizerDetails")};
+    case DatabaseKind::BackupLog:
+        return {QStringLiteral("BackupDatabase"), QStringLiteral("RestoreDatabase")};
+    }
+    return {};
+}
+
+bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key) {
+    const QString path = databasePath(kind, folder);
+    if (QFile::exists(path))
+        return false;
+    const QString partial = path + QStringLiteral(".new");
+    QFile::remove(partial);
+    {
+        Database db;
+        db.create(partial, key);
+        try {
+            Transaction t(db);
+            for (const QString& script : scriptsFor(kind))
+                db.execScript(readResource(script));
+            t.commit();
+        } catch (...) {
+            db.close();
+            QFile::remove(partial);
+            throw;
+        }
+    }
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw DbError(0, QStringLiteral("The database file %1 cannot be created.").arg(QDir::toNativeSeparators(path)));
+    }
+    return true;
+}
+
+void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key) {
+    const QString path = databasePath(kind, folder);
+    db.open(path, key);
+    QStringList missing;
+    for (const QString& table : requiredTables(kind))
+        if (!db.tableExists(table))
+            missing << table;
+    if (!missing.isEmpty()) {
+        db.close();
+        throw DbError(0, QStringLiteral("The database file %1 is not a database of this program: it has no "
+                                        "table %2.").arg(QDir::toNativeSeparators(path), missing.join(QStringLiteral(", "))));
+    }
+}
+
+} // namespace data

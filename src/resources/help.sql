@@ -1,0 +1,1 @@
+-- Help texts, one row per screen number; loaded into a new help database.

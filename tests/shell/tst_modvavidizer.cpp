@@ -1,0 +1,236 @@
+// The shared module: new codes and group numbers, the school's week and heading, the privilege check,
+// the allotment gate and the program's random sequence.
+
+#include "shell/modVaviDizer.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+using namespace modVaviDizer;
+
+class tst_ModVaviDizer : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void generateCode_data();
+    void generateCode();
+    void getNextNoAdvancesInsideTheTransaction();
+    void getNextNoWithoutCounterIsAnError();
+    void periodsPerWeek_data();
+    void periodsPerWeek();
+    void loadSchoolTimings();
+    void loadSchoolDetails();
+    void checkPrivilege();
+    void allotmentGate_data();
+    void allotmentGate();
+    void gateCountsRowsOfMissingMastersOnceTheDivisionIsIn();
+    void randomSequenceIsFixedAndBounded();
+};
+
+void tst_ModVaviDizer::generateCode_data() {
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("empty table") << QList<int>{} << 1;
+    QTest::newRow("gaps are not filled") << QList<int>{1, 2, 5} << 6;
+    QTest::newRow("seed row alone") << QList<int>{0} << 1;
+}
+
+void tst_ModVaviDizer::generateCode() {
+    QFETCH(QList<int>, codes);
+    QFETCH(int, expected);
+    testing::TestDatabase t;
+    gcnnVaviDizer.execute("DELETE FROM UserMaster");
+    for (int c : codes)
+        t.addUser(c, QString("User %1").arg(c));
+    QCOMPARE(GenerateCode("UserMaster", "UserCode"), expected);
+    QVERIFY_THROWS_EXCEPTION(data::DbError, GenerateCode("NoSuchTable", "Code"));
+}
+
+void tst_ModVaviDizer::getNextNoAdvancesInsideTheTransaction() {
+    testing::TestDatabase t;
+    gcnnVaviDizer.execute("UPDATE ControlFileMaster SET NextNo=7 WHERE ID='CP'");
+    {
+        data::Transaction tr(gcnnVaviDizer);
+        QCOMPARE(GetNextNo("CP"), 7);
+        QCOMPARE(GetNextNo("CP"), 8);
+    }   // rolled back
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT NextNo FROM ControlFileMaster WHERE ID='CP'").toInt(), 7);
+    {
+        data::Transaction tr(gcnnVaviDizer);
+        QCOMPARE(GetNextNo("CP"), 7);
+        tr.commit();
+    }
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT NextNo FROM ControlFileMaster WHERE ID='CP'").toInt(), 8);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT NextNo FROM ControlFileMaster WHERE ID='CC'").toInt(), 1);
+}
+
+void tst_ModVaviDizer::getNextNoWithoutCounterIsAnError() {
+    testing::TestDatabase t;
+    gcnnVaviDizer.execute("DELETE FROM ControlFileMaster WHERE ID='CT'");
+    QVERIFY_THROWS_EXCEPTION(data::DbError, GetNextNo("CT"));
+    QVERIFY_THROWS_EXCEPTION(data::DbError, GetNextNo("XX"));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM ControlFileMaster").toInt(), 2);
+}
+
+void tst_ModVaviDizer::periodsPerWeek_data() {
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("perDay");
+    QTest::addColumn<int>("lastDay");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("short last day") << 6 << 8 << 5 << 45;
+    QTest::newRow("full last day") << 5 << 7 << 7 << 35;
+    QTest::newRow("longer last day counts as ordinary") << 5 << 7 << 9 << 35;
+    QTest::newRow("one day") << 1 << 6 << 6 << 6;
+}
+
+void tst_ModVaviDizer::periodsPerWeek() {
+    QFETCH(int, days);
+    QFETCH(int, perDay);
+    QFETCH(int, lastDay);
+    QFETCH(int, expected);
+    QCOMPARE(PeriodsPerWeek(days, perDay, lastDay), expected);
+    testing::TestDatabase t;
+    t.setSchool(days, perDay, lastDay);
+    QVERIFY(gblnSchoolSetupDone);
+    QCOMPARE(gintPeriodsPerWeek, expected);
+    QCOMPARE(gintNoOfWorkingDays, days);
+    QCOMPARE(gintPeriodsPerDay, perDay);
+    QCOMPARE(gintPeriodsOnLastWorkingDay, lastDay);
+    QCOMPARE(gintDayCode, 1);
+}
+
+void tst_ModVaviDizer::loadSchoolTimings() {
+    testing::TestDatabase t;
+    LoadSchoolTimings();
+    QVERIFY(!gblnSchoolSetupDone);
+    QCOMPARE(gintPeriodsPerWeek, 0);
+    t.setSchool(6, 8, 5, 4);
+    QCOMPARE(gintPeriodsInMorningSession, 4);
+    gcnnVaviDizer.execute("DELETE FROM SchoolSetup");
+    LoadSchoolTimings();
+    QVERIFY(!gblnSchoolSetupDone);
+    QCOMPARE(gintPeriodsPerWeek, 45);   // the last values stay
+    QCOMPARE(gintNoOfWorkingDays, 6);
+}
+
+void tst_ModVaviDizer::loadSchoolDetails() {
+    testing::TestDatabase t;
+    t.addState(1, "Kerala");
+    t.addCity(1, 1, "Kochi");
+    t.setSchool(6, 8, 5, 4, 1);
+    gcnnVaviDizer.execute("UPDATE SchoolSetup SET Address2=NULL");
+    LoadSchoolDetails();
+    QCOMPARE(gstrSchoolName, QString("Test School"));
+    QCOMPARE(gstrSchoolAddress, QString("Street 1,"));
+    QCOMPARE(gstrSchoolCity, QString("Kochi,Kerala-400001"));
+    // A school whose city is gone yields no row: the lines keep their values.
+    gcnnVaviDizer.execute("PRAGMA foreign_keys=OFF");
+    gcnnVaviDizer.execute("UPDATE SchoolSetup SET CityCode=9, SchoolName='Other'");
+    LoadSchoolDetails();
+    QCOMPARE(gstrSchoolName, QString("Test School"));
+}
+
+void tst_ModVaviDizer::checkPrivilege() {
+    testing::TestDatabase t;
+    gintUserCode = 5;
+    QVERIFY(CheckPrivilege("frmStateMaster", "N"));   // no login at all: everything is allowed
+    QVERIFY(gstrPrivilegeMsg.isEmpty());
+
+    t.addUser(1, "Admin");
+    t.addUser(2, "Clerk");
+    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeMaster VALUES (1, 'admin', 'hash', 'N', 0)");
+    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeDetails VALUES ('frmStateMaster', 'N', 2)");
+    gintUserCode = 2;
+    QVERIFY(CheckPrivilege("frmStateMaster", "N"));
+    QVERIFY(!CheckPrivilege("frmStateMaster", "E"));
+    QCOMPARE(gstrPrivilegeMsg, QString("You Have No Privilege To Modify This Entry"));
+    QVERIFY(!CheckPrivilege("frmstatemaster", "N"));   // keys compare with case
+    QCOMPARE(gstrPrivilegeMsg, QString("You Have No Privilege To Create New Entry"));
+    QVERIFY(!CheckPrivilege("frmStateMaster", "X"));
+    QCOMPARE(gstrPrivilegeMsg, QString("You Have No Privilege To Delete"));
+    QVERIFY(CheckPrivilege("frmStateMaster", "N"));
+    QCOMPARE(gstrPrivilegeMsg, QString("You Have No Privilege To Delete"));   // a grant keeps the old text
+    gintUserCode = 1;
+    QVERIFY(!CheckPrivilege("frmStateMaster", "N"));   // another user's right is not this user's
+}
+
+void tst_ModVaviDizer::allotmentGate_data() {
+    QTest::addColumn<QList<int>>("periods");      // allotments of class 1 division A
+    QTest::addColumn<QString>("ctSystem");        // CTSystem of one more row of 10 periods
+    QTest::addColumn<bool>("isShort");
+    QTest::addColumn<bool>("isExceeded");
+    QTest::newRow("no allotment") << QList<int>{} << "" << false << false;
+    QTest::newRow("short") << QList<int>{20, 10} << "Y" << true << false;
+    QTest::newRow("exact") << QList<int>{30, 15} << "Y" << false << false;
+    QTest::newRow("exceeded") << QList<int>{30, 16} << "Y" << false << true;
+    QTest::newRow("combined teacher rows do not count") << QList<int>{45} << "Y" << false << false;
+    QTest::newRow("empty flag counts") << QList<int>{35} << "" << false << false;
+    QTest::newRow("null flag counts") << QList<int>{40} << "null" << false << true;
+}
+
+void tst_ModVaviDizer::allotmentGate() {
+    QFETCH(QList<int>, periods);
+    QFETCH(QString, ctSystem);
+    QFETCH(bool, isShort);
+    QFETCH(bool, isExceeded);
+    testing::TestDatabase t;
+    t.setSchool(6, 8, 5);   // 45 periods a week
+    t.addSubject(1, "English", "ENG");
+    t.addTeacher(1, "Anna", "ANN");
+    t.addClass(1, "I", 2);
+    for (int p : periods)
+        t.addAllotment(1, 1, 1, 1, p);
+    if (!periods.isEmpty()) {
+        t.addAllotment(1, 1, 1, 1, 10);
+        gcnnVaviDizer.execute("UPDATE WorkAllotmentEntry SET CTSystem=? WHERE rowid=(SELECT max(rowid) FROM "
+                              "WorkAllotmentEntry)",
+                              {ctSystem == "null" ? QVariant() : QVariant(ctSystem)});
+    }
+    QCOMPARE(IsPeriodsShort(), isShort);
+    QCOMPARE(IsPeriodsExceeded(), isExceeded);
+}
+
+void tst_ModVaviDizer::gateCountsRowsOfMissingMastersOnceTheDivisionIsIn() {
+    testing::TestDatabase t;
+    t.setSchool(5, 7, 7);   // 35
+    t.addSubject(1, "English", "ENG");
+    t.addTeacher(1, "Anna", "ANN");
+    t.addClass(1, "I", 2);
+    t.addAllotment(9, 1, 2, 1, 50);    // teacher 9 does not exist: division B stays out
+    QVERIFY(!IsPeriodsExceeded());
+    QVERIFY(!IsPeriodsShort());
+    t.addAllotment(1, 1, 2, 1, 1);     // now division B is in, and both rows count
+    QVERIFY(IsPeriodsExceeded());
+    const auto loads = AllottedClassDivisionLoads();
+    QCOMPARE(int(loads.size()), 1);
+    QCOMPARE(loads.front().total, 51);
+    QCOMPARE(loads.front().divisionName, QString("B"));
+    // With no school the week has 0 periods: any allotment exceeds it.
+    gintPeriodsPerWeek = 0;
+    QVERIFY(IsPeriodsExceeded());
+}
+
+void tst_ModVaviDizer::randomSequenceIsFixedAndBounded() {
+    RandomSequence a, b;
+    QList<int> first, second;
+    for (int i = 0; i < 200; ++i) {
+        first << a.draw(7);
+        second << b.draw(7);
+    }
+    QCOMPARE(first, second);
+    for (int v : first)
+        QVERIFY(v >= 1 && v <= 7);
+    QVERIFY(first.contains(1) && first.contains(7));
+    // The values follow from the generator's raw output alone.
+    std::mt19937 raw(RandomSequence::kSeed);
+    a.restart();
+    for (int i = 0; i < 50; ++i) {
+        const double r = double(raw()) / 4294967296.0;
+        QCOMPARE(a.draw(10), std::min(10, 1 + int(std::floor(10 * r))));
+    }
+    QCOMPARE(a.draw(0), 0);
+    QCOMPARE(a.draw(1), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_ModVaviDizer)
+#include "tst_modvavidizer.moc"
