@@ -1,0 +1,452 @@
+// The life every child screen shares: keys, exit, refusal of other closes, one shared instance, the
+// background, menus and status bar, the key filters and ClearControls.
+
+#include "shell/BackgroundArea.h"
+#include "shell/ChildScreen.h"
+#include "shell/KeyFilters.h"
+#include "shell/Messages.h"
+#include "shell/ScreenCatalog.h"
+#include "shell/modVaviDizer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace modVaviDizer;
+using shell::ChildScreen;
+
+namespace {
+
+class TestScreen : public ChildScreen {
+public:
+    explicit TestScreen(const QString& name, int help = 9) : ChildScreen(name, name + QStringLiteral(" Caption"), help) {
+        setFixedSize(300, 200);
+        auto* layout = new QVBoxLayout(this);
+        txtA = new QLineEdit(this);
+        txtA->setObjectName("txtA");
+        txtB = new QLineEdit(this);
+        txtB->setObjectName("txtB");
+        cmdExit = addButton("cmdExit", "E&xit", this);
+        layout->addWidget(txtA);
+        layout->addWidget(txtB);
+        layout->addWidget(cmdExit);
+        connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
+    }
+    QLineEdit* txtA;
+    QLineEdit* txtB;
+    QPushButton* cmdExit;
+    int activations = 0;
+    int unloads = 0;
+
+protected:
+    void activated() override { ++activations; }
+    void unloading() override { ++unloads; }
+};
+
+// A main window as the screen routines expect it: a BackgroundArea, the three hidden groups, StatusBar1.
+struct Host {
+    QMainWindow window;
+    shell::BackgroundArea* area = new shell::BackgroundArea;
+    QStatusBar* bar = new QStatusBar;
+    Host() {
+        window.setCentralWidget(area);
+        bar->setObjectName("StatusBar1");
+        window.setStatusBar(bar);
+        for (const char* name : {"mnuMasters", "mnuVaviDizerEntry", "mnuReports", "mnuUtilities"})
+            window.menuBar()->addMenu(QString::fromLatin1(name))->menuAction()->setObjectName(name);
+        window.resize(1000, 700);
+        window.show();
+        SetMainWindow(&window);
+    }
+    ~Host() {
+        for (ChildScreen* s : LoadedForms())
+            s->unloadScreen();
+        SetMainWindow(nullptr);
+    }
+    QAction* menu(const char* name) { return window.findChild<QAction*>(name); }
+};
+
+void registerTestScreens() {
+    for (const char* name : {"frmOne", "frmTwo", "frmHelp", "frmAboutUs", "frmAutoGenerationPhaseI",
+                             "frmCombinedSubjectEntry", "frmManualPeriodsEntry"}) {
+        const QString n = QString::fromLatin1(name);
+        shell::SetScreenFactory(n, [n] { return new TestScreen(n); });
+    }
+}
+
+void unloadAll() {
+    for (ChildScreen* s : LoadedForms())
+        s->unloadScreen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TestScreen* show(const char* name) { return static_cast<TestScreen*>(ShowForm(QString::fromLatin1(name))); }
+
+} // namespace
+
+class tst_ChildScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { registerTestScreens(); }
+    void init() { ResetState(); }
+    void cleanup() { unloadAll(); }
+
+    void keyFilters_data();
+    void keyFilters();
+    void keyFilterOnABoxFiltersTypingAndPaste();
+    void enterMovesToTheNextControl();
+    void apostropheAndDoubleQuote();
+    void f1SetsTheHelpNumberAndOpensHelp();
+    void escActsAsExit_data();
+    void escActsAsExit();
+    void otherClosesAreRefused();
+    void showFormKeepsOneSharedInstance();
+    void unknownFormOpensNothing();
+    void screenOpensCentredAndFixedInTheMainWindow();
+    void backgroundFollowsTheOpenScreens();
+    void backgroundPictureNumber_data();
+    void backgroundPictureNumber();
+    void activationIsNotRefiredByAMessageBox();
+    void statusBarRules();
+    void menusHiddenWhileSchoolSetupIsOpen();
+    void otherAndGenerationFormsOpen();
+    void clearControls();
+    void tempFolderAndResources();
+};
+
+void tst_ChildScreen::keyFilters_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<QString>("alphaNumeric");
+    QTest::newRow("digits") << "0129" << "0129" << "" << "0129";
+    QTest::newRow("letters, space, dot") << "aZ x." << "" << "aZ x." << "aZ x.";
+    QTest::newRow("signs") << "+,-./" << "" << "." << "+,-./";
+    QTest::newRow("quote, ampersand and others") << "'&\"@;_" << "" << "" << "";
+    QTest::newRow("letters outside A to Z") << QString::fromUtf8("éß") << "" << "" << "";
+}
+
+void tst_ChildScreen::keyFilters() {
+    QFETCH(QString, typed);
+    QFETCH(QString, numbers);
+    QFETCH(QString, characters);
+    QFETCH(QString, alphaNumeric);
+    auto run = [&](int (*f)(int)) {
+        QString kept;
+        for (QChar c : typed)
+            if (f(c.unicode()))
+                kept += c;
+        return kept;
+    };
+    QCOMPARE(run(OnlyNumbers), numbers);
+    QCOMPARE(run(OnlyCharacters), characters);
+    QCOMPARE(run(OnlyAlphaNumeric), alphaNumeric);
+    QCOMPARE(FilterText(KeyFilter::AlphaNumeric, typed), alphaNumeric);
+    for (int (*f)(int) : {OnlyNumbers, OnlyCharacters, OnlyAlphaNumeric}) {
+        QCOMPARE(f(8), 8);     // Backspace
+        QCOMPARE(f(13), 13);   // Enter
+        QCOMPARE(f(9), 0);     // Tab and other control characters
+    }
+}
+
+void tst_ChildScreen::keyFilterOnABoxFiltersTypingAndPaste() {
+    TestScreen s("frmFilter");
+    SetKeyFilter(s.txtA, KeyFilter::Numbers);
+    QTest::keyClicks(s.txtA, "1a-2.3");
+    QCOMPARE(s.txtA->text(), QString("123"));
+    s.txtA->clear();
+    s.txtA->insert("4x'5");   // as a paste inserts it
+    QCOMPARE(s.txtA->text(), QString("45"));
+}
+
+void tst_ChildScreen::enterMovesToTheNextControl() {
+    auto* s = show("frmOne");
+    s->txtA->setFocus();
+    QTest::keyClicks(s->txtA, "ab");
+    QTest::keyClick(s->txtA, Qt::Key_Return);
+    QCOMPARE(s->focusWidget(), s->txtB);
+    QCOMPARE(s->txtA->text(), QString("ab"));
+    QTest::keyClick(s->txtB, Qt::Key_Enter);
+    QCOMPARE(s->focusWidget(), static_cast<QWidget*>(s->cmdExit));
+    s->txtB->setEnabled(false);
+    s->txtA->setFocus();
+    QTest::keyClick(s->txtA, Qt::Key_Return);   // a disabled control is passed over
+    QCOMPARE(s->focusWidget(), static_cast<QWidget*>(s->cmdExit));
+}
+
+void tst_ChildScreen::apostropheAndDoubleQuote() {
+    TestScreen s("frmQuotes");
+    QTest::keyClicks(s.txtA, "O'Neil \"x\"");
+    QCOMPARE(s.txtA->text(), QString("ONeil \"x\""));
+    s.setSwallowDoubleQuote(true);
+    QTest::keyClicks(s.txtB, "a\"'b");
+    QCOMPARE(s.txtB->text(), QString("ab"));
+}
+
+void tst_ChildScreen::f1SetsTheHelpNumberAndOpensHelp() {
+    TestScreen s("frmWithHelp", 12);
+    QTest::keyClick(s.txtA, Qt::Key_F1);
+    QCOMPARE(glngHelpScreenNo, 12L);
+    QVERIFY(FindForm("frmHelp"));
+}
+
+void tst_ChildScreen::escActsAsExit_data() {
+    QTest::addColumn<bool>("confirmExit");
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("option off: closes without a question") << false << false << true << 0;
+    QTest::newRow("option on, Yes") << true << true << true << 1;
+    QTest::newRow("option on, No") << true << false << false << 1;
+}
+
+void tst_ChildScreen::escActsAsExit() {
+    QFETCH(bool, confirmExit);
+    QFETCH(bool, answerYes);
+    QFETCH(bool, closes);
+    QFETCH(int, questions);
+    Host host;
+    gblnConfirmExit = confirmExit;
+    auto* s = show("frmOne");
+    Messages::Script script;
+    script.answer(answerYes ? Messages::Answer::Yes : Messages::Answer::No);
+    QTest::keyClick(s->txtA, Qt::Key_Escape);
+    QCOMPARE(script.shown.size(), questions);
+    if (questions) {
+        QCOMPARE(script.shown[0].text, QString("Do You Want To Exit frmOne Caption ?"));
+        QCOMPARE(script.shown[0].title, QString("frmOne Caption"));
+        QCOMPARE(script.shown[0].buttons, Messages::Buttons::YesNo);
+        QCOMPARE(script.shown[0].icon, Messages::Icon::Information);
+    }
+    QCOMPARE(FindForm("frmOne") == nullptr, closes);
+    QCOMPARE(s->unloads, closes ? 1 : 0);
+}
+
+void tst_ChildScreen::otherClosesAreRefused() {
+    Host host;
+    auto* s = show("frmOne");
+    s->txtA->setText("unsaved");
+    QVERIFY(!s->subWindow()->close());
+    host.area->closeAllSubWindows();
+    QVERIFY(!s->close());
+    QCoreApplication::processEvents();
+    QCOMPARE(FindForm("frmOne"), s);
+    QVERIFY(s->isVisible());
+    QCOMPARE(s->txtA->text(), QString("unsaved"));
+
+    // A screen that does not refuse unloads as its Exit would.
+    auto* manual = show("frmManualPeriodsEntry");
+    manual->setRefusesClose(false);
+    manual->setRestoresStatusBar(true);
+    HideStatusBar();
+    QVERIFY(manual->subWindow()->close());
+    QVERIFY(!FindForm("frmManualPeriodsEntry"));
+    QVERIFY(!host.bar->isHidden());
+}
+
+void tst_ChildScreen::showFormKeepsOneSharedInstance() {
+    Host host;
+    auto* first = show("frmOne");
+    first->txtA->setText("kept");
+    show("frmTwo");
+    QCOMPARE(show("frmOne"), first);
+    QCOMPARE(host.area->activeSubWindow(), first->subWindow());
+    QCOMPARE(first->txtA->text(), QString("kept"));
+    QCOMPARE(host.area->subWindowList().size(), 2);
+    QVERIFY(first->exitScreen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* again = show("frmOne");
+    QVERIFY(again);
+    QCOMPARE(again->txtA->text(), QString());
+}
+
+void tst_ChildScreen::unknownFormOpensNothing() {
+    Host host;
+    QVERIFY(!ShowForm("frmNotBuiltYet"));
+    QVERIFY(host.area->subWindowList().isEmpty());
+    QCOMPARE(host.area->pictureNumber(), 0);   // not even the background changed
+}
+
+void tst_ChildScreen::screenOpensCentredAndFixedInTheMainWindow() {
+    Host host;
+    auto* s = show("frmOne");
+    QMdiSubWindow* sub = s->subWindow();
+    QVERIFY(sub);
+    QCOMPARE(sub->windowTitle(), QString("frmOne Caption"));
+    QVERIFY(!(sub->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(sub->minimumSize(), sub->maximumSize());
+    const QSize inner = host.area->viewport()->size();
+    QCOMPARE(sub->x(), (inner.width() - sub->width()) / 2);
+    QCOMPARE(sub->y(), (inner.height() - sub->height()) / 2);
+}
+
+void tst_ChildScreen::backgroundFollowsTheOpenScreens() {
+    Host host;
+    const bool small = IsSmallScreen();
+    SetBackground();
+    QCOMPARE(host.area->pictureNumber(), small ? 1003 : 1001);
+    QVERIFY(!host.area->picture().isNull());
+    auto* one = show("frmOne");
+    QCOMPARE(host.area->pictureNumber(), small ? 1004 : 1002);
+    auto* two = show("frmTwo");
+    QVERIFY(two->exitScreen());
+    QCOMPARE(host.area->pictureNumber(), small ? 1004 : 1002);   // one screen still open
+    QVERIFY(one->exitScreen());
+    QCOMPARE(host.area->pictureNumber(), small ? 1003 : 1001);
+}
+
+void tst_ChildScreen::backgroundPictureNumber_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("small");
+    QTest::newRow("800 x 600") << 800 << 600 << true;
+    QTest::newRow("1024 x 768") << 1024 << 768 << false;
+    QTest::newRow("lower bounds") << 734 << 567 << true;   // 11010 x 8505 twips
+    QTest::newRow("upper bounds") << 833 << 633 << true;   // 12495 x 9495 twips
+    QTest::newRow("too narrow") << 733 << 600 << false;    // 10995 twips
+    QTest::newRow("too high") << 800 << 634 << false;      // 9510 twips
+}
+
+void tst_ChildScreen::backgroundPictureNumber() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, small);
+    QCOMPARE(IsSmallScreen(width, height), small);
+    QCOMPARE(BackgroundPictureNumber(false, small), small ? 1003 : 1001);
+    QCOMPARE(BackgroundPictureNumber(true, small), small ? 1004 : 1002);
+}
+
+void tst_ChildScreen::activationIsNotRefiredByAMessageBox() {
+    Host host;
+    auto* one = show("frmOne");
+    QCOMPARE(one->activations, 1);
+    auto* two = show("frmTwo");
+    QCOMPARE(two->activations, 1);
+    host.area->setActiveSubWindow(one->subWindow());
+    QCOMPARE(one->activations, 2);
+    show("frmOne");   // already the active screen
+    QCOMPARE(one->activations, 2);
+
+    // While a message box is up, the screen becoming active again is not the user coming back.
+    Messages::Script script;
+    script.setOnShow([&](const Messages::Shown&) { host.area->setActiveSubWindow(two->subWindow()); });
+    Messages::information("Record Saved");
+    QCOMPARE(two->activations, 1);
+}
+
+void tst_ChildScreen::statusBarRules() {
+    Host host;
+    // Phase I and combined subject entry keep the bar hidden; manual placement does not.
+    HideStatusBar();
+    auto* combined = show("frmCombinedSubjectEntry");
+    combined->setRestoresStatusBar(true);
+    HideStatusBar();
+    auto* manual = show("frmManualPeriodsEntry");
+    manual->setRestoresStatusBar(true);
+    QVERIFY(manual->exitScreen());
+    QVERIFY(host.bar->isHidden());
+    HideStatusBar();
+    manual = show("frmManualPeriodsEntry");
+    manual->setRestoresStatusBar(true);
+    QVERIFY(combined->exitScreen());
+    QVERIFY(!host.bar->isHidden());   // shown although manual placement is still open
+    HideStatusBar();
+    auto* phase1 = show("frmAutoGenerationPhaseI");
+    phase1->setRestoresStatusBar(true);
+    ShowStatusBar();
+    QVERIFY(host.bar->isHidden());
+    QVERIFY(phase1->exitScreen());
+    QVERIFY(!host.bar->isHidden());
+}
+
+void tst_ChildScreen::menusHiddenWhileSchoolSetupIsOpen() {
+    Host host;
+    HideMenus();
+    for (const char* name : {"mnuMasters", "mnuVaviDizerEntry", "mnuReports"})
+        QVERIFY(!host.menu(name)->isVisible());
+    QVERIFY(host.menu("mnuUtilities")->isVisible());
+    gblnSchoolSetupOpen = true;
+    ShowMenus();
+    QVERIFY(!host.menu("mnuMasters")->isVisible());
+    gblnSchoolSetupOpen = false;
+    ShowMenus();
+    for (const char* name : {"mnuMasters", "mnuVaviDizerEntry", "mnuReports"})
+        QVERIFY(host.menu(name)->isVisible());
+}
+
+void tst_ChildScreen::otherAndGenerationFormsOpen() {
+    Host host;
+    QVERIFY(!IsChildFormOpen());
+    auto* about = show("frmAboutUs");
+    QVERIFY(IsChildFormOpen());
+    TestScreen setup("frmSchoolSetup");
+    QVERIFY(!IsOtherFormOpen(&setup));   // the about box does not count
+    auto* help = show("frmHelp");
+    QVERIFY(IsOtherFormOpen(&setup));
+    help->unloadScreen();
+    about->unloadScreen();
+    QVERIFY(!IsGenerationFormOpen());
+    show("frmManualPeriodsEntry");
+    QVERIFY(!IsGenerationFormOpen());
+    show("frmCombinedSubjectEntry");
+    QVERIFY(IsGenerationFormOpen());
+}
+
+void tst_ChildScreen::clearControls() {
+    TestScreen s("frmClear");
+    auto* combo = new QComboBox(&s);
+    combo->addItems({" ", "Alpha"});
+    combo->setCurrentIndex(1);
+    auto* editable = new QComboBox(&s);
+    editable->setEditable(true);
+    editable->setEditText("typed");
+    auto* grid = new QTableWidget(5, 3, &s);
+    auto* grid2 = new QTableWidget(6, 3, &s);
+    grid2->setProperty("fixedRows", 2);
+    grid2->setItem(0, 0, new QTableWidgetItem("Mon"));
+    auto* date = new QDateEdit(QDate(2001, 1, 1), &s);
+    auto* check = new QCheckBox(&s);
+    check->setChecked(true);
+    s.txtA->setText("x");
+    ClearControls(&s);
+    QCOMPARE(s.txtA->text(), QString());
+    QCOMPARE(combo->currentText(), QString(" "));
+    QCOMPARE(editable->currentText(), QString(" "));
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid2->rowCount(), 3);
+    QCOMPARE(grid2->item(0, 0)->text(), QString("Mon"));
+    QCOMPARE(date->date(), QDate::currentDate());
+    QVERIFY(!check->isChecked());
+}
+
+void tst_ChildScreen::tempFolderAndResources() {
+    QTemporaryDir dir;
+    SetApplicationFolder(dir.path());
+    QDir(dir.path()).mkpath("Temp/old");
+    CreateTempFolder();
+    QCOMPARE(gstrTempPath, QDir(dir.path()).filePath("Temp"));
+    QVERIFY(!QDir(gstrTempPath).exists("old"));
+    for (int n : {1001, 1002, 1003, 1004}) {
+        const QString path = ExtractResource(n, gstrTempPath, "jpg");
+        QCOMPARE(path, QDir(gstrTempPath).filePath(QString::number(n) + ".jpg"));
+        const QSize expected = n <= 1002 ? QSize(1024, 740) : QSize(800, 570);
+        QCOMPARE(QImage(path).size(), expected);
+    }
+    DeleteTempFolder();
+    QVERIFY(!QDir(gstrTempPath).exists());
+    DeleteTempFolder();   // a missing folder is no error
+    SetApplicationFolder(QString());
+}
+
+QTEST_MAIN(tst_ChildScreen)
+#include "tst_childscreen.moc"
