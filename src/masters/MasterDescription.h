@@ -4,6 +4,7 @@
 // of them; what sets one master apart from another is a value here, never a copy of the screen.
 
 #include "masters/MasterCombo.h"
+#include "shell/KeyFilters.h"
 
 #include <QString>
 #include <optional>
@@ -15,7 +16,7 @@ class Database;
 
 namespace masters {
 
-enum class KeyFilter { Characters, AlphaNumeric };
+using modVaviDizer::KeyFilter;
 
 // One name box of the entry frame and the column it writes. The first field is the name the grid is
 // searched and sorted by.

@@ -5,6 +5,7 @@
 #include <QHash>
 
 // Each screen's header, for the table below.
+#include "masters/MasterScreen.h"
 
 namespace shell {
 
@@ -13,6 +14,12 @@ namespace {
 // form name -> the screen's factory; one line per screen.
 const QHash<QString, ScreenFactory>& screenTable() {
     static const QHash<QString, ScreenFactory> table{
+        {QStringLiteral("frmStateMaster"), &make<masters::frmStateMaster>},
+        {QStringLiteral("frmCityMaster"), &make<masters::frmCityMaster>},
+        {QStringLiteral("frmBloodGroupMaster"), &make<masters::frmBloodGroupMaster>},
+        {QStringLiteral("frmSalutationMaster"), &make<masters::frmSalutationMaster>},
+        {QStringLiteral("frmSubjectMaster"), &make<masters::frmSubjectMaster>},
+        {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
     };
     return table;
 }

@@ -95,4 +95,11 @@ inline void addStates() {
     modVaviDizer::gcnnVaviDizer.execute(QStringLiteral("INSERT INTO StateMaster VALUES (1, 'Kerala'), (2, 'Goa')"));
 }
 
+// The usual start of a test: the two states, and "Ruby" (code 4) and "Opal" (code 5) in the master.
+inline void addStatesRubyAndOpal(const MasterDescription& m) {
+    addStates();
+    addRow(m, 4, QStringLiteral("Ruby"));
+    addRow(m, 5, QStringLiteral("Opal"));
+}
+
 } // namespace masterfixture

@@ -72,12 +72,10 @@ void tst_MasterRules::refusals() {
     QFETCH(bool, duplicate);
     const MasterDescription& m = *byForm(form);
     testing::TestDatabase t;
-    addStates();
-    addRow(m, 5, QStringLiteral("Ruby"));
-    addRow(m, 6, QStringLiteral("Opal"));
+    addStatesRubyAndOpal(m);
     const QStringList before = storedNames(m);
 
-    const SaveResult r = saveMaster(gcnnVaviDizer, m, editing, editing ? 6 : 0, entryFor(m, typed));
+    const SaveResult r = saveMaster(gcnnVaviDizer, m, editing, editing ? 5 : 0, entryFor(m, typed));
     QVERIFY(!r.saved);
     QCOMPARE(r.message, duplicate ? m.fields.front().duplicateText : m.fields.front().emptyText);
     QCOMPARE(r.focusField, 0);

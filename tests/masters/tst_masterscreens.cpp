@@ -1,0 +1,520 @@
+// The six master screens driven through their widgets: the pattern table-driven across all of them, then
+// what the city, subject and user masters do of their own.
+
+#include "masters/MasterFixture.h"
+#include "masters/MasterScreen.h"
+#include "shell/Messages.h"
+#include "shell/ScreenCatalog.h"
+#include "data/RuntimeTables.h"
+#include "support/TestDatabase.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest>
+
+using namespace masters;
+using namespace masterfixture;
+using Messages::Answer;
+using modVaviDizer::gcnnVaviDizer;
+
+namespace {
+
+// One opened master screen and the ways a user reaches its controls.
+class Screen {
+public:
+    explicit Screen(const MasterDescription& m) : m_d(m) {
+        m_s = qobject_cast<MasterScreen*>(modVaviDizer::ShowForm(m.formName));
+    }
+    ~Screen() {
+        if (m_s)
+            m_s->unloadScreen();
+        delete m_s.data();
+    }
+    MasterScreen* s() const { return m_s; }
+
+    template <class W = QWidget>
+    W* child(const QString& name) const {
+        W* w = m_s->findChild<W*>(name);
+        if (!w)
+            qWarning() << "no control" << name;
+        return w;
+    }
+    QPushButton* button(const char* name) const { return child<QPushButton>(QLatin1String(name)); }
+    QLineEdit* box(int i = 0) const { return child<QLineEdit>(m_d.fields[size_t(i)].boxName); }
+    QLineEdit* search() const { return child<QLineEdit>(m_d.searchBoxName); }
+    QComboBox* parentBox() const { return m_d.parent ? child<QComboBox>(m_d.parent->comboName) : nullptr; }
+    QTableView* grid() const { return child<QTableView>(m_d.gridName); }
+    QWidget* entryFrame() const { return child(QStringLiteral("Frame1")); }
+
+    // The grid's names (the first name column), top to bottom.
+    QStringList listed() const {
+        QStringList l;
+        const int column = m_d.parent ? 1 : 0;
+        for (int r = 0; r < grid()->model()->rowCount(); ++r)
+            l << grid()->model()->index(r, column).data().toString();
+        return l;
+    }
+    void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    // Clicks the grid row of that name; the row question is answered by the running script.
+    void chooseRow(const QString& name) const {
+        const int row = int(listed().indexOf(name));
+        QVERIFY2(row >= 0, qPrintable(name));
+        const QModelIndex index = grid()->model()->index(row, m_d.parent ? 1 : 0);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(index).center());
+    }
+    void type(QLineEdit* box, const QString& text) const {
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+    // Types the entry of a master: the parent first where there is one, then the names.
+    void typeEntry(const QString& name, const QString& parent = QStringLiteral("Kerala")) const {
+        if (m_d.parent)
+            setComboText(parentBox(), parent);
+        const QStringList texts = textsFor(m_d, name);
+        for (size_t i = 0; i < m_d.fields.size(); ++i)
+            type(box(int(i)), texts.at(int(i)));
+    }
+    QString state() const {
+        QString s;
+        s += entryFrame()->isEnabled() ? 'F' : '-';
+        s += button("cmdNew")->isEnabled() ? 'N' : '-';
+        s += button("cmdEdit")->isEnabled() ? 'E' : '-';
+        s += button("cmdDelete")->isEnabled() ? 'D' : '-';
+        s += button("cmdSave")->isEnabled() ? 'S' : '-';
+        return s;
+    }
+
+private:
+    const MasterDescription& m_d;
+    QPointer<MasterScreen> m_s;
+};
+
+// What sets the masters apart, written out here rather than read from their descriptions.
+struct Expected {
+    QString saved;
+    QString updated;
+    QString deleteQuestion;
+    bool resetsAfterRefusedSave;
+    bool deletedMessageBeforeReset;
+    bool sortedByName;
+    bool alphaNumeric;
+};
+
+Expected expected(const QString& form) {
+    static const QHash<QString, Expected> table{
+        {"frmStateMaster", {"State Name Saved", "State Name Updated", "Do You Want To Delete This State Name ?",
+                            false, false, true, false}},
+        {"frmCityMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This City Name ?",
+                           true, false, true, false}},
+        {"frmBloodGroupMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This Blood Group ?",
+                                 true, true, true, true}},
+        {"frmSalutationMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This Salutation Name ?",
+                                 false, false, true, false}},
+        {"frmSubjectMaster", {"Subject Name Saved", "Subject Name Updated",
+                              "Do You Want To Delete This Subject Name ?", false, false, true, true}},
+        {"frmUtilUserMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This User ?",
+                               true, false, false, false}},
+    };
+    return table.value(form);
+}
+
+const QString kIdle = QStringLiteral("-N---");
+const QString kNew = QStringLiteral("F---S");
+const QString kChosen = QStringLiteral("--ED-");
+const QString kEditing = QStringLiteral("F---S");
+
+void masterRows() {
+    QTest::addColumn<QString>("form");
+    for (const MasterDescription* m : allMasters())
+        QTest::newRow(qPrintable(m->formName)) << m->formName;
+}
+
+} // namespace
+
+class tst_MasterScreens : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newChooseEditDelete_data() { masterRows(); }
+    void newChooseEditDelete();
+    void refusedSaveKeepsTheEntry_data();
+    void refusedSaveKeepsTheEntry();
+    void refusedDeleteKeepsTheRowChosen_data() { masterRows(); }
+    void refusedDeleteKeepsTheRowChosen();
+    void saveOfRowDeletedMeanwhile_data() { masterRows(); }
+    void saveOfRowDeletedMeanwhile();
+    void answersNoChangeNothing_data() { masterRows(); }
+    void answersNoChangeNothing();
+    void privilegesAreChecked_data() { masterRows(); }
+    void privilegesAreChecked();
+    void keyFilters_data();
+    void keyFilters();
+
+    void cityFollowsItsState();
+    void cityAddStateButtonRefreshesTheList();
+    void subjectRenameThroughTheScreen();
+    void userMasterEditsTheNameAndStoresTheCreator();
+};
+
+// The whole road of a row: New, Save, choose, Edit, Save, Delete, with the four states and the messages.
+void tst_MasterScreens::newChooseEditDelete() {
+    QFETCH(QString, form);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStatesRubyAndOpal(m);
+    Messages::Script script;
+    Screen w(m);
+    QVERIFY(w.s());
+    QCOMPARE(w.s()->objectName(), m.formName);
+    QCOMPARE(w.state(), kIdle);
+    const Expected x = expected(form);
+    const QStringList all = m.table == QLatin1String("StateMaster") ? QStringList{"Goa", "Kerala", "Opal", "Ruby"}
+                            : x.sortedByName ? QStringList{"Opal", "Ruby"}
+                                           : QStringList{"Ruby", "Opal"};
+    QCOMPARE(w.listed(), all);   // never the code-0 row
+
+    // The grid follows every keystroke of the search box.
+    QTest::keyClicks(w.search(), QStringLiteral("ub"));
+    QCOMPARE(w.listed(), QStringList{"Ruby"});
+    QTest::keyClicks(w.search(), QStringLiteral("x"));
+    QCOMPARE(w.listed(), QStringList{});
+
+    w.click("cmdNew");
+    QCOMPARE(w.state(), kNew);
+    QVERIFY(w.search()->text().isEmpty());
+    QCOMPARE(w.listed(), all);
+    w.typeEntry(QStringLiteral(" Jade "));
+    w.click("cmdSave");
+    QCOMPARE(script.last(), x.saved);
+    QCOMPARE(w.state(), kIdle);
+    QCOMPARE(nameOf(m, 6), QStringLiteral("Jade"));
+    QVERIFY(w.listed().contains(QStringLiteral("Jade")));
+
+    script.clear();
+    w.chooseRow(QStringLiteral("Jade"));
+    QCOMPARE(script.texts(), QStringList{"Do You Want To Edit/Delete ?"});
+    QCOMPARE(w.state(), kChosen);
+    QCOMPARE(w.s()->selectedCode(), 6);
+    QCOMPARE(w.box()->text(), QStringLiteral("Jade"));
+    if (m.parent)
+        QCOMPARE(w.parentBox()->currentText(), QStringLiteral("Kerala"));
+
+    w.click("cmdEdit");
+    QCOMPARE(w.state(), kEditing);
+    QVERIFY(w.s()->isEditMode());
+    w.type(w.box(), QStringLiteral("Onyx"));
+    w.click("cmdSave");
+    QCOMPARE(script.last(), x.updated);
+    QCOMPARE(nameOf(m, 6), QStringLiteral("Onyx"));
+    QCOMPARE(w.state(), kIdle);
+    QVERIFY(!w.s()->isEditMode());
+    QCOMPARE(w.s()->selectedCode(), 0);
+
+    w.chooseRow(QStringLiteral("Onyx"));
+    script.clear();
+    // Which comes first, the reset or "Record Deleted", differs between the masters.
+    int selectedWhileShown = -1;
+    script.setOnShow([&](const Messages::Shown& shown) {
+        if (shown.text == QLatin1String("Record Deleted"))
+            selectedWhileShown = w.s()->selectedCode();
+    });
+    w.click("cmdDelete");
+    QCOMPARE(script.texts(), (QStringList{x.deleteQuestion, "Record Deleted"}));
+    QCOMPARE(selectedWhileShown, x.deletedMessageBeforeReset ? 6 : 0);
+    QVERIFY(nameOf(m, 6).isNull());
+    QCOMPARE(w.state(), kIdle);
+    QCOMPARE(w.listed(), all);
+}
+
+// An empty or duplicate name is refused with its text; nothing is written and the entry stays.
+void tst_MasterScreens::refusedSaveKeepsTheEntry_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("editing");
+    for (const MasterDescription* m : allMasters()) {
+        QTest::newRow(qPrintable(m->formName + " empty")) << m->formName << QStringLiteral("   ") << false;
+        QTest::newRow(qPrintable(m->formName + " duplicate")) << m->formName << QStringLiteral(" rUBy ") << false;
+        QTest::newRow(qPrintable(m->formName + " edit to another's name")) << m->formName << QStringLiteral("RUBY")
+                                                                           << true;
+    }
+}
+
+void tst_MasterScreens::refusedSaveKeepsTheEntry() {
+    QFETCH(QString, form);
+    QFETCH(QString, typed);
+    QFETCH(bool, editing);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStatesRubyAndOpal(m);
+    const QStringList before = storedNames(m);
+    Messages::Script script;
+    Screen w(m);
+    if (editing) {
+        w.chooseRow(QStringLiteral("Opal"));
+        w.click("cmdEdit");
+    } else {
+        w.click("cmdNew");
+    }
+    w.typeEntry(typed);
+    script.clear();
+    w.click("cmdSave");
+    const bool empty = typed.trimmed().isEmpty();
+    QCOMPARE(script.texts(), QStringList{empty ? m.fields.front().emptyText : m.fields.front().duplicateText});
+    QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
+    QCOMPARE(storedNames(m), before);
+    QCOMPARE(w.state(), editing ? kEditing : kNew);
+    QCOMPARE(w.box()->text(), textsFor(m, typed).front().left(m.fields.front().maxLength));
+    QCOMPARE(w.s()->focusWidget(), w.box());
+}
+
+// A row that other rows name cannot be deleted: the database refuses, the delete text is shown, both rows
+// stay and the row stays chosen.
+void tst_MasterScreens::refusedDeleteKeepsTheRowChosen() {
+    QFETCH(QString, form);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStates();
+    addRow(m, 4, QStringLiteral("Ruby"));
+    gcnnVaviDizer.execute(referrerSql(m), {4});
+    Messages::Script script;
+    Screen w(m);
+    w.chooseRow(QStringLiteral("Ruby"));
+    script.clear();
+    w.click("cmdDelete");
+    QCOMPARE(script.texts(), (QStringList{expected(form).deleteQuestion, data::kDeleteRefusedText}));
+    QCOMPARE(script.shown.back().icon, Messages::Icon::Critical);
+    QCOMPARE(nameOf(m, 4), QStringLiteral("Ruby"));
+    QVERIFY(w.listed().contains(QStringLiteral("Ruby")));
+    QCOMPARE(w.state(), kChosen);
+    QCOMPARE(w.s()->selectedCode(), 4);
+}
+
+// A save of a row that another workstation deleted meanwhile shows the save text and writes nothing; the
+// masters differ in whether they then reset.
+void tst_MasterScreens::saveOfRowDeletedMeanwhile() {
+    QFETCH(QString, form);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStates();
+    addRow(m, 4, QStringLiteral("Ruby"));
+    Messages::Script script;
+    Screen w(m);
+    w.chooseRow(QStringLiteral("Ruby"));
+    w.click("cmdEdit");
+    w.type(w.box(), QStringLiteral("Opal"));
+    gcnnVaviDizer.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 4").arg(m.table, m.codeColumn));
+    script.clear();
+    w.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{data::kSaveRefusedText});
+    QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
+    QVERIFY(!storedNames(m).contains(QStringLiteral("Opal")));
+    if (expected(form).resetsAfterRefusedSave) {
+        QCOMPARE(w.state(), kIdle);
+        QVERIFY(w.box()->text().isEmpty());
+    } else {
+        QCOMPARE(w.state(), kEditing);
+        QCOMPARE(w.box()->text(), QStringLiteral("Opal"));
+    }
+}
+
+void tst_MasterScreens::answersNoChangeNothing() {
+    QFETCH(QString, form);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStatesRubyAndOpal(m);
+    Messages::Script script;
+    Screen w(m);
+    script.answer(Answer::No);
+    w.chooseRow(QStringLiteral("Ruby"));
+    QCOMPARE(w.state(), kIdle);
+    QCOMPARE(w.s()->selectedCode(), 0);
+    QVERIFY(w.box()->text().isEmpty());
+
+    w.chooseRow(QStringLiteral("Opal"));
+    script.answer(Answer::No);
+    w.click("cmdDelete");
+    QCOMPARE(nameOf(m, 5), QStringLiteral("Opal"));
+    QCOMPARE(w.state(), kChosen);
+
+    w.click("cmdCancel");
+    QCOMPARE(w.state(), kIdle);
+    QCOMPARE(w.s()->focusWidget(), w.button("cmdNew"));
+}
+
+// New, Edit and Delete ask for the user's right on this form; Save, Cancel and choosing a row do not.
+void tst_MasterScreens::privilegesAreChecked() {
+    QFETCH(QString, form);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStates();
+    addRow(m, 4, QStringLiteral("Ruby"));
+    t.addUser(7, QStringLiteral("Clerk"));
+    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeMaster VALUES (7, 'clerk', 'x', 'N', 0)");
+    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeDetails VALUES (?, 'E', 7)", {m.formName});
+    modVaviDizer::gintUserCode = 7;
+    Messages::Script script;
+    Screen w(m);
+    w.click("cmdNew");
+    QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Create New Entry"});
+    QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
+    QCOMPARE(w.state(), kIdle);
+
+    w.chooseRow(QStringLiteral("Ruby"));
+    w.click("cmdEdit");
+    QCOMPARE(w.state(), kEditing);
+    w.click("cmdCancel");
+    w.chooseRow(QStringLiteral("Ruby"));
+    script.clear();
+    w.click("cmdDelete");
+    QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Delete"});
+    QCOMPARE(nameOf(m, 4), QStringLiteral("Ruby"));
+    QCOMPARE(w.state(), kChosen);
+}
+
+void tst_MasterScreens::keyFilters_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("kept");
+    for (const MasterDescription* m : allMasters()) {
+        const QString kept = expected(m->formName).alphaNumeric ? QStringLiteral("Ab 1.+/x")
+                                                                     : QStringLiteral("Ab .x");
+        QTest::newRow(qPrintable(m->formName)) << m->formName << kept.left(m->fields.front().maxLength);
+    }
+}
+
+// The name boxes and the search box let through only what the master's key filter lets through; the
+// apostrophe and the double quote never reach a box.
+void tst_MasterScreens::keyFilters() {
+    QFETCH(QString, form);
+    QFETCH(QString, kept);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStates();
+    Messages::Script script;
+    Screen w(m);
+    w.click("cmdNew");
+    for (QLineEdit* box : {w.box(), w.search()}) {
+        QTest::keyClicks(box, QStringLiteral("Ab 1.+'\"/x"));
+        QCOMPARE(box->text(), kept.left(box->maxLength()));
+    }
+}
+
+void tst_MasterScreens::cityFollowsItsState() {
+    testing::TestDatabase t;
+    addStates();
+    t.addCity(1, 1, QStringLiteral("Kochi"));
+    t.addCity(2, 2, QStringLiteral("Panaji"));
+    t.addCity(3, 1, QStringLiteral("Alappuzha"));
+    Messages::Script script;
+    Screen w(cityMaster());
+    QCOMPARE(w.listed(), (QStringList{"Panaji", "Alappuzha", "Kochi"}));   // by state, then city
+    QCOMPARE(w.parentBox()->itemText(0), QStringLiteral(" "));
+
+    // Choosing a city chooses its state, which narrows the grid to that state's cities.
+    w.chooseRow(QStringLiteral("Kochi"));
+    QCOMPARE(w.parentBox()->currentText(), QStringLiteral("Kerala"));
+    QCOMPARE(w.listed(), (QStringList{"Alappuzha", "Kochi"}));
+    QCOMPARE(w.s()->selectedCode(), 1);
+
+    // Moved to Goa under a name Goa has already: refused, and it stays in Kerala.
+    w.click("cmdEdit");
+    setComboText(w.parentBox(), QStringLiteral("Goa"));
+    QCOMPARE(w.listed(), QStringList{"Panaji"});
+    w.type(w.box(), QStringLiteral("panaji"));
+    script.clear();
+    w.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"City Name Already Exists"});
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityCode = 1").toInt(), 1);
+    w.type(w.box(), QStringLiteral("Margao"));
+    w.click("cmdSave");
+    QCOMPARE(script.last(), QStringLiteral("Record Updated"));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityCode = 1").toInt(), 2);
+
+    // Cancel lists every city again; a blank state is refused even with a name typed.
+    QCOMPARE(w.parentBox()->currentText(), QStringLiteral(" "));
+    QCOMPARE(w.listed(), (QStringList{"Margao", "Panaji", "Alappuzha"}));
+    w.click("cmdNew");
+    w.type(w.box(), QStringLiteral("Thrissur"));
+    script.clear();
+    w.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"Select State Name"});
+    QCOMPARE(w.s()->focusWidget(), w.parentBox());
+    QCOMPARE(storedNames(cityMaster()).size(), 3);
+}
+
+void tst_MasterScreens::cityAddStateButtonRefreshesTheList() {
+    testing::TestDatabase t;
+    addStates();
+    Messages::Script script;
+    Screen w(cityMaster());
+    w.click("cmdNew");
+    setComboText(w.parentBox(), QStringLiteral("Goa"));
+    QPushButton* add = w.button("cmdAddStateName");
+    QTest::mouseClick(add, Qt::LeftButton);
+    QPointer<shell::ChildScreen> states = modVaviDizer::FindForm(QStringLiteral("frmStateMaster"));
+    QVERIFY(states);
+    t.addState(3, QStringLiteral("Assam"));
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(add, &leave);
+    QCOMPARE(w.parentBox()->count(), 4);
+    QCOMPARE(w.parentBox()->currentText(), QStringLiteral(" "));
+    QCOMPARE(w.parentBox()->itemText(1), QStringLiteral("Assam"));
+    if (states)
+        states->unloadScreen();
+    delete states.data();
+}
+
+void tst_MasterScreens::subjectRenameThroughTheScreen() {
+    testing::TestDatabase t;
+    t.addSubject(1, QStringLiteral("Maths"), QStringLiteral("Mat"));
+    data::createSubjectSettingsTable(gcnnVaviDizer, {"P1"});
+    gcnnVaviDizer.execute("INSERT INTO AGP1SubjectDetails (SubjectName, SubjectCode) VALUES ('Maths', 1)");
+    gcnnVaviDizer.execute("INSERT INTO AGP1SubjectTeacherDetails VALUES ('Maths', 'Anu', 2)");
+    Messages::Script script;
+    Screen w(subjectMaster());
+    w.chooseRow(QStringLiteral("Maths"));
+    QCOMPARE(w.box(1)->text(), QStringLiteral("Mat"));
+    w.click("cmdEdit");
+    w.type(w.box(0), QStringLiteral("Algebra"));
+    w.type(w.box(1), QStringLiteral(" "));
+    script.clear();
+    w.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"Enter Subject Short Name"});
+    QCOMPARE(w.s()->focusWidget(), w.box(1));
+    w.type(w.box(1), QStringLiteral("Alg"));
+    w.click("cmdSave");
+    QCOMPARE(script.last(), QStringLiteral("Subject Name Updated"));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT SubjectName FROM AGP1SubjectDetails").toString(), QStringLiteral("Algebra"));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT SubjectName FROM AGP1SubjectTeacherDetails").toString(),
+             QStringLiteral("Algebra"));
+    // The search looks at the name, not the short name.
+    QTest::keyClicks(w.search(), QStringLiteral("Alg"));
+    QCOMPARE(w.listed(), QStringList{"Algebra"});
+    w.type(w.search(), QStringLiteral("Mat"));
+    QCOMPARE(w.listed(), QStringList{});
+}
+
+void tst_MasterScreens::userMasterEditsTheNameAndStoresTheCreator() {
+    testing::TestDatabase t;
+    t.addUser(3, QStringLiteral("Admin"));
+    modVaviDizer::gintUserCode = 3;
+    Messages::Script script;
+    Screen w(userMaster());
+    QCOMPARE(w.button("cmdDelete")->text(), QStringLiteral("Delete"));
+    w.click("cmdNew");
+    w.type(w.box(), QStringLiteral("Clerk"));
+    w.click("cmdSave");
+    QCOMPARE(script.last(), QStringLiteral("Record Saved"));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT CreatedBy FROM UserMaster WHERE UserCode = 4").toInt(), 3);
+
+    w.chooseRow(QStringLiteral("Clerk"));
+    w.click("cmdEdit");
+    QCOMPARE(w.s()->focusWidget(), w.box());
+}
+
+QTEST_MAIN(tst_MasterScreens)
+#include "tst_masterscreens.moc"
