@@ -329,6 +329,10 @@ void tst_MasterScreens::answersNoChangeNothing() {
     addStatesRubyAndOpal(m);
     Messages::Script script;
     Screen w(m);
+    // Moving into the grid with the keyboard chooses no row and asks nothing.
+    QFocusEvent enter(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w.grid(), &enter);
+    QVERIFY(script.shown.isEmpty());
     script.answer(Answer::No);
     w.chooseRow(QStringLiteral("Ruby"));
     QCOMPARE(w.state(), kIdle);
