@@ -1,0 +1,417 @@
+// The banded report: heading lines, page headers and numbers, groups with their sums, text kept within
+// its column, controls found by name, and the preview that keeps its own copy of the report.
+
+#include "output/Report.h"
+#include "output/ReportPreview.h"
+#include "support/TestDatabase.h"
+
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace output;
+
+namespace {
+
+data::Rows makeRows(const QStringList& columns, const QList<QVariantList>& values) {
+    auto names = std::make_shared<const QStringList>(columns);
+    data::Rows rows;
+    for (const QVariantList& v : values)
+        rows.emplace_back(names, std::vector<QVariant>(v.begin(), v.end()));
+    return rows;
+}
+
+QString run(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qFatal("pdftotext failed: %s", p.readAllStandardError().constData());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of each page, as pdftotext reads it with the layout kept.
+QStringList pdfPages(const QString& pdf) {
+    QStringList pages = run({QStringLiteral("-layout"), pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QStringList nonEmptyLines(const QString& page) {
+    QStringList lines;
+    for (const QString& l : page.split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty())
+            lines << l;
+    return lines;
+}
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;   // points
+};
+
+// Every word of the first page with its box.
+QList<Word> pdfWords(const QString& pdf) {
+    const QString html = run({QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QList<Word> words;
+    QXmlStreamReader xml(html);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("word")) {
+            const auto a = xml.attributes();
+            Word w{QString(), a.value("xMin").toDouble(), a.value("yMin").toDouble(), a.value("xMax").toDouble(),
+                   a.value("yMax").toDouble()};
+            w.text = xml.readElementText();
+            words << w;
+        }
+    }
+    return words;
+}
+
+double points(double mm) { return mm * 72.0 / 25.4; }
+
+// The report's left edge on an A4 page with 12 mm margins, where the report is centred.
+double reportLeft(double reportWidth) { return points(12 + (186 - reportWidth) / 2); }
+
+} // namespace
+
+class tst_Report : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void groupedReportOverSeveralPages_data();
+    void groupedReportOverSeveralPages();
+    void headingDateTime_data();
+    void headingDateTime();
+    void setReportHeadingFillsTheSixLines();
+    void longTextStaysInItsColumn_data();
+    void longTextStaysInItsColumn();
+    void stackedLinesGrowWithTheirText();
+    void controlsFoundByNameAndChecked();
+    void emptyReportPrintsItsHeadings();
+    void previewKeepsItsOwnCopy();
+    void previewWindowPerLayout();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_Report::groupedReportOverSeveralPages_data() {
+    QTest::addColumn<bool>("pageNumbers");
+    QTest::newRow("page numbers") << true;
+    QTest::newRow("no page footer") << false;
+}
+
+void tst_Report::groupedReportOverSeveralPages() {
+    QFETCH(bool, pageNumbers);
+    testing::TestDatabase t;
+    t.addState(1, "Maharashtra");
+    t.addCity(1, 1, "Mumbai");
+    t.setSchool(6, 8, 8, 4, 1);
+
+    // Six teachers with fourteen classes each: far more than one page.
+    const QStringList teachers = {"Asha Kulkarni", "Bhaskar Rao", "Chitra Menon", "Deepak Shah", "Esther D'Souza",
+                                  "Farid Khan"};
+    QList<QVariantList> values;
+    QList<int> sums;
+    int serial = 0;
+    for (int t = 0; t < teachers.size(); ++t) {
+        int total = 0;
+        for (int c = 1; c <= 14; ++c) {
+            const int periods = 1 + (t + c) % 6;
+            total += periods;
+            values << QVariantList{teachers[t], ++serial, QString("%1/A").arg(c), "Mathematics", periods};
+        }
+        sums << total;
+    }
+
+    Report r("drTestRegister", "Test Register");
+    addTable(r, {{"Sl.No", "RowNo", 15, Align::Center},
+                 {"Class Name", "ClassName", 40},
+                 {"Subject Name", "SubjectName", 60},
+                 {"Periods", "Periods", 25, Align::Right}});
+    r.groupBy = {"teachername"};
+    r.groupHeader.add(label("Teacher Name :", 0, 32).inBold()).add(field("TeacherName", 32, 108).inBold());
+    r.groupHeader.lineBelow = true;
+    r.groupFooter.add(label("Total Periods :", 55, 60, Align::Right).inBold()).add(sum("Periods", 115, 25));
+    r.groupFooter.lineAbove = r.groupFooter.lineBelow = true;
+    r.groupFooter.spaceAfter = 3;
+    if (pageNumbers)
+        r.pageFooter.add(pageNumber(Align::Right));
+    r.rows = makeRows({"TeacherName", "RowNo", "ClassName", "SubjectName", "Periods"}, values);
+    SetReportHeading(r, "WORK ALLOTMENT REGISTER", "Teacherwise List");
+
+    const QString pdf = m_dir.filePath(QString("grouped-%1.pdf").arg(pageNumbers));
+    renderToPdf(r, pdf);
+    const QStringList pages = pdfPages(pdf);
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+
+    // The heading lines, in order, on page 1 only.
+    const QStringList first = nonEmptyLines(pages[0]);
+    QVERIFY(first.size() > 6);
+    QCOMPARE(first[0].trimmed(), QString("Test School"));
+    QCOMPARE(first[1].trimmed(), QString("Street 1,Area 2"));
+    QCOMPARE(first[2].trimmed(), QString("Mumbai,Maharashtra-400001"));
+    QVERIFY2(QRegularExpression(R"(^Date : \d\d/[A-Z][a-z][a-z]/\d{4}, Time : \d\d:\d\d [AP]M$)")
+                 .match(first[3].trimmed()).hasMatch(), qPrintable(first[3]));
+    QCOMPARE(first[4].trimmed(), QString("WORK ALLOTMENT REGISTER"));
+    QCOMPARE(first[5].trimmed(), QString("Teacherwise List"));
+
+    QString all;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList lines = nonEmptyLines(pages[p]);
+        if (p > 0)
+            QVERIFY(!pages[p].contains("Test School"));
+        // The page header on every page, under the heading on page 1 and at the top of the others.
+        const int headerLine = p == 0 ? 6 : 0;
+        QVERIFY2(lines[headerLine].contains(QRegularExpression(R"(Sl\.No\s+Class Name\s+Subject Name\s+Periods)")),
+                 qPrintable(lines[headerLine]));
+        // The page number closes every page of a layout that has one, and no other.
+        if (pageNumbers)
+            QCOMPARE(lines.last().trimmed(), QString::number(p + 1));
+        else
+            QVERIFY(!QRegularExpression(R"(^\d+$)").match(lines.last().trimmed()).hasMatch());
+        // A group's header never ends a page: its first row goes with it.
+        const int lastHeader = int(lines.lastIndexOf(QRegularExpression(".*Teacher Name :.*")));
+        if (lastHeader >= 0)
+            QVERIFY(lastHeader + 1 < lines.size() && lines[lastHeader + 1].contains("Mathematics"));
+        all += pages[p];
+    }
+
+    // Each group once, in order, its header before its rows and its sum after them.
+    int from = 0;
+    for (int t = 0; t < teachers.size(); ++t) {
+        const QRegularExpression header(QString(R"(Teacher Name :\s+%1)").arg(QRegularExpression::escape(teachers[t])));
+        const int h = int(all.indexOf(header, from));
+        QVERIFY2(h >= from, qPrintable(teachers[t]));
+        QCOMPARE(all.count(header), 1);
+        const int s = int(all.indexOf(QRegularExpression(QString(R"(Total Periods :\s+%1\b)").arg(sums[t])), h));
+        QVERIFY2(s > h, qPrintable(teachers[t]));
+        const int nextHeader = int(all.indexOf("Teacher Name :", h + 1));
+        QVERIFY(nextHeader < 0 || s < nextHeader);
+        from = s;
+    }
+    QCOMPARE(int(all.count("Mathematics")), int(values.size()));
+}
+
+void tst_Report::headingDateTime_data() {
+    QTest::addColumn<QDateTime>("when");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("afternoon") << QDateTime(QDate(2008, 1, 5), QTime(15, 7)) << " Date : 05/Jan/2008, Time : 03:07 PM";
+    QTest::newRow("morning") << QDateTime(QDate(2023, 12, 31), QTime(9, 5)) << " Date : 31/Dec/2023, Time : 09:05 AM";
+    QTest::newRow("after midnight") << QDateTime(QDate(2010, 6, 1), QTime(0, 30)) << " Date : 01/Jun/2010, Time : 12:30 AM";
+    QTest::newRow("noon") << QDateTime(QDate(2010, 6, 1), QTime(12, 0)) << " Date : 01/Jun/2010, Time : 12:00 PM";
+}
+
+void tst_Report::headingDateTime() {
+    QFETCH(QDateTime, when);
+    QFETCH(QString, line);
+    QLocale::setDefault(QLocale(QLocale::German));   // the desktop's language never shows through
+    QCOMPARE(output::headingDateTime(when), line);
+    QLocale::setDefault(QLocale::c());
+}
+
+void tst_Report::setReportHeadingFillsTheSixLines() {
+    testing::TestDatabase t;
+    Report r("drTest", "Test");
+    const QStringList names = {"lblCompanyName", "lblAddress", "lblCityPincodeState", "lblUserDateTime",
+                               "lblReportHeading", "lblSubHeading"};
+    const QStringList design = {"CompanyName", "Address", "CityPincodeState", "UserDateTime", "ReportHeading",
+                                "SubHeading"};
+    for (int k = 0; k < 6; ++k) {
+        QCOMPARE(r.reportHeader.items[size_t(k)].name, names[k]);
+        QCOMPARE(r.control("Section4", names[k]).text, design[k]);
+    }
+
+    // No school yet: the school's lines stay empty.
+    SetReportHeading(r, "LIST OF SUBJECTS", "");
+    QCOMPARE(r.control("Section4", "lblCompanyName").text, QString());
+    QCOMPARE(r.control("Section4", "lblCityPincodeState").text, QString());
+    QVERIFY(r.control("Section4", "lblUserDateTime").text.startsWith(" Date : "));
+    QCOMPARE(r.control("Section4", "lblReportHeading").text, QString("LIST OF SUBJECTS"));
+    QCOMPARE(r.control("Section4", "lblSubHeading").text, QString());
+
+    // The school's lines are read again at each print.
+    t.addState(1, "Kerala");
+    t.addCity(1, 1, "Kochi");
+    t.setSchool(5, 6, 6, 3, 1);
+    SetReportHeading(r, "LEAVE LIST", "From 01/Jan/2024 To 31/Jan/2024");
+    QCOMPARE(r.control("Section4", "lblCompanyName").text, QString("Test School"));
+    QCOMPARE(r.control("Section4", "lblAddress").text, QString("Street 1,Area 2"));
+    QCOMPARE(r.control("Section4", "lblCityPincodeState").text, QString("Kochi,Kerala-400001"));
+    QCOMPARE(r.control("Section4", "lblSubHeading").text, QString("From 01/Jan/2024 To 31/Jan/2024"));
+}
+
+void tst_Report::longTextStaysInItsColumn_data() {
+    QTest::addColumn<bool>("canGrow");
+    QTest::newRow("wraps") << true;
+    QTest::newRow("cut short") << false;
+}
+
+void tst_Report::longTextStaysInItsColumn() {
+    QFETCH(bool, canGrow);
+    const QString longName = "Venkataramanan Subramaniam Krishnamurthy Iyengar Chidambaranathan";
+    Report r("drTestWidth", "Width");
+    addTable(r, {{"Sl.No", "RowNo", 12, Align::Center},
+                 {"Teacher Name", "TeacherName", 30},
+                 {"Next", "Next", 30, Align::Right}});
+    r.detail.canGrow = canGrow;
+    r.rows = makeRows({"RowNo", "TeacherName", "Next"}, {{1, longName, "NEXTCOLUMN"}});
+    const QString pdf = m_dir.filePath(QString("width-%1.pdf").arg(canGrow));
+    renderToPdf(r, pdf);
+
+    const double left = reportLeft(72) + points(12);
+    const double right = left + points(30);
+    const QStringList nameWords = longName.split(' ');
+    QString shown;
+    bool sawNext = false;
+    for (const Word& w : pdfWords(pdf)) {
+        if (w.text == "NEXTCOLUMN") {
+            sawNext = true;
+            QVERIFY(w.xMin >= right);
+        }
+        // Any piece of the long name lies within its column.
+        if (longName.contains(w.text) && w.text.size() > 2 && w.xMin >= left - 1 && w.xMin < right) {
+            QVERIFY2(w.xMax <= right + 0.5, qPrintable(QString("%1 ends at %2 > %3").arg(w.text).arg(w.xMax).arg(right)));
+            shown += w.text;
+        }
+    }
+    QVERIFY(sawNext);
+    QString whole = longName;
+    whole.remove(' ');
+    if (canGrow) {
+        QCOMPARE(shown, whole);   // every letter printed, over several lines
+    } else {
+        QVERIFY(!shown.isEmpty());
+        QVERIFY(shown.size() < whole.size());
+        QVERIFY(whole.startsWith(shown));
+    }
+}
+
+void tst_Report::stackedLinesGrowWithTheirText() {
+    // An address block: a long first line wraps and pushes the lines below it down.
+    Report r("drTestAddress", "Address", 60);
+    r.detail.add(field("TeacherName").onLine(0)).add(field("Address1").onLine(1)).add(field("State").onLine(2));
+    r.detail.spaceAfter = 4;
+    r.rows = makeRows({"TeacherName", "Address1", "State"},
+                      {{"Ramachandran Venkatesh Subramanian Padmanabhan Krishnaswamy,", "Flat 12 Shanti Niwas,",
+                        "Maharashtra."}});
+    const QString pdf = m_dir.filePath("address.pdf");
+    renderToPdf(r, pdf);
+    double nameBottom = 0, flatTop = -1, stateTop = -1, flatBottom = 0;
+    QSet<double> nameTops;
+    for (const Word& w : pdfWords(pdf)) {
+        if (QString("Ramachandran Venkatesh Subramanian Padmanabhan Krishnaswamy,").contains(w.text)) {
+            nameBottom = std::max(nameBottom, w.yMax);
+            nameTops << w.yMin;
+        }
+        if (w.text == "Flat") {
+            flatTop = w.yMin;
+            flatBottom = w.yMax;
+        }
+        if (w.text == "Maharashtra.")
+            stateTop = w.yMin;
+    }
+    QVERIFY(nameTops.size() >= 2);
+    QVERIFY(flatTop >= nameBottom);
+    QVERIFY(stateTop >= flatBottom);
+}
+
+void tst_Report::controlsFoundByNameAndChecked() {
+    // A date register whose date column is chosen at print time.
+    Report r("drTeachersDetails", "Teachers Details", 150);
+    addTable(r, {{"Sl.No ", "RowNo", 15, Align::Center}, {"Teacher Name", "TeacherName", 85, Align::Left},
+                 {"", "", 50, Align::Center}});
+    r.rows = makeRows({"RowNo", "TeacherName", "DOB", "JoiningDate"},
+                      {{1, "Asha", "1970-03-09", "2008-01-05"}, {2, "Bhaskar", QVariant(), QVariant()}});
+    r.control("section2", "Label3").text = "Joining Date";
+    Item& date = r.control("SECTION1", "text3");
+    date.text = "JoiningDate";
+    date.format = dateFormat("d/MMM/yyyy");
+    const QString pdf = m_dir.filePath("details.pdf");
+    renderToPdf(r, pdf);
+    const QStringList lines = nonEmptyLines(pdfPages(pdf).value(0));
+    QVERIFY(lines.join('\n').contains(QRegularExpression(R"(Sl\.No\s+Teacher Name\s+Joining Date)")));
+    QVERIFY(lines.join('\n').contains(QRegularExpression(R"(1\s+Asha\s+5/Jan/2008)")));
+    QVERIFY(!lines.join('\n').contains("9/Mar/1970"));
+    QVERIFY(lines.last().contains(QRegularExpression(R"(^\s*2\s+Bhaskar\s*$)")));   // a null date prints empty
+
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.control("Section1", "Text9"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.control("Section9", "Text1"));
+
+    // A field the rows do not carry fails the print before anything is written.
+    date.text = "WeddingDate";
+    const QString bad = m_dir.filePath("bad.pdf");
+    QVERIFY_THROWS_EXCEPTION(data::DbError, renderToPdf(r, bad));
+    QVERIFY(!QFile::exists(bad));
+    PreviewRecorder recorder;
+    QVERIFY_THROWS_EXCEPTION(data::DbError, showPreview(r));
+    QVERIFY(recorder.shown.empty());
+}
+
+void tst_Report::emptyReportPrintsItsHeadings() {
+    Report r("drSubjectList", "Subject List");
+    addTable(r, {{"Sl.No", "RowNo", 15, Align::Center}, {"Subject Name", "SubjectName", 80},
+                 {"Subject Short Name", "SubjectShortName", 40, Align::Center}});
+    r.pageFooter.add(pageNumber());
+    r.groupBy = {"SubjectName"};
+    r.groupHeader.add(field("SubjectName"));
+    r.control("Section4", "lblReportHeading").text = "LIST OF SUBJECTS";
+    const QString pdf = m_dir.filePath("empty.pdf");
+    renderToPdf(r, pdf);
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].contains("LIST OF SUBJECTS"));
+    QVERIFY(pages[0].contains(QRegularExpression(R"(Sl\.No\s+Subject Name\s+Subject Short Name)")));
+    QCOMPARE(nonEmptyLines(pages[0]).last().trimmed(), QString("1"));
+}
+
+void tst_Report::previewKeepsItsOwnCopy() {
+    Report r("drSubjectList", "Subject List");
+    addTable(r, {{"Subject Name", "SubjectName", 80}});
+    r.rows = makeRows({"SubjectName"}, {{"English"}, {"Hindi"}});
+    PreviewRecorder recorder;
+    showPreview(r);
+    r.rows.clear();
+    r.control("Section2", "Label1").text = "Changed";
+    QCOMPARE(recorder.shown.size(), size_t(1));
+    const Report& shown = recorder.shown.front();
+    QCOMPARE(shown.rows.size(), size_t(2));
+    const QString pdf = m_dir.filePath("copy.pdf");
+    renderToPdf(shown, pdf);
+    const QString text = pdfPages(pdf).join(' ');
+    QVERIFY(text.contains("Subject Name") && text.contains("English") && text.contains("Hindi"));
+    QVERIFY(!text.contains("Changed"));
+}
+
+void tst_Report::previewWindowPerLayout() {
+    const auto previews = [] {
+        QList<QPrintPreviewDialog*> l;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible())
+                l << d;
+        return l;
+    };
+    Report subjects("drSubjectList", "Subject List");
+    addTable(subjects, {{"Subject Name", "SubjectName", 80}});
+    subjects.rows = makeRows({"SubjectName"}, {{"English"}});
+    Report teachers("drTeachersList", "Teachers List");
+    addTable(teachers, {{"Teacher Name", "TeacherName", 80}});
+
+    showPreview(subjects);
+    showPreview(subjects);   // a second print refreshes the window already open
+    QCOMPARE(previews().size(), 1);
+    QCOMPARE(previews().front()->windowTitle(), QString("Subject List"));
+    showPreview(teachers);
+    QCOMPARE(previews().size(), 2);
+    for (QPrintPreviewDialog* d : previews())
+        d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(previews().size(), 0);
+}
+
+QTEST_MAIN(tst_Report)
+#include "tst_report.moc"
