@@ -182,7 +182,7 @@ void ChildScreen::showEvent(QShowEvent* event) {
 }
 
 bool ChildScreen::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && isWindow())
+    if (event->type() == QEvent::WindowActivate && isWindow() && !ReturnedFromMessageBox())
         fireActivated();
     return QWidget::event(event);
 }
@@ -242,8 +242,10 @@ void FocusNextControl(QWidget* screen, QWidget* from) {
 }
 
 bool ActivatedByMessageBox() {
-    return Messages::openCount() > 0 || Messages::justClosed() || gPreviousWasBox || gActiveIsBox;
+    return Messages::openCount() > 0 || Messages::justClosed() || gActiveIsBox;
 }
+
+bool ReturnedFromMessageBox() { return ActivatedByMessageBox() || gPreviousWasBox; }
 
 } // namespace shell
 

@@ -61,8 +61,8 @@ public:
     static int twips(int value) { return value / 15; }
 
     // Options, set in the constructor. Keys previewed (Enter, apostrophe, F1; on by default); the double
-    // quote swallowed too (off); the status bar shown again after Exit (off: only the screens whose
-    // opener hides it); other closes refused (on).
+    // quote swallowed too (off); the status bar shown again after Exit (off; the main window turns it on
+    // for the screens whose menu hides the bar); other closes refused (on).
     void setKeyPreview(bool on) { m_keyPreview = on; }
     void setSwallowApostrophe(bool on) { m_swallowApostrophe = on; }
     void setSwallowDoubleQuote(bool on) { m_swallowDoubleQuote = on; }
@@ -119,9 +119,11 @@ private:
 // Moves the focus from `from` to the next control of the screen in tab order (wrapping round).
 void FocusNextControl(QWidget* screen, QWidget* from);
 
-// True when the window that was active before the current one was a message box, or a box is on
-// screen or has just closed: such an activation is not the user coming back.
+// True while a message box is on screen or has just closed: a screen becoming active then is not the
+// user coming back to it.
 bool ActivatedByMessageBox();
+// The same for a top-level window's activation: also true when the window active before it was a box.
+bool ReturnedFromMessageBox();
 
 // The main window as the screen routines see it: its QMdiArea is the central widget (a BackgroundArea),
 // its menus are QActions named "mnu...", its status bar is named "StatusBar1".
