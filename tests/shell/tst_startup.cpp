@@ -1,0 +1,321 @@
+// Start-up and login: the second-copy refusal, the splash movie's commands, the login checks, the
+// first-run path and the menus that the user's "D" rows enable.
+
+#include "shell/ChildScreen.h"
+#include "shell/Messages.h"
+#include "shell/Movie.h"
+#include "shell/Program.h"
+#include "shell/StartupRules.h"
+#include "shell/frmSplash.h"
+#include "shell/frmStartLogin.h"
+#include "shell/mdiVaviDizer.h"
+#include "shell/modVaviDizer.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QtTest>
+#include <memory>
+#include <sodium.h>
+
+using namespace modVaviDizer;
+using shell::frmStartLogin;
+using shell::mdiVaviDizer;
+
+namespace {
+
+QString hashOf(const QString& password) {
+    char out[crypto_pwhash_STRBYTES];
+    const QByteArray p = password.toUtf8();
+    if (sodium_init() < 0 || crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
+                                               crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+
+// A user with a login, as the logins and privileges screen saves it.
+void addLogin(testing::TestDatabase& t, int userCode, const QString& userName, const QString& loginId,
+              const QString& password, const QVariant& block = QStringLiteral("N")) {
+    t.addUser(userCode, userName);
+    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeMaster VALUES (?, ?, ?, ?, 0)",
+                          {userCode, loginId, hashOf(password), block});
+}
+
+void addRight(int userCode, const QString& formName, const QString& button = QStringLiteral("D")) {
+    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeDetails VALUES (?, ?, ?)", {formName, button, userCode});
+}
+
+// Every enabled menu entry of the main window (separators left out).
+QStringList enabledMenus() {
+    QStringList names;
+    for (QAction* a : mdiVaviDizer::Current()->findChildren<QAction*>())
+        if (!a->isSeparator() && a->isEnabled() && !a->objectName().isEmpty())
+            names << a->objectName();
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
+const QStringList kAlwaysEnabled{"mnuAboutUs", "mnuClose", "mnuHelp", "mnuLock", "mnuVaviDizerHelp",
+                                 "mnufrmrptWorkAllotmentNonTalliedClasses"};
+
+QStringList withAlways(QStringList names) {
+    names << kAlwaysEnabled;
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { shell::SetEndProgramHook([this] { ++m_ends; }); }
+    void init() {
+        m_db = std::make_unique<testing::TestDatabase>();
+        m_db->setSchool(5, 7, 7);
+        m_ends = 0;
+    }
+    void cleanup() {
+        delete m_login;
+        delete mdiVaviDizer::Current();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_db.reset();
+        SetApplicationFolder(QString());
+    }
+
+    void secondCopyIsRefused();
+    void splashCommands_data();
+    void splashCommands();
+    void emptyBoxes();
+    void firstRunOpensOnlyTheUserScreens();
+    void wrongPairClearsBothBoxes_data();
+    void wrongPairClearsBothBoxes();
+    void correctPairLogsIn();
+    void blockedLogin_data();
+    void blockedLogin();
+    void menusFollowTheDRows_data();
+    void menusFollowTheDRows();
+    void twoStartsLeaveTwoAccessRows();
+
+private:
+    frmStartLogin* login() {
+        m_login = new frmStartLogin;
+        m_login->show();
+        return m_login;
+    }
+    void type(const QString& id, const QString& password, bool enter = true) {
+        m_login->findChild<QLineEdit*>("txtLoginID")->setText(id);
+        m_login->findChild<QLineEdit*>("txtPassword")->setText(password);
+        if (enter)
+            QTest::keyClick(m_login->findChild<QLineEdit*>("txtPassword"), Qt::Key_Return);
+    }
+    QString box(const char* name) { return m_login->findChild<QLineEdit*>(name)->text(); }
+
+    std::unique_ptr<testing::TestDatabase> m_db;
+    QPointer<frmStartLogin> m_login;
+    int m_ends = 0;
+};
+
+void tst_Startup::secondCopyIsRefused() {
+    SetApplicationFolder(m_db->folder());
+    // The running copy: it holds the lock and has its temporary folder.
+    shell::frmSplash running;
+    QVERIFY(running.Load());
+    QDir(m_db->folder()).mkpath("Temp");
+    QFile marker(QDir(m_db->folder()).filePath("Temp/1002.jpg"));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    Messages::Script script;
+    shell::frmSplash second;
+    QVERIFY(!second.Load());
+    QCOMPARE(script.texts(), QStringList{"Plenor-VaviDizer Is Already Open"});
+    QCOMPARE(script.shown[0].icon, Messages::Icon::Information);
+    QCOMPARE(script.shown[0].title, QString("VaviDizer"));
+    QVERIFY(QFile::exists(marker.fileName()));
+    QVERIFY(!second.isVisible());
+}
+
+void tst_Startup::splashCommands_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("args");
+    QTest::addColumn<int>("ends");
+    QTest::addColumn<bool>("loginShown");
+    QTest::newRow("quit true ends") << "quit" << "true" << 1 << false;
+    QTest::newRow("quit enter opens the login") << "quit" << "enter" << 0 << true;
+    QTest::newRow("case counts") << "Quit" << "enter" << 0 << false;
+    QTest::newRow("start commands are ignored") << "fullscreen" << "true" << 0 << false;
+    QTest::newRow("quit quit is ignored") << "quit" << "quit" << 0 << false;
+}
+
+void tst_Startup::splashCommands() {
+    QFETCH(QString, command);
+    QFETCH(QString, args);
+    QFETCH(int, ends);
+    QFETCH(bool, loginShown);
+    SetApplicationFolder(m_db->folder());
+    shell::frmSplash splash;
+    QVERIFY(splash.Load());
+    QSignalSpy sent(splash.swfSplash(), &shell::Movie::fsCommand);
+    splash.show();
+    QCOMPARE(gstrTempPath, QDir(m_db->folder()).filePath("Temp"));
+    QVERIFY(QDir(gstrTempPath).exists());
+    QCOMPARE(sent.size(), 3);   // fullscreen, allowscale, showmenu as the movie starts
+    splash.swfSplash_FSCommand(command, args);
+    QCOMPARE(m_ends, ends);
+    frmStartLogin* loginWindow = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<frmStartLogin*>(w); l && l->isVisible())
+            loginWindow = l;
+    QCOMPARE(loginWindow != nullptr, loginShown);
+    QCOMPARE(splash.isVisible(), !loginShown);
+    QCOMPARE(gcnnVaviDizer.isOpen(), true);
+    m_login = loginWindow;
+}
+
+void tst_Startup::emptyBoxes() {
+    login();
+    Messages::Script script;
+    type("   ", "secret");
+    type("", "");
+    type("admin", "  ");
+    QCOMPARE(script.texts(), (QStringList{"Enter Login ID", "Enter Login ID", "Enter Password"}));
+    QCOMPARE(box("txtLoginID"), QString("admin"));   // the boxes keep their text
+    QVERIFY(!mdiVaviDizer::Current());
+}
+
+void tst_Startup::firstRunOpensOnlyTheUserScreens() {
+    login();
+    Messages::Script script;
+    type(" anyone ", "anything");
+    QVERIFY(script.shown.isEmpty());
+    mdiVaviDizer* main = mdiVaviDizer::Current();
+    QVERIFY(main && main->isVisible());
+    QCOMPARE(enabledMenus(), withAlways({"mnuUtilities", "mnufrmUtilUserMaster", "mnufrmUtilUserPrivilegeMaster"}));
+    QCOMPARE(gintUserCode, 0);
+    QCOMPARE(gstrUserName, QString());
+    QCOMPARE(gstrLoginID, QString("anyone"));
+    QCOMPARE(main->statusBar()->findChild<QLabel*>()->text(), QString("User Name : "));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_login);   // closed and released
+}
+
+void tst_Startup::wrongPairClearsBothBoxes_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QVariant>("block");
+    QTest::newRow("wrong password") << "asha" << "secret1" << QVariant("N");
+    QTest::newRow("password in other case") << "asha" << "SECRET" << QVariant("N");
+    QTest::newRow("unknown login") << "ravi" << "secret" << QVariant("N");
+    QTest::newRow("blocked login, wrong password") << "asha" << "wrong" << QVariant("Y");
+}
+
+void tst_Startup::wrongPairClearsBothBoxes() {
+    QFETCH(QString, id);
+    QFETCH(QString, password);
+    QFETCH(QVariant, block);
+    addLogin(*m_db, 1, "Asha Rao", "Asha", "secret", block);
+    login();
+    Messages::Script script;
+    type(id, password);
+    QCOMPARE(script.texts(), QStringList{"Enter Correct Login ID And Password"});
+    QCOMPARE(box("txtLoginID"), QString());
+    QCOMPARE(box("txtPassword"), QString());
+    QVERIFY(!mdiVaviDizer::Current());
+    QCOMPARE(m_ends, 0);
+    type("asha", block.toString() == "N" ? "secret" : "wrong");   // tries are not limited
+    QCOMPARE(script.shown.size(), block.toString() == "N" ? 1 : 2);
+}
+
+void tst_Startup::correctPairLogsIn() {
+    addLogin(*m_db, 1, "Asha Rao", "Asha", "Secret9");
+    addLogin(*m_db, 2, "Ravi", "ravi", "x");
+    login();
+    Messages::Script script;
+    type("  ASHA ", " Secret9 ");
+    QVERIFY(script.shown.isEmpty());
+    QCOMPARE(gintUserCode, 1);
+    QCOMPARE(gstrUserName, QString("Asha Rao"));
+    QCOMPARE(gstrLoginID, QString("ASHA"));
+    QCOMPARE(gintPeriodsPerWeek, 35);   // the school timings are loaded
+    QVERIFY(mdiVaviDizer::Current()->isVisible());
+    QCOMPARE(mdiVaviDizer::Current()->statusBar()->findChild<QLabel*>()->text(), QString("User Name : Asha Rao"));
+}
+
+void tst_Startup::blockedLogin_data() {
+    QTest::addColumn<QVariant>("block");
+    QTest::addColumn<bool>("blocked");
+    QTest::newRow("Y") << QVariant("Y") << true;
+    QTest::newRow("other value") << QVariant("X") << true;
+    QTest::newRow("null") << QVariant() << true;
+    QTest::newRow("small n is not blocked") << QVariant("n") << false;
+}
+
+void tst_Startup::blockedLogin() {
+    QFETCH(QVariant, block);
+    QFETCH(bool, blocked);
+    addLogin(*m_db, 1, "Asha Rao", "asha", "secret", block);
+    login();
+    Messages::Script script;
+    type("asha", "secret");
+    QCOMPARE(script.texts(), blocked ? QStringList{"Your ID Has Been Blocked. Contact Administrator"} : QStringList{});
+    QCOMPARE(m_ends, blocked ? 1 : 0);
+    QCOMPARE(gcnnVaviDizer.isOpen(), !blocked);
+    QCOMPARE(mdiVaviDizer::Current() != nullptr, !blocked);
+}
+
+void tst_Startup::menusFollowTheDRows_data() {
+    QTest::addColumn<QStringList>("rows");          // "key" for a "D" row, "key:L" for another letter
+    QTest::addColumn<QStringList>("enabled");       // beside the always-enabled entries
+    QTest::newRow("none") << QStringList{} << QStringList{};
+    QTest::newRow("group and item") << QStringList{"Masters", "frmStateMaster"}
+                                    << QStringList{"mnuMasters", "mnufrmStateMaster"};
+    QTest::newRow("item alone") << QStringList{"frmCityMaster"} << QStringList{"mnufrmCityMaster"};
+    QTest::newRow("case counts") << QStringList{"masters", "FRMSTATEMASTER", "frmrptWorkAllotmentNonTalliedclasses"}
+                                 << QStringList{};
+    QTest::newRow("other letters enable nothing") << QStringList{"Masters:N", "frmStateMaster:E", "Reports:d"}
+                                                  << QStringList{};
+    QTest::newRow("utility submenu and items")
+        << QStringList{"Utilities", "VaviDizerUtility", "DeleteWorkAllotmentEntries", "frmCompactDatabase", "",
+                       "Nothing"}
+        << QStringList{"mnuUtilities", "mnuVaviDizerUtility", "mnuDeleteWorkAllotmentEntries", "mnufrmCompactDatabase"};
+}
+
+void tst_Startup::menusFollowTheDRows() {
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, enabled);
+    addLogin(*m_db, 1, "Asha Rao", "asha", "secret");
+    addLogin(*m_db, 2, "Ravi", "ravi", "other");
+    addRight(2, "Reports");   // another user's row enables nothing here
+    for (const QString& r : rows) {
+        const QStringList parts = r.split(':');
+        addRight(1, parts[0], parts.size() > 1 ? parts[1] : QStringLiteral("D"));
+    }
+    login();
+    Messages::Script script;
+    type("asha", "secret");
+    QVERIFY(script.shown.isEmpty());
+    QCOMPARE(enabledMenus(), withAlways(enabled));
+}
+
+void tst_Startup::twoStartsLeaveTwoAccessRows() {
+    addLogin(*m_db, 1, "Asha Rao", "asha", "secret");
+    for (int start = 0; start < 2; ++start) {
+        login();
+        type("asha", "secret");
+        QVERIFY(mdiVaviDizer::Current());
+        delete mdiVaviDizer::Current();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM AccessedDate").toInt(), 2);
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_startup.moc"
