@@ -4,6 +4,7 @@
 #include "maintenance/frmGetPassword.h"
 #include "shell/BackgroundArea.h"
 #include "shell/ChildScreen.h"
+#include "shell/MenuTree.h"
 #include "shell/Messages.h"
 #include "shell/Program.h"
 #include "shell/ScreenCatalog.h"
@@ -330,9 +331,13 @@ void tst_MainWindow::itemsWithoutTheirScreenDoNothing() {
     mdiVaviDizer* w = enabledWindow();
     const int picture = w->area()->pictureNumber();
     Messages::Script script;
-    for (QAction* a : w->findChildren<QAction*>())
-        if (a->objectName().startsWith("mnufrm") && a->objectName() != "mnufrmCompactDatabase")
-            a->trigger();
+    int missing = 0;
+    for (const shell::MenuEntry& e : shell::MenuTree())
+        if (e.kind == shell::MenuEntry::Kind::Item && !shell::HasScreen(e.form)) {
+            w->menu(e.name)->trigger();
+            ++missing;
+        }
+    QVERIFY(missing > 0);
     QVERIFY(w->area()->subWindowList().isEmpty());
     QCOMPARE(w->area()->pictureNumber(), picture);
     QVERIFY(!w->statusBar()->isHidden());
