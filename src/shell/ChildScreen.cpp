@@ -104,8 +104,13 @@ void embed(ChildScreen* s) {
     sub->setSystemMenu(nullptr);
     sub->setWindowTitle(s->caption());
     area->addSubWindow(sub);
+    // The child window keeps the screen's own size (a screen that set none gets its size hint).
+    if (s->minimumSize() != s->maximumSize()) {
+        s->adjustSize();
+        s->setFixedSize(s->size());
+    }
     sub->ensurePolished();
-    sub->resize(sub->sizeHint());
+    sub->resize(sub->minimumSizeHint());
     sub->setFixedSize(sub->size());
     s->m_subWindow = sub;
     modVaviDizer::CenterForm(s, area);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -278,10 +279,14 @@ void tst_ChildScreen::unknownFormOpensNothing() {
 
 void tst_ChildScreen::screenOpensCentredAndFixedInTheMainWindow() {
     Host host;
-    auto* s = show("frmOne");
+    auto* s = new TestScreen("frmWide");
+    s->layout()->addWidget(new QLabel(QString(150, 'x')));   // wants more room than the screen's size
+    ShowForm(s);
+    QCOMPARE(s->size(), QSize(300, 200));
     QMdiSubWindow* sub = s->subWindow();
+    QVERIFY(sub->width() - s->width() < 30 && sub->height() - s->height() < 60);   // just the frame
     QVERIFY(sub);
-    QCOMPARE(sub->windowTitle(), QString("frmOne Caption"));
+    QCOMPARE(sub->windowTitle(), QString("frmWide Caption"));
     QVERIFY(!(sub->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(sub->minimumSize(), sub->maximumSize());
