@@ -80,12 +80,13 @@ public:
                 gActiveIsBox = qobject_cast<QMessageBox*>(w) != nullptr;
             }
             return false;
-        case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            // A child screen's title bar does not move or maximise it.
+            // A click on a child screen's frame brings it forward, but a drag does not move it and a
+            // double click does not maximise it.
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && qobject_cast<ChildScreen*>(sub->widget()))
-                return static_cast<QMouseEvent*>(e)->position().y() < sub->widget()->geometry().top();
+                return e->type() == QEvent::MouseButtonDblClick ||
+                       static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton;
             return false;
         default:
             return false;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -293,6 +294,19 @@ void tst_ChildScreen::screenOpensCentredAndFixedInTheMainWindow() {
     const QSize inner = host.area->viewport()->size();
     QCOMPARE(sub->x(), (inner.width() - sub->width()) / 2);
     QCOMPARE(sub->y(), (inner.height() - sub->height()) / 2);
+
+    // Dragging the title bar does not move it.
+    const QPoint at = sub->pos();
+    const QPoint title(sub->width() / 2, s->geometry().top() / 2);
+    auto move = [sub](QPoint pos, Qt::MouseButtons buttons) {
+        QMouseEvent e(QEvent::MouseMove, pos, sub->mapToGlobal(pos), Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(sub, &e);
+    };
+    move(title, Qt::NoButton);
+    QTest::mousePress(sub, Qt::LeftButton, {}, title);
+    move(title + QPoint(80, 60), Qt::LeftButton);
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, title + QPoint(80, 60));
+    QCOMPARE(sub->pos(), at);
 }
 
 void tst_ChildScreen::backgroundFollowsTheOpenScreens() {
