@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace shell {
 
@@ -213,7 +214,8 @@ bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
     if (!m_keyPreview)
         return false;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QAbstractButton*>(target))
+        auto* button = qobject_cast<QAbstractButton*>(target);
+        if (button && (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
             button->click();   // a focused button is pressed by Enter
         else
             FocusNextControl(this, target);

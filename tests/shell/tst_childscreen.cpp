@@ -183,6 +183,12 @@ void tst_ChildScreen::enterMovesToTheNextControl() {
     s->txtA->setFocus();
     QTest::keyClick(s->txtA, Qt::Key_Return);   // a disabled control is passed over
     QCOMPARE(s->focusWidget(), static_cast<QWidget*>(s->cmdExit));
+    auto* check = new QCheckBox(s);
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Return);     // a check box is not ticked by Enter
+    QVERIFY(!check->isChecked());
+    QTest::keyClick(s->cmdExit, Qt::Key_Return);   // a button is pressed by it
+    QVERIFY(!FindForm("frmOne"));
 }
 
 void tst_ChildScreen::apostropheAndDoubleQuote() {
