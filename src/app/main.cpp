@@ -2,12 +2,18 @@
 #include "shell/mdiVaviDizer.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QScreen>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VaviDizer"));
+    // Screens have fixed sizes laid out for a small sans face of 8 points; the desktop's larger default
+    // would cut captions short.
+    QFont font(QStringLiteral("Liberation Sans"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/VaviDizer.png")));
     // The program ends only through its own ends (Close menu, splash Quit, login Exit, ...).
     QApplication::setQuitOnLastWindowClosed(false);

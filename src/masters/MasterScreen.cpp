@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "shell/Messages.h"
+#include "shell/PictureButton.h"
 #include "shell/modVaviDizer.h"
 
 #include <QComboBox>
@@ -128,9 +129,10 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
 
     auto* buttons = frame(m_d.buttonFrameName, QString(), this);
     auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setSpacing(2);
     auto button = [&](const QString& name, const QString& text, QStyle::StandardPixmap picture) {
-        QPushButton* b = addButton(name, text, buttons);
-        b->setIcon(style()->standardIcon(picture));
+        auto* b = new shell::PictureButton(style()->standardIcon(picture), text, buttons);
+        b->setObjectName(name);
         buttonRow->addWidget(b);
         return b;
     };
