@@ -1,5 +1,7 @@
 #include "output/ReportPreview.h"
 
+#include "shell/Messages.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QPageLayout>
@@ -8,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <exception>
 
 namespace output {
 
@@ -21,8 +24,14 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                              QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-        connect(this, &QPrintPreviewDialog::paintRequested, this,
-                [this](QPrinter* p) { m_report.render(*p); });
+        // A printer that cannot start is told to the user; nothing may escape into the event loop.
+        connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+            try {
+                m_report.render(*p);
+            } catch (const std::exception& e) {
+                Messages::critical(QString::fromUtf8(e.what()));
+            }
+        });
     }
 
     void setReport(const Report& report) {
@@ -58,7 +67,9 @@ void showPreview(const Report& report, QWidget* parent) {
     if (window) {
         window->setReport(report);
     } else {
-        window = new PreviewWindow(report, parent);
+        // Owned by the main window, not by the screen that printed: the preview lives on after the
+        // screen is closed.
+        window = new PreviewWindow(report, parent ? parent->window() : nullptr);
     }
     window->setWindowTitle(report.caption);
     window->setWindowIcon(parent ? parent->window()->windowIcon() : QApplication::windowIcon());

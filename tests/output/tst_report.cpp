@@ -3,9 +3,11 @@
 
 #include "output/Report.h"
 #include "output/ReportPreview.h"
+#include "shell/Messages.h"
 #include "support/TestDatabase.h"
 
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -94,6 +96,8 @@ private Q_SLOTS:
     void emptyReportPrintsItsHeadings();
     void previewKeepsItsOwnCopy();
     void previewWindowPerLayout();
+    void previewOutlivesTheScreen();
+    void failedPrintIsReported();
 
 private:
     QTemporaryDir m_dir;
@@ -411,6 +415,61 @@ void tst_Report::previewWindowPerLayout() {
         d->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(previews().size(), 0);
+}
+
+namespace {
+QList<QPrintPreviewDialog*> visiblePreviews() {
+    QList<QPrintPreviewDialog*> l;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible())
+            l << d;
+    return l;
+}
+} // namespace
+
+void tst_Report::previewOutlivesTheScreen() {
+    // A report screen prints and is closed; its preview stays open, with the main window's icon.
+    QWidget mainWindow;
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    mainWindow.setWindowIcon(QIcon(pixmap));
+    auto* screen = new QWidget(&mainWindow);
+    Report r("drSubjectList", "Subject List");
+    addTable(r, {{"Subject Name", "SubjectName", 80}});
+    showPreview(r, screen);
+    QCOMPARE(visiblePreviews().size(), 1);
+    QPrintPreviewDialog* preview = visiblePreviews().front();
+    QCOMPARE(preview->windowIcon().cacheKey(), mainWindow.windowIcon().cacheKey());
+    delete screen;
+    QCOMPARE(visiblePreviews().size(), 1);
+    QCOMPARE(visiblePreviews().front(), preview);
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_Report::failedPrintIsReported() {
+    // Printing from the preview onto a printer that cannot start shows why, and the preview goes on.
+    Report r("drSubjectList", "Subject List");
+    addTable(r, {{"Subject Name", "SubjectName", 80}});
+    r.rows = makeRows({"SubjectName"}, {{"English"}});
+    showPreview(r);
+    QCOMPARE(visiblePreviews().size(), 1);
+    QPrintPreviewDialog* preview = visiblePreviews().front();
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_dir.filePath("no-such-folder/print.pdf"));
+    Messages::Script script;
+    try {
+        emit preview->paintRequested(&printer);
+    } catch (...) {
+        QFAIL("the failure escaped the preview window");
+    }
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
+    QVERIFY(!script.shown[0].text.isEmpty());
+    QVERIFY(preview->isVisible());
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(tst_Report)
