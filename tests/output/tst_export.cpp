@@ -59,21 +59,23 @@ struct Workbook {
             if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QLatin1String("t"))
                 strings << ss.readElementText();
 
-        QList<bool> borders;
+        // A border counts when all four edges are thin.
+        QList<int> borders;
         QXmlStreamReader st(unzipPart(path, "xl/styles.xml"));
         bool inXfs = false;
         while (!st.atEnd()) {
             st.readNext();
             if (st.isStartElement() && st.name() == QLatin1String("border"))
-                borders << false;
-            if (st.isStartElement() && st.name() == QLatin1String("left") && st.attributes().value("style") == QLatin1String("thin"))
-                borders.last() = true;
+                borders << 0;
+            if (st.isStartElement() && st.attributes().value("style") == QLatin1String("thin")
+                && QStringList{"left", "right", "top", "bottom"}.contains(st.name().toString()))
+                ++borders.last();
             if (st.name() == QLatin1String("cellXfs"))
                 inXfs = st.isStartElement();
             if (inXfs && st.isStartElement() && st.name() == QLatin1String("xf")) {
                 Style s;
                 s.numFmtId = st.attributes().value("numFmtId").toInt();
-                s.border = borders.value(st.attributes().value("borderId").toInt());
+                s.border = borders.value(st.attributes().value("borderId").toInt()) == 4;
                 styles << s;
             }
             if (inXfs && st.isStartElement() && st.name() == QLatin1String("alignment")) {
@@ -164,20 +166,24 @@ private Q_SLOTS:
 void tst_Export::weekGrid_data() {
     QTest::addColumn<int>("days");
     QTest::addColumn<int>("periods");
+    QTest::addColumn<int>("lastDay");
     QTest::addColumn<bool>("formatDays");
-    QTest::newRow("6 by 8, day blocks") << 6 << 8 << true;
-    QTest::newRow("6 by 8, no day blocks") << 6 << 8 << false;
-    QTest::newRow("one period per day") << 5 << 1 << true;
+    QTest::newRow("6 by 8, day blocks") << 6 << 8 << 8 << true;
+    QTest::newRow("6 by 8, no day blocks") << 6 << 8 << 8 << false;
+    QTest::newRow("one period per day") << 5 << 1 << 1 << true;
+    // The grid keeps a whole day's columns for a shorter last day; its name spans all of them.
+    QTest::newRow("short last day") << 6 << 8 << 5 << true;
 }
 
 void tst_Export::weekGrid() {
     QFETCH(int, days);
     QFETCH(int, periods);
+    QFETCH(int, lastDay);
     QFETCH(bool, formatDays);
     testing::TestDatabase t;
     t.addState(1, "Goa");
     t.addCity(1, 1, "Panaji");
-    t.setSchool(days, periods, periods, 0, 1);
+    t.setSchool(days, periods, lastDay, 0, 1);
     QTableWidget grid;
     fillWeekGrid(grid, days, periods);
     const int lastRow = grid.rowCount() - 1;

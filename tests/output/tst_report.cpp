@@ -78,6 +78,14 @@ double points(double mm) { return mm * 72.0 / 25.4; }
 // The report's left edge on an A4 page with 12 mm margins, where the report is centred.
 double reportLeft(double reportWidth) { return points(12 + (186 - reportWidth) / 2); }
 
+QList<QPrintPreviewDialog*> visiblePreviews() {
+    QList<QPrintPreviewDialog*> l;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible())
+            l << d;
+    return l;
+}
+
 } // namespace
 
 class tst_Report : public QObject {
@@ -392,13 +400,7 @@ void tst_Report::previewKeepsItsOwnCopy() {
 }
 
 void tst_Report::previewWindowPerLayout() {
-    const auto previews = [] {
-        QList<QPrintPreviewDialog*> l;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible())
-                l << d;
-        return l;
-    };
+    const auto previews = visiblePreviews;
     Report subjects("drSubjectList", "Subject List");
     addTable(subjects, {{"Subject Name", "SubjectName", 80}});
     subjects.rows = makeRows({"SubjectName"}, {{"English"}});
@@ -416,16 +418,6 @@ void tst_Report::previewWindowPerLayout() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(previews().size(), 0);
 }
-
-namespace {
-QList<QPrintPreviewDialog*> visiblePreviews() {
-    QList<QPrintPreviewDialog*> l;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible())
-            l << d;
-    return l;
-}
-} // namespace
 
 void tst_Report::previewOutlivesTheScreen() {
     // A report screen prints and is closed; its preview stays open, with the main window's icon.
