@@ -54,9 +54,10 @@ CREATE TABLE PeriodDuration (
   Minutes INTEGER
 );
 
+-- Class names are told apart with case ("XI" and "xi" are two classes), unlike the other names.
 CREATE TABLE ClassDivisionMaster (
   ClassCode INTEGER PRIMARY KEY,
-  ClassName TEXT COLLATE NOCASE NOT NULL UNIQUE,
+  ClassName TEXT NOT NULL UNIQUE,
   NoOfDivisions INTEGER,
   ClassOrder INTEGER
 );

@@ -3,6 +3,7 @@
 
 #include "data/Database.h"
 #include "data/DatabaseFiles.h"
+#include "data/Dates.h"
 #include "data/RuntimeTables.h"
 #include "shell/modVaviDizer.h"
 #include "support/TestDatabase.h"
@@ -27,13 +28,31 @@ private Q_SLOTS:
     void fiveColumnAllotmentInsertReadsBackDefaults();
     void relationshipRefusals_data();
     void relationshipRefusals();
-    void saveAgainstDeletedMasterWritesNothing();
+    void relationshipRefusalsOnSave_data();
+    void relationshipRefusalsOnSave();
+    void legitimateRewritesAreAccepted_data();
+    void legitimateRewritesAreAccepted();
     void codeZeroRowsSatisfyReferences();
     void classwiseTableCreatedOnceAndKept();
     void settingsTablesQuotePeriodColumns();
     void settingsTablesRefuseOddPeriodNames();
     void sideDatabasesHaveTheirTables();
+    void datesAreIsoStoredAndShownInTheCLocale();
 };
+
+namespace {
+// Every value of the tables a save may touch, so a test can tell that a refused save left nothing behind.
+QString contentOf(const QStringList& tables) {
+    QString all;
+    for (const QString& table : tables)
+        for (const Row& r : gcnnVaviDizer.select(QString("SELECT * FROM %1 ORDER BY rowid").arg(table))) {
+            for (int i = 0; i < r.size(); ++i)
+                all += (r.isNull(i) ? QString("<null>") : r.toText(i)) + '|';
+            all += '\n';
+        }
+    return all;
+}
+} // namespace
 
 void tst_Database::newDatabaseHoldsSeedContent() {
     testing::TestDatabase t;
@@ -46,11 +65,20 @@ void tst_Database::newDatabaseHoldsSeedContent() {
                                   "(SELECT ID, NextNo FROM ControlFileMaster ORDER BY ID)").toString(),
              QString("CC1,CP1,CT1"));
     QVERIFY(gcnnVaviDizer.tableExists("TTCODE"));
-    for (const char* table : {"StateMaster", "CityMaster", "BloodGroupMaster", "SalutationMaster", "SubjectMaster",
-                              "TeacherMaster", "ClassDivisionMaster", "PeriodDuration", "UserMaster"}) {
-        const QString sql = QString("SELECT count(*) FROM %1").arg(table);
+    // Readers match a date's weekday name against these, so they are the full English names.
+    for (int day = 1; day <= 7; ++day)
+        QCOMPARE(gcnnVaviDizer.scalar("SELECT DayName FROM DayMaster WHERE OriginalDayCode=?", {day}).toString(),
+                 QLocale::c().dayName(day, QLocale::LongFormat));
+    const QList<QPair<const char*, const char*>> codeZeroRows{
+        {"StateMaster", "StateCode"},     {"CityMaster", "CityCode"},         {"BloodGroupMaster", "BloodGroupCode"},
+        {"SalutationMaster", "SalutationCode"}, {"SubjectMaster", "SubjectCode"}, {"TeacherMaster", "TeacherCode"},
+        {"ClassDivisionMaster", "ClassCode"}, {"PeriodDuration", "PeriodCode"}, {"UserMaster", "UserCode"}};
+    for (const auto& [table, code] : codeZeroRows) {
+        const QString sql = QString("SELECT count(*) FROM %1 WHERE %2=0").arg(table, code);
         QVERIFY2(gcnnVaviDizer.scalar(sql).toInt() == 1, table);
+        QVERIFY2(gcnnVaviDizer.scalar(QString("SELECT count(*) FROM %1").arg(table)).toInt() == 1, table);
     }
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityCode=0").toInt(), 0);
     QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM ClassDivisionDetails WHERE ClassCode=0 AND DivisionCode=0")
                  .toInt(), 1);
     QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM Options").toInt(), 0);
@@ -81,6 +109,8 @@ void tst_Database::badFilesAreRefusedByName() {
     testing::TestDatabase t;
     gcnnVaviDizer.close();
     const QString path = t.path();
+    QFile::remove(t.path(DatabaseKind::Help));
+    QFile::remove(t.path(DatabaseKind::BackupLog));
     if (kind == "otherkey" || kind == "plain") {
         QFile::remove(path);
         Database other;
@@ -113,6 +143,8 @@ void tst_Database::badFilesAreRefusedByName() {
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), bytes);
+    QVERIFY(!QFile::exists(t.path(DatabaseKind::Help)));
+    QVERIFY(!QFile::exists(t.path(DatabaseKind::BackupLog)));
 }
 
 void tst_Database::missingSettingsFileIsNamed() {
@@ -193,9 +225,9 @@ void tst_Database::relationshipRefusals_data() {
     QTest::newRow("city named by a teacher") << "DELETE FROM CityMaster WHERE CityCode=2"
                                              << "SELECT count(*) FROM CityMaster WHERE CityCode=2";
     QTest::newRow("blood group named by a teacher") << "DELETE FROM BloodGroupMaster WHERE BloodGroupCode=1"
-                                                    << "SELECT count(*) FROM BloodGroupMaster";
+                                                    << "SELECT count(*) FROM BloodGroupMaster WHERE BloodGroupCode=1";
     QTest::newRow("salutation named by a teacher") << "DELETE FROM SalutationMaster WHERE SalutationCode=1"
-                                                   << "SELECT count(*) FROM SalutationMaster";
+                                                   << "SELECT count(*) FROM SalutationMaster WHERE SalutationCode=1";
     QTest::newRow("subject in an allotment") << "DELETE FROM SubjectMaster WHERE SubjectCode=1"
                                              << "SELECT count(*) FROM SubjectMaster WHERE SubjectCode=1";
     QTest::newRow("subject of a placed period") << "DELETE FROM SubjectMaster WHERE SubjectCode=2"
@@ -246,23 +278,138 @@ void tst_Database::relationshipRefusals() {
     QVERIFY(gcnnVaviDizer.scalar(stillThere).toInt() >= 1);
 }
 
-void tst_Database::saveAgainstDeletedMasterWritesNothing() {
+void tst_Database::relationshipRefusalsOnSave_data() {
+    QTest::addColumn<QString>("saveSql");
+    // Code 3 of each master was deleted by another workstation; code 9 never existed.
+    QTest::newRow("city of a missing state") << "INSERT INTO CityMaster VALUES (5, 3, 'Goa')";
+    QTest::newRow("school in a missing city") << "INSERT INTO SchoolSetup VALUES ('New School', 'Street', '', 3, "
+                                                 "'400001', 5, 7, 7, 4, 1)";
+    QTest::newRow("teacher in a missing city") << "UPDATE TeacherMaster SET CityCode=3 WHERE TeacherCode=1";
+    QTest::newRow("teacher of a missing blood group") << "UPDATE TeacherMaster SET BloodGroupCode=3 WHERE TeacherCode=1";
+    QTest::newRow("teacher with a missing salutation")
+        << "INSERT INTO TeacherMaster VALUES (2, 3, 'Bina', 'BIN', NULL, 'S', NULL, NULL, '', '', '', 0, '', '', 0, "
+           "'', 30, 2, 0, 0, 0, 0)";
+    QTest::newRow("allotment of a missing subject") << "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, "
+                                                       "DivisionCode, SubjectCode, NoOfSectionPeriods) VALUES (1, 1, 1, 3, 5)";
+    QTest::newRow("combined row of a missing subject")
+        << "INSERT INTO WorkAllotmentEntry VALUES (1, 1, 1, 9, 5, 'CP', '', '', 4, 0, 0, '', '')";
+    QTest::newRow("placed period of a missing subject") << "INSERT INTO VaviDizer VALUES (1, 1, 1, 1, 3, 1, 'M', '', "
+                                                           "'', '')";
+    QTest::newRow("substitution of a missing subject")
+        << "INSERT INTO SubstituteAllotment VALUES (1, '2008-01-05', 1, 6, 0, 1, 1, 1, 3, 'S', 1)";
+    QTest::newRow("class teacher of a missing subject") << "UPDATE TeacherMaster SET ClassCode=1, DivisionCode=1, "
+                                                           "SubjectCode=3, PeriodCode=1 WHERE TeacherCode=1";
+    QTest::newRow("login of a missing user") << "INSERT INTO UserPrivilegeMaster VALUES (3, 'clerk', 'hash', 'N', 0)";
+    QTest::newRow("right of a missing user") << "INSERT INTO UserPrivilegeDetails VALUES ('Masters', 'D', 9)";
+}
+
+void tst_Database::relationshipRefusalsOnSave() {
+    QFETCH(QString, saveSql);
     testing::TestDatabase t;
-    t.addState(1, "Kerala");
-    t.addCity(1, 1, "Kochi");
-    gcnnVaviDizer.execute("DELETE FROM CityMaster WHERE CityCode=1");   // another workstation's delete
+    for (int code : {1, 3}) {
+        const QString n = QString::number(code);
+        t.addState(code, "State " + n);
+        t.addCity(code, 1, "City " + n);
+        t.addSalutation(code, "S" + n);
+        t.addBloodGroup(code, "B" + n);
+        t.addSubject(code, "Subject " + n, "S" + n);
+        t.addUser(code, "User " + n);
+    }
+    gcnnVaviDizer.execute("INSERT INTO TeacherMaster (TeacherCode, SalutationCode, TeacherName, TeacherShortName, "
+                          "CityCode, BloodGroupCode, NoOfPeriods) VALUES (1, 1, 'Anna', 'ANN', 1, 1, 30)");
+    t.addClass(1, "I", 2);
+    // Another workstation's deletes of the code-3 rows, just before this save.
+    for (const char* sql : {"DELETE FROM StateMaster WHERE StateCode=3", "DELETE FROM CityMaster WHERE CityCode=3",
+                            "DELETE FROM SalutationMaster WHERE SalutationCode=3",
+                            "DELETE FROM BloodGroupMaster WHERE BloodGroupCode=3",
+                            "DELETE FROM SubjectMaster WHERE SubjectCode=3", "DELETE FROM UserMaster WHERE UserCode=3"})
+        gcnnVaviDizer.execute(sql);
+
+    const QStringList tables{"StateMaster", "CityMaster", "SalutationMaster", "BloodGroupMaster", "SubjectMaster",
+                             "UserMaster", "SchoolSetup", "TeacherMaster", "WorkAllotmentEntry", "VaviDizer",
+                             "SubstituteAllotment", "UserPrivilegeMaster", "UserPrivilegeDetails"};
+    const QString before = contentOf(tables);
     try {
         Transaction tr(gcnnVaviDizer);
-        gcnnVaviDizer.execute("INSERT INTO SalutationMaster VALUES (1, 'Mr.')");
-        gcnnVaviDizer.execute("INSERT INTO TeacherMaster (TeacherCode, SalutationCode, TeacherName, "
-                              "TeacherShortName, CityCode) VALUES (1, 1, 'Anna', 'ANN', 1)");
+        t.addSubject(5, "Maths", "MAT");   // a good write of the same save
+        gcnnVaviDizer.execute(saveSql);
         tr.commit();
-        QFAIL("saved against a missing city");
+        QFAIL("the save was accepted");
     } catch (const DbError& e) {
+        QVERIFY(e.isRelationshipRefusal());
         QCOMPARE(e.saveText(), QString("Selected Master Data Is Deleted.\rYou Cannot Save This Data."));
     }
-    QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM SalutationMaster WHERE SalutationCode=1").toInt(), 0);
-    QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM TeacherMaster WHERE TeacherCode=1").toInt(), 0);
+    QVERIFY(!gcnnVaviDizer.inTransaction());
+    QCOMPARE(contentOf(tables), before);
+}
+
+void tst_Database::legitimateRewritesAreAccepted_data() {
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("division names swapped in place")
+        << QStringList{"UPDATE ClassDivisionDetails SET DivisionName='B' WHERE ClassCode=1 AND DivisionCode=1",
+                       "UPDATE ClassDivisionDetails SET DivisionName='A' WHERE ClassCode=1 AND DivisionCode=2"}
+        << "SELECT group_concat(DivisionName) FROM (SELECT DivisionName FROM ClassDivisionDetails "
+           "WHERE ClassCode=1 ORDER BY DivisionCode)"
+        << "B,A";
+    QTest::newRow("class names that differ in case")
+        << QStringList{"INSERT INTO ClassDivisionMaster VALUES (2, 'XI', 1, 2)",
+                       "INSERT INTO ClassDivisionMaster VALUES (3, 'xi', 1, 3)"}
+        << "SELECT count(*) FROM ClassDivisionMaster WHERE ClassCode IN (2, 3)" << "2";
+    QTest::newRow("class orders tied, then renumbered")
+        << QStringList{"INSERT INTO ClassDivisionMaster VALUES (2, 'II', 1, 1)",
+                       "UPDATE ClassDivisionMaster SET ClassOrder=2 WHERE ClassCode=1",
+                       "UPDATE ClassDivisionMaster SET ClassOrder=1 WHERE ClassCode=2"}
+        << "SELECT group_concat(ClassCode) FROM (SELECT ClassCode FROM ClassDivisionMaster WHERE ClassCode>0 "
+           "ORDER BY ClassOrder)"
+        << "2,1";
+    QTest::newRow("fewer periods a day, periods 1 to 5 in use")
+        << QStringList{"DELETE FROM PeriodDuration WHERE PeriodCode > 5 AND PeriodCode <> 0",
+                       "UPDATE PeriodDuration SET PeriodName='P1', Minutes=45 WHERE PeriodCode=1",
+                       "UPDATE PeriodDuration SET PeriodName='P5', Minutes=45 WHERE PeriodCode=5",
+                       "INSERT INTO PeriodDuration VALUES (6, 'P6', 30)"}
+        << "SELECT group_concat(PeriodCode) FROM (SELECT PeriodCode FROM PeriodDuration ORDER BY PeriodCode)"
+        << "0,1,2,3,4,5,6";
+    QTest::newRow("the week starts on the third day")
+        << QStringList{"UPDATE DayMaster SET DayCode=1 WHERE OriginalDayCode=3",
+                       "UPDATE DayMaster SET DayCode=2 WHERE OriginalDayCode=4",
+                       "UPDATE DayMaster SET DayCode=3 WHERE OriginalDayCode=5",
+                       "UPDATE DayMaster SET DayCode=4 WHERE OriginalDayCode=6",
+                       "UPDATE DayMaster SET DayCode=5 WHERE OriginalDayCode=7",
+                       "UPDATE DayMaster SET DayCode=6 WHERE OriginalDayCode=1",
+                       "UPDATE DayMaster SET DayCode=7 WHERE OriginalDayCode=2"}
+        << "SELECT group_concat(DayCode) FROM (SELECT DayCode FROM DayMaster ORDER BY OriginalDayCode)"
+        << "6,7,1,2,3,4,5";
+    QTest::newRow("school row replaced")
+        << QStringList{"DELETE FROM SchoolSetup",
+                       "INSERT INTO SchoolSetup VALUES ('Other', 'a', '', 0, '1', 5, 6, 6, 3, 1)"}
+        << "SELECT group_concat(SchoolName) FROM SchoolSetup" << "Other";
+    QTest::newRow("combined teacher group in one class slot")
+        << QStringList{"INSERT INTO VaviDizer VALUES (1, 1, 1, 1, 1, 1, '1', '', '', '')",
+                       "INSERT INTO VaviDizer VALUES (1, 1, 1, 1, 1, 2, '1', '', '', 'Y')"}
+        << "SELECT count(*) FROM VaviDizer" << "2";
+    QTest::newRow("combined class group in one teacher slot")
+        << QStringList{"INSERT INTO VaviDizer VALUES (1, 1, 1, 1, 1, 1, 'M', '', '', '')",
+                       "INSERT INTO VaviDizer VALUES (1, 2, 1, 1, 1, 1, 'M', '', 'CC', '')"}
+        << "SELECT count(*) FROM VaviDizer" << "2";
+}
+
+void tst_Database::legitimateRewritesAreAccepted() {
+    QFETCH(QStringList, statements);
+    QFETCH(QString, check);
+    QFETCH(QString, expected);
+    testing::TestDatabase t;
+    t.setSchool(6, 8, 5);
+    t.addSubject(1, "English", "ENG");
+    t.addTeacher(1, "Anna", "ANN");
+    t.addTeacher(2, "Bina", "BIN");
+    t.addClass(1, "I", 2);
+    Transaction tr(gcnnVaviDizer);
+    for (const QString& sql : statements)
+        gcnnVaviDizer.execute(sql);
+    tr.commit();
+    QCOMPARE(gcnnVaviDizer.scalar(check).toString(), expected);
 }
 
 void tst_Database::codeZeroRowsSatisfyReferences() {
@@ -328,6 +475,19 @@ void tst_Database::sideDatabasesHaveTheirTables() {
     QVERIFY(log.tableExists("BackupDatabase"));
     QVERIFY(log.tableExists("RestoreDatabase"));
     QCOMPARE(modVaviDizer::Settings().utilityPasswordHash.left(9), QString("$argon2id"));
+}
+
+void tst_Database::datesAreIsoStoredAndShownInTheCLocale() {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QDate d(2008, 1, 5);
+    QCOMPARE(storedDate(d), QString("2008-01-05"));
+    QCOMPARE(displayDate(d), QString("05/Jan/2008"));
+    QCOMPARE(dateFromDisplay("05/Jan/2008"), d);
+    QCOMPARE(dateFromStored(storedDateValue(d)), d);
+    QVERIFY(storedDateValue(QDate()).isNull());
+    QVERIFY(!dateFromStored(QVariant()).isValid());
+    QLocale::setDefault(previous);
 }
 
 QTEST_GUILESS_MAIN(tst_Database)
