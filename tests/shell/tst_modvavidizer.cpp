@@ -2,6 +2,9 @@
 // the allotment gate and the program's random sequence.
 
 #include "shell/modVaviDizer.h"
+#include "shell/Messages.h"
+#include "shell/Program.h"
+#include "shell/frmSplash.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -19,12 +22,14 @@ private Q_SLOTS:
     void periodsPerWeek_data();
     void periodsPerWeek();
     void loadSchoolTimings();
+    void loadSchoolDetails_data();
     void loadSchoolDetails();
     void checkPrivilege();
     void allotmentGate_data();
     void allotmentGate();
     void gateCountsRowsOfMissingMastersOnceTheDivisionIsIn();
     void randomSequenceIsFixedAndBounded();
+    void badDatabaseEndsTheProgramNamingTheFile();
 };
 
 void tst_ModVaviDizer::generateCode_data() {
@@ -113,21 +118,38 @@ void tst_ModVaviDizer::loadSchoolTimings() {
     QCOMPARE(gintNoOfWorkingDays, 6);
 }
 
+void tst_ModVaviDizer::loadSchoolDetails_data() {
+    QTest::addColumn<QString>("update");          // makes parts of the stored school empty
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("city");
+    QTest::newRow("all parts") << "" << "Street 1,Area 2" << "Kochi,Kerala-400001";
+    QTest::newRow("no second line") << "UPDATE SchoolSetup SET Address2=NULL" << "Street 1," << "Kochi,Kerala-400001";
+    QTest::newRow("no first line") << "UPDATE SchoolSetup SET Address1=''" << ",Area 2" << "Kochi,Kerala-400001";
+    QTest::newRow("no pincode") << "UPDATE SchoolSetup SET Pincode=NULL" << "Street 1,Area 2" << "Kochi,Kerala-";
+    QTest::newRow("city and state blank") << "UPDATE SchoolSetup SET CityCode=0, Address1=NULL, Address2=''"
+                                          << "," << ",-400001";
+}
+
 void tst_ModVaviDizer::loadSchoolDetails() {
+    QFETCH(QString, update);
+    QFETCH(QString, address);
+    QFETCH(QString, city);
     testing::TestDatabase t;
     t.addState(1, "Kerala");
     t.addCity(1, 1, "Kochi");
     t.setSchool(6, 8, 5, 4, 1);
-    gcnnVaviDizer.execute("UPDATE SchoolSetup SET Address2=NULL");
+    if (!update.isEmpty())
+        gcnnVaviDizer.execute(update);
     LoadSchoolDetails();
     QCOMPARE(gstrSchoolName, QString("Test School"));
-    QCOMPARE(gstrSchoolAddress, QString("Street 1,"));
-    QCOMPARE(gstrSchoolCity, QString("Kochi,Kerala-400001"));
+    QCOMPARE(gstrSchoolAddress, address);
+    QCOMPARE(gstrSchoolCity, city);
     // A school whose city is gone yields no row: the lines keep their values.
     gcnnVaviDizer.execute("PRAGMA foreign_keys=OFF");
     gcnnVaviDizer.execute("UPDATE SchoolSetup SET CityCode=9, SchoolName='Other'");
     LoadSchoolDetails();
     QCOMPARE(gstrSchoolName, QString("Test School"));
+    QCOMPARE(gstrSchoolCity, city);
 }
 
 void tst_ModVaviDizer::checkPrivilege() {
@@ -156,10 +178,11 @@ void tst_ModVaviDizer::checkPrivilege() {
 
 void tst_ModVaviDizer::allotmentGate_data() {
     QTest::addColumn<QList<int>>("periods");      // allotments of class 1 division A
-    QTest::addColumn<QString>("ctSystem");        // CTSystem of one more row of 10 periods
+    QTest::addColumn<QString>("ctSystem");        // CTSystem of one more row of 10 periods ("none": no row)
     QTest::addColumn<bool>("isShort");
     QTest::addColumn<bool>("isExceeded");
-    QTest::newRow("no allotment") << QList<int>{} << "" << false << false;
+    QTest::newRow("no allotment") << QList<int>{} << "none" << false << false;
+    QTest::newRow("only combined teacher rows are not looked at") << QList<int>{} << "Y" << false << false;
     QTest::newRow("short") << QList<int>{20, 10} << "Y" << true << false;
     QTest::newRow("exact") << QList<int>{30, 15} << "Y" << false << false;
     QTest::newRow("exceeded") << QList<int>{30, 16} << "Y" << false << true;
@@ -180,7 +203,7 @@ void tst_ModVaviDizer::allotmentGate() {
     t.addClass(1, "I", 2);
     for (int p : periods)
         t.addAllotment(1, 1, 1, 1, p);
-    if (!periods.isEmpty()) {
+    if (ctSystem != "none") {
         t.addAllotment(1, 1, 1, 1, 10);
         gcnnVaviDizer.execute("UPDATE WorkAllotmentEntry SET CTSystem=? WHERE rowid=(SELECT max(rowid) FROM "
                               "WorkAllotmentEntry)",
@@ -232,5 +255,34 @@ void tst_ModVaviDizer::randomSequenceIsFixedAndBounded() {
     QCOMPARE(a.draw(1), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_ModVaviDizer)
+void tst_ModVaviDizer::badDatabaseEndsTheProgramNamingTheFile() {
+    testing::TestDatabase t;
+    gcnnVaviDizer.close();
+    QFile::remove(t.path(data::DatabaseKind::Help));
+    QFile::remove(t.path(data::DatabaseKind::BackupLog));
+    QFile file(t.path());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    int ends = 0;
+    shell::SetEndProgramHook([&ends] { ++ends; });
+    {
+        Messages::Script script;
+        shell::frmSplash splash;
+        splash.swfSplash_FSCommand("quit", "enter");
+        QCOMPARE(script.shown.size(), 1);
+        QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
+        QVERIFY2(script.last().contains(t.path()), qPrintable(script.last()));
+    }
+    shell::SetEndProgramHook({});
+    QCOMPARE(ends, 1);
+    QVERIFY(!gcnnVaviDizer.isOpen());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(4096, 'x'));
+    QVERIFY(!QFile::exists(t.path(data::DatabaseKind::Help)));
+    QVERIFY(!QFile::exists(t.path(data::DatabaseKind::BackupLog)));
+}
+
+QTEST_MAIN(tst_ModVaviDizer)
 #include "tst_modvavidizer.moc"
