@@ -24,7 +24,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QToolButton>
 
 namespace shell {
 
@@ -214,11 +213,8 @@ bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
     if (!m_keyPreview)
         return false;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        auto* button = qobject_cast<QAbstractButton*>(target);
-        if (button && (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
-            button->click();   // a focused button is pressed by Enter
-        else
-            FocusNextControl(this, target);
+        // Enter moves on, on a button too (Space and the access keys press a button).
+        FocusNextControl(this, target);
         return true;
     }
     if (key == Qt::Key_F1) {

@@ -17,8 +17,8 @@
 //
 // and one line in ScreenCatalog.cpp: {"frmStateMaster", &make<masters::frmStateMaster>}. Menus and other
 // screens open it with modVaviDizer::ShowForm("frmStateMaster"), which creates it (centred) or brings
-// the open one forward. The base gives it the keys of every screen: Enter moves to the next control (a
-// focused button is pressed), the apostrophe is swallowed, F1 opens help at the screen's number, Esc
+// the open one forward. The base gives it the keys of every screen: Enter moves to the next control (also
+// from a button), the apostrophe is swallowed, F1 opens help at the screen's number, Esc
 // clicks "cmdExit". Exit asks ConfirmExit with the caption; on Yes the screen unloads, releases its
 // instance and the background is set again. Every other close is refused. Without a main window (in
 // tests) ShowForm shows the screen as a window of its own.

@@ -184,10 +184,20 @@ void tst_ChildScreen::enterMovesToTheNextControl() {
     QTest::keyClick(s->txtA, Qt::Key_Return);   // a disabled control is passed over
     QCOMPARE(s->focusWidget(), static_cast<QWidget*>(s->cmdExit));
     auto* check = new QCheckBox(s);
+    check->show();
     check->setFocus();
     QTest::keyClick(check, Qt::Key_Return);     // a check box is not ticked by Enter
     QVERIFY(!check->isChecked());
-    QTest::keyClick(s->cmdExit, Qt::Key_Return);   // a button is pressed by it
+    QCOMPARE(s->focusWidget(), static_cast<QWidget*>(s->txtA));
+
+    // On a button Enter moves on as well and presses nothing; Space presses it.
+    s->txtB->setEnabled(true);
+    s->cmdExit->setFocus();
+    QTest::keyClick(s->cmdExit, Qt::Key_Return);
+    QCOMPARE(FindForm("frmOne"), s);
+    QCOMPARE(s->focusWidget(), static_cast<QWidget*>(check));
+    s->cmdExit->setFocus();
+    QTest::keyClick(s->cmdExit, Qt::Key_Space);
     QVERIFY(!FindForm("frmOne"));
 }
 
