@@ -116,6 +116,17 @@ void frmStartLogin::ImgOK_Click() {
     }
     const QString id = txtLoginID->text().trimmed();
     const QString password = txtPassword->text().trimmed();
+    try {
+        logIn(id, password);
+    } catch (const data::DbError& e) {
+        // A database the login or the main window's load cannot read or write stops the program, as at
+        // start-up.
+        Messages::critical(e.description());
+        EndProgram();
+    }
+}
+
+void frmStartLogin::logIn(const QString& id, const QString& password) {
     gstrLoginID = id;
     if (NewInstallation())
         return;

@@ -28,6 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The check of the trimmed pair and the hand-over; a database failure is thrown to the OK action.
+    void logIn(const QString& id, const QString& password);
     void showMainWindow();
     QLabel* picture(const QString& name, const QString& file, const QRect& geometry);
 

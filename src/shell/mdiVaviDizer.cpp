@@ -43,7 +43,6 @@ bool hidesStatusBar(const QString& menuName) {
 } // namespace
 
 mdiVaviDizer::mdiVaviDizer(QWidget* parent) : QMainWindow(parent), m_area(new BackgroundArea(this)) {
-    gWindow = this;
     setObjectName(QStringLiteral("mdiVaviDizer"));
     setWindowTitle(QStringLiteral("Plenor - VaviDizer"));
     setWindowIcon(QIcon(QStringLiteral(":/resources/VaviDizer.png")));
@@ -57,6 +56,8 @@ mdiVaviDizer::mdiVaviDizer(QWidget* parent) : QMainWindow(parent), m_area(new Ba
     // The desktop session may end the program; only the user's own closes are refused.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_sessionEnding = true; });
     Load();
+    // Only a window whose load went through is the program's window; a failed load leaves none behind.
+    gWindow = this;
 }
 
 mdiVaviDizer::~mdiVaviDizer() {

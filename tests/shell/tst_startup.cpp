@@ -103,6 +103,10 @@ private Q_SLOTS:
     void menusFollowTheDRows_data();
     void menusFollowTheDRows();
     void twoStartsLeaveTwoAccessRows();
+    void databaseFailureEndsTheProgram_data();
+    void databaseFailureEndsTheProgram();
+    void exitAndCancelEndAtOnce_data();
+    void exitAndCancelEndAtOnce();
 
 private:
     frmStartLogin* login() {
@@ -315,6 +319,53 @@ void tst_Startup::twoStartsLeaveTwoAccessRows() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM AccessedDate").toInt(), 2);
+}
+
+void tst_Startup::databaseFailureEndsTheProgram_data() {
+    QTest::addColumn<bool>("withLogin");
+    QTest::addColumn<QString>("table");   // dropped before OK
+    QTest::newRow("first run, the main window cannot log the start") << false << "AccessedDate";
+    QTest::newRow("login, the menus cannot be read") << true << "UserPrivilegeDetails";
+    QTest::newRow("login, the school timings cannot be read") << true << "SchoolSetup";
+}
+
+void tst_Startup::databaseFailureEndsTheProgram() {
+    QFETCH(bool, withLogin);
+    QFETCH(QString, table);
+    if (withLogin)
+        addLogin(*m_db, 1, "Asha Rao", "asha", "secret");
+    gcnnVaviDizer.execute("PRAGMA foreign_keys=OFF");
+    gcnnVaviDizer.execute("DROP TABLE " + table);
+    login();
+    Messages::Script script;
+    type("asha", "secret");
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
+    QVERIFY(!script.shown[0].text.isEmpty());
+    QCOMPARE(m_ends, 1);
+    QVERIFY(!mdiVaviDizer::Current());   // no half-loaded window is left as the program's window
+}
+
+void tst_Startup::exitAndCancelEndAtOnce_data() {
+    QTest::addColumn<bool>("esc");
+    QTest::newRow("Esc presses the hidden Exit") << true;
+    QTest::newRow("the Cancel picture") << false;
+}
+
+void tst_Startup::exitAndCancelEndAtOnce() {
+    QFETCH(bool, esc);
+    login();
+    Messages::Script script;
+    type("asha", "secret", false);
+    m_login->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_login));
+    if (esc)
+        QTest::keyClick(m_login->findChild<QLineEdit*>("txtPassword"), Qt::Key_Escape);
+    else
+        QTest::mouseClick(m_login->findChild<QLabel*>("ImgCancel"), Qt::LeftButton);
+    QCOMPARE(m_ends, 1);
+    QVERIFY(script.shown.isEmpty());   // no question
+    QVERIFY(!mdiVaviDizer::Current());
 }
 
 QTEST_MAIN(tst_Startup)
