@@ -102,6 +102,8 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
+    // The header would otherwise raise the row height to its own minimum for the font.
+    m_grid->verticalHeader()->setMinimumSectionSize(twips(250));
     m_grid->verticalHeader()->setDefaultSectionSize(twips(250));
     for (int c = 0; c < widths.size(); ++c)
         m_grid->setColumnWidth(c, twips(widths[c]));

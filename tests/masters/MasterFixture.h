@@ -90,6 +90,21 @@ inline QString referrerSql(const MasterDescription& m) {
                           "VALUES ('frmStateMaster', 'N', ?)");
 }
 
+// The table that referrerSql writes into.
+inline QString referrerTable(const MasterDescription& m) {
+    if (m.table == QLatin1String("StateMaster"))
+        return QStringLiteral("CityMaster");
+    if (m.table == QLatin1String("SubjectMaster"))
+        return QStringLiteral("WorkAllotmentEntry");
+    if (m.table == QLatin1String("UserMaster"))
+        return QStringLiteral("UserPrivilegeDetails");
+    return QStringLiteral("TeacherMaster");
+}
+
+inline int rowCount(const QString& table) {
+    return modVaviDizer::gcnnVaviDizer.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt();
+}
+
 // Every master test starts with two states, so that cities have somewhere to belong.
 inline void addStates() {
     modVaviDizer::gcnnVaviDizer.execute(QStringLiteral("INSERT INTO StateMaster VALUES (1, 'Kerala'), (2, 'Goa')"));

@@ -3,13 +3,17 @@
 
 #include "masters/MasterFixture.h"
 #include "masters/MasterScreen.h"
+#include "shell/PictureButton.h"
 #include "shell/Messages.h"
 #include "shell/ScreenCatalog.h"
 #include "data/RuntimeTables.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -103,24 +107,81 @@ struct Expected {
     bool deletedMessageBeforeReset;
     bool sortedByName;
     bool alphaNumeric;
+    bool editFocusesName;   // else Edit puts the focus on Save
 };
 
 Expected expected(const QString& form) {
     static const QHash<QString, Expected> table{
         {"frmStateMaster", {"State Name Saved", "State Name Updated", "Do You Want To Delete This State Name ?",
-                            false, false, true, false}},
+                            false, false, true, false, false}},
         {"frmCityMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This City Name ?",
-                           true, false, true, false}},
+                           true, false, true, false, false}},
         {"frmBloodGroupMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This Blood Group ?",
-                                 true, true, true, true}},
+                                 true, true, true, true, false}},
         {"frmSalutationMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This Salutation Name ?",
-                                 false, false, true, false}},
+                                 false, false, true, false, false}},
         {"frmSubjectMaster", {"Subject Name Saved", "Subject Name Updated",
-                              "Do You Want To Delete This Subject Name ?", false, false, true, true}},
+                              "Do You Want To Delete This Subject Name ?", false, false, true, true, false}},
         {"frmUtilUserMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This User ?",
-                               true, false, false, false}},
+                               true, false, false, false, true}},
     };
     return table.value(form);
+}
+
+// How each screen is laid out, in twips where a size is meant.
+struct Box {
+    QString name;
+    int maxLength;
+    QString label;
+};
+
+struct Layout {
+    int width;
+    int height;
+    QString caption;
+    int help;
+    QList<Box> boxes;
+    QString searchFrame;
+    Box search;
+    QString buttonFrame;
+    QString grid;
+    QStringList columns;   // the visible ones
+    QList<int> widths;
+    QString deleteCaption;
+    QString deleteTip;
+};
+
+Layout layoutOf(const QString& form) {
+    static const QHash<QString, Layout> table{
+        {"frmStateMaster", {4485, 5850, "State Master", 1, {{"txtStateName", 30, "State Name :"}}, "Frame3",
+                            {"txtSearchStateName", 30, "S&tate Name :"}, "Frame4", "dgdDetails", {"State Name"},
+                            {3750}, "&Delete", ""}},
+        {"frmCityMaster", {5610, 6480, "City Master", 2, {{"txtCityName", 30, "City Name :"}}, "Frame3",
+                           {"txtSearchCityName", 30, "C&ity Name :"}, "Frame4", "dgddetails",
+                           {"State Name", "City Name"}, {2400, 2400}, "&Delete", ""}},
+        {"frmBloodGroupMaster", {4470, 5850, "Blood Group Master", 3, {{"txtBloodGroupName", 5, "Blood Group Name :"}},
+                                 "Frame3", {"txtSearchBloodGroupName", 5, "&Blood Group Name :"}, "Frame4",
+                                 "dgdDetails", {"Blood Group Name"}, {3720}, "&Delete", ""}},
+        {"frmSalutationMaster", {4470, 5895, "Salutation Master", 7, {{"txtSalutationName", 5, "Salutation Name :"}},
+                                 "Frame3", {"txtSearchSalutationName", 5, "Salu&tation Name :"}, "Frame4",
+                                 "dgdDetails", {"Salutation Name"}, {3750}, "&Delete", ""}},
+        {"frmSubjectMaster", {5535, 6870, "Subject Master", 6,
+                              {{"txtSubjectName", 25, "Subject Name :"}, {"txtSubjectShort", 3, "Short Name :"}},
+                              "Frame3", {"txtSubjectNameSearch", 25, "S&ubject Name :"}, "Frame4", "dgdDetails",
+                              {"Subject Name", "Subject Short Name"}, {3000, 1800}, "&Delete", ""}},
+        {"frmUtilUserMaster", {4530, 6210, "User Master", 40, {{"txtName", 50, "User Name :"}}, "Frame4",
+                               {"txtSearchUserName", 50, "&User Name :"}, "Frame3", "dgdDetails", {"User Name"},
+                               {3850}, "Delete", "Delete / Remove the Details"}},
+    };
+    return table.value(form);
+}
+
+// The text of the label that names the box (its buddy), or of the label in the box's form row.
+QString labelOf(QWidget* frame, QWidget* box) {
+    for (QLabel* l : frame->findChildren<QLabel*>())
+        if (l->buddy() == box)
+            return l->text();
+    return QString();
 }
 
 const QString kIdle = QStringLiteral("-N---");
@@ -140,6 +201,8 @@ class tst_MasterScreens : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void layout_data() { masterRows(); }
+    void layout();
     void newChooseEditDelete_data() { masterRows(); }
     void newChooseEditDelete();
     void refusedSaveKeepsTheEntry_data();
@@ -148,6 +211,8 @@ private Q_SLOTS:
     void refusedDeleteKeepsTheRowChosen();
     void saveOfRowDeletedMeanwhile_data() { masterRows(); }
     void saveOfRowDeletedMeanwhile();
+    void otherSaveFailureKeepsTheEntry_data() { masterRows(); }
+    void otherSaveFailureKeepsTheEntry();
     void answersNoChangeNothing_data() { masterRows(); }
     void answersNoChangeNothing();
     void privilegesAreChecked_data() { masterRows(); }
@@ -156,10 +221,93 @@ private Q_SLOTS:
     void keyFilters();
 
     void cityFollowsItsState();
+    void cityUnderStateDeletedMeanwhileIsNotWritten();
     void cityAddStateButtonRefreshesTheList();
     void subjectRenameThroughTheScreen();
     void userMasterEditsTheNameAndStoresTheCreator();
 };
+
+// Size, caption, help number, frames, boxes with their labels and limits, grid columns and buttons.
+void tst_MasterScreens::layout() {
+    QFETCH(QString, form);
+    const MasterDescription& m = *byForm(form);
+    const Layout l = layoutOf(form);
+    testing::TestDatabase t;
+    addStatesRubyAndOpal(m);
+    Messages::Script script;
+    Screen w(m);
+    QCOMPARE(w.s()->size(), QSize(l.width / 15, l.height / 15));
+    QCOMPARE(w.s()->windowTitle(), l.caption);
+    QCOMPARE(w.s()->helpNumber(), l.help);
+
+    auto* entry = w.child<QGroupBox>(QStringLiteral("Frame1"));
+    QVERIFY(entry);
+    QVERIFY(entry->title().isEmpty());
+    for (const Box& b : l.boxes) {
+        auto* box = w.child<QLineEdit>(b.name);
+        QVERIFY(box);
+        QVERIFY(entry->isAncestorOf(box));
+        QCOMPARE(box->maxLength(), b.maxLength);
+        QCOMPARE(labelOf(entry, box), b.label);
+    }
+    auto* search = w.child<QGroupBox>(l.searchFrame);
+    QVERIFY(search);
+    QCOMPARE(search->title(), QStringLiteral("Search"));
+    auto* searchBox = w.child<QLineEdit>(l.search.name);
+    QVERIFY(searchBox);
+    QVERIFY(search->isAncestorOf(searchBox));
+    QCOMPARE(searchBox->maxLength(), l.search.maxLength);
+    QCOMPARE(labelOf(search, searchBox), l.search.label);
+
+    auto* grid = w.child<QTableView>(l.grid);
+    QVERIFY(grid);
+    QVERIFY(w.child(QStringLiteral("Frame2"))->isAncestorOf(grid));
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QStringList columns;
+    QList<int> widths;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) {
+            columns << grid->model()->headerData(c, Qt::Horizontal).toString();
+            widths << grid->columnWidth(c);
+        }
+    QList<int> expectedWidths;
+    for (int twips : l.widths)
+        expectedWidths << twips / 15;
+    QCOMPARE(columns, l.columns);
+    QCOMPARE(widths, expectedWidths);
+    QVERIFY(grid->model()->rowCount() > 0);
+    QCOMPARE(grid->rowHeight(0), 250 / 15);
+
+    auto* buttons = w.child(l.buttonFrame);
+    QVERIFY(buttons);
+    const QList<QPair<const char*, QString>> captions{{"cmdNew", "&New"},   {"cmdEdit", "&Edit"},
+                                                      {"cmdDelete", l.deleteCaption}, {"cmdSave", "&Save"},
+                                                      {"cmdCancel", "&Cancel"}, {"cmdExit", "E&xit"}};
+    int left = -1;
+    for (const auto& [name, caption] : captions) {
+        QPushButton* b = w.button(name);
+        QVERIFY(qobject_cast<shell::PictureButton*>(b));
+        QVERIFY(buttons->isAncestorOf(b));
+        QCOMPARE(b->text(), caption);
+        QVERIFY(b->x() > left);   // left to right
+        left = b->x();
+    }
+    QCOMPARE(w.button("cmdDelete")->toolTip(), l.deleteTip);
+
+    if (m.parent) {
+        QComboBox* states = w.parentBox();
+        QVERIFY(entry->isAncestorOf(states));
+        QVERIFY(!states->isEditable());
+        QPushButton* add = w.button("cmdAddStateName");
+        QVERIFY(entry->isAncestorOf(add));
+        QVERIFY(add->text().isEmpty());
+        QVERIFY(!add->icon().isNull());
+        QStringList labels;
+        for (QLabel* label : entry->findChildren<QLabel*>())
+            labels << label->text();
+        QVERIFY(labels.contains(QStringLiteral("State Name :")));
+    }
+}
 
 // The whole road of a row: New, Save, choose, Edit, Save, Delete, with the four states and the messages.
 void tst_MasterScreens::newChooseEditDelete() {
@@ -189,9 +337,17 @@ void tst_MasterScreens::newChooseEditDelete() {
     QVERIFY(w.search()->text().isEmpty());
     QCOMPARE(w.listed(), all);
     w.typeEntry(QStringLiteral(" Jade "));
+    // Every message of this road carries the information icon; the save message comes before the reset.
+    QString stateWhileShown;
+    script.setOnShow([&](const Messages::Shown& shown) {
+        QCOMPARE(shown.icon, Messages::Icon::Information);
+        stateWhileShown = w.state();
+    });
     w.click("cmdSave");
     QCOMPARE(script.last(), x.saved);
+    QCOMPARE(stateWhileShown, kNew);
     QCOMPARE(w.state(), kIdle);
+    QCOMPARE(w.s()->focusWidget(), w.button("cmdNew"));
     QCOMPARE(nameOf(m, 6), QStringLiteral("Jade"));
     QVERIFY(w.listed().contains(QStringLiteral("Jade")));
 
@@ -201,15 +357,18 @@ void tst_MasterScreens::newChooseEditDelete() {
     QCOMPARE(w.state(), kChosen);
     QCOMPARE(w.s()->selectedCode(), 6);
     QCOMPARE(w.box()->text(), QStringLiteral("Jade"));
+    QCOMPARE(w.s()->focusWidget(), w.button("cmdEdit"));
     if (m.parent)
         QCOMPARE(w.parentBox()->currentText(), QStringLiteral("Kerala"));
 
     w.click("cmdEdit");
     QCOMPARE(w.state(), kEditing);
     QVERIFY(w.s()->isEditMode());
+    QCOMPARE(w.s()->focusWidget(), x.editFocusesName ? static_cast<QWidget*>(w.box()) : w.button("cmdSave"));
     w.type(w.box(), QStringLiteral("Onyx"));
     w.click("cmdSave");
     QCOMPARE(script.last(), x.updated);
+    QCOMPARE(stateWhileShown, kEditing);
     QCOMPARE(nameOf(m, 6), QStringLiteral("Onyx"));
     QCOMPARE(w.state(), kIdle);
     QVERIFY(!w.s()->isEditMode());
@@ -220,6 +379,7 @@ void tst_MasterScreens::newChooseEditDelete() {
     // Which comes first, the reset or "Record Deleted", differs between the masters.
     int selectedWhileShown = -1;
     script.setOnShow([&](const Messages::Shown& shown) {
+        QCOMPARE(shown.icon, Messages::Icon::Information);
         if (shown.text == QLatin1String("Record Deleted"))
             selectedWhileShown = w.s()->selectedCode();
     });
@@ -228,6 +388,7 @@ void tst_MasterScreens::newChooseEditDelete() {
     QCOMPARE(selectedWhileShown, x.deletedMessageBeforeReset ? 6 : 0);
     QVERIFY(nameOf(m, 6).isNull());
     QCOMPARE(w.state(), kIdle);
+    QCOMPARE(w.s()->focusWidget(), w.button("cmdNew"));
     QCOMPARE(w.listed(), all);
 }
 
@@ -281,11 +442,13 @@ void tst_MasterScreens::refusedDeleteKeepsTheRowChosen() {
     addStates();
     addRow(m, 4, QStringLiteral("Ruby"));
     gcnnVaviDizer.execute(referrerSql(m), {4});
+    const int referrers = rowCount(referrerTable(m));
     Messages::Script script;
     Screen w(m);
     w.chooseRow(QStringLiteral("Ruby"));
     script.clear();
     w.click("cmdDelete");
+    QCOMPARE(rowCount(referrerTable(m)), referrers);
     QCOMPARE(script.texts(), (QStringList{expected(form).deleteQuestion, data::kDeleteRefusedText}));
     QCOMPARE(script.shown.back().icon, Messages::Icon::Critical);
     QCOMPARE(nameOf(m, 4), QStringLiteral("Ruby"));
@@ -309,7 +472,10 @@ void tst_MasterScreens::saveOfRowDeletedMeanwhile() {
     w.type(w.box(), QStringLiteral("Opal"));
     gcnnVaviDizer.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 4").arg(m.table, m.codeColumn));
     script.clear();
+    QString stateWhileShown;
+    script.setOnShow([&](const Messages::Shown&) { stateWhileShown = w.state(); });
     w.click("cmdSave");
+    QCOMPARE(stateWhileShown, kEditing);   // the message first, then any reset
     QCOMPARE(script.texts(), QStringList{data::kSaveRefusedText});
     QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
     QVERIFY(!storedNames(m).contains(QStringLiteral("Opal")));
@@ -320,6 +486,37 @@ void tst_MasterScreens::saveOfRowDeletedMeanwhile() {
         QCOMPARE(w.state(), kEditing);
         QCOMPARE(w.box()->text(), QStringLiteral("Opal"));
     }
+}
+
+// A save that fails for any other reason shows the failure's own description and keeps the typed entry on
+// every master; the next save of a new row draws its code afresh.
+void tst_MasterScreens::otherSaveFailureKeepsTheEntry() {
+    QFETCH(QString, form);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStatesRubyAndOpal(m);
+    gcnnVaviDizer.execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+                                 .arg(m.table));
+    Messages::Script script;
+    Screen w(m);
+    w.click("cmdNew");
+    w.typeEntry(QStringLiteral("Jade"));
+    script.clear();
+    w.click("cmdSave");
+    QCOMPARE(script.shown.size(), 1);
+    QVERIFY2(script.last().contains(QStringLiteral("refused by the test")), qPrintable(script.last()));
+    QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
+    QCOMPARE(w.state(), kNew);
+    QCOMPARE(w.box()->text(), QStringLiteral("Jade"));
+    QCOMPARE(w.s()->selectedCode(), 0);
+    QVERIFY(!storedNames(m).contains(QStringLiteral("Jade")));
+
+    gcnnVaviDizer.execScript(QStringLiteral("DROP TRIGGER refuse"));
+    addRow(m, 6, QStringLiteral("Onyx"));   // another workstation's row
+    w.click("cmdSave");
+    QCOMPARE(script.last(), expected(form).saved);
+    QCOMPARE(nameOf(m, 7), QStringLiteral("Jade"));
 }
 
 void tst_MasterScreens::answersNoChangeNothing() {
@@ -378,6 +575,14 @@ void tst_MasterScreens::privilegesAreChecked() {
     QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Delete"});
     QCOMPARE(nameOf(m, 4), QStringLiteral("Ruby"));
     QCOMPARE(w.state(), kChosen);
+
+    gcnnVaviDizer.execute("DELETE FROM UserPrivilegeDetails WHERE UserCode = 7");
+    script.clear();
+    w.click("cmdEdit");
+    QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Modify This Entry"});
+    QVERIFY(!modVaviDizer::gblnPrivilege);
+    QCOMPARE(w.state(), kChosen);
+    QVERIFY(!w.s()->isEditMode());
 }
 
 void tst_MasterScreens::keyFilters_data() {
@@ -405,6 +610,16 @@ void tst_MasterScreens::keyFilters() {
         QTest::keyClicks(box, QStringLiteral("Ab 1.+'\"/x"));
         QCOMPARE(box->text(), kept.left(box->maxLength()));
     }
+
+    // Enter in the name box moves on to the next control and saves nothing.
+    const QStringList before = storedNames(m);
+    script.clear();
+    w.box()->setFocus();
+    QTest::keyClick(w.box(), Qt::Key_Return);
+    QVERIFY(w.s()->focusWidget() != w.box());
+    QVERIFY(script.shown.isEmpty());
+    QCOMPARE(storedNames(m), before);
+    QCOMPARE(w.state(), kNew);
 }
 
 void tst_MasterScreens::cityFollowsItsState() {
@@ -448,6 +663,41 @@ void tst_MasterScreens::cityFollowsItsState() {
     QCOMPARE(script.texts(), QStringList{"Select State Name"});
     QCOMPARE(w.s()->focusWidget(), w.parentBox());
     QCOMPARE(storedNames(cityMaster()).size(), 3);
+}
+
+// A city saved under a state that another workstation deleted meanwhile: the save text, nothing written,
+// and the screen resets with the state list read again.
+void tst_MasterScreens::cityUnderStateDeletedMeanwhileIsNotWritten() {
+    testing::TestDatabase t;
+    addStates();
+    t.addState(3, QStringLiteral("Assam"));
+    t.addCity(1, 1, QStringLiteral("Kochi"));
+    Messages::Script script;
+    Screen w(cityMaster());
+
+    w.click("cmdNew");
+    w.typeEntry(QStringLiteral("Margao"), QStringLiteral("Goa"));
+    gcnnVaviDizer.execute("DELETE FROM StateMaster WHERE StateCode = 2");
+    script.clear();
+    w.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{data::kSaveRefusedText});
+    QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
+    QCOMPARE(storedNames(cityMaster()), QStringList{"Kochi"});
+    QCOMPARE(w.state(), kIdle);
+    QCOMPARE(w.parentBox()->currentText(), QStringLiteral(" "));
+    QCOMPARE(w.parentBox()->findText(QStringLiteral("Goa")), -1);
+    QCOMPARE(w.listed(), QStringList{"Kochi"});
+
+    // Moving a city to a state deleted meanwhile leaves it where it was.
+    w.chooseRow(QStringLiteral("Kochi"));
+    w.click("cmdEdit");
+    setComboText(w.parentBox(), QStringLiteral("Assam"));
+    gcnnVaviDizer.execute("DELETE FROM StateMaster WHERE StateCode = 3");
+    script.clear();
+    w.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{data::kSaveRefusedText});
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityCode = 1").toInt(), 1);
+    QCOMPARE(w.state(), kIdle);
 }
 
 void tst_MasterScreens::cityAddStateButtonRefreshesTheList() {
