@@ -311,6 +311,11 @@ void tst_MasterRules::subjectRenameReachesTheSettingTables() {
     QCOMPARE(settingNames("AGP1SubjectTeacherDetails"), (QStringList{"Geometry", "HINDI", "Geometry"}));
     QCOMPARE(settingNames("AGP1SubjectDetails"), (QStringList{"Geometry", "Urdu"}));
 
+    // A change of the short name alone leaves both tables as they were.
+    QVERIFY(saveMaster(gcnnVaviDizer, m, true, 1, MasterEntry{0, {"Geometry", "Geo"}}).saved);
+    QCOMPARE(settingNames("AGP1SubjectDetails"), (QStringList{"Geometry", "Urdu"}));
+    QCOMPARE(settingNames("AGP1SubjectTeacherDetails"), (QStringList{"Geometry", "HINDI", "Geometry"}));
+
     // A new subject touches neither table.
     QVERIFY(saveMaster(gcnnVaviDizer, m, false, 0, MasterEntry{0, {"Music", "Mus"}}).saved);
     QCOMPARE(settingNames("AGP1SubjectDetails"), (QStringList{"Geometry", "Urdu"}));
