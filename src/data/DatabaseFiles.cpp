@@ -86,19 +86,17 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
         return false;
     const QString partial = path + QStringLiteral(".new");
     QFile::remove(partial);
-    {
+    try {
         Database db;
         db.create(partial, key);
-        try {
-            Transaction t(db);
-            for (const QString& script : scriptsFor(kind))
-                db.execScript(readResource(script));
-            t.commit();
-        } catch (...) {
-            db.close();
-            QFile::remove(partial);
-            throw;
-        }
+        Transaction t(db);
+        for (const QString& script : scriptsFor(kind))
+            db.execScript(readResource(script));
+        t.commit();
+    } catch (const DbError& e) {
+        QFile::remove(partial);
+        throw DbError(e.code(), QStringLiteral("The database file %1 cannot be created: %2")
+                                    .arg(QDir::toNativeSeparators(path), e.description()));
     }
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);

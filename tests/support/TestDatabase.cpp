@@ -47,9 +47,6 @@ TestDatabase::TestDatabase() {
 }
 
 TestDatabase::~TestDatabase() {
-    for (auto kind : {data::DatabaseKind::Main, data::DatabaseKind::Help, data::DatabaseKind::BackupLog})
-        QFile::copy(data::databasePath(kind, templateFolder().path()), data::databasePath(kind, m_dir.path()));
-
     gcnnVaviDizer.close();
     modVaviDizer::ResetState();
     modVaviDizer::SetApplicationFolder(QString());
