@@ -34,6 +34,7 @@ QPointer<ChildScreen> gActiveScreen;     // the screen that was last activated
 QPointer<QWidget> gActiveWindow;         // the top-level window that was last activated
 bool gActiveIsBox = false;
 bool gPreviousWasBox = false;
+bool gTookOverFromOther = false;         // the last activation followed another window of the program
 
 ChildScreen* screenOf(QWidget* w) {
     for (; w; w = w->parentWidget()) {
@@ -74,10 +75,14 @@ public:
             }
             return false;
         case QEvent::WindowActivate:
-            if (w->isWindow() && w != gActiveWindow) {
-                gPreviousWasBox = gActiveIsBox;
-                gActiveWindow = w;
-                gActiveIsBox = qobject_cast<QMessageBox*>(w) != nullptr;
+            if (w->isWindow()) {
+                // The same window again: the program comes back from another application.
+                gTookOverFromOther = w != gActiveWindow;
+                if (gTookOverFromOther) {
+                    gPreviousWasBox = gActiveIsBox;
+                    gActiveWindow = w;
+                    gActiveIsBox = qobject_cast<QMessageBox*>(w) != nullptr;
+                }
             }
             return false;
         case QEvent::MouseButtonDblClick:
@@ -250,6 +255,8 @@ bool ActivatedByMessageBox() {
 }
 
 bool ReturnedFromMessageBox() { return ActivatedByMessageBox() || gPreviousWasBox; }
+
+bool ReturnedFromOtherWindow() { return gTookOverFromOther; }
 
 } // namespace shell
 

@@ -124,6 +124,9 @@ void FocusNextControl(QWidget* screen, QWidget* from);
 bool ActivatedByMessageBox();
 // The same for a top-level window's activation: also true when the window active before it was a box.
 bool ReturnedFromMessageBox();
+// True when the top-level window just activated took over from another window of the program; false when
+// the program comes back to the same window from another application.
+bool ReturnedFromOtherWindow();
 
 // The main window as the screen routines see it: its QMdiArea is the central widget (a BackgroundArea),
 // its menus are QActions named "mnu...", its status bar is named "StatusBar1".

@@ -218,8 +218,10 @@ void mdiVaviDizer::showEvent(QShowEvent* event) {
 }
 
 bool mdiVaviDizer::event(QEvent* event) {
-    // Coming back from another window of the program, but not from a message box.
-    if (event->type() == QEvent::WindowActivate && m_shownOnce && !ReturnedFromMessageBox())
+    // Coming back from another window of the program, but not from a message box nor from another
+    // application.
+    if (event->type() == QEvent::WindowActivate && m_shownOnce && ReturnedFromOtherWindow() &&
+        !ReturnedFromMessageBox())
         Activate();
     return QMainWindow::event(event);
 }

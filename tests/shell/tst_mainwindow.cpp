@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void confirmExitOption_data();
     void confirmExitOption();
     void activateShowsTheUserAndForcesSchoolSetup();
+    void activatedAgainOnlyAfterAnotherWindowOfTheProgram();
     void everyOtherCloseIsRefused();
     void closeMenu_data();
     void closeMenu();
@@ -278,6 +280,37 @@ void tst_MainWindow::activateShowsTheUserAndForcesSchoolSetup() {
     LoadSchoolTimings();
     w->Activate();
     QVERIFY(!FindForm("frmSchoolSetup"));
+}
+
+void tst_MainWindow::activatedAgainOnlyAfterAnotherWindowOfTheProgram() {
+    registerTestScreens(true);   // no school: Activate opens the school set-up
+    mdiVaviDizer* w = window();
+    auto send = [](QWidget* target, QEvent::Type type) {
+        QEvent e(type);
+        QApplication::sendEvent(target, &e);
+    };
+    send(w, QEvent::WindowActivate);
+    FindForm("frmSchoolSetup")->unloadScreen();
+    gstrUserName = "Asha";
+
+    // Back from another application: the same window again, Activate does not run.
+    send(w, QEvent::WindowDeactivate);
+    send(w, QEvent::WindowActivate);
+    QVERIFY(!FindForm("frmSchoolSetup"));
+    QCOMPARE(w->statusBar()->findChild<QLabel*>()->text(), QString("User Name : "));
+
+    // Back from a message box: not the user coming back either.
+    QMessageBox box;   // stands in for the box a Messages call shows
+    send(&box, QEvent::WindowActivate);
+    send(w, QEvent::WindowActivate);
+    QVERIFY(!FindForm("frmSchoolSetup"));
+
+    // Back from another window of the program (a modal prompt, the lock screen, a preview): it runs.
+    QDialog prompt(w);
+    send(&prompt, QEvent::WindowActivate);
+    send(w, QEvent::WindowActivate);
+    QVERIFY(FindForm("frmSchoolSetup"));
+    QCOMPARE(w->statusBar()->findChild<QLabel*>()->text(), QString("User Name : Asha"));
 }
 
 void tst_MainWindow::everyOtherCloseIsRefused() {
