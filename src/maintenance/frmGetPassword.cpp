@@ -1,6 +1,7 @@
 #include "maintenance/frmGetPassword.h"
 
 #include "shell/Messages.h"
+#include "shell/Passwords.h"
 #include "shell/modVaviDizer.h"
 
 #include <QHBoxLayout>
@@ -8,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <sodium.h>
 
 namespace maintenance {
 
@@ -46,12 +46,7 @@ frmGetPassword::frmGetPassword(QWidget* parent) : QDialog(parent) {
 }
 
 bool frmGetPassword::IsUtilityPassword(const QString& typed) {
-    if (sodium_init() < 0)
-        return false;
-    const QByteArray hash = modVaviDizer::Settings().utilityPasswordHash.toUtf8();
-    const QByteArray password = typed.trimmed().toUtf8();
-    return !hash.isEmpty() && crypto_pwhash_str_verify(hash.constData(), password.constData(),
-                                                       static_cast<unsigned long long>(password.size())) == 0;
+    return shell::PasswordMatchesHash(modVaviDizer::Settings().utilityPasswordHash, typed.trimmed());
 }
 
 void frmGetPassword::SetUtilityHook(std::function<void(int)> hook) { utilityHook() = std::move(hook); }

@@ -1,20 +1,9 @@
 #include "shell/StartupRules.h"
 
 #include "data/Dates.h"
-
-#include <sodium.h>
+#include "shell/Passwords.h"
 
 namespace shell {
-
-namespace {
-bool passwordMatches(const QString& hash, const QString& password) {
-    if (sodium_init() < 0)
-        return false;
-    const QByteArray h = hash.toUtf8();
-    const QByteArray p = password.toUtf8();
-    return crypto_pwhash_str_verify(h.constData(), p.constData(), static_cast<unsigned long long>(p.size())) == 0;
-}
-} // namespace
 
 LoginCheck CheckLogin(data::Database& db, const QString& loginId, const QString& password) {
     LoginCheck check;
@@ -26,7 +15,7 @@ LoginCheck CheckLogin(data::Database& db, const QString& loginId, const QString&
         "SELECT a.UserCode, a.Password, a.Block, b.UserName FROM UserPrivilegeMaster a "
         "JOIN UserMaster b ON a.UserCode=b.UserCode WHERE a.LoginId=?"), {loginId});
     for (const data::Row& r : rows) {
-        if (!passwordMatches(r.toText(1), password))
+        if (!PasswordMatchesHash(r.toText(1), password))
             continue;
         const bool unblocked = !r.isNull(2) && r.toText(2).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
         check.result = unblocked ? LoginCheck::Result::Accepted : LoginCheck::Result::Blocked;
