@@ -1,5 +1,6 @@
-#include "shell/frmSplash.h"
-#include "shell/mdiVaviDizer.h"
+#include "app/ScreenTable.h"
+#include "shell/screens/frmSplash.h"
+#include "shell/screens/mdiVaviDizer.h"
 
 #include <QApplication>
 #include <QFont>
@@ -7,7 +8,7 @@
 #include <QScreen>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VaviDizer"));
     // Screens have fixed sizes laid out for a small sans face of 8 points; the desktop's larger default
     // would cut captions short.
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/VaviDizer.png")));
     // The program ends only through its own ends (Close menu, splash Quit, login Exit, ...).
     QApplication::setQuitOnLastWindowClosed(false);
+
+    app::RegisterScreens();
 
     shell::frmSplash splash;
     if (!splash.Load())

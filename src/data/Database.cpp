@@ -71,7 +71,8 @@ void Database::openHandle(const QString& path, const QString& key, bool create) 
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         throw DbError(rc, QStringLiteral("The file %1 is not a database of this program, or it is "
-                                         "protected by another password.").arg(path));
+                                         "protected by another password.")
+                              .arg(path));
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
@@ -193,8 +194,9 @@ void Statement::bind(int index, const QVariant& value) {
 void Statement::bindAll(const Params& params) {
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (expected != int(params.size()))
-        throw DbError(SQLITE_RANGE, QStringLiteral("The statement takes %1 values, %2 were given.")
-                                        .arg(expected).arg(params.size()));
+        throw DbError(
+            SQLITE_RANGE,
+            QStringLiteral("The statement takes %1 values, %2 were given.").arg(expected).arg(params.size()));
     for (size_t i = 0; i < params.size(); ++i)
         bind(int(i) + 1, params[i]);
 }
@@ -271,4 +273,4 @@ QString quotedIdentifier(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-} // namespace data
+}   // namespace data

@@ -25,7 +25,7 @@ class DbError : public std::runtime_error {
 public:
     DbError(int code, const QString& description);
 
-    int code() const { return m_code; }               // SQLite extended result code, or 0 for our own
+    int code() const { return m_code; }   // SQLite extended result code, or 0 for our own
     QString description() const { return m_description; }
     bool isRelationshipRefusal() const;
 
@@ -40,8 +40,9 @@ private:
     QString m_description;
 };
 
-extern const QString kSaveRefusedText;     // "Selected Master Data Is Deleted.\rYou Cannot Save This Data."
-extern const QString kDeleteRefusedText;   // "This Data Is Already Used By Other Screen(s).\rYou Cannot Delete This Data."
+extern const QString kSaveRefusedText;   // "Selected Master Data Is Deleted.\rYou Cannot Save This Data."
+extern const QString
+    kDeleteRefusedText;   // "This Data Is Already Used By Other Screen(s).\rYou Cannot Delete This Data."
 
 // One result row: the values in select-list order, reachable by position or by column name
 // (case-insensitive, as the first platform's field lookup was).
@@ -119,8 +120,8 @@ public:
 
     void bind(int index, const QVariant& value);
     void bindAll(const Params& params);
-    bool next();                 // steps; true while a row is there
-    void reset();                // ready to run again with new values
+    bool next();    // steps; true while a row is there
+    void reset();   // ready to run again with new values
     int columnCount() const;
     QVariant column(int i) const;
     Row row();
@@ -150,4 +151,4 @@ private:
 // against this rule and quote it. Throws DbError for anything else.
 QString quotedIdentifier(const QString& name);
 
-} // namespace data
+}   // namespace data

@@ -28,7 +28,7 @@ QStringList scriptsFor(DatabaseKind kind) {
     return {};
 }
 
-} // namespace
+}   // namespace
 
 QString settingsPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("VaviDizer.ini")); }
 
@@ -47,7 +47,8 @@ QString databasePath(DatabaseKind kind, const QString& folder) {
 Settings loadSettings(const QString& folder) {
     const QString path = settingsPath(folder);
     if (!QFile::exists(path))
-        throw DbError(0, QStringLiteral("The settings file %1 is missing.").arg(QDir::toNativeSeparators(path)));
+        throw DbError(0,
+                      QStringLiteral("The settings file %1 is missing.").arg(QDir::toNativeSeparators(path)));
     QSettings ini(path, QSettings::IniFormat);
     Settings s;
     s.databaseKey = ini.value(QStringLiteral("Database/Password")).toString();
@@ -61,16 +62,31 @@ Settings loadSettings(const QString& folder) {
 QStringList requiredTables(DatabaseKind kind) {
     switch (kind) {
     case DatabaseKind::Main:
-        return {QStringLiteral("StateMaster"), QStringLiteral("CityMaster"), QStringLiteral("BloodGroupMaster"),
-                QStringLiteral("SalutationMaster"), QStringLiteral("SubjectMaster"), QStringLiteral("SchoolSetup"),
-                QStringLiteral("DayMaster"), QStringLiteral("PeriodDuration"),
-                QStringLiteral("ClassDivisionMaster"), QStringLiteral("ClassDivisionDetails"),
-                QStringLiteral("TeacherMaster"), QStringLiteral("WorkAllotmentEntry"), QStringLiteral("VaviDizer"),
-                QStringLiteral("SubstituteAllotment"), QStringLiteral("UserMaster"),
-                QStringLiteral("UserPrivilegeMaster"), QStringLiteral("UserPrivilegeDetails"),
-                QStringLiteral("Options"), QStringLiteral("AccessedDate"), QStringLiteral("ControlFileMaster"),
-                QStringLiteral("TTCODE"), QStringLiteral("AGP1Master"), QStringLiteral("AGP1SubjectTeacherDetails"),
-                QStringLiteral("AutoGenPhase1"), QStringLiteral("AutoGenPhase2"),
+        return {QStringLiteral("StateMaster"),
+                QStringLiteral("CityMaster"),
+                QStringLiteral("BloodGroupMaster"),
+                QStringLiteral("SalutationMaster"),
+                QStringLiteral("SubjectMaster"),
+                QStringLiteral("SchoolSetup"),
+                QStringLiteral("DayMaster"),
+                QStringLiteral("PeriodDuration"),
+                QStringLiteral("ClassDivisionMaster"),
+                QStringLiteral("ClassDivisionDetails"),
+                QStringLiteral("TeacherMaster"),
+                QStringLiteral("WorkAllotmentEntry"),
+                QStringLiteral("VaviDizer"),
+                QStringLiteral("SubstituteAllotment"),
+                QStringLiteral("UserMaster"),
+                QStringLiteral("UserPrivilegeMaster"),
+                QStringLiteral("UserPrivilegeDetails"),
+                QStringLiteral("Options"),
+                QStringLiteral("AccessedDate"),
+                QStringLiteral("ControlFileMaster"),
+                QStringLiteral("TTCODE"),
+                QStringLiteral("AGP1Master"),
+                QStringLiteral("AGP1SubjectTeacherDetails"),
+                QStringLiteral("AutoGenPhase1"),
+                QStringLiteral("AutoGenPhase2"),
                 QStringLiteral("FreePeriodDetails")};
     case DatabaseKind::Help:
         return {QStringLiteral("VaviDizerDetails")};
@@ -100,7 +116,8 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
     }
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
-        throw DbError(0, QStringLiteral("The database file %1 cannot be created.").arg(QDir::toNativeSeparators(path)));
+        throw DbError(
+            0, QStringLiteral("The database file %1 cannot be created.").arg(QDir::toNativeSeparators(path)));
     }
     return true;
 }
@@ -115,8 +132,9 @@ void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const 
     if (!missing.isEmpty()) {
         db.close();
         throw DbError(0, QStringLiteral("The database file %1 is not a database of this program: it has no "
-                                        "table %2.").arg(QDir::toNativeSeparators(path), missing.join(QStringLiteral(", "))));
+                                        "table %2.")
+                             .arg(QDir::toNativeSeparators(path), missing.join(QStringLiteral(", "))));
     }
 }
 
-} // namespace data
+}   // namespace data

@@ -12,8 +12,8 @@ namespace data {
 enum class DatabaseKind { Main, Help, BackupLog };
 
 struct Settings {
-    QString databaseKey;            // the key of all three databases
-    QString utilityPasswordHash;    // libsodium hash of the delete utilities' password
+    QString databaseKey;           // the key of all three databases
+    QString utilityPasswordHash;   // libsodium hash of the delete utilities' password
 };
 
 QString settingsPath(const QString& folder);
@@ -33,4 +33,4 @@ void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const 
 // The tables each kind of database must hold.
 QStringList requiredTables(DatabaseKind kind);
 
-} // namespace data
+}   // namespace data

@@ -20,6 +20,8 @@ inline QDate dateFromStored(const QVariant& v) {
 
 inline QString displayDate(const QDate& d) { return QLocale::c().toString(d, QStringLiteral("dd/MMM/yyyy")); }
 
-inline QDate dateFromDisplay(const QString& s) { return QLocale::c().toDate(s, QStringLiteral("dd/MMM/yyyy")); }
+inline QDate dateFromDisplay(const QString& s) {
+    return QLocale::c().toDate(s, QStringLiteral("dd/MMM/yyyy"));
+}
 
-} // namespace data
+}   // namespace data

@@ -27,12 +27,13 @@ QString periodColumns(const QStringList& periodNames) {
     return columns;
 }
 
-} // namespace
+}   // namespace
 
 void createTeacherSettingsTable(Database& db, const QStringList& periodNames) {
-    db.execScript(QStringLiteral("CREATE TABLE AGP1TeacherDetails (TeacherName TEXT COLLATE NOCASE,") +
-                  periodColumns(periodNames) +
-                  QStringLiteral("TeacherCode TEXT COLLATE NOCASE,NoOfPeriods TEXT,Counts TEXT,POLWDC TEXT)"));
+    db.execScript(
+        QStringLiteral("CREATE TABLE AGP1TeacherDetails (TeacherName TEXT COLLATE NOCASE,") +
+        periodColumns(periodNames) +
+        QStringLiteral("TeacherCode TEXT COLLATE NOCASE,NoOfPeriods TEXT,Counts TEXT,POLWDC TEXT)"));
 }
 
 void createSubjectSettingsTable(Database& db, const QStringList& periodNames) {
@@ -49,4 +50,4 @@ void dropSubjectSettingsTable(Database& db) {
     db.execScript(QStringLiteral("DROP TABLE IF EXISTS AGP1SubjectDetails"));
 }
 
-} // namespace data
+}   // namespace data

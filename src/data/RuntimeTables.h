@@ -24,4 +24,4 @@ void createSubjectSettingsTable(Database& db, const QStringList& periodNames);
 void dropTeacherSettingsTable(Database& db);
 void dropSubjectSettingsTable(Database& db);
 
-} // namespace data
+}   // namespace data

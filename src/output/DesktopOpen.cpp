@@ -23,4 +23,4 @@ bool openWithDesktop(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-} // namespace output
+}   // namespace output

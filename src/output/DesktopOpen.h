@@ -22,4 +22,4 @@ public:
     QStringList opened;
 };
 
-} // namespace output
+}   // namespace output

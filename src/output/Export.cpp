@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "output/DesktopOpen.h"
-#include "shell/modVaviDizer.h"
+#include "shell/rules/modVaviDizer.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +17,8 @@
 
 namespace output {
 
-const QString kSpreadsheetNeededText =
-    QStringLiteral("If You Want To Use Export Option, Microsoft Excel Is Needed To Be Installed In Your System");
+const QString kSpreadsheetNeededText = QStringLiteral(
+    "If You Want To Use Export Option, Microsoft Excel Is Needed To Be Installed In Your System");
 
 ExportError::ExportError(Kind kind, const QString& description, const QString& path)
     : std::runtime_error(description.toStdString()), m_kind(kind), m_description(description), m_path(path) {}
@@ -26,8 +26,8 @@ ExportError::ExportError(Kind kind, const QString& description, const QString& p
 QString exportFailureText(const std::exception& error, ExportReport how) {
     const auto* e = dynamic_cast<const ExportError*>(&error);
     if (e && e->kind() == ExportError::Kind::NotOpened)
-        return kSpreadsheetNeededText + QStringLiteral("\r\nThe Workbook Is Saved As ")
-               + QDir::toNativeSeparators(e->path());
+        return kSpreadsheetNeededText + QStringLiteral("\r\nThe Workbook Is Saved As ") +
+               QDir::toNativeSeparators(e->path());
     if (how == ExportReport::SpreadsheetTextAlways)
         return kSpreadsheetNeededText;
     if (e)
@@ -49,13 +49,13 @@ double columnWidthFor(const QString& text) {
     // Widths in pixels of the sheet's default font (11 point) for the characters that differ from the
     // common 7; the sheet counts a column's width in digit widths of that font, after 5 pixels of margin.
     static const std::map<QChar, int> widths = {
-        {' ', 3}, {'!', 5}, {'"', 6}, {'%', 11}, {'&', 10}, {'\'', 3}, {'(', 5}, {')', 5}, {',', 4},
-        {'-', 5}, {'.', 4}, {'/', 6}, {':', 4}, {';', 4}, {'@', 13}, {'A', 9}, {'B', 8}, {'C', 8},
-        {'D', 9}, {'G', 9}, {'H', 9}, {'I', 4}, {'J', 5}, {'K', 8}, {'L', 6}, {'M', 12}, {'N', 10},
-        {'O', 10}, {'P', 8}, {'Q', 10}, {'R', 8}, {'U', 9}, {'V', 9}, {'W', 13}, {'X', 8}, {'[', 5},
-        {'\\', 6}, {']', 5}, {'`', 4}, {'b', 8}, {'c', 6}, {'d', 8}, {'e', 8}, {'f', 5}, {'h', 8},
-        {'i', 4}, {'j', 4}, {'l', 4}, {'m', 12}, {'n', 8}, {'o', 8}, {'p', 8}, {'q', 8}, {'r', 5},
-        {'s', 6}, {'t', 5}, {'u', 8}, {'w', 11}, {'z', 6}, {'{', 5}, {'}', 5}};
+        {' ', 3},  {'!', 5}, {'"', 6},  {'%', 11}, {'&', 10}, {'\'', 3}, {'(', 5},  {')', 5},  {',', 4},
+        {'-', 5},  {'.', 4}, {'/', 6},  {':', 4},  {';', 4},  {'@', 13}, {'A', 9},  {'B', 8},  {'C', 8},
+        {'D', 9},  {'G', 9}, {'H', 9},  {'I', 4},  {'J', 5},  {'K', 8},  {'L', 6},  {'M', 12}, {'N', 10},
+        {'O', 10}, {'P', 8}, {'Q', 10}, {'R', 8},  {'U', 9},  {'V', 9},  {'W', 13}, {'X', 8},  {'[', 5},
+        {'\\', 6}, {']', 5}, {'`', 4},  {'b', 8},  {'c', 6},  {'d', 8},  {'e', 8},  {'f', 5},  {'h', 8},
+        {'i', 4},  {'j', 4}, {'l', 4},  {'m', 12}, {'n', 8},  {'o', 8},  {'p', 8},  {'q', 8},  {'r', 5},
+        {'s', 6},  {'t', 5}, {'u', 8},  {'w', 11}, {'z', 6},  {'{', 5},  {'}', 5}};
     int widest = 0;
     for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
         int px = 0;
@@ -114,8 +114,8 @@ public:
     // Every cell of the export is text ("05" stays "05", "=1+1" is no formula); the rest of its look
     // depends on where it stands.
     struct Look {
-        bool centre = false;    // horizontally
-        bool middle = false;    // vertically
+        bool centre = false;   // horizontally
+        bool middle = false;   // vertically
         bool wrap = false;
         bool border = false;
         auto key() const { return int(centre) | int(middle) << 1 | int(wrap) << 2 | int(border) << 3; }
@@ -154,7 +154,8 @@ public:
 private:
     void check(lxw_error rc) {
         if (rc != LXW_NO_ERROR)
-            notWritten(QStringLiteral("The worksheet could not be filled: %1").arg(QString::fromUtf8(lxw_strerror(rc))));
+            notWritten(QStringLiteral("The worksheet could not be filled: %1")
+                           .arg(QString::fromUtf8(lxw_strerror(rc))));
     }
 
     lxw_format* format(Look look) {
@@ -185,7 +186,7 @@ QString cellText(const QTableWidget& grid, int row, int col) {
     return item ? item->text() : QString();
 }
 
-} // namespace
+}   // namespace
 
 void ExportFlexGridToExcel(const QTableWidget& grid, int LastRow, int LastCol, const QString& Title1,
                            const QString& Title2, bool FormatDays) {
@@ -236,9 +237,10 @@ void ExportFlexGridToExcel(const QTableWidget& grid, int LastRow, int LastCol, c
 
     book.close(path);
     if (!openWithDesktop(path))
-        throw ExportError(ExportError::Kind::NotOpened,
-                          QStringLiteral("No program could open the workbook %1").arg(QDir::toNativeSeparators(path)),
-                          path);
+        throw ExportError(
+            ExportError::Kind::NotOpened,
+            QStringLiteral("No program could open the workbook %1").arg(QDir::toNativeSeparators(path)),
+            path);
 }
 
-} // namespace output
+}   // namespace output

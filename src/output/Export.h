@@ -53,4 +53,4 @@ QString temporaryFolder();
 // The width, in the sheet's character units, a column needs to show the text on one line per line break.
 double columnWidthFor(const QString& text);
 
-} // namespace output
+}   // namespace output

@@ -1,7 +1,7 @@
 #include "output/Report.h"
 
 #include "data/Dates.h"
-#include "shell/modVaviDizer.h"
+#include "shell/rules/modVaviDizer.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -19,10 +19,26 @@ namespace output {
 
 // ---- building layouts ----------------------------------------------------------------------------
 
-Item Item::named(const QString& n) const { Item i = *this; i.name = n; return i; }
-Item Item::onLine(int l) const { Item i = *this; i.line = l; return i; }
-Item Item::inBold() const { Item i = *this; i.bold = true; return i; }
-Item Item::sized(double points) const { Item i = *this; i.pointSize = points; return i; }
+Item Item::named(const QString& n) const {
+    Item i = *this;
+    i.name = n;
+    return i;
+}
+Item Item::onLine(int l) const {
+    Item i = *this;
+    i.line = l;
+    return i;
+}
+Item Item::inBold() const {
+    Item i = *this;
+    i.bold = true;
+    return i;
+}
+Item Item::sized(double points) const {
+    Item i = *this;
+    i.pointSize = points;
+    return i;
+}
 Item Item::formatted(std::function<QString(const QVariant&)> f) const {
     Item i = *this;
     i.format = std::move(f);
@@ -39,7 +55,7 @@ Item makeItem(Item::Kind kind, const QString& text, double x, double width, Alig
     i.align = align;
     return i;
 }
-} // namespace
+}   // namespace
 
 Item label(const QString& caption, double x, double width, Align align) {
     return makeItem(Item::Kind::Label, caption, x, width, align);
@@ -84,7 +100,7 @@ Report::Report(const QString& layoutName_, const QString& caption_, double width
 
     // The heading block: six single lines, centred across the report, the school's name and the
     // report's heading set off in bold.
-    static const char* const names[] = {"CompanyName", "Address", "CityPincodeState",
+    static const char* const names[] = {"CompanyName",  "Address",       "CityPincodeState",
                                         "UserDateTime", "ReportHeading", "SubHeading"};
     for (int k = 0; k < 6; ++k) {
         const QString n = QString::fromLatin1(names[k]);
@@ -100,7 +116,8 @@ Report::Report(const QString& layoutName_, const QString& caption_, double width
 }
 
 Band& Report::band(const QString& bandName) {
-    for (Band* b : {&reportHeader, &pageHeader, &groupHeader, &detail, &groupFooter, &pageFooter, &reportFooter})
+    for (Band* b :
+         {&reportHeader, &pageHeader, &groupHeader, &detail, &groupFooter, &pageFooter, &reportFooter})
         if (b->name.compare(bandName, Qt::CaseInsensitive) == 0)
             return *b;
     throw std::invalid_argument(QStringLiteral("Section %1 not found").arg(bandName).toStdString());
@@ -117,7 +134,8 @@ void addTable(Report& report, const std::vector<Column>& columns) {
     int n = 0;
     for (const Column& c : columns) {
         ++n;
-        report.pageHeader.add(label(c.caption, x, c.width, c.align).named(QStringLiteral("Label%1").arg(n)).inBold());
+        report.pageHeader.add(
+            label(c.caption, x, c.width, c.align).named(QStringLiteral("Label%1").arg(n)).inBold());
         report.detail.add(field(c.field, x, c.width, c.align).named(QStringLiteral("Text%1").arg(n)));
         x += c.width;
         report.pageHeader.rules.push_back(x);
@@ -131,15 +149,18 @@ void addTable(Report& report, const std::vector<Column>& columns) {
 
 QString headingDateTime(const QDateTime& when) {
     const QLocale c = QLocale::c();
-    return QStringLiteral(" Date : ") + data::displayDate(when.date()) + QStringLiteral(", Time : ")
-           + c.toString(when.time(), QStringLiteral("hh:mm AP"));
+    return QStringLiteral(" Date : ") + data::displayDate(when.date()) + QStringLiteral(", Time : ") +
+           c.toString(when.time(), QStringLiteral("hh:mm AP"));
 }
 
 void SetReportHeading(Report& report, const QString& Title1, const QString& Title2) {
     modVaviDizer::LoadSchoolDetails();
-    const QString lines[] = {modVaviDizer::gstrSchoolName, modVaviDizer::gstrSchoolAddress,
-                             modVaviDizer::gstrSchoolCity, headingDateTime(QDateTime::currentDateTime()),
-                             Title1, Title2};
+    const QString lines[] = {modVaviDizer::gstrSchoolName,
+                             modVaviDizer::gstrSchoolAddress,
+                             modVaviDizer::gstrSchoolCity,
+                             headingDateTime(QDateTime::currentDateTime()),
+                             Title1,
+                             Title2};
     std::vector<Item>& items = report.reportHeader.items;
     for (size_t k = 0; k < 6 && k < items.size(); ++k)
         items[k].text = lines[k];
@@ -169,8 +190,8 @@ QVariant valueOf(const data::Row& row, const QString& column) {
 }
 
 struct Context {
-    const data::Row* row = nullptr;          // the detail's row, or the group's first row
-    const data::Row* first = nullptr;        // the rows a sum runs over
+    const data::Row* row = nullptr;     // the detail's row, or the group's first row
+    const data::Row* first = nullptr;   // the rows a sum runs over
     const data::Row* last = nullptr;
     int page = 0;
 };
@@ -199,8 +220,8 @@ QString itemText(const Item& item, const Context& ctx) {
 }
 
 struct PlacedText {
-    QRectF box;              // device pixels, relative to the band's top-left
-    int line = 0;            // the band's line it stands on
+    QRectF box;     // device pixels, relative to the band's top-left
+    int line = 0;   // the band's line it stands on
     QStringList lines;
     QFont font;
     double lineHeight = 0;
@@ -209,8 +230,8 @@ struct PlacedText {
 
 struct LaidBand {
     const Band* band = nullptr;
-    double height = 0;       // device pixels, space after included
-    double ruledHeight = 0;  // the part that the vertical rules run through
+    double height = 0;        // device pixels, space after included
+    double ruledHeight = 0;   // the part that the vertical rules run through
     std::vector<PlacedText> texts;
 };
 
@@ -334,7 +355,8 @@ private:
 
     QFont fontFor(const Item& item) const {
         QFont f;
-        f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        f.setFamilies(
+            {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
         f.setPointSizeF(item.pointSize);
         f.setBold(item.bold);
         return f;
@@ -434,12 +456,13 @@ private:
             m_painter.setClipRect(inner);
             m_painter.setFont(p.font);
             Qt::Alignment flags = Qt::AlignTop;
-            flags |= p.align == Align::Center ? Qt::AlignHCenter
+            flags |= p.align == Align::Center  ? Qt::AlignHCenter
                      : p.align == Align::Right ? Qt::AlignRight
                                                : Qt::AlignLeft;
             for (int k = 0; k < p.lines.size(); ++k)
-                m_painter.drawText(QRectF(inner.x(), inner.y() + k * p.lineHeight, inner.width(), p.lineHeight),
-                                   int(flags) | Qt::TextSingleLine, p.lines.at(k));
+                m_painter.drawText(
+                    QRectF(inner.x(), inner.y() + k * p.lineHeight, inner.width(), p.lineHeight),
+                    int(flags) | Qt::TextSingleLine, p.lines.at(k));
             m_painter.restore();
         }
         m_painter.setPen(rulePen());
@@ -464,7 +487,7 @@ private:
     const Band* m_open = nullptr;   // the ruled band last drawn, still open at its foot
 };
 
-} // namespace
+}   // namespace
 
 void Report::checkBindings() const {
     if (rows.empty())
@@ -472,15 +495,14 @@ void Report::checkBindings() const {
     const data::Row& row = rows.front();
     for (const QString& c : groupBy)
         row.value(c);
-    for (const Band* b : {&reportHeader, &pageHeader, &groupHeader, &detail, &groupFooter, &pageFooter, &reportFooter})
+    for (const Band* b :
+         {&reportHeader, &pageHeader, &groupHeader, &detail, &groupFooter, &pageFooter, &reportFooter})
         for (const Item& i : b->items)
             if (i.kind != Item::Kind::Label)
                 row.value(i.text);
 }
 
-void Report::render(QPagedPaintDevice& device) const {
-    Renderer(*this, device).run();
-}
+void Report::render(QPagedPaintDevice& device) const { Renderer(*this, device).run(); }
 
 void renderToPdf(const Report& report, const QString& path) {
     report.checkBindings();
@@ -492,4 +514,4 @@ void renderToPdf(const Report& report, const QString& path) {
     report.render(writer);
 }
 
-} // namespace output
+}   // namespace output

@@ -1,7 +1,8 @@
 #pragma once
 // The banded printed report every list and register of the program is written on. A layout is a Report
 // with its bands filled in a few lines; the screen hands it its rows (an ordered query, grouped here by
-// the values of the group columns), sets the heading with SetReportHeading and shows it (ReportPreview.h).
+// the values of the group columns), sets the heading with SetReportHeading and shows it
+// (shell/screens/ReportPreview.h).
 //
 // Bands print in the classic order: the report header (the six heading lines) once at the top of the
 // first page, the page header at the top of every page, per group its header, its detail rows and its
@@ -28,12 +29,12 @@ enum class Align { Left, Center, Right };
 struct Item {
     enum class Kind { Label, Field, Sum };
     Kind kind = Kind::Label;
-    QString name;          // the control's name, so a screen can find it ("Label8", "Text3")
-    QString text;          // a label's caption; the column of a field or a sum (any case)
-    double x = 0;          // mm from the report's left edge
-    double width = 0;      // mm; 0 = to the report's right edge
+    QString name;       // the control's name, so a screen can find it ("Label8", "Text3")
+    QString text;       // a label's caption; the column of a field or a sum (any case)
+    double x = 0;       // mm from the report's left edge
+    double width = 0;   // mm; 0 = to the report's right edge
     Align align = Align::Left;
-    int line = 0;          // the band's line it stands on (stacked blocks such as an address)
+    int line = 0;   // the band's line it stands on (stacked blocks such as an address)
     bool bold = false;
     double pointSize = 9;
     std::function<QString(const QVariant&)> format;   // how a field's value reads; plain text when unset
@@ -62,8 +63,8 @@ struct Band {
     // A band that can grow wraps long texts within their width and grows to the tallest; one that
     // cannot keeps one line per item and cuts what does not fit. Nothing is ever drawn past an item's width.
     bool canGrow = true;
-    double spaceAfter = 0;       // mm left blank below the band
-    double minHeight = 0;        // mm; a band with nothing in it prints only when this or a rule asks
+    double spaceAfter = 0;   // mm left blank below the band
+    double minHeight = 0;    // mm; a band with nothing in it prints only when this or a rule asks
 
     Band& add(const Item& item);
     Item& control(const QString& controlName);   // throws std::invalid_argument when missing
@@ -126,4 +127,4 @@ QString headingDateTime(const QDateTime& when);
 // Writes the report as a PDF file; throws std::runtime_error when the file cannot be written.
 void renderToPdf(const Report& report, const QString& path);
 
-} // namespace output
+}   // namespace output

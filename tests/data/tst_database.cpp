@@ -5,7 +5,7 @@
 #include "data/DatabaseFiles.h"
 #include "data/Dates.h"
 #include "data/RuntimeTables.h"
-#include "shell/modVaviDizer.h"
+#include "shell/rules/modVaviDizer.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -52,7 +52,7 @@ QString contentOf(const QStringList& tables) {
         }
     return all;
 }
-} // namespace
+}   // namespace
 
 void tst_Database::newDatabaseHoldsSeedContent() {
     testing::TestDatabase t;
@@ -61,26 +61,36 @@ void tst_Database::newDatabaseHoldsSeedContent() {
              QString("Monday"));
     QCOMPARE(gcnnVaviDizer.scalar("SELECT group_concat(DayCode) FROM DayMaster").toString(),
              QString("1,2,3,4,5,6,7"));
-    QCOMPARE(gcnnVaviDizer.scalar("SELECT group_concat(ID || NextNo) FROM "
-                                  "(SELECT ID, NextNo FROM ControlFileMaster ORDER BY ID)").toString(),
+    QCOMPARE(gcnnVaviDizer
+                 .scalar("SELECT group_concat(ID || NextNo) FROM "
+                         "(SELECT ID, NextNo FROM ControlFileMaster ORDER BY ID)")
+                 .toString(),
              QString("CC1,CP1,CT1"));
     QVERIFY(gcnnVaviDizer.tableExists("TTCODE"));
     // Readers match a date's weekday name against these, so they are the full English names.
     for (int day = 1; day <= 7; ++day)
-        QCOMPARE(gcnnVaviDizer.scalar("SELECT DayName FROM DayMaster WHERE OriginalDayCode=?", {day}).toString(),
-                 QLocale::c().dayName(day, QLocale::LongFormat));
-    const QList<QPair<const char*, const char*>> codeZeroRows{
-        {"StateMaster", "StateCode"},     {"CityMaster", "CityCode"},         {"BloodGroupMaster", "BloodGroupCode"},
-        {"SalutationMaster", "SalutationCode"}, {"SubjectMaster", "SubjectCode"}, {"TeacherMaster", "TeacherCode"},
-        {"ClassDivisionMaster", "ClassCode"}, {"PeriodDuration", "PeriodCode"}, {"UserMaster", "UserCode"}};
+        QCOMPARE(
+            gcnnVaviDizer.scalar("SELECT DayName FROM DayMaster WHERE OriginalDayCode=?", {day}).toString(),
+            QLocale::c().dayName(day, QLocale::LongFormat));
+    const QList<QPair<const char*, const char*>> codeZeroRows{{"StateMaster", "StateCode"},
+                                                              {"CityMaster", "CityCode"},
+                                                              {"BloodGroupMaster", "BloodGroupCode"},
+                                                              {"SalutationMaster", "SalutationCode"},
+                                                              {"SubjectMaster", "SubjectCode"},
+                                                              {"TeacherMaster", "TeacherCode"},
+                                                              {"ClassDivisionMaster", "ClassCode"},
+                                                              {"PeriodDuration", "PeriodCode"},
+                                                              {"UserMaster", "UserCode"}};
     for (const auto& [table, code] : codeZeroRows) {
         const QString sql = QString("SELECT count(*) FROM %1 WHERE %2=0").arg(table, code);
         QVERIFY2(gcnnVaviDizer.scalar(sql).toInt() == 1, table);
         QVERIFY2(gcnnVaviDizer.scalar(QString("SELECT count(*) FROM %1").arg(table)).toInt() == 1, table);
     }
     QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityCode=0").toInt(), 0);
-    QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM ClassDivisionDetails WHERE ClassCode=0 AND DivisionCode=0")
-                 .toInt(), 1);
+    QCOMPARE(
+        gcnnVaviDizer.scalar("SELECT count(*) FROM ClassDivisionDetails WHERE ClassCode=0 AND DivisionCode=0")
+            .toInt(),
+        1);
     QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM Options").toInt(), 0);
     QVERIFY(QFile::exists(t.path(DatabaseKind::Help)));
     QVERIFY(QFile::exists(t.path(DatabaseKind::BackupLog)));
@@ -164,7 +174,8 @@ void tst_Database::valuesAreBoundNeverSpliced() {
     testing::TestDatabase t;
     const QString hostile = "x'); DROP TABLE StateMaster; --";
     t.addState(1, hostile);
-    QCOMPARE(gcnnVaviDizer.scalar("SELECT StateName FROM StateMaster WHERE StateCode=?", {1}).toString(), hostile);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT StateName FROM StateMaster WHERE StateCode=?", {1}).toString(),
+             hostile);
     QVERIFY(gcnnVaviDizer.tableExists("StateMaster"));
     QVERIFY_THROWS_EXCEPTION(DbError, gcnnVaviDizer.execute("SELECT ?", {}));
     QVERIFY_THROWS_EXCEPTION(DbError, data::quotedIdentifier("StateMaster; DROP TABLE x"));
@@ -205,9 +216,9 @@ void tst_Database::fiveColumnAllotmentInsertReadsBackDefaults() {
     const Rows rows = gcnnVaviDizer.select("SELECT * FROM WorkAllotmentEntry WHERE CPGroupno=0");
     QCOMPARE(int(rows.size()), 1);
     const Row& r = rows.front();
-    QCOMPARE(r.columns(), QStringList({"TeacherCode", "ClassCode", "DivisionCode", "SubjectCode",
-                                       "NoOfSectionPeriods", "CP", "CC", "CT", "CPGroupNo", "CCGroupNo",
-                                       "CTGroupNo", "CCSystem", "CTSystem"}));
+    QCOMPARE(r.columns(),
+             QStringList({"TeacherCode", "ClassCode", "DivisionCode", "SubjectCode", "NoOfSectionPeriods",
+                          "CP", "CC", "CT", "CPGroupNo", "CCGroupNo", "CTGroupNo", "CCSystem", "CTSystem"}));
     QCOMPARE(r.toInt("CPGroupNo"), 0);
     QCOMPARE(r.toInt("CCGroupNo"), 0);
     QCOMPARE(r.toInt("CTGroupNo"), 0);
@@ -224,10 +235,12 @@ void tst_Database::relationshipRefusals_data() {
                                               << "SELECT count(*) FROM CityMaster WHERE CityCode=1";
     QTest::newRow("city named by a teacher") << "DELETE FROM CityMaster WHERE CityCode=2"
                                              << "SELECT count(*) FROM CityMaster WHERE CityCode=2";
-    QTest::newRow("blood group named by a teacher") << "DELETE FROM BloodGroupMaster WHERE BloodGroupCode=1"
-                                                    << "SELECT count(*) FROM BloodGroupMaster WHERE BloodGroupCode=1";
-    QTest::newRow("salutation named by a teacher") << "DELETE FROM SalutationMaster WHERE SalutationCode=1"
-                                                   << "SELECT count(*) FROM SalutationMaster WHERE SalutationCode=1";
+    QTest::newRow("blood group named by a teacher")
+        << "DELETE FROM BloodGroupMaster WHERE BloodGroupCode=1"
+        << "SELECT count(*) FROM BloodGroupMaster WHERE BloodGroupCode=1";
+    QTest::newRow("salutation named by a teacher")
+        << "DELETE FROM SalutationMaster WHERE SalutationCode=1"
+        << "SELECT count(*) FROM SalutationMaster WHERE SalutationCode=1";
     QTest::newRow("subject in an allotment") << "DELETE FROM SubjectMaster WHERE SubjectCode=1"
                                              << "SELECT count(*) FROM SubjectMaster WHERE SubjectCode=1";
     QTest::newRow("subject of a placed period") << "DELETE FROM SubjectMaster WHERE SubjectCode=2"
@@ -254,12 +267,14 @@ void tst_Database::relationshipRefusals() {
     t.addBloodGroup(1, "O+");
     for (int s = 1; s <= 4; ++s)
         t.addSubject(s, QString("Subject %1").arg(s), QString("S%1").arg(s));
-    gcnnVaviDizer.execute("INSERT INTO TeacherMaster (TeacherCode, SalutationCode, TeacherName, TeacherShortName, "
-                          "CityCode, BloodGroupCode, NoOfPeriods, SubjectCode) VALUES (1, 1, 'Anna', 'ANN', 2, 1, "
-                          "30, 4)");
+    gcnnVaviDizer.execute(
+        "INSERT INTO TeacherMaster (TeacherCode, SalutationCode, TeacherName, TeacherShortName, "
+        "CityCode, BloodGroupCode, NoOfPeriods, SubjectCode) VALUES (1, 1, 'Anna', 'ANN', 2, 1, "
+        "30, 4)");
     t.addAllotment(1, 1, 1, 1, 5);
     gcnnVaviDizer.execute("INSERT INTO VaviDizer VALUES (1, 1, 1, 1, 2, 1, 'M', '', '', '')");
-    gcnnVaviDizer.execute("INSERT INTO SubstituteAllotment VALUES (1, '2008-01-05', 1, 6, 0, 1, 1, 1, 3, 'S', 1)");
+    gcnnVaviDizer.execute(
+        "INSERT INTO SubstituteAllotment VALUES (1, '2008-01-05', 1, 6, 0, 1, 1, 1, 3, 'S', 1)");
     t.addUser(1, "Admin");
     t.addUser(2, "Clerk");
     gcnnVaviDizer.execute("INSERT INTO UserPrivilegeMaster VALUES (1, 'admin', 'hash', 'N', 0)");
@@ -282,24 +297,31 @@ void tst_Database::relationshipRefusalsOnSave_data() {
     QTest::addColumn<QString>("saveSql");
     // Code 3 of each master was deleted by another workstation; code 9 never existed.
     QTest::newRow("city of a missing state") << "INSERT INTO CityMaster VALUES (5, 3, 'Goa')";
-    QTest::newRow("school in a missing city") << "INSERT INTO SchoolSetup VALUES ('New School', 'Street', '', 3, "
-                                                 "'400001', 5, 7, 7, 4, 1)";
+    QTest::newRow("school in a missing city")
+        << "INSERT INTO SchoolSetup VALUES ('New School', 'Street', '', 3, "
+           "'400001', 5, 7, 7, 4, 1)";
     QTest::newRow("teacher in a missing city") << "UPDATE TeacherMaster SET CityCode=3 WHERE TeacherCode=1";
-    QTest::newRow("teacher of a missing blood group") << "UPDATE TeacherMaster SET BloodGroupCode=3 WHERE TeacherCode=1";
+    QTest::newRow("teacher of a missing blood group")
+        << "UPDATE TeacherMaster SET BloodGroupCode=3 WHERE TeacherCode=1";
     QTest::newRow("teacher with a missing salutation")
-        << "INSERT INTO TeacherMaster VALUES (2, 3, 'Bina', 'BIN', NULL, 'S', NULL, NULL, '', '', '', 0, '', '', 0, "
+        << "INSERT INTO TeacherMaster VALUES (2, 3, 'Bina', 'BIN', NULL, 'S', NULL, NULL, '', '', '', 0, '', "
+           "'', 0, "
            "'', 30, 2, 0, 0, 0, 0)";
-    QTest::newRow("allotment of a missing subject") << "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, "
-                                                       "DivisionCode, SubjectCode, NoOfSectionPeriods) VALUES (1, 1, 1, 3, 5)";
+    QTest::newRow("allotment of a missing subject")
+        << "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, "
+           "DivisionCode, SubjectCode, NoOfSectionPeriods) VALUES (1, 1, 1, 3, 5)";
     QTest::newRow("combined row of a missing subject")
         << "INSERT INTO WorkAllotmentEntry VALUES (1, 1, 1, 9, 5, 'CP', '', '', 4, 0, 0, '', '')";
-    QTest::newRow("placed period of a missing subject") << "INSERT INTO VaviDizer VALUES (1, 1, 1, 1, 3, 1, 'M', '', "
-                                                           "'', '')";
+    QTest::newRow("placed period of a missing subject")
+        << "INSERT INTO VaviDizer VALUES (1, 1, 1, 1, 3, 1, 'M', '', "
+           "'', '')";
     QTest::newRow("substitution of a missing subject")
         << "INSERT INTO SubstituteAllotment VALUES (1, '2008-01-05', 1, 6, 0, 1, 1, 1, 3, 'S', 1)";
-    QTest::newRow("class teacher of a missing subject") << "UPDATE TeacherMaster SET ClassCode=1, DivisionCode=1, "
-                                                           "SubjectCode=3, PeriodCode=1 WHERE TeacherCode=1";
-    QTest::newRow("login of a missing user") << "INSERT INTO UserPrivilegeMaster VALUES (3, 'clerk', 'hash', 'N', 0)";
+    QTest::newRow("class teacher of a missing subject")
+        << "UPDATE TeacherMaster SET ClassCode=1, DivisionCode=1, "
+           "SubjectCode=3, PeriodCode=1 WHERE TeacherCode=1";
+    QTest::newRow("login of a missing user")
+        << "INSERT INTO UserPrivilegeMaster VALUES (3, 'clerk', 'hash', 'N', 0)";
     QTest::newRow("right of a missing user") << "INSERT INTO UserPrivilegeDetails VALUES ('Masters', 'D', 9)";
 }
 
@@ -315,19 +337,23 @@ void tst_Database::relationshipRefusalsOnSave() {
         t.addSubject(code, "Subject " + n, "S" + n);
         t.addUser(code, "User " + n);
     }
-    gcnnVaviDizer.execute("INSERT INTO TeacherMaster (TeacherCode, SalutationCode, TeacherName, TeacherShortName, "
-                          "CityCode, BloodGroupCode, NoOfPeriods) VALUES (1, 1, 'Anna', 'ANN', 1, 1, 30)");
+    gcnnVaviDizer.execute(
+        "INSERT INTO TeacherMaster (TeacherCode, SalutationCode, TeacherName, TeacherShortName, "
+        "CityCode, BloodGroupCode, NoOfPeriods) VALUES (1, 1, 'Anna', 'ANN', 1, 1, 30)");
     t.addClass(1, "I", 2);
     // Another workstation's deletes of the code-3 rows, just before this save.
-    for (const char* sql : {"DELETE FROM StateMaster WHERE StateCode=3", "DELETE FROM CityMaster WHERE CityCode=3",
-                            "DELETE FROM SalutationMaster WHERE SalutationCode=3",
-                            "DELETE FROM BloodGroupMaster WHERE BloodGroupCode=3",
-                            "DELETE FROM SubjectMaster WHERE SubjectCode=3", "DELETE FROM UserMaster WHERE UserCode=3"})
+    for (const char* sql :
+         {"DELETE FROM StateMaster WHERE StateCode=3", "DELETE FROM CityMaster WHERE CityCode=3",
+          "DELETE FROM SalutationMaster WHERE SalutationCode=3",
+          "DELETE FROM BloodGroupMaster WHERE BloodGroupCode=3",
+          "DELETE FROM SubjectMaster WHERE SubjectCode=3", "DELETE FROM UserMaster WHERE UserCode=3"})
         gcnnVaviDizer.execute(sql);
 
-    const QStringList tables{"StateMaster", "CityMaster", "SalutationMaster", "BloodGroupMaster", "SubjectMaster",
-                             "UserMaster", "SchoolSetup", "TeacherMaster", "WorkAllotmentEntry", "VaviDizer",
-                             "SubstituteAllotment", "UserPrivilegeMaster", "UserPrivilegeDetails"};
+    const QStringList tables{"StateMaster",         "CityMaster",          "SalutationMaster",
+                             "BloodGroupMaster",    "SubjectMaster",       "UserMaster",
+                             "SchoolSetup",         "TeacherMaster",       "WorkAllotmentEntry",
+                             "VaviDizer",           "SubstituteAllotment", "UserPrivilegeMaster",
+                             "UserPrivilegeDetails"};
     const QString before = contentOf(tables);
     try {
         Transaction tr(gcnnVaviDizer);
@@ -348,15 +374,18 @@ void tst_Database::legitimateRewritesAreAccepted_data() {
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("expected");
     QTest::newRow("division names swapped in place")
-        << QStringList{"UPDATE ClassDivisionDetails SET DivisionName='B' WHERE ClassCode=1 AND DivisionCode=1",
-                       "UPDATE ClassDivisionDetails SET DivisionName='A' WHERE ClassCode=1 AND DivisionCode=2"}
+        << QStringList{"UPDATE ClassDivisionDetails SET DivisionName='B' WHERE ClassCode=1 AND "
+                       "DivisionCode=1",
+                       "UPDATE ClassDivisionDetails SET DivisionName='A' WHERE ClassCode=1 AND "
+                       "DivisionCode=2"}
         << "SELECT group_concat(DivisionName) FROM (SELECT DivisionName FROM ClassDivisionDetails "
            "WHERE ClassCode=1 ORDER BY DivisionCode)"
         << "B,A";
     QTest::newRow("class names that differ in case")
         << QStringList{"INSERT INTO ClassDivisionMaster VALUES (2, 'XI', 1, 2)",
                        "INSERT INTO ClassDivisionMaster VALUES (3, 'xi', 1, 3)"}
-        << "SELECT count(*) FROM ClassDivisionMaster WHERE ClassCode IN (2, 3)" << "2";
+        << "SELECT count(*) FROM ClassDivisionMaster WHERE ClassCode IN (2, 3)"
+        << "2";
     QTest::newRow("class orders tied, then renumbered")
         << QStringList{"INSERT INTO ClassDivisionMaster VALUES (2, 'II', 1, 1)",
                        "UPDATE ClassDivisionMaster SET ClassOrder=2 WHERE ClassCode=1",
@@ -384,15 +413,18 @@ void tst_Database::legitimateRewritesAreAccepted_data() {
     QTest::newRow("school row replaced")
         << QStringList{"DELETE FROM SchoolSetup",
                        "INSERT INTO SchoolSetup VALUES ('Other', 'a', '', 0, '1', 5, 6, 6, 3, 1)"}
-        << "SELECT group_concat(SchoolName) FROM SchoolSetup" << "Other";
+        << "SELECT group_concat(SchoolName) FROM SchoolSetup"
+        << "Other";
     QTest::newRow("combined teacher group in one class slot")
         << QStringList{"INSERT INTO VaviDizer VALUES (1, 1, 1, 1, 1, 1, '1', '', '', '')",
                        "INSERT INTO VaviDizer VALUES (1, 1, 1, 1, 1, 2, '1', '', '', 'Y')"}
-        << "SELECT count(*) FROM VaviDizer" << "2";
+        << "SELECT count(*) FROM VaviDizer"
+        << "2";
     QTest::newRow("combined class group in one teacher slot")
         << QStringList{"INSERT INTO VaviDizer VALUES (1, 1, 1, 1, 1, 1, 'M', '', '', '')",
                        "INSERT INTO VaviDizer VALUES (1, 2, 1, 1, 1, 1, 'M', '', 'CC', '')"}
-        << "SELECT count(*) FROM VaviDizer" << "2";
+        << "SELECT count(*) FROM VaviDizer"
+        << "2";
 }
 
 void tst_Database::legitimateRewritesAreAccepted() {
@@ -415,9 +447,11 @@ void tst_Database::legitimateRewritesAreAccepted() {
 void tst_Database::codeZeroRowsSatisfyReferences() {
     testing::TestDatabase t;
     t.addSalutation(1, "Ms.");
-    gcnnVaviDizer.execute("INSERT INTO TeacherMaster (TeacherCode, SalutationCode, TeacherName, TeacherShortName, "
-                          "CityCode, BloodGroupCode, SubjectCode) VALUES (1, 1, 'Bina', 'BIN', 0, 0, 0)");
-    QCOMPARE(gcnnVaviDizer.scalar("SELECT CityCode + BloodGroupCode FROM TeacherMaster WHERE TeacherCode=1").toInt(),
+    gcnnVaviDizer.execute(
+        "INSERT INTO TeacherMaster (TeacherCode, SalutationCode, TeacherName, TeacherShortName, "
+        "CityCode, BloodGroupCode, SubjectCode) VALUES (1, 1, 'Bina', 'BIN', 0, 0, 0)");
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT CityCode + BloodGroupCode FROM TeacherMaster WHERE TeacherCode=1")
+                 .toInt(),
              0);
 }
 
@@ -427,7 +461,8 @@ void tst_Database::classwiseTableCreatedOnceAndKept() {
     ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
     gcnnVaviDizer.execute("INSERT INTO ClasswiseNoOfWorkingDays VALUES (1, 5)");
     ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
-    QCOMPARE(gcnnVaviDizer.scalar("SELECT NoOfWorkingDays FROM classwisenoofworkingdays WHERE ClassCode=1").toInt(),
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT NoOfWorkingDays FROM classwisenoofworkingdays WHERE ClassCode=1")
+                 .toInt(),
              5);
 }
 
@@ -442,22 +477,25 @@ void tst_Database::settingsTablesQuotePeriodColumns() {
         createSubjectSettingsTable(gcnnVaviDizer, {" P1 ", "P2", "P3", "P4", "P5", "P6"});
         tr.commit();
     }
-    gcnnVaviDizer.execute("INSERT INTO AGP1TeacherDetails VALUES ('Anna', 'No', '', '', '', '', '', '5', '30', '1', "
-                          "'0')");
+    gcnnVaviDizer.execute(
+        "INSERT INTO AGP1TeacherDetails VALUES ('Anna', 'No', '', '', '', '', '', '5', '30', '1', "
+        "'0')");
     const Rows teacher = gcnnVaviDizer.select("SELECT * FROM AGP1TeacherDetails");
     QCOMPARE(teacher.front().columns(), QStringList({"TeacherName", "P1", "P2", "P3", "P4", "P5", "P6",
                                                      "TeacherCode", "NoOfPeriods", "Counts", "POLWDC"}));
     QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM AGP1TeacherDetails WHERE P1='No' AND TeacherCode='5'")
-                 .toInt(), 1);
-    gcnnVaviDizer.execute("INSERT INTO AGP1SubjectDetails VALUES ('Maths', '', '', '', '', '', 'No', '3', '1', '0')");
+                 .toInt(),
+             1);
+    gcnnVaviDizer.execute(
+        "INSERT INTO AGP1SubjectDetails VALUES ('Maths', '', '', '', '', '', 'No', '3', '1', '0')");
     QCOMPARE(gcnnVaviDizer.select("SELECT * FROM AGP1SubjectDetails").front().size(), 10);
     QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM AGP1SubjectDetails WHERE SubjectCode=3").toInt(), 1);
 }
 
 void tst_Database::settingsTablesRefuseOddPeriodNames() {
     testing::TestDatabase t;
-    for (const QString& bad : {QString("P1\" TEXT); DROP TABLE VaviDizer; --"), QString("Period 1"),
-                               QString("P123"), QString()}) {
+    for (const QString& bad :
+         {QString("P1\" TEXT); DROP TABLE VaviDizer; --"), QString("Period 1"), QString("P123"), QString()}) {
         Transaction tr(gcnnVaviDizer);
         QVERIFY_THROWS_EXCEPTION(DbError, createTeacherSettingsTable(gcnnVaviDizer, {"P1", bad}));
     }

@@ -3,9 +3,9 @@
 // would type, and what a master's table holds.
 
 #include "data/Database.h"
-#include "masters/MasterDescription.h"
-#include "masters/MasterRules.h"
-#include "shell/modVaviDizer.h"
+#include "masters/rules/MasterDescription.h"
+#include "masters/rules/MasterRules.h"
+#include "shell/rules/modVaviDizer.h"
 
 #include <QStringList>
 
@@ -48,24 +48,25 @@ inline void addRow(const MasterDescription& m, int code, const QString& name, in
     QStringList marks;
     for (size_t i = 0; i < params.size(); ++i)
         marks << QStringLiteral("?");
-    modVaviDizer::gcnnVaviDizer.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(m.table, columns.join(','), marks.join(',')),
-                                        params);
+    modVaviDizer::gcnnVaviDizer.execute(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m.table, columns.join(','), marks.join(',')),
+        params);
 }
 
 // The first names of the rows above code 0, in code order.
 inline QStringList storedNames(const MasterDescription& m) {
     QStringList names;
-    for (const data::Row& r : modVaviDizer::gcnnVaviDizer.select(
-             QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0 ORDER BY %3")
-                 .arg(m.fields.front().column, m.table, m.codeColumn)))
+    for (const data::Row& r :
+         modVaviDizer::gcnnVaviDizer.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0 ORDER BY %3")
+                                                .arg(m.fields.front().column, m.table, m.codeColumn)))
         names << r.toText(0);
     return names;
 }
 
 inline QString nameOf(const MasterDescription& m, int code) {
     return modVaviDizer::gcnnVaviDizer
-        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m.fields.front().column, m.table, m.codeColumn),
+        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(m.fields.front().column, m.table, m.codeColumn),
                 {code})
         .toString();
 }
@@ -73,7 +74,8 @@ inline QString nameOf(const MasterDescription& m, int code) {
 // A statement that makes a row of another table name the master row whose code is bound to it.
 inline QString referrerSql(const MasterDescription& m) {
     if (m.table == QLatin1String("StateMaster"))
-        return QStringLiteral("INSERT INTO CityMaster (CityCode, StateCode, CityName) VALUES (90, ?, 'Elsewhere')");
+        return QStringLiteral(
+            "INSERT INTO CityMaster (CityCode, StateCode, CityName) VALUES (90, ?, 'Elsewhere')");
     if (m.table == QLatin1String("CityMaster"))
         return QStringLiteral("INSERT INTO TeacherMaster (TeacherCode, SalutationCode, TeacherName, "
                               "TeacherShortName, CityCode) VALUES (90, 0, 'Teacher', 'TT', ?)");
@@ -84,8 +86,9 @@ inline QString referrerSql(const MasterDescription& m) {
         return QStringLiteral("INSERT INTO TeacherMaster (TeacherCode, SalutationCode, TeacherName, "
                               "TeacherShortName) VALUES (90, ?, 'Teacher', 'TT')");
     if (m.table == QLatin1String("SubjectMaster"))
-        return QStringLiteral("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
-                              "NoOfSectionPeriods) VALUES (1, 1, 1, ?, 5)");
+        return QStringLiteral(
+            "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+            "NoOfSectionPeriods) VALUES (1, 1, 1, ?, 5)");
     return QStringLiteral("INSERT INTO UserPrivilegeDetails (FormName, ButtonName, UserCode) "
                           "VALUES ('frmStateMaster', 'N', ?)");
 }
@@ -107,7 +110,8 @@ inline int rowCount(const QString& table) {
 
 // Every master test starts with two states, so that cities have somewhere to belong.
 inline void addStates() {
-    modVaviDizer::gcnnVaviDizer.execute(QStringLiteral("INSERT INTO StateMaster VALUES (1, 'Kerala'), (2, 'Goa')"));
+    modVaviDizer::gcnnVaviDizer.execute(
+        QStringLiteral("INSERT INTO StateMaster VALUES (1, 'Kerala'), (2, 'Goa')"));
 }
 
 // The usual start of a test: the two states, and "Ruby" (code 4) and "Opal" (code 5) in the master.
@@ -117,4 +121,4 @@ inline void addStatesRubyAndOpal(const MasterDescription& m) {
     addRow(m, 5, QStringLiteral("Opal"));
 }
 
-} // namespace masterfixture
+}   // namespace masterfixture

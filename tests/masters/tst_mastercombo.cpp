@@ -1,7 +1,7 @@
 // The master combo convention: a blank entry first for states, blood groups and salutations; the cities of
 // the chosen state without one; the code as item data; a refill keeps the chosen entry.
 
-#include "masters/MasterCombo.h"
+#include "masters/screens/MasterCombo.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
@@ -29,7 +29,7 @@ QStringList itemsOf(const QComboBox& box) {
         l << box.itemText(i) + '=' + QString::number(box.itemData(i).toInt());
     return l;
 }
-} // namespace
+}   // namespace
 
 void tst_MasterCombo::masterListsPutTheBlankFirst_data() {
     QTest::addColumn<int>("list");
@@ -42,8 +42,9 @@ void tst_MasterCombo::masterListsPutTheBlankFirst() {
     QFETCH(int, list);
     testing::TestDatabase t;
     const MasterTable& m = masterTable(MasterList(list));
-    gcnnVaviDizer.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (4, 'delta'), (2, 'Bravo'), (9, 'Alfa')")
-                              .arg(m.table, m.codeColumn, m.nameColumn));
+    gcnnVaviDizer.execute(
+        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (4, 'delta'), (2, 'Bravo'), (9, 'Alfa')")
+            .arg(m.table, m.codeColumn, m.nameColumn));
     QComboBox box;
     fillMasterCombo(&box, gcnnVaviDizer, MasterList(list));
     QCOMPARE(itemsOf(box), (QStringList{" =0", "Alfa=9", "Bravo=2", "delta=4"}));

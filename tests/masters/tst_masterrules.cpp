@@ -1,9 +1,9 @@
 // The rules every master runs, table-driven across the six masters, and the particulars of the city,
 // subject and user masters.
 
-#include "masters/MasterFixture.h"
-#include "masters/MasterRules.h"
 #include "data/RuntimeTables.h"
+#include "masters/MasterFixture.h"
+#include "masters/rules/MasterRules.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -38,16 +38,14 @@ private:
     void masterColumn();
 };
 
-void tst_MasterRules::masterColumn() {
-    QTest::addColumn<QString>("form");
-}
+void tst_MasterRules::masterColumn() { QTest::addColumn<QString>("form"); }
 
 namespace {
 void addMasterRows(const char* suffix) {
     for (const MasterDescription* m : allMasters())
         QTest::newRow(qPrintable(m->formName + QLatin1Char(' ') + QLatin1String(suffix))) << m->formName;
 }
-} // namespace
+}   // namespace
 
 // An empty or duplicate name (ignoring case and surrounding spaces) is refused with its text and nothing
 // is written.
@@ -60,8 +58,10 @@ void tst_MasterRules::refusals_data() {
         const QString f = m->formName;
         QTest::newRow(qPrintable(f + " empty")) << f << QStringLiteral("   ") << false << false;
         QTest::newRow(qPrintable(f + " same name")) << f << QStringLiteral("Ruby") << false << true;
-        QTest::newRow(qPrintable(f + " other case, spaces")) << f << QStringLiteral("  rUBY ") << false << true;
-        QTest::newRow(qPrintable(f + " edit to another's name")) << f << QStringLiteral("ruby") << true << true;
+        QTest::newRow(qPrintable(f + " other case, spaces"))
+            << f << QStringLiteral("  rUBY ") << false << true;
+        QTest::newRow(qPrintable(f + " edit to another's name"))
+            << f << QStringLiteral("ruby") << true << true;
     }
 }
 
@@ -132,7 +132,8 @@ void tst_MasterRules::listing() {
             l << r.texts.front();
         return l;
     };
-    const QStringList all = m.sortByName ? QStringList{"Amber", "Ja_e", "Zinc"} : QStringList{"Zinc", "Amber", "Ja_e"};
+    const QStringList all =
+        m.sortByName ? QStringList{"Amber", "Ja_e", "Zinc"} : QStringList{"Zinc", "Amber", "Ja_e"};
     QStringList expectedAll = all;
     if (m.table == QLatin1String("StateMaster"))   // the two fixture states are listed too
         expectedAll = QStringList{"Amber", "Goa", "Ja_e", "Kerala", "Zinc"};
@@ -271,20 +272,21 @@ void tst_MasterRules::subjectShortName() {
     QCOMPARE(r.focusField, 0);
     r = save(true, 1, QStringLiteral("Physics"), QStringLiteral("PHY"));
     QVERIFY(r.saved);
-    QCOMPARE(gcnnVaviDizer.scalar("SELECT SubjectShortName FROM SubjectMaster WHERE SubjectCode = 1").toString(),
-             QStringLiteral("PHY"));
+    QCOMPARE(
+        gcnnVaviDizer.scalar("SELECT SubjectShortName FROM SubjectMaster WHERE SubjectCode = 1").toString(),
+        QStringLiteral("PHY"));
     QCOMPARE(storedNames(m), (QStringList{"Physics", "Biology"}));
 }
 
 namespace {
 QStringList settingNames(const char* table) {
     QStringList l;
-    for (const data::Row& r : gcnnVaviDizer.select(QStringLiteral("SELECT SubjectName FROM %1 ORDER BY rowid")
-                                                       .arg(QLatin1String(table))))
+    for (const data::Row& r : gcnnVaviDizer.select(
+             QStringLiteral("SELECT SubjectName FROM %1 ORDER BY rowid").arg(QLatin1String(table))))
         l << r.toText(0);
     return l;
 }
-} // namespace
+}   // namespace
 
 void tst_MasterRules::subjectRenameReachesTheSettingTables() {
     testing::TestDatabase t;
@@ -306,7 +308,8 @@ void tst_MasterRules::subjectRenameReachesTheSettingTables() {
     QCOMPARE(settingNames("AGP1SubjectTeacherDetails"), (QStringList{"Geometry", "Hindi", "Geometry"}));
 
     // A settings row that differs from the old name only in case does not count as naming it.
-    gcnnVaviDizer.execute("UPDATE AGP1SubjectTeacherDetails SET SubjectName = 'HINDI' WHERE SubjectName = 'Hindi'");
+    gcnnVaviDizer.execute(
+        "UPDATE AGP1SubjectTeacherDetails SET SubjectName = 'HINDI' WHERE SubjectName = 'Hindi'");
     QVERIFY(saveMaster(gcnnVaviDizer, m, true, 2, MasterEntry{0, {"Urdu", "Urd"}}).saved);
     QCOMPARE(settingNames("AGP1SubjectTeacherDetails"), (QStringList{"Geometry", "HINDI", "Geometry"}));
     QCOMPARE(settingNames("AGP1SubjectDetails"), (QStringList{"Geometry", "Urdu"}));

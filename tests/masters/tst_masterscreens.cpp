@@ -1,12 +1,13 @@
 // The six master screens driven through their widgets: the pattern table-driven across all of them, then
 // what the city, subject and user masters do of their own.
 
-#include "masters/MasterFixture.h"
-#include "masters/MasterScreen.h"
-#include "shell/PictureButton.h"
-#include "shell/Messages.h"
-#include "shell/ScreenCatalog.h"
 #include "data/RuntimeTables.h"
+#include "masters/MasterFixture.h"
+#include "masters/screens/MasterCombo.h"
+#include "masters/screens/MasterScreen.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/PictureButton.h"
+#include "shell/screens/ScreenCatalog.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
@@ -41,8 +42,7 @@ public:
     }
     MasterScreen* s() const { return m_s; }
 
-    template <class W = QWidget>
-    W* child(const QString& name) const {
+    template <class W = QWidget> W* child(const QString& name) const {
         W* w = m_s->findChild<W*>(name);
         if (!w)
             qWarning() << "no control" << name;
@@ -112,18 +112,24 @@ struct Expected {
 
 Expected expected(const QString& form) {
     static const QHash<QString, Expected> table{
-        {"frmStateMaster", {"State Name Saved", "State Name Updated", "Do You Want To Delete This State Name ?",
-                            false, false, true, false, false}},
-        {"frmCityMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This City Name ?",
-                           true, false, true, false, false}},
-        {"frmBloodGroupMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This Blood Group ?",
-                                 true, true, true, true, false}},
-        {"frmSalutationMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This Salutation Name ?",
-                                 false, false, true, false, false}},
-        {"frmSubjectMaster", {"Subject Name Saved", "Subject Name Updated",
-                              "Do You Want To Delete This Subject Name ?", false, false, true, true, false}},
-        {"frmUtilUserMaster", {"Record Saved", "Record Updated", "Do You Want To Delete This User ?",
-                               true, false, false, false, true}},
+        {"frmStateMaster",
+         {"State Name Saved", "State Name Updated", "Do You Want To Delete This State Name ?", false, false,
+          true, false, false}},
+        {"frmCityMaster",
+         {"Record Saved", "Record Updated", "Do You Want To Delete This City Name ?", true, false, true,
+          false, false}},
+        {"frmBloodGroupMaster",
+         {"Record Saved", "Record Updated", "Do You Want To Delete This Blood Group ?", true, true, true,
+          true, false}},
+        {"frmSalutationMaster",
+         {"Record Saved", "Record Updated", "Do You Want To Delete This Salutation Name ?", false, false,
+          true, false, false}},
+        {"frmSubjectMaster",
+         {"Subject Name Saved", "Subject Name Updated", "Do You Want To Delete This Subject Name ?", false,
+          false, true, true, false}},
+        {"frmUtilUserMaster",
+         {"Record Saved", "Record Updated", "Do You Want To Delete This User ?", true, false, false, false,
+          true}},
     };
     return table.value(form);
 }
@@ -153,25 +159,90 @@ struct Layout {
 
 Layout layoutOf(const QString& form) {
     static const QHash<QString, Layout> table{
-        {"frmStateMaster", {4485, 5850, "State Master", 1, {{"txtStateName", 30, "State Name :"}}, "Frame3",
-                            {"txtSearchStateName", 30, "S&tate Name :"}, "Frame4", "dgdDetails", {"State Name"},
-                            {3750}, "&Delete", ""}},
-        {"frmCityMaster", {5610, 6480, "City Master", 2, {{"txtCityName", 30, "City Name :"}}, "Frame3",
-                           {"txtSearchCityName", 30, "C&ity Name :"}, "Frame4", "dgddetails",
-                           {"State Name", "City Name"}, {2400, 2400}, "&Delete", ""}},
-        {"frmBloodGroupMaster", {4470, 5850, "Blood Group Master", 3, {{"txtBloodGroupName", 5, "Blood Group Name :"}},
-                                 "Frame3", {"txtSearchBloodGroupName", 5, "&Blood Group Name :"}, "Frame4",
-                                 "dgdDetails", {"Blood Group Name"}, {3720}, "&Delete", ""}},
-        {"frmSalutationMaster", {4470, 5895, "Salutation Master", 7, {{"txtSalutationName", 5, "Salutation Name :"}},
-                                 "Frame3", {"txtSearchSalutationName", 5, "Salu&tation Name :"}, "Frame4",
-                                 "dgdDetails", {"Salutation Name"}, {3750}, "&Delete", ""}},
-        {"frmSubjectMaster", {5535, 6870, "Subject Master", 6,
-                              {{"txtSubjectName", 25, "Subject Name :"}, {"txtSubjectShort", 3, "Short Name :"}},
-                              "Frame3", {"txtSubjectNameSearch", 25, "S&ubject Name :"}, "Frame4", "dgdDetails",
-                              {"Subject Name", "Subject Short Name"}, {3000, 1800}, "&Delete", ""}},
-        {"frmUtilUserMaster", {4530, 6210, "User Master", 40, {{"txtName", 50, "User Name :"}}, "Frame4",
-                               {"txtSearchUserName", 50, "&User Name :"}, "Frame3", "dgdDetails", {"User Name"},
-                               {3850}, "Delete", "Delete / Remove the Details"}},
+        {"frmStateMaster",
+         {4485,
+          5850,
+          "State Master",
+          1,
+          {{"txtStateName", 30, "State Name :"}},
+          "Frame3",
+          {"txtSearchStateName", 30, "S&tate Name :"},
+          "Frame4",
+          "dgdDetails",
+          {"State Name"},
+          {3750},
+          "&Delete",
+          ""}},
+        {"frmCityMaster",
+         {5610,
+          6480,
+          "City Master",
+          2,
+          {{"txtCityName", 30, "City Name :"}},
+          "Frame3",
+          {"txtSearchCityName", 30, "C&ity Name :"},
+          "Frame4",
+          "dgddetails",
+          {"State Name", "City Name"},
+          {2400, 2400},
+          "&Delete",
+          ""}},
+        {"frmBloodGroupMaster",
+         {4470,
+          5850,
+          "Blood Group Master",
+          3,
+          {{"txtBloodGroupName", 5, "Blood Group Name :"}},
+          "Frame3",
+          {"txtSearchBloodGroupName", 5, "&Blood Group Name :"},
+          "Frame4",
+          "dgdDetails",
+          {"Blood Group Name"},
+          {3720},
+          "&Delete",
+          ""}},
+        {"frmSalutationMaster",
+         {4470,
+          5895,
+          "Salutation Master",
+          7,
+          {{"txtSalutationName", 5, "Salutation Name :"}},
+          "Frame3",
+          {"txtSearchSalutationName", 5, "Salu&tation Name :"},
+          "Frame4",
+          "dgdDetails",
+          {"Salutation Name"},
+          {3750},
+          "&Delete",
+          ""}},
+        {"frmSubjectMaster",
+         {5535,
+          6870,
+          "Subject Master",
+          6,
+          {{"txtSubjectName", 25, "Subject Name :"}, {"txtSubjectShort", 3, "Short Name :"}},
+          "Frame3",
+          {"txtSubjectNameSearch", 25, "S&ubject Name :"},
+          "Frame4",
+          "dgdDetails",
+          {"Subject Name", "Subject Short Name"},
+          {3000, 1800},
+          "&Delete",
+          ""}},
+        {"frmUtilUserMaster",
+         {4530,
+          6210,
+          "User Master",
+          40,
+          {{"txtName", 50, "User Name :"}},
+          "Frame4",
+          {"txtSearchUserName", 50, "&User Name :"},
+          "Frame3",
+          "dgdDetails",
+          {"User Name"},
+          {3850},
+          "Delete",
+          "Delete / Remove the Details"}},
     };
     return table.value(form);
 }
@@ -195,7 +266,7 @@ void masterRows() {
         QTest::newRow(qPrintable(m->formName)) << m->formName;
 }
 
-} // namespace
+}   // namespace
 
 class tst_MasterScreens : public QObject {
     Q_OBJECT
@@ -280,9 +351,9 @@ void tst_MasterScreens::layout() {
 
     auto* buttons = w.child(l.buttonFrame);
     QVERIFY(buttons);
-    const QList<QPair<const char*, QString>> captions{{"cmdNew", "&New"},   {"cmdEdit", "&Edit"},
-                                                      {"cmdDelete", l.deleteCaption}, {"cmdSave", "&Save"},
-                                                      {"cmdCancel", "&Cancel"}, {"cmdExit", "E&xit"}};
+    const QList<QPair<const char*, QString>> captions{
+        {"cmdNew", "&New"},   {"cmdEdit", "&Edit"},     {"cmdDelete", l.deleteCaption},
+        {"cmdSave", "&Save"}, {"cmdCancel", "&Cancel"}, {"cmdExit", "E&xit"}};
     int left = -1;
     for (const auto& [name, caption] : captions) {
         QPushButton* b = w.button(name);
@@ -321,9 +392,10 @@ void tst_MasterScreens::newChooseEditDelete() {
     QCOMPARE(w.s()->objectName(), m.formName);
     QCOMPARE(w.state(), kIdle);
     const Expected x = expected(form);
-    const QStringList all = m.table == QLatin1String("StateMaster") ? QStringList{"Goa", "Kerala", "Opal", "Ruby"}
+    const QStringList all = m.table == QLatin1String("StateMaster")
+                                ? QStringList{"Goa", "Kerala", "Opal", "Ruby"}
                             : x.sortedByName ? QStringList{"Opal", "Ruby"}
-                                           : QStringList{"Ruby", "Opal"};
+                                             : QStringList{"Ruby", "Opal"};
     QCOMPARE(w.listed(), all);   // never the code-0 row
 
     // The grid follows every keystroke of the search box.
@@ -399,9 +471,10 @@ void tst_MasterScreens::refusedSaveKeepsTheEntry_data() {
     QTest::addColumn<bool>("editing");
     for (const MasterDescription* m : allMasters()) {
         QTest::newRow(qPrintable(m->formName + " empty")) << m->formName << QStringLiteral("   ") << false;
-        QTest::newRow(qPrintable(m->formName + " duplicate")) << m->formName << QStringLiteral(" rUBy ") << false;
-        QTest::newRow(qPrintable(m->formName + " edit to another's name")) << m->formName << QStringLiteral("RUBY")
-                                                                           << true;
+        QTest::newRow(qPrintable(m->formName + " duplicate"))
+            << m->formName << QStringLiteral(" rUBy ") << false;
+        QTest::newRow(qPrintable(m->formName + " edit to another's name"))
+            << m->formName << QStringLiteral("RUBY") << true;
     }
 }
 
@@ -425,7 +498,8 @@ void tst_MasterScreens::refusedSaveKeepsTheEntry() {
     script.clear();
     w.click("cmdSave");
     const bool empty = typed.trimmed().isEmpty();
-    QCOMPARE(script.texts(), QStringList{empty ? m.fields.front().emptyText : m.fields.front().duplicateText});
+    QCOMPARE(script.texts(),
+             QStringList{empty ? m.fields.front().emptyText : m.fields.front().duplicateText});
     QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
     QCOMPARE(storedNames(m), before);
     QCOMPARE(w.state(), editing ? kEditing : kNew);
@@ -589,8 +663,8 @@ void tst_MasterScreens::keyFilters_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("kept");
     for (const MasterDescription* m : allMasters()) {
-        const QString kept = expected(m->formName).alphaNumeric ? QStringLiteral("Ab 1.+/x")
-                                                                     : QStringLiteral("Ab .x");
+        const QString kept =
+            expected(m->formName).alphaNumeric ? QStringLiteral("Ab 1.+/x") : QStringLiteral("Ab .x");
         QTest::newRow(qPrintable(m->formName)) << m->formName << kept.left(m->fields.front().maxLength);
     }
 }
@@ -742,7 +816,8 @@ void tst_MasterScreens::subjectRenameThroughTheScreen() {
     w.type(w.box(1), QStringLiteral("Alg"));
     w.click("cmdSave");
     QCOMPARE(script.last(), QStringLiteral("Subject Name Updated"));
-    QCOMPARE(gcnnVaviDizer.scalar("SELECT SubjectName FROM AGP1SubjectDetails").toString(), QStringLiteral("Algebra"));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT SubjectName FROM AGP1SubjectDetails").toString(),
+             QStringLiteral("Algebra"));
     QCOMPARE(gcnnVaviDizer.scalar("SELECT SubjectName FROM AGP1SubjectTeacherDetails").toString(),
              QStringLiteral("Algebra"));
     // The search looks at the name, not the short name.

@@ -46,7 +46,7 @@ struct Style {
 struct Cell {
     QString text;
     int style = 0;
-    bool shared = false;    // a text from the shared strings
+    bool shared = false;   // a text from the shared strings
     bool formula = false;
 };
 
@@ -67,8 +67,8 @@ struct Workbook {
             st.readNext();
             if (st.isStartElement() && st.name() == QLatin1String("border"))
                 borders << 0;
-            if (st.isStartElement() && st.attributes().value("style") == QLatin1String("thin")
-                && QStringList{"left", "right", "top", "bottom"}.contains(st.name().toString()))
+            if (st.isStartElement() && st.attributes().value("style") == QLatin1String("thin") &&
+                QStringList{"left", "right", "top", "bottom"}.contains(st.name().toString()))
                 ++borders.last();
             if (st.name() == QLatin1String("cellXfs"))
                 inXfs = st.isStartElement();
@@ -149,7 +149,7 @@ QString exportedPath(const DesktopRecorder& desktop) {
     return desktop.opened.isEmpty() ? QString() : desktop.opened.last();
 }
 
-} // namespace
+}   // namespace
 
 class tst_Export : public QObject {
     Q_OBJECT
@@ -296,7 +296,8 @@ void tst_Export::titlesAndPlaceOfTheWorkbook() {
     // The temporary folder of start-up is used when there is one; a one-column grid merges nothing.
     modVaviDizer::gstrTempPath = QDir(t.folder()).filePath("StartUpTemp");
     ExportFlexGridToExcel(grid, 1, 0, "Pending Periods", "", false);
-    QCOMPARE(QFileInfo(desktop.opened[2]).absolutePath(), QFileInfo(modVaviDizer::gstrTempPath).absoluteFilePath());
+    QCOMPARE(QFileInfo(desktop.opened[2]).absolutePath(),
+             QFileInfo(modVaviDizer::gstrTempPath).absoluteFilePath());
     QCOMPARE(QFileInfo(desktop.opened[2]).fileName(), QString("Pending Periods.xlsx"));
     const Workbook narrow(desktop.opened[2]);
     QVERIFY(narrow.merges.isEmpty());
@@ -341,7 +342,8 @@ void tst_Export::failures() {
             QCOMPARE(e.kind(), ExportError::Kind::NotOpened);
             QCOMPARE(desktop.opened, QStringList{e.path()});
             QVERIFY(QFile::exists(e.path()));
-            QCOMPARE(always, kSpreadsheetNeededText + "\r\nThe Workbook Is Saved As " + QDir::toNativeSeparators(e.path()));
+            QCOMPARE(always, kSpreadsheetNeededText + "\r\nThe Workbook Is Saved As " +
+                                 QDir::toNativeSeparators(e.path()));
             QCOMPARE(own, always);
         } else {
             QCOMPARE(e.kind(), ExportError::Kind::NotWritten);
@@ -351,17 +353,20 @@ void tst_Export::failures() {
             QVERIFY(!own.isEmpty() && own != kSpreadsheetNeededText);
             if (failure == "range") {
                 QCOMPARE(own, QString("Subscript out of range"));
-                QVERIFY(!QDir(QDir(t.folder()).filePath("Temp")).exists()
-                        || QDir(QDir(t.folder()).filePath("Temp")).isEmpty());
+                QVERIFY(!QDir(QDir(t.folder()).filePath("Temp")).exists() ||
+                        QDir(QDir(t.folder()).filePath("Temp")).isEmpty());
             }
         }
     }
-    QCOMPARE(kSpreadsheetNeededText,
-             QString("If You Want To Use Export Option, Microsoft Excel Is Needed To Be Installed In Your System"));
+    QCOMPARE(
+        kSpreadsheetNeededText,
+        QString(
+            "If You Want To Use Export Option, Microsoft Excel Is Needed To Be Installed In Your System"));
 
     // Any other failure (the school's lines unreadable) gives its own description where asked.
     const data::DbError db(1, "no such table: SchoolSetup");
-    QCOMPARE(exportFailureText(db, ExportReport::SpreadsheetTextWhenNotOpened), QString("no such table: SchoolSetup"));
+    QCOMPARE(exportFailureText(db, ExportReport::SpreadsheetTextWhenNotOpened),
+             QString("no such table: SchoolSetup"));
     QCOMPARE(exportFailureText(db, ExportReport::SpreadsheetTextAlways), kSpreadsheetNeededText);
 }
 

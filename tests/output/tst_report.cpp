@@ -2,8 +2,8 @@
 // its column, controls found by name, and the preview that keeps its own copy of the report.
 
 #include "output/Report.h"
-#include "output/ReportPreview.h"
-#include "shell/Messages.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/ReportPreview.h"
 #include "support/TestDatabase.h"
 
 #include <QPrintPreviewDialog>
@@ -64,8 +64,8 @@ QList<Word> pdfWords(const QString& pdf) {
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("word")) {
             const auto a = xml.attributes();
-            Word w{QString(), a.value("xMin").toDouble(), a.value("yMin").toDouble(), a.value("xMax").toDouble(),
-                   a.value("yMax").toDouble()};
+            Word w{QString(), a.value("xMin").toDouble(), a.value("yMin").toDouble(),
+                   a.value("xMax").toDouble(), a.value("yMax").toDouble()};
             w.text = xml.readElementText();
             words << w;
         }
@@ -86,7 +86,7 @@ QList<QPrintPreviewDialog*> visiblePreviews() {
     return l;
 }
 
-} // namespace
+}   // namespace
 
 class tst_Report : public QObject {
     Q_OBJECT
@@ -125,8 +125,8 @@ void tst_Report::groupedReportOverSeveralPages() {
     t.setSchool(6, 8, 8, 4, 1);
 
     // Six teachers with fourteen classes each: far more than one page.
-    const QStringList teachers = {"Asha Kulkarni", "Bhaskar Rao", "Chitra Menon", "Deepak Shah", "Esther D'Souza",
-                                  "Farid Khan"};
+    const QStringList teachers = {"Asha Kulkarni", "Bhaskar Rao",    "Chitra Menon",
+                                  "Deepak Shah",   "Esther D'Souza", "Farid Khan"};
     QList<QVariantList> values;
     QList<int> sums;
     int serial = 0;
@@ -168,7 +168,9 @@ void tst_Report::groupedReportOverSeveralPages() {
     QCOMPARE(first[1].trimmed(), QString("Street 1,Area 2"));
     QCOMPARE(first[2].trimmed(), QString("Mumbai,Maharashtra-400001"));
     QVERIFY2(QRegularExpression(R"(^Date : \d\d/[A-Z][a-z][a-z]/\d{4}, Time : \d\d:\d\d [AP]M$)")
-                 .match(first[3].trimmed()).hasMatch(), qPrintable(first[3]));
+                 .match(first[3].trimmed())
+                 .hasMatch(),
+             qPrintable(first[3]));
     QCOMPARE(first[4].trimmed(), QString("WORK ALLOTMENT REGISTER"));
     QCOMPARE(first[5].trimmed(), QString("Teacherwise List"));
 
@@ -179,8 +181,9 @@ void tst_Report::groupedReportOverSeveralPages() {
             QVERIFY(!pages[p].contains("Test School"));
         // The page header on every page, under the heading on page 1 and at the top of the others.
         const int headerLine = p == 0 ? 6 : 0;
-        QVERIFY2(lines[headerLine].contains(QRegularExpression(R"(Sl\.No\s+Class Name\s+Subject Name\s+Periods)")),
-                 qPrintable(lines[headerLine]));
+        QVERIFY2(
+            lines[headerLine].contains(QRegularExpression(R"(Sl\.No\s+Class Name\s+Subject Name\s+Periods)")),
+            qPrintable(lines[headerLine]));
         // The page number closes every page of a layout that has one, and no other.
         if (pageNumbers)
             QCOMPARE(lines.last().trimmed(), QString::number(p + 1));
@@ -196,11 +199,13 @@ void tst_Report::groupedReportOverSeveralPages() {
     // Each group once, in order, its header before its rows and its sum after them.
     int from = 0;
     for (int t = 0; t < teachers.size(); ++t) {
-        const QRegularExpression header(QString(R"(Teacher Name :\s+%1)").arg(QRegularExpression::escape(teachers[t])));
+        const QRegularExpression header(
+            QString(R"(Teacher Name :\s+%1)").arg(QRegularExpression::escape(teachers[t])));
         const int h = int(all.indexOf(header, from));
         QVERIFY2(h >= from, qPrintable(teachers[t]));
         QCOMPARE(all.count(header), 1);
-        const int s = int(all.indexOf(QRegularExpression(QString(R"(Total Periods :\s+%1\b)").arg(sums[t])), h));
+        const int s =
+            int(all.indexOf(QRegularExpression(QString(R"(Total Periods :\s+%1\b)").arg(sums[t])), h));
         QVERIFY2(s > h, qPrintable(teachers[t]));
         const int nextHeader = int(all.indexOf("Teacher Name :", h + 1));
         QVERIFY(nextHeader < 0 || s < nextHeader);
@@ -212,10 +217,14 @@ void tst_Report::groupedReportOverSeveralPages() {
 void tst_Report::headingDateTime_data() {
     QTest::addColumn<QDateTime>("when");
     QTest::addColumn<QString>("line");
-    QTest::newRow("afternoon") << QDateTime(QDate(2008, 1, 5), QTime(15, 7)) << " Date : 05/Jan/2008, Time : 03:07 PM";
-    QTest::newRow("morning") << QDateTime(QDate(2023, 12, 31), QTime(9, 5)) << " Date : 31/Dec/2023, Time : 09:05 AM";
-    QTest::newRow("after midnight") << QDateTime(QDate(2010, 6, 1), QTime(0, 30)) << " Date : 01/Jun/2010, Time : 12:30 AM";
-    QTest::newRow("noon") << QDateTime(QDate(2010, 6, 1), QTime(12, 0)) << " Date : 01/Jun/2010, Time : 12:00 PM";
+    QTest::newRow("afternoon") << QDateTime(QDate(2008, 1, 5), QTime(15, 7))
+                               << " Date : 05/Jan/2008, Time : 03:07 PM";
+    QTest::newRow("morning") << QDateTime(QDate(2023, 12, 31), QTime(9, 5))
+                             << " Date : 31/Dec/2023, Time : 09:05 AM";
+    QTest::newRow("after midnight") << QDateTime(QDate(2010, 6, 1), QTime(0, 30))
+                                    << " Date : 01/Jun/2010, Time : 12:30 AM";
+    QTest::newRow("noon") << QDateTime(QDate(2010, 6, 1), QTime(12, 0))
+                          << " Date : 01/Jun/2010, Time : 12:00 PM";
 }
 
 void tst_Report::headingDateTime() {
@@ -229,10 +238,10 @@ void tst_Report::headingDateTime() {
 void tst_Report::setReportHeadingFillsTheSixLines() {
     testing::TestDatabase t;
     Report r("drTest", "Test");
-    const QStringList names = {"lblCompanyName", "lblAddress", "lblCityPincodeState", "lblUserDateTime",
-                               "lblReportHeading", "lblSubHeading"};
-    const QStringList design = {"CompanyName", "Address", "CityPincodeState", "UserDateTime", "ReportHeading",
-                                "SubHeading"};
+    const QStringList names = {"lblCompanyName",  "lblAddress",       "lblCityPincodeState",
+                               "lblUserDateTime", "lblReportHeading", "lblSubHeading"};
+    const QStringList design = {"CompanyName",  "Address",       "CityPincodeState",
+                                "UserDateTime", "ReportHeading", "SubHeading"};
     for (int k = 0; k < 6; ++k) {
         QCOMPARE(r.reportHeader.items[size_t(k)].name, names[k]);
         QCOMPARE(r.control("Section4", names[k]).text, design[k]);
@@ -287,7 +296,8 @@ void tst_Report::longTextStaysInItsColumn() {
         }
         // Any piece of the long name lies within its column.
         if (longName.contains(w.text) && w.text.size() > 2 && w.xMin >= left - 1 && w.xMin < right) {
-            QVERIFY2(w.xMax <= right + 0.5, qPrintable(QString("%1 ends at %2 > %3").arg(w.text).arg(w.xMax).arg(right)));
+            QVERIFY2(w.xMax <= right + 0.5,
+                     qPrintable(QString("%1 ends at %2 > %3").arg(w.text).arg(w.xMax).arg(right)));
             shown += w.text;
         }
     }
@@ -306,11 +316,13 @@ void tst_Report::longTextStaysInItsColumn() {
 void tst_Report::stackedLinesGrowWithTheirText() {
     // An address block: a long first line wraps and pushes the lines below it down.
     Report r("drTestAddress", "Address", 60);
-    r.detail.add(field("TeacherName").onLine(0)).add(field("Address1").onLine(1)).add(field("State").onLine(2));
+    r.detail.add(field("TeacherName").onLine(0))
+        .add(field("Address1").onLine(1))
+        .add(field("State").onLine(2));
     r.detail.spaceAfter = 4;
     r.rows = makeRows({"TeacherName", "Address1", "State"},
-                      {{"Ramachandran Venkatesh Subramanian Padmanabhan Krishnaswamy,", "Flat 12 Shanti Niwas,",
-                        "Maharashtra."}});
+                      {{"Ramachandran Venkatesh Subramanian Padmanabhan Krishnaswamy,",
+                        "Flat 12 Shanti Niwas,", "Maharashtra."}});
     const QString pdf = m_dir.filePath("address.pdf");
     renderToPdf(r, pdf);
     double nameBottom = 0, flatTop = -1, stateTop = -1, flatBottom = 0;
@@ -335,7 +347,8 @@ void tst_Report::stackedLinesGrowWithTheirText() {
 void tst_Report::controlsFoundByNameAndChecked() {
     // A date register whose date column is chosen at print time.
     Report r("drTeachersDetails", "Teachers Details", 150);
-    addTable(r, {{"Sl.No ", "RowNo", 15, Align::Center}, {"Teacher Name", "TeacherName", 85, Align::Left},
+    addTable(r, {{"Sl.No ", "RowNo", 15, Align::Center},
+                 {"Teacher Name", "TeacherName", 85, Align::Left},
                  {"", "", 50, Align::Center}});
     r.rows = makeRows({"RowNo", "TeacherName", "DOB", "JoiningDate"},
                       {{1, "Asha", "1970-03-09", "2008-01-05"}, {2, "Bhaskar", QVariant(), QVariant()}});
@@ -349,7 +362,8 @@ void tst_Report::controlsFoundByNameAndChecked() {
     QVERIFY(lines.join('\n').contains(QRegularExpression(R"(Sl\.No\s+Teacher Name\s+Joining Date)")));
     QVERIFY(lines.join('\n').contains(QRegularExpression(R"(1\s+Asha\s+5/Jan/2008)")));
     QVERIFY(!lines.join('\n').contains("9/Mar/1970"));
-    QVERIFY(lines.last().contains(QRegularExpression(R"(^\s*2\s+Bhaskar\s*$)")));   // a null date prints empty
+    QVERIFY(
+        lines.last().contains(QRegularExpression(R"(^\s*2\s+Bhaskar\s*$)")));   // a null date prints empty
 
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.control("Section1", "Text9"));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.control("Section9", "Text1"));
@@ -366,7 +380,8 @@ void tst_Report::controlsFoundByNameAndChecked() {
 
 void tst_Report::emptyReportPrintsItsHeadings() {
     Report r("drSubjectList", "Subject List");
-    addTable(r, {{"Sl.No", "RowNo", 15, Align::Center}, {"Subject Name", "SubjectName", 80},
+    addTable(r, {{"Sl.No", "RowNo", 15, Align::Center},
+                 {"Subject Name", "SubjectName", 80},
                  {"Subject Short Name", "SubjectShortName", 40, Align::Center}});
     r.pageFooter.add(pageNumber());
     r.groupBy = {"SubjectName"};

@@ -1,12 +1,12 @@
 // The life every child screen shares: keys, exit, refusal of other closes, one shared instance, the
 // background, menus and status bar, the key filters and ClearControls.
 
-#include "shell/BackgroundArea.h"
-#include "shell/ChildScreen.h"
-#include "shell/KeyFilters.h"
-#include "shell/Messages.h"
-#include "shell/ScreenCatalog.h"
-#include "shell/modVaviDizer.h"
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/BackgroundArea.h"
+#include "shell/screens/ChildScreen.h"
+#include "shell/screens/KeyFilters.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/ScreenCatalog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMouseEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -29,7 +29,8 @@ namespace {
 
 class TestScreen : public ChildScreen {
 public:
-    explicit TestScreen(const QString& name, int help = 9) : ChildScreen(name, name + QStringLiteral(" Caption"), help) {
+    explicit TestScreen(const QString& name, int help = 9)
+        : ChildScreen(name, name + QStringLiteral(" Caption"), help) {
         setFixedSize(300, 200);
         auto* layout = new QVBoxLayout(this);
         txtA = new QLineEdit(this);
@@ -92,7 +93,7 @@ void unloadAll() {
 
 TestScreen* show(const char* name) { return static_cast<TestScreen*>(ShowForm(QString::fromLatin1(name))); }
 
-} // namespace
+}   // namespace
 
 class tst_ChildScreen : public QObject {
     Q_OBJECT
@@ -130,11 +131,25 @@ void tst_ChildScreen::keyFilters_data() {
     QTest::addColumn<QString>("numbers");
     QTest::addColumn<QString>("characters");
     QTest::addColumn<QString>("alphaNumeric");
-    QTest::newRow("digits") << "0129" << "0129" << "" << "0129";
-    QTest::newRow("letters, space, dot") << "aZ x." << "" << "aZ x." << "aZ x.";
-    QTest::newRow("signs") << "+,-./" << "" << "." << "+,-./";
-    QTest::newRow("quote, ampersand and others") << "'&\"@;_" << "" << "" << "";
-    QTest::newRow("letters outside A to Z") << QString::fromUtf8("éß") << "" << "" << "";
+    QTest::newRow("digits") << "0129"
+                            << "0129"
+                            << ""
+                            << "0129";
+    QTest::newRow("letters, space, dot") << "aZ x."
+                                         << ""
+                                         << "aZ x."
+                                         << "aZ x.";
+    QTest::newRow("signs") << "+,-./"
+                           << ""
+                           << "."
+                           << "+,-./";
+    QTest::newRow("quote, ampersand and others") << "'&\"@;_"
+                                                 << ""
+                                                 << ""
+                                                 << "";
+    QTest::newRow("letters outside A to Z") << QString::fromUtf8("éß") << ""
+                                            << ""
+                                            << "";
 }
 
 void tst_ChildScreen::keyFilters() {
@@ -186,7 +201,7 @@ void tst_ChildScreen::enterMovesToTheNextControl() {
     auto* check = new QCheckBox(s);
     check->show();
     check->setFocus();
-    QTest::keyClick(check, Qt::Key_Return);     // a check box is not ticked by Enter
+    QTest::keyClick(check, Qt::Key_Return);   // a check box is not ticked by Enter
     QVERIFY(!check->isChecked());
     QCOMPARE(s->focusWidget(), static_cast<QWidget*>(s->txtA));
 

@@ -1,15 +1,15 @@
 // The main window: its menu tree, load and activation, the refusal of closes, the Close menu, the menu
 // items that open screens, the allotment gate before manual entry and the utilities' password prompt.
 
-#include "maintenance/frmGetPassword.h"
-#include "shell/BackgroundArea.h"
-#include "shell/ChildScreen.h"
-#include "shell/MenuTree.h"
-#include "shell/Messages.h"
-#include "shell/Program.h"
-#include "shell/ScreenCatalog.h"
-#include "shell/mdiVaviDizer.h"
-#include "shell/modVaviDizer.h"
+#include "maintenance/screens/frmGetPassword.h"
+#include "shell/rules/MenuTree.h"
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/BackgroundArea.h"
+#include "shell/screens/ChildScreen.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/Program.h"
+#include "shell/screens/ScreenCatalog.h"
+#include "shell/screens/mdiVaviDizer.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -45,14 +45,20 @@ public:
     QLineEdit* txtName;
 };
 
-const char* const kTestForms[] = {"frmStateMaster", "frmSchoolSetup", "frmHelp", "frmAutoGenerationPhaseI",
-                                  "frmCombinedSubjectEntry", "frmManualPeriodsEntry", "frmBlankPeriods",
+const char* const kTestForms[] = {"frmStateMaster",
+                                  "frmSchoolSetup",
+                                  "frmHelp",
+                                  "frmAutoGenerationPhaseI",
+                                  "frmCombinedSubjectEntry",
+                                  "frmManualPeriodsEntry",
+                                  "frmBlankPeriods",
                                   "frmrptWorkAllotmentNonTalliedclasses"};
 
 void registerTestScreens(bool on) {
     for (const char* name : kTestForms) {
         const QString n = QString::fromLatin1(name);
-        shell::SetScreenFactory(n, on ? shell::ScreenFactory([n] { return new TestScreen(n); }) : shell::ScreenFactory());
+        shell::SetScreenFactory(n, on ? shell::ScreenFactory([n] { return new TestScreen(n); })
+                                      : shell::ScreenFactory());
     }
 }
 
@@ -72,7 +78,7 @@ void collect(const QList<QAction*>& actions, const QString& parent, QList<Row>& 
     }
 }
 
-} // namespace
+}   // namespace
 
 class tst_MainWindow : public QObject {
     Q_OBJECT
@@ -141,9 +147,11 @@ void tst_MainWindow::menuTreeAndStartStates() {
         {"mnufrmSalutationMaster", "Salutation Master", "mnuMasters", false, false},
         {"mnufrmTeacherMaster", "Teacher Master", "mnuMasters", false, false},
         {"mnuVaviDizerEntry", "    &Time Table Entry    ", "", false, false},
-        {"mnufrmrptWorkAllotmentEntryFormat", "Work Allotment Entry Format", "mnuVaviDizerEntry", false, false},
+        {"mnufrmrptWorkAllotmentEntryFormat", "Work Allotment Entry Format", "mnuVaviDizerEntry", false,
+         false},
         {"mnufrmWorkAllotmentEntry", "Work Allotment Entry", "mnuVaviDizerEntry", false, false},
-        {"mnufrmClassTeacherAllotmentEntry", "Class Teacher Allotment Entry", "mnuVaviDizerEntry", false, false},
+        {"mnufrmClassTeacherAllotmentEntry", "Class Teacher Allotment Entry", "mnuVaviDizerEntry", false,
+         false},
         {"mnusep2", "-", "mnuVaviDizerEntry", true, false},
         {"mnufrmCombinedSubjectEntry", "Combined Subject Entry", "mnuVaviDizerEntry", false, false},
         {"mnufrmCombinedClassEntry", "Combined Class Entry", "mnuVaviDizerEntry", false, false},
@@ -158,7 +166,8 @@ void tst_MainWindow::menuTreeAndStartStates() {
         {"mnufrmSubstituteAllotment", "Substitute Allotment", "mnuVaviDizerEntry", false, false},
         {"mnuReports", "      &Reports      ", "", false, false},
         {"mnufrmrptWorkAllottmentDetails", "Work Allotment Details", "mnuReports", false, false},
-        {"mnufrmrptWorkAllotmentNonTalliedClasses", "Work Allotment Non Tallied Classes", "mnuReports", false, true},
+        {"mnufrmrptWorkAllotmentNonTalliedClasses", "Work Allotment Non Tallied Classes", "mnuReports", false,
+         true},
         {"mnusep3", "-", "mnuReports", true, false},
         {"mnufrmrptTeacherTT", "Teacher Time Table", "mnuReports", false, false},
         {"mnufrmrptClassTT", "Class Time Table", "mnuReports", false, false},
@@ -183,12 +192,14 @@ void tst_MainWindow::menuTreeAndStartStates() {
         {"mnufrmrptLeaveList", "Leave List", "mnuReports", false, false},
         {"mnuUtilities", "     &Utilities     ", "", false, false},
         {"mnuVaviDizerUtility", "VaviDizer Utility    ", "mnuUtilities", false, false},
-        {"mnuDeleteWorkAllotmentEntries", "Delete Work Allotment Entries", "mnuVaviDizerUtility", false, false},
-        {"mnuDeleteManualVaviDizerEntries", "Delete Manual VaviDizer Entries", "mnuVaviDizerUtility", false, false},
-        {"mnuDeleteAutoGenerationPhase1Entries", "Delete Auto Generation Phase1 Entries", "mnuVaviDizerUtility", false,
+        {"mnuDeleteWorkAllotmentEntries", "Delete Work Allotment Entries", "mnuVaviDizerUtility", false,
          false},
-        {"mnuDeleteAutoGenerationPhase2Entries", "Delete Auto Generation Phase2 Entries", "mnuVaviDizerUtility", false,
+        {"mnuDeleteManualVaviDizerEntries", "Delete Manual VaviDizer Entries", "mnuVaviDizerUtility", false,
          false},
+        {"mnuDeleteAutoGenerationPhase1Entries", "Delete Auto Generation Phase1 Entries",
+         "mnuVaviDizerUtility", false, false},
+        {"mnuDeleteAutoGenerationPhase2Entries", "Delete Auto Generation Phase2 Entries",
+         "mnuVaviDizerUtility", false, false},
         {"mnufrmUtilUserMaster", "User Master", "mnuUtilities", false, false},
         {"mnufrmUtilUserPrivilegeMaster", "User Privileges", "mnuUtilities", false, false},
         {"mnufrmFileBackupRestore", "Database Backup / Database Restore", "mnuUtilities", false, false},
@@ -324,7 +335,8 @@ void tst_MainWindow::everyOtherCloseIsRefused() {
     Messages::Script script;
     QVERIFY(!w->close());
     QApplication::closeAllWindows();
-    QCOMPARE(script.texts(), QStringList(2, "If You Want To Close 'Plenor - VaviDizer', Click On The Close Menu"));
+    QCOMPARE(script.texts(),
+             QStringList(2, "If You Want To Close 'Plenor - VaviDizer', Click On The Close Menu"));
     QCOMPARE(script.shown[0].icon, Messages::Icon::Information);
     QCOMPARE(script.shown[0].buttons, Messages::Buttons::Ok);
     QVERIFY(w->isVisible());
@@ -353,7 +365,8 @@ void tst_MainWindow::closeMenu() {
     Messages::Script script;
     script.answer(ok ? Messages::Answer::Ok : Messages::Answer::Cancel);
     w->menu("mnuClose")->trigger();
-    QCOMPARE(script.texts(), QStringList{"Do You Want To Close 'Plenor-VaviDizer' ?"});   // screens are not asked
+    QCOMPARE(script.texts(),
+             QStringList{"Do You Want To Close 'Plenor-VaviDizer' ?"});   // screens are not asked
     QCOMPARE(script.shown[0].buttons, Messages::Buttons::OkCancel);
     QCOMPARE(m_ends, ok ? 1 : 0);
     QCOMPARE(QDir(gstrTempPath).exists(), !ok);
@@ -409,20 +422,20 @@ void tst_MainWindow::statusBarFollowsTheGenerationScreens() {
     w->menu("mnufrmManualPeriodsEntry")->trigger();
     QVERIFY(FindForm("frmManualPeriodsEntry"));
     QVERIFY(FindForm("frmManualPeriodsEntry")->exitScreen());
-    QVERIFY(bar->isHidden());                    // phase I and combined subject entry still open
+    QVERIFY(bar->isHidden());   // phase I and combined subject entry still open
     QVERIFY(FindForm("frmAutoGenerationPhaseI")->exitScreen());
     QVERIFY(bar->isHidden());
     QVERIFY(FindForm("frmCombinedSubjectEntry")->exitScreen());
     QVERIFY(!bar->isHidden());
-    w->menu("mnufrmStateMaster")->trigger();     // other screens leave it alone
+    w->menu("mnufrmStateMaster")->trigger();   // other screens leave it alone
     QVERIFY(!bar->isHidden());
 }
 
 void tst_MainWindow::manualEntryGate_data() {
-    QTest::addColumn<QList<int>>("totals");          // allotted periods of class-divisions (week: 35)
-    QTest::addColumn<QList<int>>("answers");         // 1 Yes, 0 No
+    QTest::addColumn<QList<int>>("totals");    // allotted periods of class-divisions (week: 35)
+    QTest::addColumn<QList<int>>("answers");   // 1 Yes, 0 No
     QTest::addColumn<QStringList>("questions");
-    QTest::addColumn<QString>("opened");             // the screen that opens, or empty
+    QTest::addColumn<QString>("opened");   // the screen that opens, or empty
     const QString shortQ = "Working Periods In Few Classes Are Not Properly Filled\r"
                            "You Can See These Details In 'WorkAllotment Details Report' Or "
                            "'WorkAllotment Non Tallied Classes Report'\r"
@@ -430,12 +443,13 @@ void tst_MainWindow::manualEntryGate_data() {
                            "Do You Want To Proceed ?";
     const QString exceedQ = "'Periods Alloted' Is Greater Than 'Periods Per Week' For Some Classes.\r"
                             "Do You Want To View The Details ?";
-    QTest::newRow("tallied: opens without a question") << QList<int>{35, 35} << QList<int>{} << QStringList{}
-                                                        << "frmManualPeriodsEntry";
-    QTest::newRow("short, Yes") << QList<int>{30} << QList<int>{1} << QStringList{shortQ} << "frmManualPeriodsEntry";
+    QTest::newRow("tallied: opens without a question")
+        << QList<int>{35, 35} << QList<int>{} << QStringList{} << "frmManualPeriodsEntry";
+    QTest::newRow("short, Yes") << QList<int>{30} << QList<int>{1} << QStringList{shortQ}
+                                << "frmManualPeriodsEntry";
     QTest::newRow("short, No") << QList<int>{30} << QList<int>{0} << QStringList{shortQ} << "";
-    QTest::newRow("short and over, Yes, Yes") << QList<int>{30, 40} << QList<int>{1, 1}
-                                              << QStringList{shortQ, exceedQ} << "frmBlankPeriods";
+    QTest::newRow("short and over, Yes, Yes")
+        << QList<int>{30, 40} << QList<int>{1, 1} << QStringList{shortQ, exceedQ} << "frmBlankPeriods";
     QTest::newRow("over, No") << QList<int>{40} << QList<int>{0} << QStringList{exceedQ} << "";
 }
 

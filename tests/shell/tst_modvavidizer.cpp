@@ -1,10 +1,10 @@
 // The shared module: new codes and group numbers, the school's week and heading, the privilege check,
 // the allotment gate and the program's random sequence.
 
-#include "shell/modVaviDizer.h"
-#include "shell/Messages.h"
-#include "shell/Program.h"
-#include "shell/frmSplash.h"
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/Program.h"
+#include "shell/screens/frmSplash.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -119,15 +119,24 @@ void tst_ModVaviDizer::loadSchoolTimings() {
 }
 
 void tst_ModVaviDizer::loadSchoolDetails_data() {
-    QTest::addColumn<QString>("update");          // makes parts of the stored school empty
+    QTest::addColumn<QString>("update");   // makes parts of the stored school empty
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("city");
-    QTest::newRow("all parts") << "" << "Street 1,Area 2" << "Kochi,Kerala-400001";
-    QTest::newRow("no second line") << "UPDATE SchoolSetup SET Address2=NULL" << "Street 1," << "Kochi,Kerala-400001";
-    QTest::newRow("no first line") << "UPDATE SchoolSetup SET Address1=''" << ",Area 2" << "Kochi,Kerala-400001";
-    QTest::newRow("no pincode") << "UPDATE SchoolSetup SET Pincode=NULL" << "Street 1,Area 2" << "Kochi,Kerala-";
+    QTest::newRow("all parts") << ""
+                               << "Street 1,Area 2"
+                               << "Kochi,Kerala-400001";
+    QTest::newRow("no second line") << "UPDATE SchoolSetup SET Address2=NULL"
+                                    << "Street 1,"
+                                    << "Kochi,Kerala-400001";
+    QTest::newRow("no first line") << "UPDATE SchoolSetup SET Address1=''"
+                                   << ",Area 2"
+                                   << "Kochi,Kerala-400001";
+    QTest::newRow("no pincode") << "UPDATE SchoolSetup SET Pincode=NULL"
+                                << "Street 1,Area 2"
+                                << "Kochi,Kerala-";
     QTest::newRow("city and state blank") << "UPDATE SchoolSetup SET CityCode=0, Address1=NULL, Address2=''"
-                                          << "," << ",-400001";
+                                          << ","
+                                          << ",-400001";
 }
 
 void tst_ModVaviDizer::loadSchoolDetails() {
@@ -177,8 +186,8 @@ void tst_ModVaviDizer::checkPrivilege() {
 }
 
 void tst_ModVaviDizer::allotmentGate_data() {
-    QTest::addColumn<QList<int>>("periods");      // allotments of class 1 division A
-    QTest::addColumn<QString>("ctSystem");        // CTSystem of one more row of 10 periods ("none": no row)
+    QTest::addColumn<QList<int>>("periods");   // allotments of class 1 division A
+    QTest::addColumn<QString>("ctSystem");     // CTSystem of one more row of 10 periods ("none": no row)
     QTest::addColumn<bool>("isShort");
     QTest::addColumn<bool>("isExceeded");
     QTest::newRow("no allotment") << QList<int>{} << "none" << false << false;
@@ -219,10 +228,10 @@ void tst_ModVaviDizer::gateCountsRowsOfMissingMastersOnceTheDivisionIsIn() {
     t.addSubject(1, "English", "ENG");
     t.addTeacher(1, "Anna", "ANN");
     t.addClass(1, "I", 2);
-    t.addAllotment(9, 1, 2, 1, 50);    // teacher 9 does not exist: division B stays out
+    t.addAllotment(9, 1, 2, 1, 50);   // teacher 9 does not exist: division B stays out
     QVERIFY(!IsPeriodsExceeded());
     QVERIFY(!IsPeriodsShort());
-    t.addAllotment(1, 1, 2, 1, 1);     // now division B is in, and both rows count
+    t.addAllotment(1, 1, 2, 1, 1);   // now division B is in, and both rows count
     QVERIFY(IsPeriodsExceeded());
     const auto loads = AllottedClassDivisionLoads();
     QCOMPARE(int(loads.size()), 1);

@@ -1,15 +1,15 @@
 // Start-up and login: the second-copy refusal, the splash movie's commands, the login checks, the
 // first-run path and the menus that the user's "D" rows enable.
 
-#include "shell/ChildScreen.h"
-#include "shell/Messages.h"
-#include "shell/Movie.h"
-#include "shell/Program.h"
-#include "shell/StartupRules.h"
-#include "shell/frmSplash.h"
-#include "shell/frmStartLogin.h"
-#include "shell/mdiVaviDizer.h"
-#include "shell/modVaviDizer.h"
+#include "shell/rules/StartupRules.h"
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/ChildScreen.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/Movie.h"
+#include "shell/screens/Program.h"
+#include "shell/screens/frmSplash.h"
+#include "shell/screens/frmStartLogin.h"
+#include "shell/screens/mdiVaviDizer.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -61,8 +61,8 @@ QStringList enabledMenus() {
     return names;
 }
 
-const QStringList kAlwaysEnabled{"mnuAboutUs", "mnuClose", "mnuHelp", "mnuLock", "mnuVaviDizerHelp",
-                                 "mnufrmrptWorkAllotmentNonTalliedClasses"};
+const QStringList kAlwaysEnabled{"mnuAboutUs", "mnuClose",         "mnuHelp",
+                                 "mnuLock",    "mnuVaviDizerHelp", "mnufrmrptWorkAllotmentNonTalliedClasses"};
 
 QStringList withAlways(QStringList names) {
     names << kAlwaysEnabled;
@@ -70,13 +70,15 @@ QStringList withAlways(QStringList names) {
     return names;
 }
 
-} // namespace
+}   // namespace
 
 class tst_Startup : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { shell::SetEndProgramHook([this] { ++m_ends; }); }
+    void initTestCase() {
+        shell::SetEndProgramHook([this] { ++m_ends; });
+    }
     void init() {
         m_db = std::make_unique<testing::TestDatabase>();
         m_db->setSchool(5, 7, 7);
@@ -152,11 +154,16 @@ void tst_Startup::splashCommands_data() {
     QTest::addColumn<QString>("args");
     QTest::addColumn<int>("ends");
     QTest::addColumn<bool>("loginShown");
-    QTest::newRow("quit true ends") << "quit" << "true" << 1 << false;
-    QTest::newRow("quit enter opens the login") << "quit" << "enter" << 0 << true;
-    QTest::newRow("case counts") << "Quit" << "enter" << 0 << false;
-    QTest::newRow("start commands are ignored") << "fullscreen" << "true" << 0 << false;
-    QTest::newRow("quit quit is ignored") << "quit" << "quit" << 0 << false;
+    QTest::newRow("quit true ends") << "quit"
+                                    << "true" << 1 << false;
+    QTest::newRow("quit enter opens the login") << "quit"
+                                                << "enter" << 0 << true;
+    QTest::newRow("case counts") << "Quit"
+                                 << "enter" << 0 << false;
+    QTest::newRow("start commands are ignored") << "fullscreen"
+                                                << "true" << 0 << false;
+    QTest::newRow("quit quit is ignored") << "quit"
+                                          << "quit" << 0 << false;
 }
 
 void tst_Startup::splashCommands() {
@@ -202,7 +209,8 @@ void tst_Startup::firstRunOpensOnlyTheUserScreens() {
     QVERIFY(script.shown.isEmpty());
     mdiVaviDizer* main = mdiVaviDizer::Current();
     QVERIFY(main && main->isVisible());
-    QCOMPARE(enabledMenus(), withAlways({"mnuUtilities", "mnufrmUtilUserMaster", "mnufrmUtilUserPrivilegeMaster"}));
+    QCOMPARE(enabledMenus(),
+             withAlways({"mnuUtilities", "mnufrmUtilUserMaster", "mnufrmUtilUserPrivilegeMaster"}));
     QCOMPARE(gintUserCode, 0);
     QCOMPARE(gstrUserName, QString());
     QCOMPARE(gstrLoginID, QString("anyone"));
@@ -215,10 +223,14 @@ void tst_Startup::wrongPairClearsBothBoxes_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QVariant>("block");
-    QTest::newRow("wrong password") << "asha" << "secret1" << QVariant("N");
-    QTest::newRow("password in other case") << "asha" << "SECRET" << QVariant("N");
-    QTest::newRow("unknown login") << "ravi" << "secret" << QVariant("N");
-    QTest::newRow("blocked login, wrong password") << "asha" << "wrong" << QVariant("Y");
+    QTest::newRow("wrong password") << "asha"
+                                    << "secret1" << QVariant("N");
+    QTest::newRow("password in other case") << "asha"
+                                            << "SECRET" << QVariant("N");
+    QTest::newRow("unknown login") << "ravi"
+                                   << "secret" << QVariant("N");
+    QTest::newRow("blocked login, wrong password") << "asha"
+                                                   << "wrong" << QVariant("Y");
 }
 
 void tst_Startup::wrongPairClearsBothBoxes() {
@@ -250,7 +262,8 @@ void tst_Startup::correctPairLogsIn() {
     QCOMPARE(gstrLoginID, QString("ASHA"));
     QCOMPARE(gintPeriodsPerWeek, 35);   // the school timings are loaded
     QVERIFY(mdiVaviDizer::Current()->isVisible());
-    QCOMPARE(mdiVaviDizer::Current()->statusBar()->findChild<QLabel*>()->text(), QString("User Name : Asha Rao"));
+    QCOMPARE(mdiVaviDizer::Current()->statusBar()->findChild<QLabel*>()->text(),
+             QString("User Name : Asha Rao"));
 }
 
 void tst_Startup::blockedLogin_data() {
@@ -269,27 +282,30 @@ void tst_Startup::blockedLogin() {
     login();
     Messages::Script script;
     type("asha", "secret");
-    QCOMPARE(script.texts(), blocked ? QStringList{"Your ID Has Been Blocked. Contact Administrator"} : QStringList{});
+    QCOMPARE(script.texts(),
+             blocked ? QStringList{"Your ID Has Been Blocked. Contact Administrator"} : QStringList{});
     QCOMPARE(m_ends, blocked ? 1 : 0);
     QCOMPARE(gcnnVaviDizer.isOpen(), !blocked);
     QCOMPARE(mdiVaviDizer::Current() != nullptr, !blocked);
 }
 
 void tst_Startup::menusFollowTheDRows_data() {
-    QTest::addColumn<QStringList>("rows");          // "key" for a "D" row, "key:L" for another letter
-    QTest::addColumn<QStringList>("enabled");       // beside the always-enabled entries
+    QTest::addColumn<QStringList>("rows");      // "key" for a "D" row, "key:L" for another letter
+    QTest::addColumn<QStringList>("enabled");   // beside the always-enabled entries
     QTest::newRow("none") << QStringList{} << QStringList{};
     QTest::newRow("group and item") << QStringList{"Masters", "frmStateMaster"}
                                     << QStringList{"mnuMasters", "mnufrmStateMaster"};
     QTest::newRow("item alone") << QStringList{"frmCityMaster"} << QStringList{"mnufrmCityMaster"};
-    QTest::newRow("case counts") << QStringList{"masters", "FRMSTATEMASTER", "frmrptWorkAllotmentNonTalliedclasses"}
+    QTest::newRow("case counts") << QStringList{"masters", "FRMSTATEMASTER",
+                                                "frmrptWorkAllotmentNonTalliedclasses"}
                                  << QStringList{};
-    QTest::newRow("other letters enable nothing") << QStringList{"Masters:N", "frmStateMaster:E", "Reports:d"}
-                                                  << QStringList{};
+    QTest::newRow("other letters enable nothing")
+        << QStringList{"Masters:N", "frmStateMaster:E", "Reports:d"} << QStringList{};
     QTest::newRow("utility submenu and items")
-        << QStringList{"Utilities", "VaviDizerUtility", "DeleteWorkAllotmentEntries", "frmCompactDatabase", "",
-                       "Nothing"}
-        << QStringList{"mnuUtilities", "mnuVaviDizerUtility", "mnuDeleteWorkAllotmentEntries", "mnufrmCompactDatabase"};
+        << QStringList{"Utilities", "VaviDizerUtility", "DeleteWorkAllotmentEntries", "frmCompactDatabase",
+                       "",          "Nothing"}
+        << QStringList{"mnuUtilities", "mnuVaviDizerUtility", "mnuDeleteWorkAllotmentEntries",
+                       "mnufrmCompactDatabase"};
 }
 
 void tst_Startup::menusFollowTheDRows() {

@@ -2,7 +2,7 @@
 // Gives a test a fresh application folder with its own settings file and a new keyed main database,
 // opened on the shared connection, with the shared state back at its start values.
 
-#include "shell/modVaviDizer.h"
+#include "shell/rules/modVaviDizer.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -39,4 +39,4 @@ private:
 // The test key written into each test folder's settings file.
 inline const QString kTestKey = QStringLiteral("test-key-0123456789ab");
 
-} // namespace testing
+}   // namespace testing

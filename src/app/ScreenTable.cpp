@@ -1,0 +1,26 @@
+#include "app/ScreenTable.h"
+
+#include "shell/screens/ScreenCatalog.h"
+
+// Each screen's header, for the table below.
+#include "masters/screens/MasterScreen.h"
+
+namespace app {
+
+void RegisterScreens() {
+    using shell::make;
+    // form name -> the screen's class; one line per screen.
+    QHash<QString, shell::ScreenFactory> screens{
+        {QStringLiteral("frmStateMaster"), &make<masters::frmStateMaster>},
+        {QStringLiteral("frmCityMaster"), &make<masters::frmCityMaster>},
+        {QStringLiteral("frmBloodGroupMaster"), &make<masters::frmBloodGroupMaster>},
+        {QStringLiteral("frmSalutationMaster"), &make<masters::frmSalutationMaster>},
+        {QStringLiteral("frmSubjectMaster"), &make<masters::frmSubjectMaster>},
+        {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
+    };
+    // menu item -> what its click runs, for the items that open no child screen.
+    QHash<QString, shell::MenuCommand> commands{};
+    shell::RegisterScreens(std::move(screens), std::move(commands));
+}
+
+}   // namespace app

@@ -1,0 +1,62 @@
+#include "masters/rules/MasterLists.h"
+
+#include "data/Database.h"
+
+namespace masters {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+std::vector<ComboEntry> entriesOf(const data::Rows& rows) {
+    std::vector<ComboEntry> entries;
+    entries.reserve(rows.size());
+    for (const data::Row& r : rows)
+        entries.push_back({r.toInt(0), r.toText(1)});
+    return entries;
+}
+
+}   // namespace
+
+const MasterTable& masterTable(MasterList list) {
+    static const MasterTable state{QStringLiteral("StateMaster"), QStringLiteral("StateCode"),
+                                   QStringLiteral("StateName")};
+    static const MasterTable bloodGroup{QStringLiteral("BloodGroupMaster"), QStringLiteral("BloodGroupCode"),
+                                        QStringLiteral("BloodGroupName")};
+    static const MasterTable salutation{QStringLiteral("SalutationMaster"), QStringLiteral("SalutationCode"),
+                                        QStringLiteral("SalutationName")};
+    switch (list) {
+    case MasterList::BloodGroup:
+        return bloodGroup;
+    case MasterList::Salutation:
+        return salutation;
+    case MasterList::State:
+        break;
+    }
+    return state;
+}
+
+std::vector<ComboEntry> masterComboEntries(data::Database& db, MasterList list) {
+    const MasterTable& m = masterTable(list);
+    const QString table = data::quotedIdentifier(m.table);
+    const QString code = data::quotedIdentifier(m.codeColumn);
+    const QString name = data::quotedIdentifier(m.nameColumn);
+    // The blank entry is drawn from the table itself, so an empty table lists nothing at all.
+    return entriesOf(db.select(QStringLiteral("SELECT 0, ? FROM %1 UNION SELECT %2, %3 FROM %1 WHERE %2 > 0 "
+                                              "ORDER BY 2 COLLATE NOCASE")
+                                   .arg(table, code, name),
+                               {kBlank}));
+}
+
+std::vector<ComboEntry> cityComboEntries(data::Database& db, int stateCode) {
+    return entriesOf(db.select(QStringLiteral("SELECT CityCode, CityName FROM CityMaster "
+                                              "WHERE CityCode > 0 AND StateCode = ? ORDER BY CityName"),
+                               {stateCode}));
+}
+
+int stateOfCity(data::Database& db, int cityCode) {
+    return db.scalar(QStringLiteral("SELECT StateCode FROM CityMaster WHERE CityCode = ?"), {cityCode})
+        .toInt();
+}
+
+}   // namespace masters

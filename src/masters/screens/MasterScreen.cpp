@@ -1,0 +1,321 @@
+#include "masters/screens/MasterScreen.h"
+#include "masters/screens/MasterCombo.h"
+#include "shell/screens/KeyFilters.h"
+
+#include "data/Database.h"
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/PictureButton.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace masters {
+
+using modVaviDizer::gcnnVaviDizer;
+
+namespace {
+
+const QString kRowQuestion = QStringLiteral("Do You Want To Edit/Delete ?");
+const QString kDeleted = QStringLiteral("Record Deleted");
+
+// A failure of a read that no error handler covers is shown with its own description.
+template <class F> bool reported(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const data::DbError& e) {
+        Messages::critical(e.description());
+        return false;
+    }
+}
+
+QGroupBox* frame(const QString& name, const QString& title, QWidget* parent) {
+    auto* f = new QGroupBox(title, parent);
+    f->setObjectName(name);
+    return f;
+}
+
+}   // namespace
+
+MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent)
+    : ChildScreen(description.formName, description.caption, description.helpNo, parent), m_d(description) {
+    setFixedSize(twips(m_d.widthTwips), twips(m_d.heightTwips));
+    setSwallowDoubleQuote(m_d.swallowDoubleQuote);
+    auto* layout = new QVBoxLayout(this);
+
+    Frame1 = frame(QStringLiteral("Frame1"), QString(), this);
+    auto* entry = new QFormLayout(Frame1);
+    if (m_d.parent) {
+        const ParentChoice& p = *m_d.parent;
+        m_parentBox = new QComboBox(Frame1);
+        m_parentBox->setObjectName(p.comboName);
+        m_addParent = addButton(p.addButtonName, QString(), Frame1);
+        m_addParent->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+        auto* row = new QHBoxLayout;
+        row->addWidget(m_parentBox, 1);
+        row->addWidget(m_addParent);
+        entry->addRow(p.label, row);
+        connect(m_parentBox, &QComboBox::currentTextChanged, this, &MasterScreen::LoadGrid);
+        connect(m_addParent, &QPushButton::clicked, this,
+                [this] { modVaviDizer::ShowForm(m_d.parent->addOpensForm); });
+        m_addParent->installEventFilter(this);
+    }
+    for (const MasterField& f : m_d.fields) {
+        auto* box = new QLineEdit(Frame1);
+        box->setObjectName(f.boxName);
+        box->setMaxLength(f.maxLength);
+        modVaviDizer::SetKeyFilter(box, m_d.keyFilter);
+        entry->addRow(f.label, box);
+        m_boxes.push_back(box);
+    }
+    layout->addWidget(Frame1);
+
+    auto* Frame2 = frame(QStringLiteral("Frame2"), QString(), this);
+    m_grid = new QTableView(Frame2);
+    m_grid->setObjectName(m_d.gridName);
+    m_model = new QStandardItemModel(this);
+    QStringList headers;
+    QList<int> widths;
+    if (m_d.parent) {
+        headers << m_d.parent->gridTitle;
+        widths << m_d.parent->gridWidth;
+    }
+    for (const MasterField& f : m_d.fields) {
+        headers << f.gridTitle;
+        widths << f.gridWidth;
+    }
+    headers << m_d.codeColumn;   // hidden
+    m_model->setHorizontalHeaderLabels(headers);
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    // The header would otherwise raise the row height to its own minimum for the font.
+    m_grid->verticalHeader()->setMinimumSectionSize(twips(250));
+    m_grid->verticalHeader()->setDefaultSectionSize(twips(250));
+    for (int c = 0; c < widths.size(); ++c)
+        m_grid->setColumnWidth(c, twips(widths[c]));
+    m_grid->setColumnHidden(int(headers.size()) - 1, true);
+    (new QVBoxLayout(Frame2))->addWidget(m_grid);
+    layout->addWidget(Frame2, 1);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_filling && current.isValid())
+                    chooseRow(current.row());
+            });
+
+    auto* search = frame(m_d.searchFrameName, QStringLiteral("Search"), this);
+    auto* searchRow = new QHBoxLayout(search);
+    auto* searchLabel = new QLabel(m_d.searchLabel, search);
+    m_search = new QLineEdit(search);
+    m_search->setObjectName(m_d.searchBoxName);
+    m_search->setMaxLength(m_d.searchMaxLength);
+    modVaviDizer::SetKeyFilter(m_search, m_d.keyFilter);
+    searchLabel->setBuddy(m_search);
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_search, 1);
+    layout->addWidget(search);
+    connect(m_search, &QLineEdit::textChanged, this, &MasterScreen::LoadGrid);
+
+    auto* buttons = frame(m_d.buttonFrameName, QString(), this);
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setSpacing(2);
+    auto button = [&](const QString& name, const QString& text, QStyle::StandardPixmap picture) {
+        auto* b = new shell::PictureButton(style()->standardIcon(picture), text, buttons);
+        b->setObjectName(name);
+        buttonRow->addWidget(b);
+        return b;
+    };
+    cmdNew = button(QStringLiteral("cmdNew"), QStringLiteral("&New"), QStyle::SP_FileIcon);
+    cmdEdit = button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView);
+    cmdDelete = button(QStringLiteral("cmdDelete"), m_d.deleteCaption, QStyle::SP_TrashIcon);
+    cmdDelete->setToolTip(m_d.deleteToolTip);
+    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
+    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton);
+    cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
+    layout->addWidget(buttons);
+    connect(cmdNew, &QPushButton::clicked, this, &MasterScreen::cmdNew_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &MasterScreen::cmdEdit_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &MasterScreen::cmdDelete_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &MasterScreen::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &MasterScreen::cmdCancel_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
+
+    // Load: the idle state with every row listed (for a master with a parent, of every parent).
+    setState(State::Idle);
+    fillParentCombo();
+    LoadGrid();
+}
+
+void MasterScreen::LoadGrid() {
+    m_filling = true;
+    reported([this] {
+        const bool parentChosen = m_parentBox && !comboIsBlank(m_parentBox);
+        m_rows = listMaster(gcnnVaviDizer, m_d, m_search->text(), parentChosen,
+                            m_parentBox ? comboCode(m_parentBox) : 0);
+    });
+    m_model->setRowCount(0);
+    for (const MasterRow& r : m_rows) {
+        QList<QStandardItem*> items;
+        if (m_d.parent)
+            items << new QStandardItem(r.parentName);
+        for (const QString& t : r.texts)
+            items << new QStandardItem(t);
+        items << new QStandardItem(QString::number(r.code));
+        m_model->appendRow(items);
+    }
+    // No row is current until the user moves to one, so that every move asks the row question.
+    m_grid->setCurrentIndex(QModelIndex());
+    m_filling = false;
+}
+
+void MasterScreen::fillParentCombo() {
+    if (m_parentBox)
+        reported([this] { fillMasterCombo(m_parentBox, gcnnVaviDizer, m_d.parent->list); });
+}
+
+void MasterScreen::setState(State state) {
+    const bool typing = state == State::New || state == State::Editing;
+    Frame1->setEnabled(typing);
+    cmdNew->setEnabled(state == State::Idle);
+    cmdEdit->setEnabled(state == State::Chosen);
+    cmdDelete->setEnabled(state == State::Chosen);
+    cmdSave->setEnabled(typing);
+}
+
+void MasterScreen::chooseRow(int row) {
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    const MasterRow chosen = m_rows[size_t(row)];   // the grid may be refilled below
+    if (chosen.code <= 0)
+        return;
+    if (!Messages::askYesNo(kRowQuestion, Messages::Icon::Information))
+        return;
+    SelectedCode = chosen.code;
+    for (size_t i = 0; i < m_boxes.size(); ++i)
+        m_boxes[i]->setText(chosen.texts.value(int(i)));
+    if (m_parentBox)
+        setComboText(m_parentBox, chosen.parentName);   // narrows the grid to that parent's rows
+    setState(State::Chosen);
+    cmdEdit->setFocus();
+}
+
+bool MasterScreen::allowed(const QString& letter) {
+    bool ok = false;
+    if (!reported([&] { ok = modVaviDizer::CheckPrivilege(m_d.formName, letter); }))
+        return false;
+    modVaviDizer::gblnPrivilege = ok;
+    if (!ok)
+        Messages::information(modVaviDizer::gstrPrivilegeMsg);
+    return ok;
+}
+
+void MasterScreen::cmdNew_Click() {
+    if (!allowed(QStringLiteral("N")))
+        return;
+    setState(State::New);
+    m_search->clear();
+}
+
+void MasterScreen::cmdEdit_Click() {
+    if (!allowed(QStringLiteral("E")))
+        return;
+    IsEditMode = true;
+    setState(State::Editing);
+    if (m_d.editFocusesName)
+        m_boxes.front()->setFocus();
+    else
+        cmdSave->setFocus();
+}
+
+MasterEntry MasterScreen::typedEntry() const {
+    MasterEntry entry;
+    entry.parentCode = m_parentBox ? comboCode(m_parentBox) : 0;
+    for (const QLineEdit* box : m_boxes)
+        entry.texts << box->text();
+    return entry;
+}
+
+void MasterScreen::focusField(int field) {
+    if (field < 0 && m_parentBox)
+        m_parentBox->setFocus();
+    else if (field >= 0 && field < int(m_boxes.size()))
+        m_boxes[size_t(field)]->setFocus();
+}
+
+void MasterScreen::cmdSave_Click() {
+    SaveResult result;
+    try {
+        result = saveMaster(gcnnVaviDizer, m_d, IsEditMode, SelectedCode, typedEntry());
+    } catch (const data::DbError& e) {
+        // The transaction is rolled back already; the typed entry stays for another try unless this
+        // master resets after a refused relationship.
+        Messages::critical(e.saveText());
+        if (m_d.resetAfterRefusedSave && e.isRelationshipRefusal())
+            cmdCancel_Click();
+        return;
+    }
+    if (!result.saved) {
+        Messages::information(result.message);
+        focusField(result.focusField);
+        return;
+    }
+    SelectedCode = result.code;
+    Messages::information(result.message);
+    cmdCancel_Click();
+}
+
+void MasterScreen::cmdDelete_Click() {
+    if (!allowed(QStringLiteral("X")))
+        return;
+    if (!Messages::askYesNo(m_d.deleteQuestion, Messages::Icon::Information))
+        return;
+    try {
+        deleteMaster(gcnnVaviDizer, m_d, SelectedCode);
+    } catch (const data::DbError& e) {
+        Messages::critical(e.deleteText());   // the row stays chosen
+        return;
+    }
+    if (m_d.deleteMessageBeforeReset) {
+        Messages::information(kDeleted);
+        cmdCancel_Click();
+    } else {
+        cmdCancel_Click();
+        Messages::information(kDeleted);
+    }
+}
+
+void MasterScreen::cmdCancel_Click() {
+    modVaviDizer::ClearControls(this);
+    IsEditMode = false;
+    SelectedCode = 0;
+    LoadGrid();
+    fillParentCombo();
+    setState(State::Idle);
+    cmdNew->setFocus();
+}
+
+bool MasterScreen::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving the add button: the parent list is read again, so that rows added meanwhile in the
+    // parent's own master are offered, and no parent is chosen.
+    if (watched == m_addParent && event->type() == QEvent::FocusOut) {
+        fillParentCombo();
+        clearCombo(m_parentBox);
+    }
+    return ChildScreen::eventFilter(watched, event);
+}
+
+}   // namespace masters

@@ -1,0 +1,115 @@
+#pragma once
+// The one entry screen of every reference master: an entry frame with the master's name boxes (and, for a
+// master whose rows belong to another master, that master's combo with an add button), a grid of the rows
+// filtered at every keystroke of the search box, and New, Edit, Delete, Save, Cancel and Exit. It moves
+// between four states (idle, new, chosen, editing); what one master does differently is read from its
+// MasterDescription. Checks and writes are MasterRules'.
+
+#include "masters/rules/MasterDescription.h"
+#include "masters/rules/MasterRules.h"
+#include "shell/screens/ChildScreen.h"
+
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QWidget;
+
+namespace masters {
+
+class MasterScreen : public shell::ChildScreen {
+    Q_OBJECT
+
+public:
+    explicit MasterScreen(const MasterDescription& description, QWidget* parent = nullptr);
+
+    const MasterDescription& description() const { return m_d; }
+    bool isEditMode() const { return IsEditMode; }
+    int selectedCode() const { return SelectedCode; }
+
+public Q_SLOTS:
+    // Refills the grid from the search box (and, where there is one, the parent box).
+    void LoadGrid();
+
+private Q_SLOTS:
+    void cmdNew_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class State { Idle, New, Chosen, Editing };
+    void setState(State state);
+    void chooseRow(int row);
+    bool allowed(const QString& letter);
+    void fillParentCombo();
+    MasterEntry typedEntry() const;
+    void focusField(int field);
+
+    const MasterDescription& m_d;
+    bool IsEditMode = false;
+    int SelectedCode = 0;
+
+    QWidget* Frame1 = nullptr;
+    std::vector<QLineEdit*> m_boxes;
+    QComboBox* m_parentBox = nullptr;
+    QPushButton* m_addParent = nullptr;
+    QTableView* m_grid = nullptr;
+    QStandardItemModel* m_model = nullptr;
+    QLineEdit* m_search = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+    std::vector<MasterRow> m_rows;   // what the grid shows, row for row
+    bool m_filling = false;          // the grid is being refilled: its row changes are not the user's
+};
+
+// The six screens, each its master's description on the one screen.
+class frmStateMaster : public MasterScreen {
+    Q_OBJECT
+public:
+    frmStateMaster() : MasterScreen(stateMaster()) {}
+};
+
+class frmCityMaster : public MasterScreen {
+    Q_OBJECT
+public:
+    frmCityMaster() : MasterScreen(cityMaster()) {}
+};
+
+class frmBloodGroupMaster : public MasterScreen {
+    Q_OBJECT
+public:
+    frmBloodGroupMaster() : MasterScreen(bloodGroupMaster()) {}
+};
+
+class frmSalutationMaster : public MasterScreen {
+    Q_OBJECT
+public:
+    frmSalutationMaster() : MasterScreen(salutationMaster()) {}
+};
+
+class frmSubjectMaster : public MasterScreen {
+    Q_OBJECT
+public:
+    frmSubjectMaster() : MasterScreen(subjectMaster()) {}
+};
+
+class frmUtilUserMaster : public MasterScreen {
+    Q_OBJECT
+public:
+    frmUtilUserMaster() : MasterScreen(userMaster()) {}
+};
+
+}   // namespace masters

@@ -1,0 +1,57 @@
+#include "shell/rules/StartupRules.h"
+
+#include "data/Dates.h"
+#include "shell/rules/Passwords.h"
+
+namespace shell {
+
+LoginCheck CheckLogin(data::Database& db, const QString& loginId, const QString& password) {
+    LoginCheck check;
+    if (!db.exists(QStringLiteral("SELECT 1 FROM UserPrivilegeMaster"))) {
+        check.result = LoginCheck::Result::FirstRun;
+        return check;
+    }
+    const data::Rows rows = db.select(
+        QStringLiteral("SELECT a.UserCode, a.Password, a.Block, b.UserName FROM UserPrivilegeMaster a "
+                       "JOIN UserMaster b ON a.UserCode=b.UserCode WHERE a.LoginId=?"),
+        {loginId});
+    for (const data::Row& r : rows) {
+        if (!PasswordMatchesHash(r.toText(1), password))
+            continue;
+        const bool unblocked =
+            !r.isNull(2) && r.toText(2).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
+        check.result = unblocked ? LoginCheck::Result::Accepted : LoginCheck::Result::Blocked;
+        check.userCode = r.toInt(0);
+        check.userName = r.toText(3);
+        return check;
+    }
+    return check;
+}
+
+QStringList MenuKeys(data::Database& db, int userCode) {
+    QStringList keys;
+    for (const data::Row& r : db.select(QStringLiteral("SELECT FormName FROM UserPrivilegeDetails "
+                                                       "WHERE UserCode=? AND ButtonName='D' ORDER BY rowid"),
+                                        {userCode}))
+        keys << r.toText(0);
+    return keys;
+}
+
+void LogStart(data::Database& db) {
+    db.execute(QStringLiteral("INSERT INTO AccessedDate VALUES (?)"),
+               {data::storedDate(QDate::currentDate())});
+}
+
+std::optional<bool> ReadConfirmExitOption(data::Database& db) {
+    const data::Rows rows = db.select(QStringLiteral("SELECT ExitPrompt FROM Options LIMIT 1"));
+    if (rows.empty() || rows.front().isNull(0))
+        return std::nullopt;
+    const QString v = rows.front().toText(0);
+    if (v == QLatin1String("Y"))
+        return true;
+    if (v == QLatin1String("N"))
+        return false;
+    return std::nullopt;
+}
+
+}   // namespace shell

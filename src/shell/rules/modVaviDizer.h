@@ -1,0 +1,110 @@
+#pragma once
+// The state every screen shares for the whole run, and the routines they all call on it: new codes,
+// the school's week and heading, the privilege check and the allotment gate. One user-interface thread
+// reads and writes all of it, so nothing here is locked.
+
+#include "data/Database.h"
+#include "data/DatabaseFiles.h"
+
+#include <QString>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace modVaviDizer {
+
+// The main connection; every query, statement and transaction of every screen runs on it.
+inline data::Database gcnnVaviDizer;
+
+// The logged-in user (0 and empty while no login exists).
+inline int gintUserCode = 0;
+inline QString gstrUserName;
+inline QString gstrLoginID;
+
+// The school's week, as LoadSchoolTimings last read it.
+inline int gintNoOfWorkingDays = 0;
+inline int gintPeriodsPerDay = 0;
+inline int gintDayCode = 0;
+inline int gintPeriodsOnLastWorkingDay = 0;
+inline int gintPeriodsInMorningSession = 0;
+inline int gintPeriodsPerWeek = 0;
+inline bool gblnSchoolSetupDone = false;
+inline int gintNewPeriodsPerDay = 0;
+
+// The school's heading lines for reports and exports, as LoadSchoolDetails last read them.
+inline QString gstrSchoolName;
+inline QString gstrSchoolAddress;
+inline QString gstrSchoolCity;
+
+inline QString gstrPrivilegeMsg;
+inline bool gblnPrivilege = false;
+inline bool gblnConfirmExit = false;
+inline bool gblnSchoolSetupOpen = false;
+inline long glngHelpScreenNo = 0;
+inline QString gstrPendingListSource;   // "AutoGenPhaseI" or "AutoGenPhaseII"
+inline QString gstrTempPath;
+
+// The application folder: the executable's folder, unless a test has pointed it elsewhere.
+QString ApplicationFolder();
+void SetApplicationFolder(const QString& folder);   // for tests; an empty text restores the default
+
+// VaviDizer.ini of the application folder, read once and kept.
+const data::Settings& Settings();
+
+// Creates any missing database file of the application folder, then opens the main database on
+// gcnnVaviDizer. Throws data::DbError with a text that names the file; on a failure nothing is written.
+void ConnectDatabase();
+// Opens one of the side databases of the application folder on a connection of the caller's.
+void OpenSideDatabase(data::Database& db, data::DatabaseKind kind);
+
+// Puts every shared variable back to its start value (the connection excepted).
+void ResetState();
+
+// The next code of a table's key column: its maximum plus 1, or 1 when it has none. Table and column
+// come from the caller's own code, never from input. Draw it inside the save's transaction.
+int GenerateCode(const QString& tableName, const QString& columnName);
+
+// Takes the group counter "CP", "CC" or "CT" and advances it; a missing counter is an error (DbError).
+int GetNextNo(const QString& id);
+
+// Periods of the whole week: a last day shorter than the others counts with its own periods.
+int PeriodsPerWeek(int workingDays, int periodsPerDay, int periodsOnLastDay);
+
+void LoadSchoolTimings();
+void LoadSchoolDetails();
+
+// True when the logged-in user holds the right (form, letter) or no login exists at all; otherwise
+// false with the refusal text in gstrPrivilegeMsg.
+bool CheckPrivilege(const QString& formName, const QString& buttonName);
+
+// One class-division whose counted allotment the gate compares with the periods of the week.
+struct ClassDivisionLoad {
+    int classCode = 0;
+    int divisionCode = 0;
+    QString className;
+    QString divisionName;
+    int total = 0;
+};
+// The class-divisions that hold a counted allotment row (one added by a combined teacher entry does not
+// count) whose teacher, subject, class and division exist, with the sum of all their counted rows.
+std::vector<ClassDivisionLoad> AllottedClassDivisionLoads();
+
+bool IsPeriodsShort();
+bool IsPeriodsExceeded();
+
+// The one pseudo-random sequence of the program: a fixed seed, so every start draws the same numbers,
+// continuing from run to run within one start. Built only from the generator's raw output, so every
+// standard library gives the same draws.
+class RandomSequence {
+public:
+    static constexpr std::uint32_t kSeed = 20081;
+    double next();     // in [0, 1)
+    int draw(int m);   // 1 + floor(m * next()), never above m; 0 when m < 1
+    void restart();    // back to the start of the sequence (tests)
+
+private:
+    std::mt19937 m_engine{kSeed};
+};
+inline RandomSequence gRandom;
+
+}   // namespace modVaviDizer

@@ -1,0 +1,28 @@
+#pragma once
+// The main window's work area: the child screens' QMdiArea with the background picture drawn behind them.
+
+#include <QMdiArea>
+#include <QPixmap>
+
+namespace shell {
+
+class BackgroundArea : public QMdiArea {
+    Q_OBJECT
+
+public:
+    explicit BackgroundArea(QWidget* parent = nullptr);
+
+    // Shows the picture loaded from the file (or resource path); number says which one it is.
+    void setPicture(int number, const QString& path);
+    int pictureNumber() const { return m_number; }
+    const QPixmap& picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_number = 0;
+    QPixmap m_picture;
+};
+
+}   // namespace shell

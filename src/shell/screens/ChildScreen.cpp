@@ -1,0 +1,463 @@
+#include "shell/screens/ChildScreen.h"
+
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/BackgroundArea.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/ScreenCatalog.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableWidget>
+
+namespace shell {
+
+namespace {
+QList<ChildScreen*> gScreens;   // the loaded screens, oldest first
+QPointer<QMainWindow> gMainWindow;
+QPointer<ChildScreen> gActiveScreen;   // the screen that was last activated
+QPointer<QWidget> gActiveWindow;       // the top-level window that was last activated
+bool gActiveIsBox = false;
+bool gPreviousWasBox = false;
+bool gTookOverFromOther = false;   // the last activation followed another window of the program
+
+ChildScreen* screenOf(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (auto* s = qobject_cast<ChildScreen*>(w))
+            return s;
+        if (w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+QMdiArea* mdiArea() { return gMainWindow ? qobject_cast<QMdiArea*>(gMainWindow->centralWidget()) : nullptr; }
+}   // namespace
+
+// Sees every key of the program before the focused control, hands those of a child screen to the
+// screen, keeps track of the active top-level window, and keeps child windows from being dragged.
+class ScreenKeys : public QObject {
+public:
+    static void install() {
+        static ScreenKeys* keys = nullptr;
+        if (!keys && qApp) {
+            keys = new ScreenKeys(qApp);
+            qApp->installEventFilter(keys);
+        }
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (ChildScreen* s = screenOf(w);
+                s && s->isLoaded() && s->previewKey(w, static_cast<QKeyEvent*>(e))) {
+                e->accept();
+                return true;
+            }
+            return false;
+        case QEvent::WindowActivate:
+            if (w->isWindow()) {
+                // The same window again: the program comes back from another application.
+                gTookOverFromOther = w != gActiveWindow;
+                if (gTookOverFromOther) {
+                    gPreviousWasBox = gActiveIsBox;
+                    gActiveWindow = w;
+                    gActiveIsBox = qobject_cast<QMessageBox*>(w) != nullptr;
+                }
+            }
+            return false;
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            // A click on a child screen's frame brings it forward, but a drag does not move it and a
+            // double click does not maximise it.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && qobject_cast<ChildScreen*>(sub->widget()))
+                return e->type() == QEvent::MouseButtonDblClick ||
+                       static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    using QObject::QObject;
+};
+
+void embed(ChildScreen* s) {
+    QMdiArea* area = mdiArea();
+    auto* sub = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWidget(s);
+    sub->setSystemMenu(nullptr);
+    sub->setWindowTitle(s->caption());
+    area->addSubWindow(sub);
+    // The child window keeps the screen's own size (a screen that set none gets its size hint).
+    if (s->minimumSize() != s->maximumSize()) {
+        s->adjustSize();
+        s->setFixedSize(s->size());
+    }
+    sub->ensurePolished();
+    sub->resize(sub->minimumSizeHint());
+    sub->setFixedSize(sub->size());
+    s->m_subWindow = sub;
+    modVaviDizer::CenterForm(s, area);
+    QObject::connect(area, &QMdiArea::subWindowActivated, s, [s](QMdiSubWindow* active) {
+        if (active && active == s->m_subWindow)
+            s->fireActivated();
+    });
+}
+
+ChildScreen::ChildScreen(const QString& formName, const QString& caption, int helpNumber, QWidget* parent)
+    : QWidget(parent), m_formName(formName), m_caption(caption), m_helpNumber(helpNumber) {
+    ScreenKeys::install();
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    gScreens.append(this);
+}
+
+ChildScreen::~ChildScreen() { gScreens.removeOne(this); }
+
+QPushButton* ChildScreen::addButton(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+bool ChildScreen::exitScreen() {
+    if (!m_loaded || !modVaviDizer::ConfirmExit(m_caption))
+        return false;
+    unloadScreen();
+    return true;
+}
+
+void ChildScreen::unloadScreen() {
+    if (!m_loaded)
+        return;
+    m_loaded = false;
+    gScreens.removeOne(this);
+    if (gActiveScreen == this)
+        gActiveScreen = nullptr;
+    unloading();
+    m_closing = true;
+    if (m_subWindow)
+        m_subWindow->close();
+    else
+        close();
+    emit unloaded();
+    modVaviDizer::SetBackground();
+    if (m_restoresStatusBar)
+        modVaviDizer::ShowStatusBar();
+}
+
+void ChildScreen::closeEvent(QCloseEvent* event) {
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (m_refusesClose) {
+        event->ignore();
+        return;
+    }
+    // A screen that may be closed from outside unloads as its Exit would, without the question.
+    event->accept();
+    m_closing = true;
+    unloadScreen();
+}
+
+void ChildScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        fireActivated();
+    }
+}
+
+bool ChildScreen::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && isWindow() && !ReturnedFromMessageBox())
+        fireActivated();
+    return QWidget::event(event);
+}
+
+void ChildScreen::fireActivated() {
+    if (!m_loaded || gActiveScreen == this)
+        return;
+    gActiveScreen = this;
+    if (!ActivatedByMessageBox())
+        activated();
+}
+
+bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        auto* exit = findChild<QAbstractButton*>(QStringLiteral("cmdExit"));
+        if (!exit || !exit->isEnabled())
+            return false;
+        exit->click();
+        return true;
+    }
+    if (!m_keyPreview)
+        return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter moves on, on a button too (Space and the access keys press a button).
+        FocusNextControl(this, target);
+        return true;
+    }
+    if (key == Qt::Key_F1) {
+        if (m_helpNumber >= 0) {
+            modVaviDizer::glngHelpScreenNo = m_helpNumber;
+            modVaviDizer::ShowForm(QStringLiteral("frmHelp"));
+        }
+        return true;
+    }
+    const QString text = event->text();
+    return (m_swallowApostrophe && text == QLatin1String("'")) ||
+           (m_swallowDoubleQuote && text == QLatin1String("\""));
+}
+
+void FocusNextControl(QWidget* screen, QWidget* from) {
+    if (!from || !screen->isAncestorOf(from))
+        from = screen;
+    QWidget* w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == from)
+            return;
+        if (screen->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(screen) && !w->focusProxy() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool ActivatedByMessageBox() { return Messages::openCount() > 0 || Messages::justClosed() || gActiveIsBox; }
+
+bool ReturnedFromMessageBox() { return ActivatedByMessageBox() || gPreviousWasBox; }
+
+bool ReturnedFromOtherWindow() { return gTookOverFromOther; }
+
+}   // namespace shell
+
+namespace modVaviDizer {
+
+using shell::ChildScreen;
+
+void SetMainWindow(QMainWindow* window) {
+    shell::ScreenKeys::install();
+    shell::gMainWindow = window;
+}
+
+QMainWindow* MainWindow() { return shell::gMainWindow; }
+
+ChildScreen* FindForm(const QString& formName) {
+    for (ChildScreen* s : shell::gScreens)
+        if (s->isLoaded() && s->formName() == formName)
+            return s;
+    return nullptr;
+}
+
+QList<ChildScreen*> LoadedForms() { return shell::gScreens; }
+
+ChildScreen* ShowForm(const QString& formName) {
+    ChildScreen* s = FindForm(formName);
+    if (!s)
+        s = shell::CreateScreen(formName);
+    if (s)
+        ShowForm(s);
+    return s;
+}
+
+void ShowForm(ChildScreen* s) {
+    if (!s || !s->isLoaded())
+        return;
+    QMdiArea* area = shell::mdiArea();
+    if (auto* bg = qobject_cast<shell::BackgroundArea*>(area)) {
+        const int n = BackgroundPictureNumber(true, IsSmallScreen());
+        bg->setPicture(n, ExtractResource(n, gstrTempPath, QStringLiteral("jpg")));
+    }
+    if (area) {
+        if (!s->subWindow())
+            shell::embed(s);
+        s->subWindow()->show();
+        area->setActiveSubWindow(s->subWindow());
+        s->subWindow()->raise();
+    } else {
+        // No main window: the screen is a fixed window of its own, in the middle of the screen.
+        if (!s->isVisible() && QGuiApplication::primaryScreen()) {
+            s->adjustSize();
+            const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
+            s->move(r.center() - QPoint(s->width() / 2, s->height() / 2));
+        }
+        s->show();
+        s->raise();
+        s->activateWindow();
+    }
+    s->fireActivated();
+}
+
+void CenterForm(QWidget* screen, QWidget* container) {
+    if (!screen || !container)
+        return;
+    QWidget* moved = screen;
+    if (auto* s = qobject_cast<ChildScreen*>(screen); s && s->subWindow())
+        moved = s->subWindow();
+    QSize inner = container->contentsRect().size();
+    if (auto* area = qobject_cast<QMdiArea*>(container))
+        inner = area->viewport()->size();
+    moved->move((inner.width() - moved->width()) / 2, (inner.height() - moved->height()) / 2);
+}
+
+void ClearControls(QWidget* screen) {
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // The text boxes inside combo, spin and date boxes belong to those.
+            if (!qobject_cast<QComboBox*>(edit->parentWidget()) &&
+                !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+                edit->clear();
+        } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+            text->clear();
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (combo->isEditable())
+                combo->setEditText(QStringLiteral(" "));
+            else
+                combo->setCurrentIndex(combo->findText(QStringLiteral(" ")));
+        } else if (auto* grid = qobject_cast<QTableWidget*>(w)) {
+            const int fixedRows = grid->property("fixedRows").toInt();
+            grid->setRowCount(fixedRows);
+            grid->setRowCount(fixedRows + 1);
+        } else if (auto* date = qobject_cast<QDateEdit*>(w)) {
+            date->setDate(QDate::currentDate());
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            check->setChecked(false);
+        }
+    }
+}
+
+bool ConfirmExit(const QString& caption) {
+    if (!gblnConfirmExit)
+        return true;
+    return Messages::show(QStringLiteral("Do You Want To Exit ") + caption + QStringLiteral(" ?"),
+                          Messages::Icon::Information, Messages::Buttons::YesNo,
+                          caption) == Messages::Answer::Yes;
+}
+
+bool IsChildFormOpen() { return !shell::gScreens.isEmpty(); }
+
+bool IsOtherFormOpen(const QWidget* screen, const QString&) {
+    for (ChildScreen* s : shell::gScreens)
+        if (s != screen && s->formName() != QLatin1String("frmAboutUs"))
+            return true;
+    return false;
+}
+
+bool IsGenerationFormOpen() {
+    return FindForm(QStringLiteral("frmCombinedSubjectEntry")) ||
+           FindForm(QStringLiteral("frmAutoGenerationPhaseI"));
+}
+
+void SetBackground() {
+    auto* bg = qobject_cast<shell::BackgroundArea*>(shell::mdiArea());
+    if (!bg)
+        return;
+    const int n = BackgroundPictureNumber(IsChildFormOpen(), IsSmallScreen());
+    bg->setPicture(n, ExtractResource(n, gstrTempPath, QStringLiteral("jpg")));
+}
+
+namespace {
+const char* const kHiddenGroups[] = {"mnuMasters", "mnuVaviDizerEntry", "mnuReports"};
+
+void setGroupsVisible(bool visible) {
+    if (!MainWindow())
+        return;
+    for (const char* name : kHiddenGroups)
+        if (auto* a = MainWindow()->findChild<QAction*>(QLatin1String(name)))
+            a->setVisible(visible);
+}
+
+void setStatusBarVisible(bool visible) {
+    if (!MainWindow())
+        return;
+    if (auto* bar = MainWindow()->findChild<QStatusBar*>(QStringLiteral("StatusBar1")))
+        bar->setVisible(visible);
+}
+}   // namespace
+
+void HideMenus() { setGroupsVisible(false); }
+
+void ShowMenus() {
+    if (!gblnSchoolSetupOpen)
+        setGroupsVisible(true);
+}
+
+void HideStatusBar() { setStatusBarVisible(false); }
+
+void ShowStatusBar() {
+    if (!IsGenerationFormOpen())
+        setStatusBarVisible(true);
+}
+
+bool IsSmallScreen(int widthPixels, int heightPixels) {
+    const int w = widthPixels * 15, h = heightPixels * 15;
+    return w >= 11000 && w <= 12500 && h >= 8500 && h <= 9500;
+}
+
+bool IsSmallScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && IsSmallScreen(screen->size().width(), screen->size().height());
+}
+
+int BackgroundPictureNumber(bool childOpen, bool smallScreen) {
+    return childOpen ? (smallScreen ? 1004 : 1002) : (smallScreen ? 1003 : 1001);
+}
+
+void CreateTempFolder() {
+    gstrTempPath = QDir(ApplicationFolder()).filePath(QStringLiteral("Temp"));
+    QDir temp(gstrTempPath);
+    if (temp.exists())
+        temp.removeRecursively();
+    QDir().mkpath(gstrTempPath);
+}
+
+void DeleteTempFolder() {
+    if (gstrTempPath.isEmpty())
+        return;
+    QDir temp(gstrTempPath);
+    if (temp.exists())
+        temp.removeRecursively();
+}
+
+QString ExtractResource(int number, const QString& folder, const QString& extension) {
+    const QString name = QString::number(number) + QLatin1Char('.') + extension;
+    const QString resource = QStringLiteral(":/resources/") + name;
+    if (folder.isEmpty())
+        return resource;
+    const QString path = QDir(folder).filePath(name);
+    QFile in(resource);
+    QFile out(path);
+    // Without the folder (it is made at start-up) the picture is read straight from the resources.
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return resource;
+    out.write(in.readAll());
+    return path;
+}
+
+}   // namespace modVaviDizer

@@ -1,0 +1,186 @@
+#pragma once
+// Every working screen is a ChildScreen: a fixed-size child window of the main window with one shared
+// instance, opened through ShowForm and closed only through its Exit button (or Esc). A screen is
+// written like this:
+//
+//   class frmStateMaster : public shell::ChildScreen {
+//       Q_OBJECT
+//   public:
+//       frmStateMaster() : ChildScreen(QStringLiteral("frmStateMaster"), QStringLiteral("State Master"), 1) {
+//           setFixedSize(twips(4485), twips(5850));
+//           auto* cmdExit = addButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
+//           connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
+//           ... controls, each with its control name as objectName ...
+//           modVaviDizer::SetKeyFilter(txtStateName, modVaviDizer::KeyFilter::Characters);
+//       }
+//   };
+//
+// and one line in src/app/ScreenTable.cpp: {"frmStateMaster", &make<masters::frmStateMaster>}. Menus and
+// other screens open it with modVaviDizer::ShowForm("frmStateMaster"), which creates it (centred) or brings
+// the open one forward. The base gives it the keys of every screen: Enter moves to the next control (also
+// from a button), the apostrophe is swallowed, F1 opens help at the screen's number, Esc
+// clicks "cmdExit". Exit asks ConfirmExit with the caption; on Yes the screen unloads, releases its
+// instance and the background is set again. Every other close is refused. Without a main window (in
+// tests) ShowForm shows the screen as a window of its own.
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QKeyEvent;
+class QMainWindow;
+class QPushButton;
+
+namespace shell {
+class ChildScreen;
+}
+namespace modVaviDizer {
+void ShowForm(shell::ChildScreen* screen);
+}
+
+namespace shell {
+
+class ChildScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    // helpNumber < 0: F1 opens no help.
+    ChildScreen(const QString& formName, const QString& caption, int helpNumber, QWidget* parent = nullptr);
+    ~ChildScreen() override;
+
+    const QString& formName() const { return m_formName; }
+    const QString& caption() const { return m_caption; }
+    int helpNumber() const { return m_helpNumber; }
+
+    // Loaded: created and not yet unloaded (visible or hidden).
+    bool isLoaded() const { return m_loaded; }
+    QMdiSubWindow* subWindow() const { return m_subWindow; }
+
+    // Pixels of a size given in twips (15 twips to a pixel).
+    static int twips(int value) { return value / 15; }
+
+    // Options, set in the constructor. Keys previewed (Enter, apostrophe, F1; on by default); the double
+    // quote swallowed too (off); the status bar shown again after Exit (off; the main window turns it on
+    // for the screens whose menu hides the bar); other closes refused (on).
+    void setKeyPreview(bool on) { m_keyPreview = on; }
+    void setSwallowApostrophe(bool on) { m_swallowApostrophe = on; }
+    void setSwallowDoubleQuote(bool on) { m_swallowDoubleQuote = on; }
+    void setRestoresStatusBar(bool on) { m_restoresStatusBar = on; }
+    void setRefusesClose(bool on) { m_refusesClose = on; }
+
+    // A push button with objectName and caption, parented to `parent`.
+    static QPushButton* addButton(const QString& name, const QString& text, QWidget* parent);
+
+public Q_SLOTS:
+    // The Exit button: ConfirmExit with the caption, then unloadScreen(). Returns whether it unloaded.
+    bool exitScreen();
+    // Unloads without a question: the instance is released, unloading() runs, the window goes, the
+    // background is set again (and the status bar shown again when the screen restores it).
+    void unloadScreen();
+
+Q_SIGNALS:
+    void unloaded();
+
+protected:
+    // The screen became the active child screen: when first shown and when the user comes back to it from
+    // another screen. A message box closing does not count.
+    virtual void activated() {}
+    // Runs once while the screen unloads, after it stopped counting as loaded.
+    virtual void unloading() {}
+    // Sees every key pressed on the screen before its controls do; true swallows the key. The default
+    // is the keys of every screen (Enter, apostrophe, F1, Esc); override to add a screen's own and call it.
+    virtual bool previewKey(QWidget* target, QKeyEvent* event);
+
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    friend class ScreenKeys;
+    friend void embed(ChildScreen*);
+    friend void modVaviDizer::ShowForm(ChildScreen*);
+    void fireActivated();
+
+    QString m_formName;
+    QString m_caption;
+    int m_helpNumber;
+    bool m_loaded = true;
+    bool m_closing = false;
+    bool m_shownOnce = false;
+    bool m_keyPreview = true;
+    bool m_swallowApostrophe = true;
+    bool m_swallowDoubleQuote = false;
+    bool m_restoresStatusBar = false;
+    bool m_refusesClose = true;
+    QPointer<QMdiSubWindow> m_subWindow;
+};
+
+// Moves the focus from `from` to the next control of the screen in tab order (wrapping round).
+void FocusNextControl(QWidget* screen, QWidget* from);
+
+// True while a message box is on screen or has just closed: a screen becoming active then is not the
+// user coming back to it.
+bool ActivatedByMessageBox();
+// The same for a top-level window's activation: also true when the window active before it was a box.
+bool ReturnedFromMessageBox();
+// True when the top-level window just activated took over from another window of the program; false when
+// the program comes back to the same window from another application.
+bool ReturnedFromOtherWindow();
+
+// The main window as the screen routines see it: its QMdiArea is the central widget (a BackgroundArea),
+// its menus are QActions named "mnu...", its status bar is named "StatusBar1".
+class BackgroundArea;
+
+}   // namespace shell
+
+namespace modVaviDizer {
+
+// The main window the screens open in; nullptr while there is none (screens are then windows of their own).
+void SetMainWindow(QMainWindow* window);
+QMainWindow* MainWindow();
+
+// The loaded instance of a form, or nullptr.
+shell::ChildScreen* FindForm(const QString& formName);
+// Every loaded child screen, in the order they were created.
+QList<shell::ChildScreen*> LoadedForms();
+
+// Opens the form's shared instance (created through the screen catalog when not loaded) and brings it
+// forward; the background turns to the picture with child screens. A form that the catalog does not
+// know opens nothing and returns nullptr.
+shell::ChildScreen* ShowForm(const QString& formName);
+// The same for a screen made by the caller.
+void ShowForm(shell::ChildScreen* screen);
+
+// Places the screen in the middle of the container's inner area.
+void CenterForm(QWidget* screen, QWidget* container);
+// Empties text boxes, sets combo boxes to " ", cuts grids to their header rows and one empty row
+// (property "fixedRows" counts header rows held as grid rows), sets dates to today, unticks check boxes.
+void ClearControls(QWidget* screen);
+// With the confirm-exit option on, asks "Do You Want To Exit <caption> ?"; true when the screen may close.
+bool ConfirmExit(const QString& caption);
+
+bool IsChildFormOpen();
+bool IsOtherFormOpen(const QWidget* screen, const QString& formName = QString());
+bool IsGenerationFormOpen();
+
+void SetBackground();
+void HideMenus();
+void ShowMenus();
+void HideStatusBar();
+void ShowStatusBar();
+
+// The screen counts as 800 by 600 when its width lies between 11000 and 12500 twips and its height
+// between 8500 and 9500 (both inclusive).
+bool IsSmallScreen(int widthPixels, int heightPixels);
+bool IsSmallScreen();
+// The background picture for the main window: 1001/1003 without child screens, 1002/1004 with them.
+int BackgroundPictureNumber(bool childOpen, bool smallScreen);
+
+// The temporary folder of the application folder ("Temp"), made afresh at start-up.
+void CreateTempFolder();
+void DeleteTempFolder();
+// Writes the built-in resource "<number>.<extension>" into the folder; returns the file's path.
+QString ExtractResource(int number, const QString& folder, const QString& extension);
+
+}   // namespace modVaviDizer

@@ -1,0 +1,81 @@
+#include "shell/screens/ReportPreview.h"
+
+#include "shell/screens/Messages.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <exception>
+
+namespace output {
+
+namespace {
+
+PreviewRecorder* gRecorder = nullptr;
+
+class PreviewWindow : public QPrintPreviewDialog {
+public:
+    PreviewWindow(const Report& report, QWidget* parent) : QPrintPreviewDialog(parent), m_report(report) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+        // A printer that cannot start is told to the user; nothing may escape into the event loop.
+        connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+            try {
+                m_report.render(*p);
+            } catch (const std::exception& e) {
+                Messages::critical(QString::fromUtf8(e.what()));
+            }
+        });
+    }
+
+    void setReport(const Report& report) {
+        m_report = report;
+        if (auto* view = findChild<QPrintPreviewWidget*>())
+            view->updatePreview();
+    }
+
+private:
+    Report m_report;
+};
+
+QHash<QString, QPointer<PreviewWindow>>& windows() {
+    static QHash<QString, QPointer<PreviewWindow>> open;
+    return open;
+}
+
+}   // namespace
+
+PreviewRecorder::PreviewRecorder() { gRecorder = this; }
+PreviewRecorder::~PreviewRecorder() {
+    if (gRecorder == this)
+        gRecorder = nullptr;
+}
+
+void showPreview(const Report& report, QWidget* parent) {
+    report.checkBindings();
+    if (gRecorder) {
+        gRecorder->shown.push_back(report);
+        return;
+    }
+    QPointer<PreviewWindow>& window = windows()[report.layoutName];
+    if (window) {
+        window->setReport(report);
+    } else {
+        // Owned by the main window, not by the screen that printed: the preview lives on after the
+        // screen is closed.
+        window = new PreviewWindow(report, parent ? parent->window() : nullptr);
+    }
+    window->setWindowTitle(report.caption);
+    window->setWindowIcon(parent ? parent->window()->windowIcon() : QApplication::windowIcon());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}   // namespace output

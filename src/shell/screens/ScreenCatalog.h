@@ -1,0 +1,34 @@
+#pragma once
+// The catalog through which the main window and the screens open screens by form name, and menus run
+// the commands that open no child screen. The application registers its two tables at start-up
+// (src/app/ScreenTable.cpp, one line per screen); a name the tables do not hold opens or runs nothing.
+// The shell itself knows no screen.
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+namespace shell {
+
+class ChildScreen;
+
+using ScreenFactory = std::function<ChildScreen*()>;
+using MenuCommand = std::function<void()>;
+
+template <class Screen> ChildScreen* make() { return new Screen(); }
+
+// Replaces the tables (the application, once at start; tests that open real screens).
+void RegisterScreens(QHash<QString, ScreenFactory> screens, QHash<QString, MenuCommand> commands);
+
+// A new instance of the form, or nullptr when the catalog has none.
+ChildScreen* CreateScreen(const QString& formName);
+bool HasScreen(const QString& formName);
+
+// Runs the command of a menu item ("mnuLock", "mnufrmCompactDatabase"); false when there is none.
+bool RunMenuCommand(const QString& menuName);
+
+// For tests: puts a factory or command in place of (or beside) the table's; an empty one takes it out again.
+void SetScreenFactory(const QString& formName, ScreenFactory factory);
+void SetMenuCommand(const QString& menuName, MenuCommand command);
+
+}   // namespace shell

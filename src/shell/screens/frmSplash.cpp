@@ -1,0 +1,84 @@
+#include "shell/screens/frmSplash.h"
+
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/ChildScreen.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/Movie.h"
+#include "shell/screens/Program.h"
+#include "shell/screens/frmStartLogin.h"
+
+#include <QDir>
+
+namespace shell {
+
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool),
+      m_movie(new Movie(QSize(800, 600), 16, QStringLiteral("Plenor - VaviDizer"),
+                        {{QStringLiteral("cmdEnter"), QStringLiteral("&Enter"), QStringLiteral("quit"),
+                          QStringLiteral("enter")},
+                         {QStringLiteral("cmdQuit"), QStringLiteral("&Quit"), QStringLiteral("quit"),
+                          QStringLiteral("true")}},
+                        {{QStringLiteral("fullscreen"), QStringLiteral("true")},
+                         {QStringLiteral("allowscale"), QStringLiteral("false")},
+                         {QStringLiteral("showmenu"), QStringLiteral("false")}},
+                        this)) {
+    setObjectName(QStringLiteral("frmSplash"));
+    m_movie->setObjectName(QStringLiteral("swfSplash"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    connect(m_movie, &Movie::fsCommand, this, &frmSplash::swfSplash_FSCommand);
+}
+
+frmSplash::~frmSplash() = default;
+
+bool frmSplash::Load() {
+    m_lock = std::make_unique<QLockFile>(
+        QDir(modVaviDizer::ApplicationFolder()).filePath(QStringLiteral("VaviDizer.lock")));
+    m_lock->setStaleLockTime(0);   // a running copy holds it for as long as it runs
+    if (m_lock->tryLock(0))
+        return true;
+    m_lock.reset();
+    Messages::information(QStringLiteral("Plenor-VaviDizer Is Already Open"));
+    return false;
+}
+
+void frmSplash::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    modVaviDizer::CreateTempFolder();
+    m_movie->play();
+}
+
+void frmSplash::swfSplash_FSCommand(const QString& command, const QString& args) {
+    if (command != QLatin1String("quit"))
+        return;
+    if (args == QLatin1String("true"))
+        EndProgram();
+    else if (args == QLatin1String("enter"))
+        ConnectDatabase();
+}
+
+void frmSplash::ConnectDatabase() {
+    try {
+        modVaviDizer::ConnectDatabase();
+    } catch (const data::DbError& e) {
+        Messages::critical(e.description());
+        EndProgram();
+        return;
+    }
+    auto* login = new frmStartLogin;
+    login->show();
+    login->activateWindow();
+    hide();
+}
+
+void frmSplash::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_movie->move((width() - m_movie->width()) / 2, (height() - m_movie->height()) / 2);
+}
+
+}   // namespace shell

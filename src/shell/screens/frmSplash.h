@@ -1,0 +1,42 @@
+#pragma once
+// The first window of the program: refuses a second running copy, makes the temporary folder, plays the
+// splash movie and, when the movie asks to enter, opens the database and shows the login window. It stays
+// hidden for the rest of the run and holds the lock that marks the program as running.
+
+#include <QLockFile>
+#include <QWidget>
+#include <memory>
+
+namespace shell {
+
+class Movie;
+
+class frmSplash : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmSplash(QWidget* parent = nullptr);
+    ~frmSplash() override;
+
+    // The second-copy test, before the window is shown: false (after the message) when another copy of
+    // the program runs from the same folder; nothing else has been touched then.
+    bool Load();
+
+    Movie* swfSplash() const { return m_movie; }
+
+    // The movie's commands: "quit" with "enter" opens the database and the login window, "quit" with
+    // "true" ends the program; anything else is ignored.
+    void swfSplash_FSCommand(const QString& command, const QString& args);
+    void ConnectDatabase();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Movie* m_movie;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_activated = false;
+};
+
+}   // namespace shell

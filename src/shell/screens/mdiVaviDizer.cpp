@@ -1,0 +1,230 @@
+#include "shell/screens/mdiVaviDizer.h"
+
+#include "data/RuntimeTables.h"
+#include "maintenance/screens/frmGetPassword.h"
+#include "shell/rules/MenuTree.h"
+#include "shell/rules/StartupRules.h"
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/BackgroundArea.h"
+#include "shell/screens/ChildScreen.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/Program.h"
+#include "shell/screens/ScreenCatalog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace shell {
+
+using namespace modVaviDizer;
+using shell::ChildScreen;
+
+namespace {
+mdiVaviDizer* gWindow = nullptr;
+
+// The utilities' items and the value of intDeleteValue each sets.
+const QHash<QString, int> kDeleteUtilities{
+    {QStringLiteral("mnuDeleteWorkAllotmentEntries"), 1},
+    {QStringLiteral("mnuDeleteManualVaviDizerEntries"), 2},
+    {QStringLiteral("mnuDeleteAutoGenerationPhase1Entries"), 3},
+    {QStringLiteral("mnuDeleteAutoGenerationPhase2Entries"), 4},
+};
+
+// The screens whose opener hides the status bar; they show it again on their exit.
+bool hidesStatusBar(const QString& menuName) {
+    return menuName == QLatin1String("mnufrmCombinedSubjectEntry") ||
+           menuName == QLatin1String("mnufrmAutoGenerationPhaseI");
+}
+}   // namespace
+
+mdiVaviDizer::mdiVaviDizer(QWidget* parent) : QMainWindow(parent), m_area(new BackgroundArea(this)) {
+    setObjectName(QStringLiteral("mdiVaviDizer"));
+    setWindowTitle(QStringLiteral("Plenor - VaviDizer"));
+    setWindowIcon(QIcon(QStringLiteral(":/resources/VaviDizer.png")));
+    setCentralWidget(m_area);
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    setStatusBar(bar);
+    buildMenus();
+    SetMainWindow(this);
+    // The desktop session may end the program; only the user's own closes are refused.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_sessionEnding = true; });
+    Load();
+    // Only a window whose load went through is the program's window; a failed load leaves none behind.
+    gWindow = this;
+}
+
+mdiVaviDizer::~mdiVaviDizer() {
+    if (gWindow == this)
+        gWindow = nullptr;
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
+}
+
+mdiVaviDizer* mdiVaviDizer::Get() { return gWindow ? gWindow : new mdiVaviDizer; }
+mdiVaviDizer* mdiVaviDizer::Current() { return gWindow; }
+
+QAction* mdiVaviDizer::menu(const QString& name) const { return findChild<QAction*>(name); }
+
+void mdiVaviDizer::buildMenus() {
+    QHash<QString, QMenu*> groups;
+    for (const MenuEntry& e : MenuTree()) {
+        const QString name = QString::fromLatin1(e.name);
+        const QString caption = QString::fromLatin1(e.caption);
+        QMenu* parent = groups.value(QString::fromLatin1(e.parent));
+        QAction* action = nullptr;
+        switch (e.kind) {
+        case MenuEntry::Kind::Group: {
+            QMenu* m = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+            m->setObjectName(name);
+            groups.insert(name, m);
+            action = m->menuAction();
+            break;
+        }
+        case MenuEntry::Kind::Separator:
+            action = parent->addSeparator();
+            break;
+        case MenuEntry::Kind::Item:
+        case MenuEntry::Kind::Command:
+            action = parent ? parent->addAction(caption) : menuBar()->addAction(caption);
+            connect(action, &QAction::triggered, this, [this, name] { openMenuItem(name); });
+            break;
+        }
+        action->setObjectName(name);
+        action->setEnabled(e.startsEnabled);
+    }
+}
+
+void mdiVaviDizer::Load() {
+    LogStart(gcnnVaviDizer);
+    const int picture = BackgroundPictureNumber(false, IsSmallScreen());
+    m_area->setPicture(picture, ExtractResource(picture, gstrTempPath, QStringLiteral("jpg")));
+    LoadOptions();
+    LoadSchoolTimings();
+    try {
+        data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
+    } catch (const data::DbError&) {
+        // The table is there already or cannot be made now; the screens that need it report that.
+    }
+}
+
+void mdiVaviDizer::LoadOptions() {
+    if (const std::optional<bool> on = ReadConfirmExitOption(gcnnVaviDizer))
+        gblnConfirmExit = *on;
+}
+
+void mdiVaviDizer::Activate() {
+    QStatusBar* bar = statusBar();
+    for (QLabel* old : bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        bar->removeWidget(old);
+        delete old;
+    }
+    auto* panel = new QLabel(QStringLiteral("User Name : ") + gstrUserName.trimmed(), bar);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setAlignment(Qt::AlignCenter);
+    bar->addWidget(panel, 1);
+    if (!gblnSchoolSetupDone)
+        ShowForm(QStringLiteral("frmSchoolSetup"));
+}
+
+void mdiVaviDizer::openMenuItem(const QString& name) {
+    if (name == QLatin1String("mnuClose"))
+        return mnuClose_Click();
+    if (name == QLatin1String("mnufrmManualPeriodsEntry"))
+        return mnufrmManualPeriodsEntry_Click();
+    if (kDeleteUtilities.contains(name))
+        return showPasswordPrompt(kDeleteUtilities.value(name));
+    if (name == QLatin1String("mnuVaviDizerHelp"))
+        glngHelpScreenNo = 0;
+    for (const MenuEntry& e : MenuTree()) {
+        if (name != QLatin1String(e.name))
+            continue;
+        const QString form = QString::fromLatin1(e.form);
+        if (form.isEmpty()) {
+            RunMenuCommand(name);
+        } else if (HasScreen(form)) {
+            if (!hidesStatusBar(name)) {
+                ShowForm(form);
+            } else {
+                HideStatusBar();
+                if (ChildScreen* screen = ShowForm(form))
+                    screen->setRestoresStatusBar(true);
+            }
+        }
+        return;
+    }
+}
+
+void mdiVaviDizer::mnufrmManualPeriodsEntry_Click() {
+    if (!HasScreen(QStringLiteral("frmManualPeriodsEntry")))
+        return;
+    if (IsPeriodsShort() &&
+        !Messages::askYesNo(
+            QStringLiteral("Working Periods In Few Classes Are Not Properly Filled\r"
+                           "You Can See These Details In 'WorkAllotment Details Report' Or "
+                           "'WorkAllotment Non Tallied Classes Report'\r"
+                           "Without Filling These Periods You Can Proceed With 'Manual Entry'\r"
+                           "Do You Want To Proceed ?"),
+            Messages::Icon::Information))
+        return;
+    if (IsPeriodsExceeded()) {
+        if (Messages::askYesNo(QStringLiteral("'Periods Alloted' Is Greater Than 'Periods Per Week' For Some "
+                                              "Classes.\rDo You Want To View The Details ?"),
+                               Messages::Icon::Information))
+            ShowForm(QStringLiteral("frmBlankPeriods"));
+        return;
+    }
+    HideStatusBar();
+    if (ChildScreen* screen = ShowForm(QStringLiteral("frmManualPeriodsEntry")))
+        screen->setRestoresStatusBar(true);
+}
+
+void mdiVaviDizer::showPasswordPrompt(int deleteValue) {
+    maintenance::frmGetPassword::intDeleteValue = deleteValue;
+    maintenance::frmGetPassword prompt(this);
+    prompt.exec();
+}
+
+void mdiVaviDizer::mnuClose_Click() {
+    if (Messages::show(QStringLiteral("Do You Want To Close 'Plenor-VaviDizer' ?"),
+                       Messages::Icon::Information, Messages::Buttons::OkCancel) != Messages::Answer::Ok)
+        return;
+    DeleteTempFolder();
+    EndProgram();
+}
+
+void mdiVaviDizer::closeEvent(QCloseEvent* event) {
+    if (m_sessionEnding) {
+        event->accept();
+        EndProgram();
+        return;
+    }
+    event->ignore();
+    Messages::information(
+        QStringLiteral("If You Want To Close 'Plenor - VaviDizer', Click On The Close Menu"));
+}
+
+void mdiVaviDizer::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        Activate();
+    }
+}
+
+bool mdiVaviDizer::event(QEvent* event) {
+    // Coming back from another window of the program, but not from a message box nor from another
+    // application.
+    if (event->type() == QEvent::WindowActivate && m_shownOnce && ReturnedFromOtherWindow() &&
+        !ReturnedFromMessageBox())
+        Activate();
+    return QMainWindow::event(event);
+}
+
+}   // namespace shell
