@@ -249,20 +249,41 @@ Row Statement::row() {
     return Row(m_names, std::move(values));
 }
 
-Transaction::Transaction(Database& db) : m_db(db) { m_db.execScript(QStringLiteral("BEGIN IMMEDIATE")); }
+namespace {
+QString savepointName(int depth) { return QStringLiteral("vd_nest_%1").arg(depth); }
+}   // namespace
+
+Transaction::Transaction(Database& db) : m_db(db), m_depth(db.m_transactionDepth + 1) {
+    if (m_depth == 1)
+        m_db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        m_db.execScript(QStringLiteral("SAVEPOINT ") + savepointName(m_depth));
+    m_db.m_transactionDepth = m_depth;
+}
 
 Transaction::~Transaction() {
-    if (!m_done && m_db.inTransaction()) {
+    if (!m_done) {
         try {
-            m_db.execScript(QStringLiteral("ROLLBACK"));
+            if (m_depth == 1) {
+                if (m_db.inTransaction())
+                    m_db.execScript(QStringLiteral("ROLLBACK"));
+            } else if (m_db.inTransaction()) {
+                // ROLLBACK TO undoes the part and keeps the savepoint open; RELEASE then closes it.
+                const QString name = savepointName(m_depth);
+                m_db.execScript(QStringLiteral("ROLLBACK TO ") + name + QStringLiteral("; RELEASE ") + name);
+            }
         } catch (const DbError&) {
             // A failed rollback leaves SQLite rolling back on its own; nothing more can be done here.
         }
     }
+    m_db.m_transactionDepth = m_depth - 1;
 }
 
 void Transaction::commit() {
-    m_db.execScript(QStringLiteral("COMMIT"));
+    if (m_depth == 1)
+        m_db.execScript(QStringLiteral("COMMIT"));
+    else
+        m_db.execScript(QStringLiteral("RELEASE ") + savepointName(m_depth));
     m_done = true;
 }
 

@@ -100,14 +100,18 @@ public:
 
     bool tableExists(const QString& name);
     bool inTransaction() const;
+    // How many Transaction guards are open on this connection now (0: none).
+    int transactionDepth() const { return m_transactionDepth; }
 
 private:
     friend class Statement;
     [[noreturn]] void fail(int rc, const QString& what = {}) const;
     void openHandle(const QString& path, const QString& key, bool create);
 
+    friend class Transaction;
     sqlite3* m_db = nullptr;
     QString m_path;
+    int m_transactionDepth = 0;
 };
 
 // A prepared statement; values are bound by position (1-based, as SQLite counts).
@@ -132,8 +136,11 @@ private:
     std::shared_ptr<const QStringList> m_names;
 };
 
-// BEGIN IMMEDIATE on construction, so that codes drawn as max+1 are drawn under the write lock;
-// rolled back on destruction unless commit() succeeded.
+// A transaction guard that nests. The outermost guard on a connection runs BEGIN IMMEDIATE, so that codes
+// drawn as max+1 are drawn under the write lock; a guard made while another is open on the same
+// connection is a savepoint inside it. Each guard rolls back its own part on destruction unless commit()
+// succeeded: an inner failure that the caller catches undoes only the inner part, one that nobody
+// catches undoes the whole.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -141,9 +148,11 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
+    bool isOutermost() const { return m_depth == 1; }
 
 private:
     Database& m_db;
+    int m_depth;
     bool m_done = false;
 };
 

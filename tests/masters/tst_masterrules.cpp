@@ -356,13 +356,15 @@ void tst_MasterRules::userCodeAndCreator() {
     QCOMPARE(r.code, 1);
     QCOMPARE(createdBy(1), 0);   // no login exists yet
 
-    modVaviDizer::gintUserCode = 1;
-    r = saveMaster(gcnnVaviDizer, m, false, 0, entryFor(m, QStringLiteral("Clerk")));
+    masters::MasterEntry clerk = entryFor(m, QStringLiteral("Clerk"));
+    clerk.userCode = 1;
+    r = saveMaster(gcnnVaviDizer, m, false, 0, clerk);
     QCOMPARE(r.code, 2);
     QCOMPARE(createdBy(2), 1);
 
-    modVaviDizer::gintUserCode = 2;
-    QVERIFY(saveMaster(gcnnVaviDizer, m, true, 2, entryFor(m, QStringLiteral("Head Clerk"))).saved);
+    masters::MasterEntry headClerk = entryFor(m, QStringLiteral("Head Clerk"));
+    headClerk.userCode = 2;
+    QVERIFY(saveMaster(gcnnVaviDizer, m, true, 2, headClerk).saved);
     QCOMPARE(createdBy(2), 1);   // an edit never changes the creator
     QCOMPARE(nameOf(m, 2), QStringLiteral("Head Clerk"));
 }

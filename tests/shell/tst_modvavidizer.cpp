@@ -47,8 +47,8 @@ void tst_ModVaviDizer::generateCode() {
     gcnnVaviDizer.execute("DELETE FROM UserMaster");
     for (int c : codes)
         t.addUser(c, QString("User %1").arg(c));
-    QCOMPARE(GenerateCode("UserMaster", "UserCode"), expected);
-    QVERIFY_THROWS_EXCEPTION(data::DbError, GenerateCode("NoSuchTable", "Code"));
+    QCOMPARE(GenerateCode(gcnnVaviDizer, "UserMaster", "UserCode"), expected);
+    QVERIFY_THROWS_EXCEPTION(data::DbError, GenerateCode(gcnnVaviDizer, "NoSuchTable", "Code"));
 }
 
 void tst_ModVaviDizer::getNextNoAdvancesInsideTheTransaction() {
@@ -56,13 +56,13 @@ void tst_ModVaviDizer::getNextNoAdvancesInsideTheTransaction() {
     gcnnVaviDizer.execute("UPDATE ControlFileMaster SET NextNo=7 WHERE ID='CP'");
     {
         data::Transaction tr(gcnnVaviDizer);
-        QCOMPARE(GetNextNo("CP"), 7);
-        QCOMPARE(GetNextNo("CP"), 8);
+        QCOMPARE(GetNextNo(gcnnVaviDizer, "CP"), 7);
+        QCOMPARE(GetNextNo(gcnnVaviDizer, "CP"), 8);
     }   // rolled back
     QCOMPARE(gcnnVaviDizer.scalar("SELECT NextNo FROM ControlFileMaster WHERE ID='CP'").toInt(), 7);
     {
         data::Transaction tr(gcnnVaviDizer);
-        QCOMPARE(GetNextNo("CP"), 7);
+        QCOMPARE(GetNextNo(gcnnVaviDizer, "CP"), 7);
         tr.commit();
     }
     QCOMPARE(gcnnVaviDizer.scalar("SELECT NextNo FROM ControlFileMaster WHERE ID='CP'").toInt(), 8);
@@ -72,8 +72,8 @@ void tst_ModVaviDizer::getNextNoAdvancesInsideTheTransaction() {
 void tst_ModVaviDizer::getNextNoWithoutCounterIsAnError() {
     testing::TestDatabase t;
     gcnnVaviDizer.execute("DELETE FROM ControlFileMaster WHERE ID='CT'");
-    QVERIFY_THROWS_EXCEPTION(data::DbError, GetNextNo("CT"));
-    QVERIFY_THROWS_EXCEPTION(data::DbError, GetNextNo("XX"));
+    QVERIFY_THROWS_EXCEPTION(data::DbError, GetNextNo(gcnnVaviDizer, "CT"));
+    QVERIFY_THROWS_EXCEPTION(data::DbError, GetNextNo(gcnnVaviDizer, "XX"));
     QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM ControlFileMaster").toInt(), 2);
 }
 

@@ -79,7 +79,7 @@ void insertRow(data::Database& db, const MasterDescription& m, int code, const M
     }
     if (!m.createdByColumn.isEmpty()) {
         columns << id(m.createdByColumn);
-        params.push_back(modVaviDizer::gintUserCode);
+        params.push_back(entry.userCode);
     }
     QStringList marks;
     for (size_t i = 0; i < params.size(); ++i)
@@ -164,7 +164,7 @@ SaveResult saveMaster(data::Database& db, const MasterDescription& m, bool editi
         result.code = code;
         result.message = m.updatedText;
     } else {
-        result.code = modVaviDizer::GenerateCode(m.table, m.codeColumn);
+        result.code = modVaviDizer::GenerateCode(db, m.table, m.codeColumn);
         insertRow(db, m, result.code, entry, names);
         result.message = m.savedText;
     }

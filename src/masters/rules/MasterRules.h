@@ -31,6 +31,7 @@ std::vector<MasterRow> listMaster(data::Database& db, const MasterDescription& m
 struct MasterEntry {
     int parentCode = 0;   // the chosen parent's code; 0 when none is chosen
     QStringList texts;    // one per field, as typed
+    int userCode = 0;     // the logged-in user, written into the master's created-by column
 };
 
 struct SaveResult {
@@ -44,7 +45,7 @@ struct SaveResult {
 // names (ignoring case and surrounding spaces, among the rows of the same parent), then the insert with a
 // code drawn inside the transaction, or the update of `code`. A refusal writes nothing. A database failure
 // throws data::DbError; an update of a row that no longer exists is thrown as a refused relationship, so
-// it gets the save text. Runs on the main connection (codes come from modVaviDizer::GenerateCode).
+// it gets the save text. New codes are drawn on `db` too.
 SaveResult saveMaster(data::Database& db, const MasterDescription& m, bool editing, int code,
                       const MasterEntry& entry);
 

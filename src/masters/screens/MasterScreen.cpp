@@ -24,6 +24,7 @@
 namespace masters {
 
 using modVaviDizer::gcnnVaviDizer;
+using modVaviDizer::gintUserCode;
 
 namespace {
 
@@ -244,6 +245,7 @@ void MasterScreen::cmdEdit_Click() {
 MasterEntry MasterScreen::typedEntry() const {
     MasterEntry entry;
     entry.parentCode = m_parentBox ? comboCode(m_parentBox) : 0;
+    entry.userCode = gintUserCode;
     for (const QLineEdit* box : m_boxes)
         entry.texts << box->text();
     return entry;

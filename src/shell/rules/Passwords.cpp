@@ -1,4 +1,4 @@
-#include "shell/Passwords.h"
+#include "shell/rules/Passwords.h"
 
 #include <sodium.h>
 

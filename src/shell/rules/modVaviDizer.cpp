@@ -66,20 +66,18 @@ void ResetState() {
     gstrTempPath.clear();
 }
 
-int GenerateCode(const QString& tableName, const QString& columnName) {
+int GenerateCode(data::Database& db, const QString& tableName, const QString& columnName) {
     const QVariant max =
-        gcnnVaviDizer.scalar(QStringLiteral("SELECT max(%1) FROM %2")
-                                 .arg(data::quotedIdentifier(columnName), data::quotedIdentifier(tableName)));
+        db.scalar(QStringLiteral("SELECT max(%1) FROM %2")
+                      .arg(data::quotedIdentifier(columnName), data::quotedIdentifier(tableName)));
     return max.isNull() ? 1 : max.toInt() + 1;
 }
 
-int GetNextNo(const QString& id) {
-    const QVariant next =
-        gcnnVaviDizer.scalar(QStringLiteral("SELECT NextNo FROM ControlFileMaster WHERE ID=?"), {id});
+int GetNextNo(data::Database& db, const QString& id) {
+    const QVariant next = db.scalar(QStringLiteral("SELECT NextNo FROM ControlFileMaster WHERE ID=?"), {id});
     if (next.isNull())
         throw data::DbError(0, QStringLiteral("The group counter %1 is missing from the database.").arg(id));
-    gcnnVaviDizer.execute(QStringLiteral("UPDATE ControlFileMaster SET NextNo=? WHERE ID=?"),
-                          {next.toInt() + 1, id});
+    db.execute(QStringLiteral("UPDATE ControlFileMaster SET NextNo=? WHERE ID=?"), {next.toInt() + 1, id});
     return next.toInt();
 }
 

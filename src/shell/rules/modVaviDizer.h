@@ -62,10 +62,10 @@ void ResetState();
 
 // The next code of a table's key column: its maximum plus 1, or 1 when it has none. Table and column
 // come from the caller's own code, never from input. Draw it inside the save's transaction.
-int GenerateCode(const QString& tableName, const QString& columnName);
+int GenerateCode(data::Database& db, const QString& tableName, const QString& columnName);
 
 // Takes the group counter "CP", "CC" or "CT" and advances it; a missing counter is an error (DbError).
-int GetNextNo(const QString& id);
+int GetNextNo(data::Database& db, const QString& id);
 
 // Periods of the whole week: a last day shorter than the others counts with its own periods.
 int PeriodsPerWeek(int workingDays, int periodsPerDay, int periodsOnLastDay);
