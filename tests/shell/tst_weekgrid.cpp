@@ -3,6 +3,7 @@
 
 #include "shell/rules/WeekGrid.h"
 #include "shell/screens/WeekGridView.h"
+#include "support/TestDatabase.h"
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
@@ -53,6 +54,7 @@ class tst_WeekGrid : public QObject {
 private Q_SLOTS:
     void week_data();
     void week();
+    void dayNamesFromTheDatabase();
     void oneClassGrid();
     void allClassesGrid();
     void onePeriodPerDay();
@@ -95,6 +97,17 @@ void tst_WeekGrid::week() {
     for (int code = 1; code <= 7; ++code)
         if (!codes.contains(code))
             QCOMPARE(week.dayOf(code), -1);
+}
+
+void tst_WeekGrid::dayNamesFromTheDatabase() {
+    testing::TestDatabase t;
+    QCOMPARE(dayNamesByCode(t.db()), kDayNames);
+    t.db().execute("DELETE FROM DayMaster WHERE DayCode=3");
+    const QStringList names = dayNamesByCode(t.db());
+    QCOMPARE(names.size(), 7);
+    QCOMPARE(names[2], QString());
+    QCOMPARE(names[3], QString("Thursday"));
+    QCOMPARE((Week{3, 8, 8, 2, names}).dayName(1), QString());
 }
 
 // One class: days as rows from Saturday, periods as columns; the short last day keeps all its columns.

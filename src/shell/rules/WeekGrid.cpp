@@ -1,10 +1,20 @@
 #include "shell/rules/WeekGrid.h"
 
+#include "data/Database.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace shell {
+
+QStringList dayNamesByCode(data::Database& db) {
+    QStringList names(7);
+    for (const data::Row& r :
+         db.select(QStringLiteral("SELECT DayCode, DayName FROM DayMaster WHERE DayCode BETWEEN 1 AND 7")))
+        names[r.toInt(0) - 1] = r.toText(1);
+    return names;
+}
 
 int Week::dayCode(int day) const {
     const int code = firstDayCode + day;

@@ -21,6 +21,10 @@
 #include <optional>
 #include <vector>
 
+namespace data {
+class Database;
+}
+
 namespace shell {
 
 // The school's week as a grid shows it. Working days count from 0; day codes run 1..7 and wrap.
@@ -37,6 +41,10 @@ struct Week {
     int periodsOn(int day) const;     // the periods that working day holds
     bool hasShortLastDay() const;
 };
+
+// The names of the days by day code, as Week::dayNames takes them (DayMaster; an empty name where a
+// code 1..7 has no row).
+QStringList dayNamesByCode(data::Database& db);
 
 // The background colours the grids use (0xRRGGBB), named by what they look like; Default is the
 // grid's own background.
