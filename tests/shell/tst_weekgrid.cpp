@@ -267,6 +267,8 @@ void tst_WeekGrid::viewShowsTheModel() {
     view.setEditable(true);
     QVERIFY(m->flags(m->index(2, 1)) & Qt::ItemIsEditable);
     QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable));
+    QVERIFY(!(m->flags(m->index(1, 1)) & Qt::ItemIsSelectable));
+    QVERIFY(m->flags(m->index(2, 1)) & Qt::ItemIsSelectable);
 
     // A new grid replaces the old one, merged blocks included.
     view.setGrid(WeekGrid::list({"Sl.No.", "Teacher Name"}));

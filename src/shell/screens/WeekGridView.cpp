@@ -95,6 +95,7 @@ void WeekGridView::setGrid(const WeekGrid& grid) {
             const GridCell& cell = grid.cell(r, c);
             auto* item = new QStandardItem(cell.text);
             item->setEditable(false);
+            item->setSelectable(!grid.isHeader(r, c));   // the current cell stays among the data
             item->setTextAlignment(alignmentOf(grid.column(c).align));
             if (hasColour(cell.shade))
                 item->setBackground(QColor(QRgb(rgbOf(cell.shade))));
