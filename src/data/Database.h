@@ -53,6 +53,8 @@ extern const QString kBusyText;
 // files do not depend on the defaults of the SQLCipher version at hand (versions 4 and later changed
 // page size, key derivation and HMAC). They are the values the program's files were first made with.
 // A setting the installed version does not know is ignored by it (it has that value fixed).
+// A file reached through ATTACH ... KEY (copies, sqlcipher_export) takes the library's defaults, not
+// these: set them on it too (PRAGMA <schema>.cipher_page_size and so on) before its first use.
 struct CipherSettings {
     static constexpr int pageSize = 1024;
     static constexpr int kdfIterations = 64000;
