@@ -32,6 +32,8 @@ private Q_SLOTS:
     void oldFilesTakeTheSteps();
     void failedStepLeavesTheFileAsItWas();
     void newerFileIsRefused();
+    void stepMayRebuildAReferencedTable();
+    void stepLeavingBrokenReferencesIsUndone();
     void pinnedCipherSettingsOutliveOtherDefaults();
     void busySaveSaysAnotherWorkstationIsWriting();
     void damagedFileIsRefusedByName();
@@ -184,6 +186,40 @@ void tst_DatabaseFiles::failedStepLeavesTheFileAsItWas() {
     QCOMPARE(db.userVersion(), 0);
     QVERIFY(!indexExists(db, "TestGood"));
     QVERIFY(!db.inTransaction());
+}
+
+// A unique column constraint can only go by rebuilding the table; its children must keep their rows and
+// their references, and foreign keys must be on again afterwards.
+void tst_DatabaseFiles::stepMayRebuildAReferencedTable() {
+    testing::TestDatabase t;
+    t.addState(1, QStringLiteral("Goa"));
+    t.addCity(1, 1, QStringLiteral("Panaji"));
+    setFileVersion(t, 0);
+    Database db;
+    db.open(t.path(), testing::kTestKey);
+    const std::vector<Migration> steps{
+        {2, "rebuild",
+         "CREATE TABLE StateMaster_new (StateCode INTEGER PRIMARY KEY, StateName TEXT COLLATE NOCASE);"
+         "INSERT INTO StateMaster_new SELECT StateCode, StateName FROM StateMaster;"
+         "DROP TABLE StateMaster; ALTER TABLE StateMaster_new RENAME TO StateMaster;"}};
+    QCOMPARE(applyMigrations(db, steps), 1);
+    QCOMPARE(db.scalar("SELECT count(*) FROM CityMaster WHERE CityCode = 1").toInt(), 1);
+    QCOMPARE(db.scalar("PRAGMA foreign_keys").toInt(), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, db.execute("DELETE FROM StateMaster WHERE StateCode = 1"));
+}
+
+void tst_DatabaseFiles::stepLeavingBrokenReferencesIsUndone() {
+    testing::TestDatabase t;
+    t.addState(1, QStringLiteral("Goa"));
+    t.addCity(1, 1, QStringLiteral("Panaji"));
+    setFileVersion(t, 0);
+    Database db;
+    db.open(t.path(), testing::kTestKey);
+    const std::vector<Migration> steps{{2, "loses a state", "DELETE FROM StateMaster WHERE StateCode = 1"}};
+    QVERIFY_THROWS_EXCEPTION(DbError, applyMigrations(db, steps));
+    QCOMPARE(db.scalar("SELECT count(*) FROM StateMaster WHERE StateCode = 1").toInt(), 1);
+    QCOMPARE(db.userVersion(), 0);
+    QCOMPARE(db.scalar("PRAGMA foreign_keys").toInt(), 1);
 }
 
 void tst_DatabaseFiles::newerFileIsRefused() {
