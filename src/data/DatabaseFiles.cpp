@@ -108,6 +108,9 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
         Transaction t(db);
         for (const QString& script : scriptsFor(kind))
             db.execScript(readResource(script));
+        // STAND-IN for the migration runner, to be replaced at merge: the class-names mend on a new file.
+        if (kind == DatabaseKind::Main)
+            db.execScript(readResource(QStringLiteral(":/data/migrations/0002_class_names.sql")));
         t.commit();
     } catch (const DbError& e) {
         QFile::remove(partial);
