@@ -7,6 +7,8 @@
 #include "structure/rules/ClassRules.h"
 #include "support/TestDatabase.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace structure;
@@ -401,6 +403,20 @@ private Q_SLOTS:
                  0);
     }
 
+    // "V" and "V " pass the check of the typed names but would both be stored as "V".
+    void namesEqualOnceTrimmedAreRefused() {
+        testing::TestDatabase t;
+        ClassModel m;
+        addRow(m, 1, QStringLiteral("V"), 1, 1);
+        addRow(m, 2, QStringLiteral("V "), 1, 2);
+        QVERIFY(checkClasses(m).message.isEmpty());
+        const ClassSaveResult r = saveClasses(gcnnVaviDizer, m, false);
+        QVERIFY(!r.saved);
+        QCOMPARE(r.refusal.message, QStringLiteral("Class Name Already Exists"));
+        QCOMPARE(r.refusal.row, 1);
+        QVERIFY(classCodes().isEmpty());
+    }
+
     void removingEveryClassIsRefused() {
         testing::TestDatabase t;
         t.addClass(1, QStringLiteral("I"), 2, 1);
@@ -430,6 +446,40 @@ private Q_SLOTS:
                      .scalar(QStringLiteral("SELECT count(*) FROM ClassDivisionMaster WHERE ClassCode = 0"))
                      .toInt(),
                  1);
+    }
+
+    // The mend turns a database of the first schema version, with its classes, into the new one.
+    void migrationKeepsClasses() {
+        QTemporaryDir dir;
+        data::Database db;
+        db.create(dir.filePath(QStringLiteral("v1.db")), testing::kTestKey);
+        const auto script = [](const char* name) {
+            QFile f{QString::fromLatin1(name)};
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        db.execScript(script(":/data/schema.sql"));
+        db.execScript(script(":/data/seed.sql"));
+        db.execute(QStringLiteral("INSERT INTO ClassDivisionMaster VALUES (1, 'XI', 2, 1)"));
+        db.execute(QStringLiteral("INSERT INTO ClassDivisionDetails VALUES (1, 'A', 1), (1, 'a', 2)"));
+        QVERIFY_THROWS_EXCEPTION(
+            data::DbError,
+            db.execute(QStringLiteral("INSERT INTO ClassDivisionMaster VALUES (2, 'XI', 1, 2)")));
+        {
+            data::Transaction t(db);
+            const QString mend = script(":/data/migrations/0002_class_names.sql");
+            QVERIFY(!mend.isEmpty());
+            db.execScript(mend);
+            t.commit();
+        }
+        QCOMPARE(db.scalar(QStringLiteral(
+                               "SELECT group_concat(ClassCode || ClassName || NoOfDivisions || ClassOrder) "
+                               "FROM (SELECT * FROM ClassDivisionMaster ORDER BY ClassCode)"))
+                     .toString(),
+                 QStringLiteral("000,1XI21"));
+        db.execute(QStringLiteral("INSERT INTO ClassDivisionMaster VALUES (2, 'XI', 1, 2)"));
+        QVERIFY_THROWS_EXCEPTION(
+            data::DbError, db.execute(QStringLiteral("INSERT INTO ClassDivisionDetails VALUES (1, 'A', 3)")));
+        QVERIFY(db.select(QStringLiteral("PRAGMA foreign_key_check")).empty());
     }
 
     // A name given to a division while a removed division of the same name stays stored is refused, and

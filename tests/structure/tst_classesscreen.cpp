@@ -298,6 +298,53 @@ private Q_SLOTS:
         QCOMPARE(w.column(w.classes(), 1), (QStringList{"XII", "XI", "X", "IX"}));
     }
 
+    // At most 99 classes: Enter on the last order appends no 100th row, and loading stops at the 99th.
+    void ninetyNineClasses_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("99 stored, Enter on the last order")
+            << 99 << QStringList{"You Cannot Create More Than 99 Classes"};
+        QTest::newRow("100 stored") << 100 << QStringList{"You Cannot Create More Than 99 Classes"};
+    }
+    void ninetyNineClasses() {
+        QFETCH(int, stored);
+        QFETCH(QStringList, messages);
+        testing::TestDatabase t;
+        for (int c = 1; c <= stored; ++c)
+            t.addClass(c, QStringLiteral("C%1").arg(c), 1, c);
+        Messages::Script script;
+        Screen w;
+        QCOMPARE(w.classes()->rowCount(), 99);
+        if (stored == 99) {
+            w.click("cmdEdit");
+            w.clickCell(w.classes(), 98, 3);
+            w.enter();
+            QCOMPARE(w.focused(), w.box("txtClassOrder"));
+            QCOMPARE(w.classes()->rowCount(), 99);
+        }
+        QCOMPARE(script.texts(), messages);
+    }
+
+    // Enter in a division name moves down the list and stays on the last row.
+    void enterThroughDivisionNames() {
+        testing::TestDatabase t;
+        t.addClass(1, QStringLiteral("V"), 2, 1);
+        Screen w;
+        Messages::Script script;
+        w.click("cmdEdit");
+        w.clickCell(w.classes(), 0, 1);
+        w.clickCell(w.divisions(), 0, 0);
+        QCOMPARE(w.focused(), w.box("txtDivisionName"));
+        w.enter();
+        QCOMPARE(w.divisions()->currentRow(), 1);
+        w.replaceText(w.focused(), QStringLiteral("Bio"));
+        w.enter();
+        QCOMPARE(w.divisions()->currentRow(), 1);
+        QCOMPARE(w.focused(), w.box("txtDivisionName"));
+        QCOMPARE(w.column(w.divisions(), 1), (QStringList{"A", "Bio"}));
+        QVERIFY(script.shown.isEmpty());
+    }
+
     // A refused save names the row and lays the editor over it; nothing is written.
     void refusedSave() {
         testing::TestDatabase t;
