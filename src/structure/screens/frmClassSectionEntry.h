@@ -52,6 +52,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int kMaxClasses = 99;
+    // The columns of the class list and of the division list.
+    enum { ColSNo, ColName, ColDivisions, ColOrder, ColOldNoOfDivisions, ColOldDivision, ColCode };
+    enum { DivColNo, DivColName, DivColClassCode };
+    // A cell's value: the number its text starts with, 0 when none.
+    static int value(const QString& text);
+    static bool blank(const QString& text);
+
     QString cell(QTableWidget* grid, int row, int column) const;
     void setCell(QTableWidget* grid, int row, int column, const QString& text);
     int classRow() const { return m_classRow; }
