@@ -345,6 +345,55 @@ private Q_SLOTS:
         QVERIFY(script.shown.isEmpty());
     }
 
+    // New and Edit ask for the user's right on this form.
+    void privilegesAreChecked_data() {
+        QTest::addColumn<bool>("classStored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("New") << false << "You Have No Privilege To Create New Entry";
+        QTest::newRow("Edit") << true << "You Have No Privilege To Modify This Entry";
+    }
+    void privilegesAreChecked() {
+        QFETCH(bool, classStored);
+        QFETCH(QString, message);
+        testing::TestDatabase t;
+        if (classStored)
+            t.addClass(1, QStringLiteral("V"), 1, 1);
+        t.addUser(7, QStringLiteral("Clerk"));
+        gcnnVaviDizer.execute(
+            QStringLiteral("INSERT INTO UserPrivilegeMaster VALUES (7, 'clerk', 'x', 'N', 0)"));
+        modVaviDizer::gintUserCode = 7;
+        Screen w;
+        Messages::Script script;
+        w.click(classStored ? "cmdEdit" : "cmdNew");
+        QCOMPARE(script.texts(), QStringList{message});
+        QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
+        QVERIFY(!w.button("cmdSave")->isEnabled());
+        QVERIFY(!w.s()->isEditMode());
+    }
+
+    // A database failure during the save shows its own description; nothing is written and the grids stay
+    // as they were for another try.
+    void databaseFailureKeepsTheGrids() {
+        testing::TestDatabase t;
+        t.addClass(1, QStringLiteral("V"), 2, 1);
+        gcnnVaviDizer.execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON ClassDivisionDetails "
+                                             "BEGIN SELECT RAISE(ABORT, 'Disk full'); END"));
+        Screen w;
+        Messages::Script script;
+        w.click("cmdEdit");
+        w.clickCell(w.classes(), 0, 1);
+        w.replaceText(w.focused(), QStringLiteral("VI"));
+        w.clickCell(w.classes(), 0, 2);
+        w.replaceText(w.focused(), QStringLiteral("3"));
+        w.click("cmdSave");
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Disk full")});
+        QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
+        QCOMPARE(storedClasses(), QStringLiteral("1:V:2:1:AB"));
+        QVERIFY(w.s()->isEditMode());
+        QCOMPARE(w.column(w.classes(), 1), QStringList{"VI"});
+        QCOMPARE(int(w.s()->msgTemp().size()), 3);
+    }
+
     // A refused save names the row and lays the editor over it; nothing is written.
     void refusedSave() {
         testing::TestDatabase t;
