@@ -1,0 +1,712 @@
+#include "structure/screens/frmSchoolSetup.h"
+
+#include "data/Database.h"
+#include "masters/screens/MasterCombo.h"
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/KeyFilters.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/PictureButton.h"
+#include "shell/screens/Program.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace structure {
+
+using modVaviDizer::gcnnVaviDizer;
+
+namespace {
+
+constexpr int kMinutesColumn = 2;
+
+// A failure of a read that no transaction covers is shown with its own description.
+template <class F> bool reported(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const data::DbError& e) {
+        Messages::critical(e.description());
+        return false;
+    }
+}
+
+int number(const QLineEdit* box) { return box->text().trimmed().toInt(); }
+
+QString cellText(int value) { return value ? QString::number(value) : QString(); }
+
+// Scoped quiet: the screen fills its own boxes, so no rule of the boxes runs meanwhile.
+class Quiet {
+public:
+    explicit Quiet(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+    ~Quiet() { m_flag = m_before; }
+
+private:
+    bool& m_flag;
+    bool m_before;
+};
+
+}   // namespace
+
+frmSchoolSetup::frmSchoolSetup()
+    : ChildScreen(QStringLiteral("frmSchoolSetup"), QStringLiteral("School Setup"), 4) {
+    setFixedSize(twips(8700), twips(6300));
+    auto* layout = new QVBoxLayout(this);
+
+    fraMain = new QGroupBox(this);
+    fraMain->setObjectName(QStringLiteral("fraMain"));
+    auto* grid = new QGridLayout(fraMain);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    // One line of the entry frame: the label, the box (with what stands beside it) and the red mark of a
+    // mandatory field.
+    auto addRow = [&](const QString& label, QWidget* box, QWidget* beside, bool mandatory) {
+        auto* l = new QLabel(label, fraMain);
+        l->setBuddy(box);
+        grid->addWidget(l, row, 0);
+        auto* line = new QHBoxLayout;
+        line->addWidget(box, box->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1);
+        if (beside)
+            line->addWidget(beside);
+        if (mandatory) {
+            auto* star = new QLabel(QStringLiteral("*"), fraMain);
+            star->setStyleSheet(QStringLiteral("color: red"));
+            line->addWidget(star);
+        }
+        line->addStretch(box->maximumWidth() < QWIDGETSIZE_MAX ? 1 : 0);
+        grid->addLayout(line, row++, 1);
+    };
+    auto textBox = [this](const QString& name, int maxLength) {
+        auto* box = new QLineEdit(fraMain);
+        box->setObjectName(name);
+        box->setMaxLength(maxLength);
+        box->installEventFilter(this);
+        return box;
+    };
+    auto numberBox = [&](const QString& name, int maxLength) {
+        QLineEdit* box = textBox(name, maxLength);
+        box->setFixedWidth(twips(600));
+        modVaviDizer::SetKeyFilter(box, modVaviDizer::KeyFilter::Numbers);
+        return box;
+    };
+    auto addButtonBeside = [this](const QString& name) {
+        QPushButton* b = addButton(name, QString(), fraMain);
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+        b->installEventFilter(this);
+        return b;
+    };
+
+    txtSchoolName = textBox(QStringLiteral("txtSchoolName"), 100);
+    addRow(QStringLiteral("School Name :"), txtSchoolName, nullptr, true);
+    txtAddress1 = textBox(QStringLiteral("txtAddress1"), 100);
+    addRow(QStringLiteral("Address1 :"), txtAddress1, nullptr, true);
+    txtAddress2 = textBox(QStringLiteral("txtAddress2"), 100);
+    addRow(QStringLiteral("Address2 :"), txtAddress2, nullptr, false);
+    dbcStateName = new QComboBox(fraMain);
+    dbcStateName->setObjectName(QStringLiteral("dbcStateName"));
+    cmdAddState = addButtonBeside(QStringLiteral("cmdAddState"));
+    addRow(QStringLiteral("State Name :"), dbcStateName, cmdAddState, true);
+    dbcCityName = new QComboBox(fraMain);
+    dbcCityName->setObjectName(QStringLiteral("dbcCityName"));
+    cmdAddCityName = addButtonBeside(QStringLiteral("cmdAddCityName"));
+    addRow(QStringLiteral("City Name :"), dbcCityName, cmdAddCityName, true);
+    txtPincode = textBox(QStringLiteral("txtPincode"), 15);
+    txtPincode->setFixedWidth(twips(1800));
+    addRow(QStringLiteral("PinCode :"), txtPincode, nullptr, true);
+    txtNoOfWorkingDays = numberBox(QStringLiteral("txtNoOfWorkingDays"), 1);
+    addRow(QStringLiteral("No. Of Working Days :"), txtNoOfWorkingDays, nullptr, true);
+    txtPeriodsPerDay = numberBox(QStringLiteral("txtPeriodsPerDay"), 2);
+    cmdPeriodDetails =
+        addButton(QStringLiteral("cmdPeriodDetails"), QStringLiteral("Period Details"), fraMain);
+    addRow(QStringLiteral("Periods Per Day :"), txtPeriodsPerDay, cmdPeriodDetails, true);
+    txtPeriodsOnLastWorkingDay = numberBox(QStringLiteral("txtPeriodsOnLastWorkingDay"), 2);
+    addRow(QStringLiteral("Periods On Last Working Day :"), txtPeriodsOnLastWorkingDay, nullptr, true);
+    txtPeriodsInMorningSession = numberBox(QStringLiteral("txtPeriodsInMorningSession"), 2);
+    addRow(QStringLiteral("Periods In Morning Session :"), txtPeriodsInMorningSession, nullptr, true);
+    cboFirstDayOfTheWeek = new QComboBox(fraMain);
+    cboFirstDayOfTheWeek->setObjectName(QStringLiteral("cboFirstDayOfTheWeek"));
+    cboFirstDayOfTheWeek->setFixedWidth(twips(1800));
+    addRow(QStringLiteral("First Day Of The Week :"), cboFirstDayOfTheWeek, nullptr, true);
+    layout->addWidget(fraMain, 1);
+
+    auto* legendRow = new QHBoxLayout;
+    auto* star = new QLabel(QStringLiteral("*"), this);
+    star->setStyleSheet(QStringLiteral("color: red"));
+    legendRow->addWidget(star);
+    legendRow->addWidget(new QLabel(QStringLiteral("- Mandatory Fields"), this));
+    legendRow->addStretch(1);
+    layout->addLayout(legendRow);
+
+    fraButtons = new QGroupBox(this);
+    fraButtons->setObjectName(QStringLiteral("fraButtons"));
+    auto* buttonRow = new QHBoxLayout(fraButtons);
+    buttonRow->setSpacing(2);
+    auto button = [&](const QString& name, const QString& text, QStyle::StandardPixmap picture) {
+        auto* b = new shell::PictureButton(style()->standardIcon(picture), text, fraButtons);
+        b->setObjectName(name);
+        buttonRow->addWidget(b);
+        return b;
+    };
+    cmdNew = button(QStringLiteral("cmdNew"), QStringLiteral("&New"), QStyle::SP_FileIcon);
+    cmdEdit = button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView);
+    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
+    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton);
+    cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
+    cmdExit->setToolTip(QStringLiteral("Exit"));
+    layout->addWidget(fraButtons);
+
+    // The period frame floats over the right half of the screen while the minutes are entered.
+    fraPeriodDetails = new QGroupBox(this);
+    fraPeriodDetails->setObjectName(QStringLiteral("fraPeriodDetails"));
+    auto* periods = new QVBoxLayout(fraPeriodDetails);
+    msgPeriodDuration = new QTableWidget(0, 3, fraPeriodDetails);
+    msgPeriodDuration->setObjectName(QStringLiteral("msgPeriodDuration"));
+    msgPeriodDuration->setHorizontalHeaderLabels(
+        {QStringLiteral("Sl.No."), QStringLiteral("Period Name "), QStringLiteral("Duration In Minutes ")});
+    msgPeriodDuration->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    msgPeriodDuration->verticalHeader()->hide();
+    msgPeriodDuration->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    msgPeriodDuration->setSelectionMode(QAbstractItemView::SingleSelection);
+    msgPeriodDuration->setColumnWidth(0, twips(700));
+    msgPeriodDuration->setColumnWidth(1, twips(1300));
+    msgPeriodDuration->horizontalHeader()->setStretchLastSection(true);
+    msgPeriodDuration->installEventFilter(this);
+    periods->addWidget(msgPeriodDuration, 1);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(new QLabel(QStringLiteral("Total Duration In Minutes :"), fraPeriodDetails));
+    lblTotal = new QLabel(fraPeriodDetails);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    totalRow->addWidget(lblTotal, 1);
+    periods->addLayout(totalRow);
+    cmdClose = addButton(QStringLiteral("cmdClose"), QStringLiteral("C&lose"), fraPeriodDetails);
+    periods->addWidget(cmdClose, 0, Qt::AlignRight);
+    txtDurationInMinutes = new QLineEdit(msgPeriodDuration->viewport());
+    txtDurationInMinutes->setObjectName(QStringLiteral("txtDurationInMinutes"));
+    txtDurationInMinutes->setMaxLength(3);
+    txtDurationInMinutes->setFrame(false);
+    txtDurationInMinutes->setAlignment(Qt::AlignCenter);
+    txtDurationInMinutes->hide();
+    txtDurationInMinutes->installEventFilter(this);
+    modVaviDizer::SetKeyFilter(txtDurationInMinutes, modVaviDizer::KeyFilter::Numbers);
+    fraPeriodDetails->hide();
+
+    connect(cmdNew, &QPushButton::clicked, this, &frmSchoolSetup::cmdNew_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &frmSchoolSetup::cmdEdit_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmSchoolSetup::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSchoolSetup::cmdCancel_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmSchoolSetup::cmdExit_Click);
+    connect(cmdPeriodDetails, &QPushButton::clicked, this, &frmSchoolSetup::cmdPeriodDetails_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmSchoolSetup::cmdClose_Click);
+    connect(cmdAddState, &QPushButton::clicked, this,
+            [] { modVaviDizer::ShowForm(QStringLiteral("frmStateMaster")); });
+    connect(cmdAddCityName, &QPushButton::clicked, this,
+            [] { modVaviDizer::ShowForm(QStringLiteral("frmCityMaster")); });
+    // Every change of the state empties the city and lists that state's cities.
+    connect(dbcStateName, &QComboBox::currentTextChanged, this, &frmSchoolSetup::FillCityCombo);
+
+    connect(txtNoOfWorkingDays, &QLineEdit::textChanged, this, [this] {
+        if (!m_quiet)
+            apply(workingDaysTyped(number(txtNoOfWorkingDays)), txtNoOfWorkingDays);
+    });
+    connect(txtPeriodsInMorningSession, &QLineEdit::textChanged, this, [this] {
+        if (m_quiet)
+            return;
+        BoxRule r;
+        if (reported([&] {
+                r = morningTyped(gcnnVaviDizer, number(txtPeriodsInMorningSession),
+                                 modVaviDizer::gintPeriodsInMorningSession);
+            }))
+            apply(r, txtPeriodsInMorningSession);
+    });
+    connect(txtDurationInMinutes, &QLineEdit::textChanged, this, [this] {
+        if (m_quiet || m_editorRow < 1 || m_editorRow > msgPeriodDuration->rowCount())
+            return;
+        msgPeriodDuration->item(m_editorRow - 1, kMinutesColumn)
+            ->setText(cellText(number(txtDurationInMinutes)));
+        CalculateTotalDuration();
+    });
+    connect(msgPeriodDuration, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == kMinutesColumn)
+            MoveControls(txtDurationInMinutes, row + 1, kMinutesColumn);
+    });
+    connect(msgPeriodDuration->verticalScrollBar(), &QScrollBar::valueChanged, txtDurationInMinutes,
+            &QWidget::hide);
+    connect(msgPeriodDuration->horizontalScrollBar(), &QScrollBar::valueChanged, txtDurationInMinutes,
+            &QWidget::hide);
+
+    // Load: the idle state, the lists, and the stored school where there is one.
+    fraMain->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    cmdSave->setEnabled(false);
+    {
+        const Quiet quiet(m_quiet);
+        FillStateCombo();
+        cboFirstDayOfTheWeek->addItem(QStringLiteral(" "), 0);
+        reported([this] {
+            for (const Day& d : days(gcnnVaviDizer))
+                cboFirstDayOfTheWeek->addItem(d.name, d.originalDayCode);
+        });
+        masters::setComboText(cboFirstDayOfTheWeek, QStringLiteral("Monday"));
+        showPeriods({PeriodRow{}});
+    }
+    LoadData();
+}
+
+PeriodRows frmSchoolSetup::periodRows() const {
+    PeriodRows rows;
+    for (int r = 0; r < msgPeriodDuration->rowCount(); ++r) {
+        auto text = [&](int c) {
+            const QTableWidgetItem* item = msgPeriodDuration->item(r, c);
+            return item ? item->text() : QString();
+        };
+        rows.push_back({text(0).toInt(), text(1), text(kMinutesColumn).toInt()});
+    }
+    return rows;
+}
+
+void frmSchoolSetup::showPeriods(const PeriodRows& rows) {
+    msgPeriodDuration->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const PeriodRow& p = rows[size_t(r)];
+        const QString texts[] = {cellText(p.number), p.name, cellText(p.minutes)};
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem(texts[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            msgPeriodDuration->setItem(r, c, item);
+        }
+    }
+}
+
+void frmSchoolSetup::sizeGrid(int periodsPerDay) {
+    showPeriods(sizePeriods(periodRows(), periodsPerDay, OldPeriodsPerDay));
+}
+
+void frmSchoolSetup::LoadData() {
+    std::optional<StoredSchool> school;
+    if (!reported([&] { school = loadSchool(gcnnVaviDizer); }) || !school)
+        return;
+    const Quiet quiet(m_quiet);
+    const SchoolEntry& e = school->entry;
+    txtSchoolName->setText(e.schoolName);
+    txtAddress1->setText(e.address1);
+    txtAddress2->setText(e.address2);
+    txtPincode->setText(e.pincode);
+    txtNoOfWorkingDays->setText(QString::number(e.workingDays));
+    txtPeriodsPerDay->setText(QString::number(e.periodsPerDay));
+    txtPeriodsOnLastWorkingDay->setText(QString::number(e.periodsOnLastDay));
+    txtPeriodsInMorningSession->setText(QString::number(e.periodsInMorning));
+    reported([&] { masters::showCity(dbcStateName, dbcCityName, gcnnVaviDizer, e.cityCode); });
+    masters::setComboText(cboFirstDayOfTheWeek, school->firstDayName);
+    modVaviDizer::gintNoOfWorkingDays = e.workingDays;
+    OldPeriodsPerDay = e.periodsPerDay;
+    showPeriods(e.periods);
+    lblTotal->setText(QString::number(totalMinutes(e.periods)));
+    cmdEdit->setEnabled(true);
+    cmdNew->setEnabled(false);
+}
+
+void frmSchoolSetup::FillStateCombo() {
+    reported([this] { masters::fillMasterCombo(dbcStateName, gcnnVaviDizer, masters::MasterList::State); });
+}
+
+void frmSchoolSetup::FillCityCombo() {
+    reported([this] {
+        const int state = masters::comboIsBlank(dbcStateName) ? 0 : masters::comboCode(dbcStateName);
+        masters::fillCityCombo(dbcCityName, gcnnVaviDizer, state);
+    });
+}
+
+void frmSchoolSetup::CalculateTotalDuration() {
+    const PeriodRows rows = periodRows();
+    const BoxRule r = minutesTotal(rows);
+    if (r.refused()) {
+        Messages::information(r.message);
+        // Emptying the editor empties the cell just typed and counts again.
+        txtDurationInMinutes->clear();
+        return;
+    }
+    lblTotal->setText(QString::number(totalMinutes(rows)));
+}
+
+void frmSchoolSetup::MoveControls(QLineEdit* ctrl, int row, int column) {
+    if (row < 1 || row > msgPeriodDuration->rowCount())
+        return;
+    const QModelIndex index = msgPeriodDuration->model()->index(row - 1, column);
+    msgPeriodDuration->scrollTo(index);
+    ctrl->hide();
+    msgPeriodDuration->setCurrentCell(row - 1, column);
+    ctrl->setGeometry(msgPeriodDuration->visualRect(index));
+    m_editorRow = row;
+    {
+        const QSignalBlocker quiet(ctrl);
+        const QTableWidgetItem* item = msgPeriodDuration->item(row - 1, column);
+        ctrl->setText(item ? item->text() : QString());
+    }
+    ctrl->show();
+    if (ctrl->isVisible() && ctrl->isEnabled())
+        ctrl->setFocus();
+}
+
+void frmSchoolSetup::showPeriodFrame() {
+    const Quiet quiet(m_quiet);
+    const int left = width() / 2;
+    fraPeriodDetails->setGeometry(left, fraMain->y(), width() - left - fraMain->x(), fraMain->height());
+    fraPeriodDetails->show();
+    fraPeriodDetails->raise();
+    // Only the grid, its editor and Close are usable: Enter, F1 and Esc do nothing of the screen's.
+    setKeyPreview(false);
+    fraButtons->setEnabled(false);
+    fraMain->setEnabled(false);
+    MoveControls(txtDurationInMinutes, 1, kMinutesColumn);
+}
+
+void frmSchoolSetup::cmdPeriodDetails_Click() {
+    const int periodsPerDay = number(txtPeriodsPerDay);
+    if (periodsPerDay <= 0)
+        return;
+    showPeriodFrame();
+    if (periodsPerDay != msgPeriodDuration->rowCount()) {
+        sizeGrid(periodsPerDay);
+        CalculateTotalDuration();
+    }
+    showPeriods(numberBlankPeriods(periodRows()));
+    CalculateTotalDuration();
+    MoveControls(txtDurationInMinutes, 1, kMinutesColumn);
+}
+
+void frmSchoolSetup::cmdClose_Click() {
+    setKeyPreview(true);
+    fraMain->setEnabled(true);
+    fraButtons->setEnabled(true);
+    txtDurationInMinutes->hide();
+    fraPeriodDetails->hide();
+    txtPeriodsOnLastWorkingDay->setFocus();
+}
+
+bool frmSchoolSetup::allowed(const QString& letter) {
+    bool ok = false;
+    if (!reported([&] { ok = modVaviDizer::CheckPrivilege(formName(), letter); }))
+        return false;
+    modVaviDizer::gblnPrivilege = ok;
+    if (!ok)
+        Messages::information(modVaviDizer::gstrPrivilegeMsg);
+    return ok;
+}
+
+void frmSchoolSetup::cmdNew_Click() {
+    if (!allowed(QStringLiteral("N")))
+        return;
+    fraMain->setEnabled(true);
+    cmdNew->setEnabled(false);
+    cmdSave->setEnabled(true);
+    cboFirstDayOfTheWeek->setEnabled(true);
+    masters::setComboText(cboFirstDayOfTheWeek, QStringLiteral("Monday"));
+}
+
+void frmSchoolSetup::cmdEdit_Click() {
+    if (!allowed(QStringLiteral("E")))
+        return;
+    cmdEdit->setEnabled(false);
+    IsEditMode = true;
+    cmdSave->setEnabled(true);
+    fraMain->setEnabled(true);
+    // Placed periods hold day codes counted from the first day: the first day stays while there are any.
+    bool placed = false;
+    reported([&] { placed = hasPlacedPeriods(gcnnVaviDizer); });
+    cboFirstDayOfTheWeek->setEnabled(!placed);
+    cmdSave->setFocus();
+}
+
+SchoolEntry frmSchoolSetup::typedEntry() const {
+    SchoolEntry e;
+    e.schoolName = txtSchoolName->text();
+    e.address1 = txtAddress1->text();
+    e.address2 = txtAddress2->text();
+    e.stateCode = masters::comboIsBlank(dbcStateName) ? 0 : masters::comboCode(dbcStateName);
+    e.cityCode = masters::comboIsBlank(dbcCityName) ? 0 : masters::comboCode(dbcCityName);
+    e.pincode = txtPincode->text();
+    e.workingDays = number(txtNoOfWorkingDays);
+    e.periodsPerDay = number(txtPeriodsPerDay);
+    e.periodsOnLastDay = number(txtPeriodsOnLastWorkingDay);
+    e.periodsInMorning = number(txtPeriodsInMorningSession);
+    e.firstOriginalDayCode =
+        masters::comboIsBlank(cboFirstDayOfTheWeek) ? 0 : cboFirstDayOfTheWeek->currentData().toInt();
+    e.periods = periodRows();
+    return e;
+}
+
+QWidget* frmSchoolSetup::fieldWidget(SchoolField field) const {
+    switch (field) {
+    case SchoolField::SchoolName:
+        return txtSchoolName;
+    case SchoolField::Address1:
+        return txtAddress1;
+    case SchoolField::State:
+        return dbcStateName;
+    case SchoolField::City:
+        return dbcCityName;
+    case SchoolField::Pincode:
+        return txtPincode;
+    case SchoolField::WorkingDays:
+        return txtNoOfWorkingDays;
+    case SchoolField::PeriodsPerDay:
+        return txtPeriodsPerDay;
+    case SchoolField::LastDay:
+        return txtPeriodsOnLastWorkingDay;
+    case SchoolField::Morning:
+        return txtPeriodsInMorningSession;
+    case SchoolField::FirstDay:
+        return cboFirstDayOfTheWeek;
+    case SchoolField::None:
+        break;
+    }
+    return nullptr;
+}
+
+void frmSchoolSetup::cmdSave_Click() {
+    SchoolSaveContext context{IsEditMode, modVaviDizer::gintNoOfWorkingDays, OldPeriodsPerDay, false};
+    SchoolSaveResult r;
+    for (;;) {
+        try {
+            r = saveSchool(gcnnVaviDizer, typedEntry(), context);
+        } catch (const data::DbError& e) {
+            // Rolled back already: the substitutions, the school, the days and the periods are as before.
+            Messages::critical(e.saveText());
+            if (e.isRelationshipRefusal())
+                cmdCancel_Click();
+            return;
+        }
+        if (r.periods) {
+            showPeriods(*r.periods);
+            lblTotal->setText(QString::number(totalMinutes(*r.periods)));
+        }
+        if (r.outcome != SchoolSaveResult::Outcome::AskDeleteSubstitutes)
+            break;
+        if (!Messages::askYesNo(r.message, Messages::Icon::Information)) {
+            txtPeriodsPerDay->setText(r.text.value_or(QString()));
+            txtPeriodsPerDay->setFocus();
+            return;
+        }
+        context.substitutesConfirmed = true;
+    }
+
+    if (r.saved()) {
+        reported([] {
+            modVaviDizer::LoadSchoolTimings();
+            modVaviDizer::LoadSchoolDetails();
+        });
+        Messages::information(r.message);
+        cmdCancel_Click();
+        return;
+    }
+    if (r.editPeriod > 0) {
+        showPeriodFrame();
+        Messages::information(r.message);
+        MoveControls(txtDurationInMinutes, r.editPeriod, kMinutesColumn);
+        return;
+    }
+    Messages::information(r.message);
+    QWidget* field = fieldWidget(r.focus);
+    if (auto* box = qobject_cast<QLineEdit*>(field); box && r.text) {
+        const Quiet quiet(m_quiet);
+        box->setText(*r.text);
+    }
+    if (r.periodDetails) {
+        cmdPeriodDetails_Click();
+        return;
+    }
+    if (field)
+        field->setFocus();
+}
+
+void frmSchoolSetup::cmdCancel_Click() {
+    {
+        const Quiet quiet(m_quiet);
+        modVaviDizer::ClearControls(this);
+        fraButtons->setEnabled(true);
+        cmdNew->setEnabled(true);
+        cmdSave->setEnabled(false);
+        cmdEdit->setEnabled(false);
+        fraMain->setEnabled(false);
+        cboFirstDayOfTheWeek->setEnabled(true);
+        IsEditMode = false;
+        OldPeriodsPerDay = 0;
+        txtDurationInMinutes->hide();
+        fraPeriodDetails->hide();
+        setKeyPreview(true);
+        FillStateCombo();
+    }
+    LoadData();
+    reported([] { modVaviDizer::LoadSchoolTimings(); });
+    if (cmdEdit->isEnabled())
+        cmdEdit->setFocus();
+    else
+        cmdNew->setFocus();
+}
+
+void frmSchoolSetup::cmdExit_Click() {
+    bool exists = true;
+    reported([&] { exists = schoolExists(gcnnVaviDizer); });
+    if (exists) {
+        exitScreen();
+        return;
+    }
+    Messages::information(QStringLiteral("Without Entering School Setup, You Cannot Proceed Further"));
+    if (!Messages::askYesNo(QStringLiteral("Do You Want To Quit Plenor-VaviDizer"),
+                            Messages::Icon::Information))
+        return;
+    unloadScreen();
+    shell::EndProgram();
+}
+
+void frmSchoolSetup::activated() {
+    if (IsActivated)
+        return;
+    if (modVaviDizer::IsOtherFormOpen(this)) {
+        unloadScreen();
+        Messages::information(
+            QStringLiteral("You Cannot Open 'School Setup' Form When Other Forms Are Opened. "
+                           "First Close Other Forms"));
+        modVaviDizer::SetBackground();
+        return;
+    }
+    modVaviDizer::HideMenus();
+    modVaviDizer::gblnSchoolSetupOpen = true;
+    IsActivated = true;
+}
+
+void frmSchoolSetup::unloading() {
+    modVaviDizer::gblnSchoolSetupOpen = false;
+    if (IsActivated)
+        modVaviDizer::ShowMenus();
+}
+
+bool frmSchoolSetup::apply(const BoxRule& rule, QLineEdit* box) {
+    if (!rule.refused())
+        return false;
+    Messages::information(rule.message);
+    if (rule.text) {
+        const Quiet quiet(m_quiet);
+        box->setText(*rule.text);
+    }
+    if (rule.keepFocus)
+        box->setFocus();
+    return true;
+}
+
+bool frmSchoolSetup::boxMayLeave(QLineEdit* box) {
+    const int periodsPerDay = number(txtPeriodsPerDay);
+    if (box == txtPeriodsOnLastWorkingDay)
+        return !apply(lastDayBeforeLeaving(number(box), periodsPerDay), box);
+    if (box == txtPeriodsInMorningSession)
+        return !apply(morningBeforeLeaving(number(box), periodsPerDay), box);
+    return true;
+}
+
+void frmSchoolSetup::boxLeft(QLineEdit* box) {
+    if (!boxMayLeave(box))
+        return;
+    const int value = number(box);
+    BoxRule r;
+    if (box == txtNoOfWorkingDays) {
+        if (reported([&] { r = workingDaysLeft(gcnnVaviDizer, value, modVaviDizer::gintNoOfWorkingDays); }))
+            apply(r, box);
+    } else if (box == txtPeriodsOnLastWorkingDay) {
+        if (reported([&] { r = lastDayLeft(gcnnVaviDizer, value, number(txtNoOfWorkingDays)); }))
+            apply(r, box);
+    } else if (box == txtPeriodsPerDay) {
+        if (!reported([&] { r = periodsPerDayLeft(gcnnVaviDizer, value, OldPeriodsPerDay); }) ||
+            apply(r, box) || value <= 0)
+            return;
+        sizeGrid(value);
+        if (value != OldPeriodsPerDay) {
+            showPeriodFrame();
+            CalculateTotalDuration();
+        }
+    }
+}
+
+void frmSchoolSetup::minutesKey(QKeyEvent* event) {
+    const int last = msgPeriodDuration->rowCount();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        if (m_editorRow >= last)
+            cmdClose->setFocus();
+        else
+            MoveControls(txtDurationInMinutes, m_editorRow + 1, kMinutesColumn);
+        break;
+    case Qt::Key_Up:
+        if (m_editorRow > 1)
+            MoveControls(txtDurationInMinutes, m_editorRow - 1, kMinutesColumn);
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmSchoolSetup::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == txtDurationInMinutes && type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        static const int moves[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Up, Qt::Key_Down};
+        if (std::find(std::begin(moves), std::end(moves), key->key()) != std::end(moves)) {
+            minutesKey(key);
+            return true;
+        }
+        return ChildScreen::eventFilter(watched, event);
+    }
+    if (watched == msgPeriodDuration && type == QEvent::FocusIn) {
+        const int current = msgPeriodDuration->currentRow();
+        MoveControls(txtDurationInMinutes, current < 0 ? 1 : current + 1, kMinutesColumn);
+        return false;
+    }
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
+        return ChildScreen::eventFilter(watched, event);
+    // Focus that goes to another window (a message box, a master opened by an add button) or comes back
+    // from one is not the user moving between the boxes.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+        return ChildScreen::eventFilter(watched, event);
+    if (type == QEvent::FocusIn) {
+        if (watched == txtPeriodsPerDay && !m_quiet)
+            OldPeriodsPerDay = number(txtPeriodsPerDay);
+        return ChildScreen::eventFilter(watched, event);
+    }
+    // Leaving an add button: the list is read again, so that rows added meanwhile in the master are
+    // offered, and nothing is chosen.
+    if (watched == cmdAddState) {
+        const Quiet quiet(m_quiet);
+        masters::clearCombo(dbcStateName);
+        FillStateCombo();
+    } else if (watched == cmdAddCityName) {
+        const Quiet quiet(m_quiet);
+        dbcCityName->setCurrentIndex(-1);
+        FillCityCombo();
+    } else if (auto* box = qobject_cast<QLineEdit*>(watched);
+               box && !m_quiet && !m_inRule && !fraPeriodDetails->isVisible() && fraMain->isEnabled()) {
+        // The rule's own message box and focus moves are not the user leaving a box again.
+        const Quiet busy(m_inRule);
+        boxLeft(box);
+    }
+    return ChildScreen::eventFilter(watched, event);
+}
+
+}   // namespace structure
