@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -578,11 +579,19 @@ void frmSchoolSetup::activated() {
     if (IsActivated)
         return;
     if (modVaviDizer::IsOtherFormOpen(this)) {
-        unloadScreen();
-        Messages::information(
-            QStringLiteral("You Cannot Open 'School Setup' Form When Other Forms Are Opened. "
-                           "First Close Other Forms"));
-        modVaviDizer::SetBackground();
+        // Refused once the opening has finished, so that the screen is not taken away under its opener.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isLoaded())
+                    return;
+                unloadScreen();
+                Messages::information(
+                    QStringLiteral("You Cannot Open 'School Setup' Form When Other Forms Are "
+                                   "Opened. First Close Other Forms"));
+                modVaviDizer::SetBackground();
+            },
+            Qt::QueuedConnection);
         return;
     }
     modVaviDizer::HideMenus();
@@ -679,27 +688,30 @@ bool frmSchoolSetup::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type != QEvent::FocusIn && type != QEvent::FocusOut)
         return ChildScreen::eventFilter(watched, event);
-    // Focus that goes to another window (a message box, a master opened by an add button) or comes back
-    // from one is not the user moving between the boxes.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-        reason == Qt::MenuBarFocusReason)
-        return ChildScreen::eventFilter(watched, event);
+    // Focus that comes back from another window, or goes to one (a message box, a master opened by an
+    // add button), is not the user moving between the boxes.
     if (type == QEvent::FocusIn) {
-        if (watched == txtPeriodsPerDay && !m_quiet)
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched == txtPeriodsPerDay && !m_quiet && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
             OldPeriodsPerDay = number(txtPeriodsPerDay);
         return ChildScreen::eventFilter(watched, event);
     }
-    // Leaving an add button: the list is read again, so that rows added meanwhile in the master are
-    // offered, and nothing is chosen.
-    if (watched == cmdAddState) {
+    const QWidget* next = QApplication::focusWidget();
+    if (!next || next == watched || !isAncestorOf(next))
+        return ChildScreen::eventFilter(watched, event);
+    // Leaving an add button that opened its master: the list is read again, so that rows added meanwhile
+    // are offered, and nothing is chosen. Passing over the button with the keyboard keeps the choice.
+    if ((watched == cmdAddState || watched == cmdAddCityName) && m_addPressed == watched) {
         const Quiet quiet(m_quiet);
-        masters::clearCombo(dbcStateName);
-        FillStateCombo();
-    } else if (watched == cmdAddCityName) {
-        const Quiet quiet(m_quiet);
-        dbcCityName->setCurrentIndex(-1);
-        FillCityCombo();
+        m_addPressed = nullptr;
+        if (watched == cmdAddState) {
+            masters::clearCombo(dbcStateName);
+            FillStateCombo();
+        } else {
+            dbcCityName->setCurrentIndex(-1);
+            FillCityCombo();
+        }
     } else if (auto* box = qobject_cast<QLineEdit*>(watched);
                box && !m_quiet && !m_inRule && !fraPeriodDetails->isVisible() && fraMain->isEnabled()) {
         // The rule's own message box and focus moves are not the user leaving a box again.

@@ -64,9 +64,10 @@ private:
     bool IsEditMode = false;
     int OldPeriodsPerDay = 0;
     bool IsActivated = false;
-    bool m_quiet = false;    // the screen itself is filling its boxes: no rule runs
-    bool m_inRule = false;   // a rule of a box left is running: leaving boxes meanwhile runs none
-    int m_editorRow = 0;     // the period the minutes editor lies over (from 1)
+    bool m_quiet = false;              // the screen itself is filling its boxes: no rule runs
+    bool m_inRule = false;             // a rule of a box left is running: leaving boxes meanwhile runs none
+    int m_editorRow = 0;               // the period the minutes editor lies over (from 1)
+    QObject* m_addPressed = nullptr;   // the add button whose master was opened last
 
     QGroupBox* fraMain = nullptr;
     QLineEdit* txtSchoolName = nullptr;
