@@ -182,8 +182,9 @@ frmSchoolSetup::frmSchoolSetup()
     msgPeriodDuration->verticalHeader()->hide();
     msgPeriodDuration->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msgPeriodDuration->setSelectionMode(QAbstractItemView::SingleSelection);
-    msgPeriodDuration->setColumnWidth(0, twips(700));
-    msgPeriodDuration->setColumnWidth(1, twips(1300));
+    msgPeriodDuration->setColumnWidth(0, twips(600));
+    msgPeriodDuration->setColumnWidth(1, twips(1100));
+    msgPeriodDuration->horizontalHeader()->setHighlightSections(false);
     msgPeriodDuration->horizontalHeader()->setStretchLastSection(true);
     msgPeriodDuration->installEventFilter(this);
     periods->addWidget(msgPeriodDuration, 1);
