@@ -125,6 +125,8 @@ private Q_SLOTS:
     void substitutionQuestion_data();
     void substitutionQuestion();
     void refusedPrivilege();
+    void failedSave_data();
+    void failedSave();
 
 private:
     mdiVaviDizer* window() {
@@ -532,6 +534,49 @@ void tst_SchoolSetupScreen::refusedPrivilege() {
     QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Modify This Entry"});
     QVERIFY(!w.s()->isEditMode());
     QVERIFY(!w.child<QWidget>("fraMain")->isEnabled());
+}
+
+// A save the database refuses: a city deleted meanwhile gets the save text and the screen is reset; any
+// other failure shows its own description and keeps the entry. Nothing is written either way.
+void tst_SchoolSetupScreen::failedSave_data() {
+    QTest::addColumn<bool>("cityGone");
+    QTest::newRow("the city deleted meanwhile") << true;
+    QTest::newRow("another failure") << false;
+}
+
+void tst_SchoolSetupScreen::failedSave() {
+    QFETCH(bool, cityGone);
+    Messages::Script script;
+    window();
+    Screen w(qobject_cast<frmSchoolSetup*>(modVaviDizer::FindForm("frmSchoolSetup")));
+    w.click("cmdNew");
+    w.typeInto("txtSchoolName", "Model School");
+    w.typeInto("txtAddress1", "Main Road");
+    masters::setComboText(w.combo("dbcStateName"), "Kerala");
+    masters::setComboText(w.combo("dbcCityName"), "Kochi");
+    w.typeInto("txtPincode", "682001");
+    w.typeInto("txtNoOfWorkingDays", "5");
+    w.typeInto("txtPeriodsPerDay", "1");
+    w.tab();
+    QTest::keyClicks(w.editor(), "40");
+    w.click("cmdClose");
+    w.typeInto("txtPeriodsOnLastWorkingDay", "1");
+    w.typeInto("txtPeriodsInMorningSession", "1");
+    if (cityGone)
+        gcnnVaviDizer.execute("DELETE FROM CityMaster WHERE CityCode = 1");
+    else
+        gcnnVaviDizer.execScript("CREATE TRIGGER Refuse BEFORE INSERT ON SchoolSetup "
+                                 "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+    w.click("cmdSave");
+    QCOMPARE(script.texts(),
+             QStringList{cityGone ? "Selected Master Data Is Deleted.\rYou Cannot Save This Data."
+                                  : "the disk is full"});
+    QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
+    QCOMPARE(count("SchoolSetup"), 0);
+    QCOMPARE(count("PeriodDuration"), 1);
+    QCOMPARE(w.child<QWidget>("fraMain")->isEnabled(), !cityGone);
+    QCOMPARE(w.box("txtSchoolName")->text(), cityGone ? QString() : QStringLiteral("Model School"));
+    QCOMPARE(w.button("cmdNew")->isEnabled(), cityGone);
 }
 
 QTEST_MAIN(tst_SchoolSetupScreen)
