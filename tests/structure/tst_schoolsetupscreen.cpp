@@ -125,6 +125,7 @@ private Q_SLOTS:
     void substitutionQuestion_data();
     void substitutionQuestion();
     void refusedPrivilege();
+    void addButtonsRefillTheirLists();
     void failedSave_data();
     void failedSave();
 
@@ -534,6 +535,41 @@ void tst_SchoolSetupScreen::refusedPrivilege() {
     QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Modify This Entry"});
     QVERIFY(!w.s()->isEditMode());
     QVERIFY(!w.child<QWidget>("fraMain")->isEnabled());
+}
+
+// An add button opens its master; leaving the button afterwards offers what was added there, with nothing
+// chosen. Passing over a button that was not pressed keeps the choice.
+void tst_SchoolSetupScreen::addButtonsRefillTheirLists() {
+    storedSchool();
+    Messages::Script script;
+    Screen w = editScreen();
+    QCOMPARE(w.combo("dbcStateName")->count(), 3);   // the blank entry, Goa, Kerala
+    w.click("cmdAddState");
+    QPointer<shell::ChildScreen> states = modVaviDizer::FindForm("frmStateMaster");
+    QVERIFY(states);
+    m_db->addState(3, "Assam");
+    states->unloadScreen();
+    w.button("cmdAddState")->setFocus(Qt::TabFocusReason);
+    w.tab();
+    QCOMPARE(w.focus(), w.combo("dbcCityName"));
+    QCOMPARE(w.combo("dbcStateName")->count(), 4);
+    QCOMPARE(w.combo("dbcStateName")->itemText(1), QStringLiteral("Assam"));
+    QCOMPARE(w.combo("dbcStateName")->currentText(), QStringLiteral(" "));
+    QCOMPARE(w.combo("dbcCityName")->count(), 0);
+
+    masters::setComboText(w.combo("dbcStateName"), "Kerala");
+    w.click("cmdAddCityName");
+    QPointer<shell::ChildScreen> cities = modVaviDizer::FindForm("frmCityMaster");
+    QVERIFY(cities);
+    m_db->addCity(3, 1, "Aluva");
+    cities->unloadScreen();
+    w.button("cmdAddCityName")->setFocus(Qt::TabFocusReason);
+    w.tab();
+    QCOMPARE(w.combo("dbcCityName")->count(), 2);
+    QCOMPARE(w.combo("dbcCityName")->itemText(0), QStringLiteral("Aluva"));
+    QCOMPARE(w.combo("dbcCityName")->currentIndex(), -1);
+    QCOMPARE(w.combo("dbcStateName")->currentText(), QStringLiteral("Kerala"));
+    QVERIFY(script.shown.isEmpty());
 }
 
 // A save the database refuses: a city deleted meanwhile gets the save text and the screen is reset; any

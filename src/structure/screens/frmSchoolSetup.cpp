@@ -8,22 +8,16 @@
 #include "shell/screens/PictureButton.h"
 #include "shell/screens/Program.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace structure {
@@ -31,8 +25,6 @@ namespace structure {
 using modVaviDizer::gcnnVaviDizer;
 
 namespace {
-
-constexpr int kMinutesColumn = 2;
 
 // A failure of a read that no transaction covers is shown with its own description.
 template <class F> bool reported(F&& f) {
@@ -46,8 +38,6 @@ template <class F> bool reported(F&& f) {
 }
 
 int number(const QLineEdit* box) { return box->text().trimmed().toInt(); }
-
-QString cellText(int value) { return value ? QString::number(value) : QString(); }
 
 // Scoped quiet: the screen fills its own boxes, so no rule of the boxes runs meanwhile.
 class Quiet {
@@ -171,39 +161,7 @@ frmSchoolSetup::frmSchoolSetup()
     layout->addWidget(fraButtons);
 
     // The period frame floats over the right half of the screen while the minutes are entered.
-    fraPeriodDetails = new QGroupBox(this);
-    fraPeriodDetails->setObjectName(QStringLiteral("fraPeriodDetails"));
-    auto* periods = new QVBoxLayout(fraPeriodDetails);
-    msgPeriodDuration = new QTableWidget(0, 3, fraPeriodDetails);
-    msgPeriodDuration->setObjectName(QStringLiteral("msgPeriodDuration"));
-    msgPeriodDuration->setHorizontalHeaderLabels(
-        {QStringLiteral("Sl.No."), QStringLiteral("Period Name "), QStringLiteral("Duration In Minutes ")});
-    msgPeriodDuration->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    msgPeriodDuration->verticalHeader()->hide();
-    msgPeriodDuration->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    msgPeriodDuration->setSelectionMode(QAbstractItemView::SingleSelection);
-    msgPeriodDuration->setColumnWidth(0, twips(600));
-    msgPeriodDuration->setColumnWidth(1, twips(1100));
-    msgPeriodDuration->horizontalHeader()->setHighlightSections(false);
-    msgPeriodDuration->horizontalHeader()->setStretchLastSection(true);
-    msgPeriodDuration->installEventFilter(this);
-    periods->addWidget(msgPeriodDuration, 1);
-    auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(new QLabel(QStringLiteral("Total Duration In Minutes :"), fraPeriodDetails));
-    lblTotal = new QLabel(fraPeriodDetails);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    totalRow->addWidget(lblTotal, 1);
-    periods->addLayout(totalRow);
-    cmdClose = addButton(QStringLiteral("cmdClose"), QStringLiteral("C&lose"), fraPeriodDetails);
-    periods->addWidget(cmdClose, 0, Qt::AlignRight);
-    txtDurationInMinutes = new QLineEdit(msgPeriodDuration->viewport());
-    txtDurationInMinutes->setObjectName(QStringLiteral("txtDurationInMinutes"));
-    txtDurationInMinutes->setMaxLength(3);
-    txtDurationInMinutes->setFrame(false);
-    txtDurationInMinutes->setAlignment(Qt::AlignCenter);
-    txtDurationInMinutes->hide();
-    txtDurationInMinutes->installEventFilter(this);
-    modVaviDizer::SetKeyFilter(txtDurationInMinutes, modVaviDizer::KeyFilter::Numbers);
+    fraPeriodDetails = new PeriodFrame(this);
     fraPeriodDetails->hide();
 
     connect(cmdNew, &QPushButton::clicked, this, &frmSchoolSetup::cmdNew_Click);
@@ -212,11 +170,16 @@ frmSchoolSetup::frmSchoolSetup()
     connect(cmdCancel, &QPushButton::clicked, this, &frmSchoolSetup::cmdCancel_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmSchoolSetup::cmdExit_Click);
     connect(cmdPeriodDetails, &QPushButton::clicked, this, &frmSchoolSetup::cmdPeriodDetails_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmSchoolSetup::cmdClose_Click);
-    connect(cmdAddState, &QPushButton::clicked, this,
-            [] { modVaviDizer::ShowForm(QStringLiteral("frmStateMaster")); });
-    connect(cmdAddCityName, &QPushButton::clicked, this,
-            [] { modVaviDizer::ShowForm(QStringLiteral("frmCityMaster")); });
+    connect(fraPeriodDetails->closeButton(), &QPushButton::clicked, this, &frmSchoolSetup::cmdClose_Click);
+    // The add buttons open their masters as the menu would, without a privilege check.
+    connect(cmdAddState, &QPushButton::clicked, this, [this] {
+        m_addPressed = cmdAddState;
+        modVaviDizer::ShowForm(QStringLiteral("frmStateMaster"));
+    });
+    connect(cmdAddCityName, &QPushButton::clicked, this, [this] {
+        m_addPressed = cmdAddCityName;
+        modVaviDizer::ShowForm(QStringLiteral("frmCityMaster"));
+    });
     // Every change of the state empties the city and lists that state's cities.
     connect(dbcStateName, &QComboBox::currentTextChanged, this, &frmSchoolSetup::FillCityCombo);
 
@@ -234,22 +197,6 @@ frmSchoolSetup::frmSchoolSetup()
             }))
             apply(r, txtPeriodsInMorningSession);
     });
-    connect(txtDurationInMinutes, &QLineEdit::textChanged, this, [this] {
-        if (m_quiet || m_editorRow < 1 || m_editorRow > msgPeriodDuration->rowCount())
-            return;
-        msgPeriodDuration->item(m_editorRow - 1, kMinutesColumn)
-            ->setText(cellText(number(txtDurationInMinutes)));
-        CalculateTotalDuration();
-    });
-    connect(msgPeriodDuration, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        if (column == kMinutesColumn)
-            MoveControls(txtDurationInMinutes, row + 1, kMinutesColumn);
-    });
-    connect(msgPeriodDuration->verticalScrollBar(), &QScrollBar::valueChanged, txtDurationInMinutes,
-            &QWidget::hide);
-    connect(msgPeriodDuration->horizontalScrollBar(), &QScrollBar::valueChanged, txtDurationInMinutes,
-            &QWidget::hide);
-
     // Load: the idle state, the lists, and the stored school where there is one.
     fraMain->setEnabled(false);
     cmdEdit->setEnabled(false);
@@ -268,31 +215,9 @@ frmSchoolSetup::frmSchoolSetup()
     LoadData();
 }
 
-PeriodRows frmSchoolSetup::periodRows() const {
-    PeriodRows rows;
-    for (int r = 0; r < msgPeriodDuration->rowCount(); ++r) {
-        auto text = [&](int c) {
-            const QTableWidgetItem* item = msgPeriodDuration->item(r, c);
-            return item ? item->text() : QString();
-        };
-        rows.push_back({text(0).toInt(), text(1), text(kMinutesColumn).toInt()});
-    }
-    return rows;
-}
+PeriodRows frmSchoolSetup::periodRows() const { return fraPeriodDetails->rows(); }
 
-void frmSchoolSetup::showPeriods(const PeriodRows& rows) {
-    msgPeriodDuration->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const PeriodRow& p = rows[size_t(r)];
-        const QString texts[] = {cellText(p.number), p.name, cellText(p.minutes)};
-        for (int c = 0; c < 3; ++c) {
-            auto* item = new QTableWidgetItem(texts[c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            msgPeriodDuration->setItem(r, c, item);
-        }
-    }
-}
+void frmSchoolSetup::showPeriods(const PeriodRows& rows) { fraPeriodDetails->showRows(rows); }
 
 void frmSchoolSetup::sizeGrid(int periodsPerDay) {
     showPeriods(sizePeriods(periodRows(), periodsPerDay, OldPeriodsPerDay));
@@ -317,7 +242,7 @@ void frmSchoolSetup::LoadData() {
     modVaviDizer::gintNoOfWorkingDays = e.workingDays;
     OldPeriodsPerDay = e.periodsPerDay;
     showPeriods(e.periods);
-    lblTotal->setText(QString::number(totalMinutes(e.periods)));
+    fraPeriodDetails->showTotal();
     cmdEdit->setEnabled(true);
     cmdNew->setEnabled(false);
 }
@@ -333,37 +258,6 @@ void frmSchoolSetup::FillCityCombo() {
     });
 }
 
-void frmSchoolSetup::CalculateTotalDuration() {
-    const PeriodRows rows = periodRows();
-    const BoxRule r = minutesTotal(rows);
-    if (r.refused()) {
-        Messages::information(r.message);
-        // Emptying the editor empties the cell just typed and counts again.
-        txtDurationInMinutes->clear();
-        return;
-    }
-    lblTotal->setText(QString::number(totalMinutes(rows)));
-}
-
-void frmSchoolSetup::MoveControls(QLineEdit* ctrl, int row, int column) {
-    if (row < 1 || row > msgPeriodDuration->rowCount())
-        return;
-    const QModelIndex index = msgPeriodDuration->model()->index(row - 1, column);
-    msgPeriodDuration->scrollTo(index);
-    ctrl->hide();
-    msgPeriodDuration->setCurrentCell(row - 1, column);
-    ctrl->setGeometry(msgPeriodDuration->visualRect(index));
-    m_editorRow = row;
-    {
-        const QSignalBlocker quiet(ctrl);
-        const QTableWidgetItem* item = msgPeriodDuration->item(row - 1, column);
-        ctrl->setText(item ? item->text() : QString());
-    }
-    ctrl->show();
-    if (ctrl->isVisible() && ctrl->isEnabled())
-        ctrl->setFocus();
-}
-
 void frmSchoolSetup::showPeriodFrame() {
     const Quiet quiet(m_quiet);
     const int left = width() / 2;
@@ -374,7 +268,7 @@ void frmSchoolSetup::showPeriodFrame() {
     setKeyPreview(false);
     fraButtons->setEnabled(false);
     fraMain->setEnabled(false);
-    MoveControls(txtDurationInMinutes, 1, kMinutesColumn);
+    fraPeriodDetails->placeEditor(1);
 }
 
 void frmSchoolSetup::cmdPeriodDetails_Click() {
@@ -382,20 +276,20 @@ void frmSchoolSetup::cmdPeriodDetails_Click() {
     if (periodsPerDay <= 0)
         return;
     showPeriodFrame();
-    if (periodsPerDay != msgPeriodDuration->rowCount()) {
+    if (periodsPerDay != int(periodRows().size())) {
         sizeGrid(periodsPerDay);
-        CalculateTotalDuration();
+        fraPeriodDetails->CalculateTotalDuration();
     }
     showPeriods(numberBlankPeriods(periodRows()));
-    CalculateTotalDuration();
-    MoveControls(txtDurationInMinutes, 1, kMinutesColumn);
+    fraPeriodDetails->CalculateTotalDuration();
+    fraPeriodDetails->placeEditor(1);
 }
 
 void frmSchoolSetup::cmdClose_Click() {
     setKeyPreview(true);
     fraMain->setEnabled(true);
     fraButtons->setEnabled(true);
-    txtDurationInMinutes->hide();
+    fraPeriodDetails->hideEditor();
     fraPeriodDetails->hide();
     txtPeriodsOnLastWorkingDay->setFocus();
 }
@@ -495,7 +389,7 @@ void frmSchoolSetup::cmdSave_Click() {
         }
         if (r.periods) {
             showPeriods(*r.periods);
-            lblTotal->setText(QString::number(totalMinutes(*r.periods)));
+            fraPeriodDetails->showTotal();
         }
         if (r.outcome != SchoolSaveResult::Outcome::AskDeleteSubstitutes)
             break;
@@ -519,7 +413,7 @@ void frmSchoolSetup::cmdSave_Click() {
     if (r.editPeriod > 0) {
         showPeriodFrame();
         Messages::information(r.message);
-        MoveControls(txtDurationInMinutes, r.editPeriod, kMinutesColumn);
+        fraPeriodDetails->placeEditor(r.editPeriod);
         return;
     }
     Messages::information(r.message);
@@ -539,6 +433,8 @@ void frmSchoolSetup::cmdSave_Click() {
 void frmSchoolSetup::cmdCancel_Click() {
     {
         const Quiet quiet(m_quiet);
+        fraPeriodDetails->hideEditor();
+        fraPeriodDetails->hide();
         modVaviDizer::ClearControls(this);
         fraButtons->setEnabled(true);
         cmdNew->setEnabled(true);
@@ -548,8 +444,6 @@ void frmSchoolSetup::cmdCancel_Click() {
         cboFirstDayOfTheWeek->setEnabled(true);
         IsEditMode = false;
         OldPeriodsPerDay = 0;
-        txtDurationInMinutes->hide();
-        fraPeriodDetails->hide();
         setKeyPreview(true);
         FillStateCombo();
     }
@@ -646,47 +540,13 @@ void frmSchoolSetup::boxLeft(QLineEdit* box) {
         sizeGrid(value);
         if (value != OldPeriodsPerDay) {
             showPeriodFrame();
-            CalculateTotalDuration();
+            fraPeriodDetails->CalculateTotalDuration();
         }
-    }
-}
-
-void frmSchoolSetup::minutesKey(QKeyEvent* event) {
-    const int last = msgPeriodDuration->rowCount();
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-        if (m_editorRow >= last)
-            cmdClose->setFocus();
-        else
-            MoveControls(txtDurationInMinutes, m_editorRow + 1, kMinutesColumn);
-        break;
-    case Qt::Key_Up:
-        if (m_editorRow > 1)
-            MoveControls(txtDurationInMinutes, m_editorRow - 1, kMinutesColumn);
-        break;
-    default:
-        break;
     }
 }
 
 bool frmSchoolSetup::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == txtDurationInMinutes && type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        static const int moves[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Up, Qt::Key_Down};
-        if (std::find(std::begin(moves), std::end(moves), key->key()) != std::end(moves)) {
-            minutesKey(key);
-            return true;
-        }
-        return ChildScreen::eventFilter(watched, event);
-    }
-    if (watched == msgPeriodDuration && type == QEvent::FocusIn) {
-        const int current = msgPeriodDuration->currentRow();
-        MoveControls(txtDurationInMinutes, current < 0 ? 1 : current + 1, kMinutesColumn);
-        return false;
-    }
     if (type != QEvent::FocusIn && type != QEvent::FocusOut)
         return ChildScreen::eventFilter(watched, event);
     // Focus that comes back from another window, or goes to one (a message box, a master opened by an

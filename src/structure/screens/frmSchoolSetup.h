@@ -7,13 +7,12 @@
 
 #include "shell/screens/ChildScreen.h"
 #include "structure/rules/SchoolSetupRules.h"
+#include "structure/screens/PeriodFrame.h"
 
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace structure {
 
@@ -47,8 +46,6 @@ protected:
 
 private:
     void FillStateCombo();
-    void CalculateTotalDuration();
-    void MoveControls(QLineEdit* ctrl, int row, int column);
     void showPeriodFrame();
     void showPeriods(const PeriodRows& rows);
     void sizeGrid(int periodsPerDay);
@@ -57,7 +54,6 @@ private:
     bool apply(const BoxRule& rule, QLineEdit* box);
     void boxLeft(QLineEdit* box);
     bool boxMayLeave(QLineEdit* box);
-    void minutesKey(QKeyEvent* event);
     QWidget* fieldWidget(SchoolField field) const;
     SchoolEntry typedEntry() const;
 
@@ -66,7 +62,6 @@ private:
     bool IsActivated = false;
     bool m_quiet = false;              // the screen itself is filling its boxes: no rule runs
     bool m_inRule = false;             // a rule of a box left is running: leaving boxes meanwhile runs none
-    int m_editorRow = 0;               // the period the minutes editor lies over (from 1)
     QObject* m_addPressed = nullptr;   // the add button whose master was opened last
 
     QGroupBox* fraMain = nullptr;
@@ -92,11 +87,7 @@ private:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdExit = nullptr;
 
-    QGroupBox* fraPeriodDetails = nullptr;
-    QTableWidget* msgPeriodDuration = nullptr;
-    QLabel* lblTotal = nullptr;
-    QPushButton* cmdClose = nullptr;
-    QLineEdit* txtDurationInMinutes = nullptr;
+    PeriodFrame* fraPeriodDetails = nullptr;
 };
 
 }   // namespace structure
