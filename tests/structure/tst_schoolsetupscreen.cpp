@@ -109,6 +109,7 @@ private Q_SLOTS:
         m_db.reset();
     }
 
+    void layout();
     void forcedOnANewDatabaseAndSavedByKeyboard();
     void exitWithoutASchool_data();
     void exitWithoutASchool();
@@ -154,6 +155,75 @@ private:
     std::unique_ptr<testing::TestDatabase> m_db;
     int m_ends = 0;
 };
+
+// The fields with their labels and limits, the lists, the buttons and the period grid.
+void tst_SchoolSetupScreen::layout() {
+    storedSchool();
+    Messages::Script script;
+    Screen w;
+    QCOMPARE(w.s()->windowTitle(), QStringLiteral("School Setup"));
+    QCOMPARE(w.s()->helpNumber(), 4);
+    QWidget* main = w.child<QWidget>("fraMain");
+    const QList<std::tuple<const char*, int, QString>> boxes{
+        {"txtSchoolName", 100, "School Name :"},
+        {"txtAddress1", 100, "Address1 :"},
+        {"txtAddress2", 100, "Address2 :"},
+        {"txtPincode", 15, "PinCode :"},
+        {"txtNoOfWorkingDays", 1, "No. Of Working Days :"},
+        {"txtPeriodsPerDay", 2, "Periods Per Day :"},
+        {"txtPeriodsOnLastWorkingDay", 2, "Periods On Last Working Day :"},
+        {"txtPeriodsInMorningSession", 2, "Periods In Morning Session :"}};
+    QHash<QWidget*, QString> labels;
+    QStringList stars;
+    for (QLabel* l : w.s()->findChildren<QLabel*>()) {
+        if (l->buddy())
+            labels.insert(l->buddy(), l->text());
+        if (l->text() == QLatin1String("*"))
+            stars << l->text();
+    }
+    for (const auto& [name, maxLength, label] : boxes) {
+        QLineEdit* b = w.box(name);
+        QVERIFY(main->isAncestorOf(b));
+        QCOMPARE(b->maxLength(), maxLength);
+        QCOMPARE(labels.value(b), label);
+    }
+    QCOMPARE(labels.value(w.combo("dbcStateName")), QStringLiteral("State Name :"));
+    QCOMPARE(labels.value(w.combo("dbcCityName")), QStringLiteral("City Name :"));
+    QCOMPARE(labels.value(w.combo("cboFirstDayOfTheWeek")), QStringLiteral("First Day Of The Week :"));
+    QCOMPARE(stars.size(), 11);   // ten mandatory fields and the legend
+    QCOMPARE(w.box("txtDurationInMinutes")->maxLength(), 3);
+
+    QComboBox* days = w.combo("cboFirstDayOfTheWeek");
+    QVERIFY(!days->isEditable());
+    QCOMPARE(days->count(), 8);
+    QCOMPARE(days->itemText(0), QStringLiteral(" "));
+    QCOMPARE(days->itemText(3), QStringLiteral("Wednesday"));
+    QCOMPARE(days->itemData(3).toInt(), 3);
+    for (const char* add : {"cmdAddState", "cmdAddCityName"})
+        QVERIFY(!w.button(add)->icon().isNull());
+    QCOMPARE(w.button("cmdPeriodDetails")->text(), QStringLiteral("Period Details"));
+
+    const QList<QPair<const char*, QString>> captions{{"cmdNew", "&New"},
+                                                      {"cmdEdit", "&Edit"},
+                                                      {"cmdSave", "&Save"},
+                                                      {"cmdCancel", "&Cancel"},
+                                                      {"cmdExit", "E&xit"}};
+    int left = -1;
+    for (const auto& [name, caption] : captions) {
+        QPushButton* b = w.button(name);
+        QVERIFY(w.child<QWidget>("fraButtons")->isAncestorOf(b));
+        QCOMPARE(b->text(), caption);
+        QVERIFY(b->x() > left);
+        left = b->x();
+    }
+    QCOMPARE(w.button("cmdExit")->toolTip(), QStringLiteral("Exit"));
+    QCOMPARE(w.button("cmdClose")->text(), QStringLiteral("C&lose"));
+    QStringList headers;
+    for (int c = 0; c < w.grid()->columnCount(); ++c)
+        headers << w.grid()->horizontalHeaderItem(c)->text();
+    QCOMPARE(headers, (QStringList{"Sl.No.", "Period Name ", "Duration In Minutes "}));
+    QVERIFY(!w.periodFrame()->isVisible());
+}
 
 // A new database: the main window opens the set-up by itself and hides three groups; the user types the
 // whole school with the keyboard, saves, leaves, and the menus are back and usable.
