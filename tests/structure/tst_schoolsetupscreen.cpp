@@ -282,7 +282,7 @@ void tst_SchoolSetupScreen::forcedOnANewDatabaseAndSavedByKeyboard() {
     }
     QCOMPARE(w.total(), QStringLiteral("345"));
     QCOMPARE(w.focus(), w.button("cmdClose"));
-    QTest::keyClick(w.focus(), Qt::Key_Space);
+    w.enter();   // presses Close
     QVERIFY(!w.periodFrame()->isVisible());
     QCOMPARE(w.focus(), w.box("txtPeriodsOnLastWorkingDay"));
     QTest::keyClicks(w.focus(), "5");

@@ -51,6 +51,7 @@ PeriodFrame::PeriodFrame(QWidget* parent) : QGroupBox(parent) {
     layout->addLayout(totalRow);
     cmdClose = shell::ChildScreen::addButton(QStringLiteral("cmdClose"), QStringLiteral("C&lose"), this);
     layout->addWidget(cmdClose, 0, Qt::AlignRight);
+    cmdClose->installEventFilter(this);
 
     txtDurationInMinutes = new QLineEdit(msgPeriodDuration->viewport());
     txtDurationInMinutes->setObjectName(QStringLiteral("txtDurationInMinutes"));
@@ -159,6 +160,14 @@ bool PeriodFrame::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Up || key == Qt::Key_Down) {
             minutesKey(key);
+            return true;
+        }
+    } else if (watched == cmdClose && event->type() == QEvent::KeyPress) {
+        // The screen's Enter-moves-on is off while the frame is open: Enter presses Close, as on any
+        // focused button of the desktop.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdClose->click();
             return true;
         }
     } else if (watched == msgPeriodDuration && event->type() == QEvent::FocusIn) {
