@@ -5,6 +5,7 @@
 // Each screen's header, for the table below.
 #include "masters/screens/MasterScreen.h"
 #include "structure/screens/frmClassSectionEntry.h"
+#include "structure/screens/frmSchoolSetup.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ void RegisterScreens() {
         {QStringLiteral("frmSubjectMaster"), &make<masters::frmSubjectMaster>},
         {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
         {QStringLiteral("frmClassSectionEntry"), &make<structure::frmClassSectionEntry>},
+        {QStringLiteral("frmSchoolSetup"), &make<structure::frmSchoolSetup>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{};

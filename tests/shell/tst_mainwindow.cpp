@@ -212,6 +212,7 @@ void tst_MainWindow::menuTreeAndStartStates() {
         {"mnuLock", "    Loc&k    ", "", false, true},
         {"mnuClose", "  Cl&ose  ", "", false, true},
     };
+    m_db->setSchool(5, 7, 7);   // a school set-up opened by itself would hide three groups
     mdiVaviDizer* w = window();
     QList<Row> actual;
     collect(w->menuBar()->actions(), QString(), actual);
