@@ -74,6 +74,7 @@ private Q_SLOTS:
     void firstRunUnlocksWithAnyPair_data();
     void firstRunUnlocksWithAnyPair();
     void sessionWithoutLoginAfterLoginsWereMade();
+    void unlockThroughTheDialog_data();
     void unlockThroughTheDialog();
     void refusedPairKeepsTheDialog();
     void blankBoxesAreRefused_data();
@@ -157,17 +158,32 @@ void tst_Lock::sessionWithoutLoginAfterLoginsWereMade() {
     QVERIFY(!shell::UnlockAccepted(gcnnVaviDizer, 0, "ravi", "Other22"));
 }
 
+void tst_Lock::unlockThroughTheDialog_data() {
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("own pair, id in capitals, blanks around") << false << "  ASHA "
+                                                             << " Secret1 ";
+    QTest::newRow("first run, any pair") << true << "anyone"
+                                         << "any";
+}
+
 void tst_Lock::unlockThroughTheDialog() {
-    addUserLogin(*m_db, 1, "Asha", "Secret1");
-    gintUserCode = 1;
-    gstrLoginID = "Asha";
+    QFETCH(bool, firstRun);
+    QFETCH(QString, id);
+    QFETCH(QString, password);
+    if (!firstRun) {
+        addUserLogin(*m_db, 1, "Asha", "Secret1");
+        gintUserCode = 1;
+        gstrLoginID = "Asha";
+    }
     Messages::Script script;
     frmStartLock lock;
     lock.open();
     QVERIFY(lock.mask().boundingRect().width() < lock.width());   // the corners are cut
-    onUnlock([](frmStartUnlock* u) {
+    onUnlock([&](frmStartUnlock* u) {
         QCOMPARE(u->focusWidget(), u->findChild<QLineEdit*>("txtLoginID"));
-        typePair(u, "  ASHA ", " Secret1 ");
+        typePair(u, id, password);
         u->findChild<QPushButton*>("cmdOK")->click();
     });
     QTest::keyClick(&lock, Qt::Key_F10);
