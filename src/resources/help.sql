@@ -188,7 +188,7 @@ Fields
 
 Buttons
 - New, Edit, Delete, Save ("Record Saved" / "Record Updated"), Cancel, Exit.
-- Search opens the Teacher Search: find a teacher by name, periods, state or city and double-click to load him or her here; then Edit or Delete.
+- Search opens the Teacher Search: give a name, a minimum of weekly periods, a state or a city (or nothing, to list every teacher) and press Search; click a teacher''s row and answer Yes to "Do You Want To Edit/Delete ?" to load him or her here, then Edit or Delete.
 
 Rules
 - A teacher who has placed periods, Phase I free-period settings or work allotments cannot be deleted; the message says which.
