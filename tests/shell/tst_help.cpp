@@ -271,7 +271,14 @@ void tst_Help::textIsOnlyRead() {
     QTest::keyClick(text, Qt::Key_Delete);
     QCOMPARE(text->toPlainText(), before);
     text->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(viewer->focusWidget(), viewer->findChild<QPushButton*>("cmdExit"));
+    auto* exit = viewer->findChild<QPushButton*>("cmdExit");
+    QCOMPARE(viewer->focusWidget(), exit);
+    // Tab goes from Exit to the tree and back, never into the text.
+    auto* tree = viewer->findChild<QTreeWidget*>("tvwDisplay");
+    QTest::keyClick(exit, Qt::Key_Tab);
+    QCOMPARE(viewer->focusWidget(), tree);
+    QTest::keyClick(tree, Qt::Key_Tab);
+    QCOMPARE(viewer->focusWidget(), exit);
 }
 
 void tst_Help::exitClosesWithoutQuestion() {

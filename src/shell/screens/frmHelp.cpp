@@ -76,6 +76,7 @@ frmHelp::frmHelp(std::unique_ptr<data::Database> help)
     txtDetail = new QPlainTextEdit(this);
     txtDetail->setObjectName(QStringLiteral("txtDetail"));
     txtDetail->setReadOnly(true);
+    txtDetail->setFocusPolicy(Qt::ClickFocus);   // Tab goes between the tree and Exit only
     txtDetail->installEventFilter(this);
     cmdExit = addButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
     cmdExit->setMinimumWidth(90);
