@@ -4,6 +4,10 @@
 
 // Each screen's header, for the table below.
 #include "masters/screens/MasterScreen.h"
+#include "shell/screens/frmAboutUs.h"
+#include "shell/screens/frmHelp.h"
+#include "shell/screens/frmOptions.h"
+#include "shell/screens/frmStartLock.h"
 #include "structure/screens/frmClassSectionEntry.h"
 #include "structure/screens/frmSchoolSetup.h"
 
@@ -21,9 +25,14 @@ void RegisterScreens() {
         {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
         {QStringLiteral("frmClassSectionEntry"), &make<structure::frmClassSectionEntry>},
         {QStringLiteral("frmSchoolSetup"), &make<structure::frmSchoolSetup>},
+        {QStringLiteral("frmHelp"), &shell::frmHelp::Create},
+        {QStringLiteral("frmOptions"), &make<shell::frmOptions>},
+        {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
-    QHash<QString, shell::MenuCommand> commands{};
+    QHash<QString, shell::MenuCommand> commands{
+        {QStringLiteral("mnuLock"), &shell::frmStartLock::Lock},
+    };
     shell::RegisterScreens(std::move(screens), std::move(commands));
 }
 

@@ -10,6 +10,7 @@
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/frmStartLogin.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "support/Logins.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -28,25 +29,9 @@
 using namespace modVaviDizer;
 using shell::frmStartLogin;
 using shell::mdiVaviDizer;
+using testing::addLogin;
 
 namespace {
-
-QString hashOf(const QString& password) {
-    char out[crypto_pwhash_STRBYTES];
-    const QByteArray p = password.toUtf8();
-    if (sodium_init() < 0 || crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
-                                               crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
-        return QString();
-    return QString::fromLatin1(out);
-}
-
-// A user with a login, as the logins and privileges screen saves it.
-void addLogin(testing::TestDatabase& t, int userCode, const QString& userName, const QString& loginId,
-              const QString& password, const QVariant& block = QStringLiteral("N")) {
-    t.addUser(userCode, userName);
-    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeMaster VALUES (?, ?, ?, ?, 0)",
-                          {userCode, loginId, hashOf(password), block});
-}
 
 void addRight(int userCode, const QString& formName, const QString& button = QStringLiteral("D")) {
     gcnnVaviDizer.execute("INSERT INTO UserPrivilegeDetails VALUES (?, ?, ?)", {formName, button, userCode});
