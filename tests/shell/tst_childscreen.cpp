@@ -8,6 +8,7 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScreenCatalog.h"
 
+#include "support/ScreenTest.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,6 +21,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
 #include <QtTest>
 
 using namespace modVaviDizer;
@@ -390,6 +392,7 @@ void tst_ChildScreen::activationIsNotRefiredByAMessageBox() {
     // While a message box is up, the screen becoming active again is not the user coming back.
     Messages::Script script;
     script.setOnShow([&](const Messages::Shown&) { host.area->setActiveSubWindow(two->subWindow()); });
+    script.ok();
     Messages::information("Record Saved");
     QCOMPARE(two->activations, 1);
 }
@@ -498,5 +501,5 @@ void tst_ChildScreen::tempFolderAndResources() {
     SetApplicationFolder(QString());
 }
 
-QTEST_MAIN(tst_ChildScreen)
+VD_TEST_MAIN(tst_ChildScreen)
 #include "tst_childscreen.moc"

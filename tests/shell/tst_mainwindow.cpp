@@ -12,6 +12,7 @@
 #include "shell/screens/mdiVaviDizer.h"
 #include "support/TestDatabase.h"
 
+#include "support/ScreenTest.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
 #include <QtTest>
 #include <memory>
 
@@ -333,6 +335,7 @@ void tst_MainWindow::everyOtherCloseIsRefused() {
     state->txtName->setText("Kerala");
     help->txtName->setText("typed");
     Messages::Script script;
+    script.ok(2);
     QVERIFY(!w->close());
     QApplication::closeAllWindows();
     QCOMPARE(script.texts(),
@@ -487,6 +490,7 @@ void tst_MainWindow::utilityPasswordPrompt() {
     QList<int> ran;
     maintenance::frmGetPassword::SetUtilityHook([&](int v) { ran << v; });
     Messages::Script script;
+    script.ok();   // the wrong case below
     int valueSeen = -1;
     auto answerPrompt = [&](const QStringList& typed, bool cancel) {
         QTimer::singleShot(0, [&, typed, cancel] {
@@ -517,5 +521,5 @@ void tst_MainWindow::utilityPasswordPrompt() {
     maintenance::frmGetPassword::SetUtilityHook({});
 }
 
-QTEST_MAIN(tst_MainWindow)
+VD_TEST_MAIN(tst_MainWindow)
 #include "tst_mainwindow.moc"

@@ -12,6 +12,7 @@
 #include "shell/screens/mdiVaviDizer.h"
 #include "support/TestDatabase.h"
 
+#include "support/ScreenTest.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+
 #include <QtTest>
 #include <memory>
 #include <sodium.h>
@@ -140,6 +142,7 @@ void tst_Startup::secondCopyIsRefused() {
     marker.close();
 
     Messages::Script script;
+    script.ok();
     shell::frmSplash second;
     QVERIFY(!second.Load());
     QCOMPARE(script.texts(), QStringList{"Plenor-VaviDizer Is Already Open"});
@@ -194,6 +197,7 @@ void tst_Startup::splashCommands() {
 void tst_Startup::emptyBoxes() {
     login();
     Messages::Script script;
+    script.ok(3);
     type("   ", "secret");
     type("", "");
     type("admin", "  ");
@@ -240,6 +244,7 @@ void tst_Startup::wrongPairClearsBothBoxes() {
     addLogin(*m_db, 1, "Asha Rao", "Asha", "secret", block);
     login();
     Messages::Script script;
+    script.ok(block.toString() == "N" ? 1 : 2);
     type(id, password);
     QCOMPARE(script.texts(), QStringList{"Enter Correct Login ID And Password"});
     QCOMPARE(box("txtLoginID"), QString());
@@ -281,6 +286,8 @@ void tst_Startup::blockedLogin() {
     addLogin(*m_db, 1, "Asha Rao", "asha", "secret", block);
     login();
     Messages::Script script;
+    if (blocked)
+        script.ok();
     type("asha", "secret");
     QCOMPARE(script.texts(),
              blocked ? QStringList{"Your ID Has Been Blocked. Contact Administrator"} : QStringList{});
@@ -354,6 +361,7 @@ void tst_Startup::databaseFailureEndsTheProgram() {
     gcnnVaviDizer.execute("DROP TABLE " + table);
     login();
     Messages::Script script;
+    script.ok();
     type("asha", "secret");
     QCOMPARE(script.shown.size(), 1);
     QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
@@ -384,5 +392,5 @@ void tst_Startup::exitAndCancelEndAtOnce() {
     QVERIFY(!mdiVaviDizer::Current());
 }
 
-QTEST_MAIN(tst_Startup)
+VD_TEST_MAIN(tst_Startup)
 #include "tst_startup.moc"

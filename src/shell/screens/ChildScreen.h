@@ -99,7 +99,7 @@ protected:
 private:
     friend class ScreenKeys;
     friend void embed(ChildScreen*);
-    friend void modVaviDizer::ShowForm(ChildScreen*);
+    friend void showScreen(ChildScreen*);
     void fireActivated();
 
     QString m_formName;
@@ -115,6 +115,10 @@ private:
     bool m_refusesClose = true;
     QPointer<QMdiSubWindow> m_subWindow;
 };
+
+// Gives the screen the keyboard: to the control it last had focused (or its load focused), else to its
+// first control in tab order; nothing moves when the focus is on the screen already.
+void TakeKeyboard(QWidget* screen);
 
 // Moves the focus from `from` to the next control of the screen in tab order (wrapping round).
 void FocusNextControl(QWidget* screen, QWidget* from);
