@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -271,6 +272,11 @@ private Q_SLOTS:
     void privilegesAreChecked();
     void keyFilters_data();
     void keyFilters();
+
+    void keyboardAlone_data();
+    void keyboardAlone();
+    void columnsStayBesideTheScrollBar_data() { masterRows(); }
+    void columnsStayBesideTheScrollBar();
 
     void cityFollowsItsState();
     void cityUnderStateDeletedMeanwhileIsNotWritten();
@@ -701,6 +707,76 @@ void tst_MasterScreens::keyFilters() {
     QVERIFY(script.shown.isEmpty());
     QCOMPARE(storedNames(m), before);
     QCOMPARE(w.state(), kNew);
+}
+
+void tst_MasterScreens::keyboardAlone_data() {
+    QTest::addColumn<QString>("form");
+    for (const MasterDescription* m : allMasters())
+        if (!m->parent)   // the city's state box is chosen by its own keys; its road is below
+            QTest::newRow(qPrintable(m->formName)) << m->formName;
+}
+
+// A new row by the keyboard alone: the screen has the keyboard as it opens, New's access key puts the
+// focus in the first box (so a typed space is part of the name and presses no button), Save's access key
+// saves, and the focus is back on New.
+void tst_MasterScreens::keyboardAlone() {
+    QFETCH(QString, form);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStatesRubyAndOpal(m);
+    Messages::Script script;
+    Screen w(m);
+    QCOMPARE(w.focused(), w.button("cmdNew"));
+    w.key(Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(w.state(), kNew);
+    QCOMPARE(w.focused(), w.box());
+    w.keys(QStringLiteral("Jo Al"));
+    QCOMPARE(w.state(), kNew);
+    QCOMPARE(w.box()->text(), QStringLiteral("Jo Al"));
+    for (size_t i = 1; i < m.fields.size(); ++i) {
+        w.key(Qt::Key_Return);   // on to the next box
+        QCOMPARE(w.focused(), w.box(int(i)));
+        w.keys(QStringLiteral("JA"));
+    }
+    script.ok();
+    w.key(Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(script.texts(), QStringList{expected(form).saved});
+    QVERIFY(storedNames(m).contains(QStringLiteral("Jo Al")));
+    QCOMPARE(w.state(), kIdle);
+    QCOMPARE(w.focused(), w.button("cmdNew"));
+
+    // Edit by the keyboard: a row chosen, Edit's access key, and the focus is in the name box.
+    script.answer(Answer::Yes);
+    w.chooseRow(QStringLiteral("Ruby"));
+    QCOMPARE(w.focused(), w.button("cmdEdit"));
+    w.key(Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(w.state(), kEditing);
+    QCOMPARE(w.focused(), w.box());
+    w.key(Qt::Key_Escape);   // Exit: the screen goes
+    QTRY_VERIFY(!w.screen() || !w.s()->isLoaded());
+}
+
+// With more rows than the grid shows, the vertical scroll bar takes room: the columns narrow so that none
+// is cut at the right edge.
+void tst_MasterScreens::columnsStayBesideTheScrollBar() {
+    QFETCH(QString, form);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStates();
+    for (int code = 1; code <= 40; ++code)
+        addRow(m, code + 10,
+               QString(QChar('A' + code % 26)) + QChar('a' + code / 26) + QStringLiteral("name"));
+    Messages::Script script;
+    Screen w(m);
+    QTableView* grid = w.grid();
+    QVERIFY(grid->verticalScrollBar()->isVisible());
+    int used = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            used += grid->columnWidth(c);
+    QVERIFY2(used <= grid->viewport()->width(),
+             qPrintable(QString("%1 > %2").arg(used).arg(grid->viewport()->width())));
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
 }
 
 void tst_MasterScreens::cityFollowsItsState() {
