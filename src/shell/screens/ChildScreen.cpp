@@ -324,6 +324,8 @@ void showScreen(ChildScreen* s) {
         const int n = BackgroundPictureNumber(true, IsSmallScreen());
         bg->setPicture(n, ExtractResource(n, gstrTempPath, QStringLiteral("jpg")));
     }
+    // The control the screen's load gave the focus; moving the screen into its child window forgets it.
+    const QPointer<QWidget> loadFocus = s->m_shownOnce ? nullptr : s->focusWidget();
     if (area) {
         if (!s->subWindow())
             embed(s);
@@ -344,7 +346,11 @@ void showScreen(ChildScreen* s) {
     s->fireActivated();
     // The screen takes the keyboard at once, so that its keys (Esc, the access keys, F1) work without a
     // click first.
-    if (s->isLoaded())
+    if (!s->isLoaded())
+        return;
+    if (loadFocus && loadFocus->isEnabled() && s->isAncestorOf(loadFocus))
+        loadFocus->setFocus(Qt::ActiveWindowFocusReason);
+    else
         TakeKeyboard(s);
 }
 

@@ -63,9 +63,12 @@ void fitTitle(QMessageBox& box, const QString& title) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
-    // Room for the title, the window's own icon and its close button.
-    const int width = fm.horizontalAdvance(title) + 3 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    // Window managers draw titles larger and bold, beside the window's icon and three buttons.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    const int width =
+        QFontMetrics(font).horizontalAdvance(title) + 5 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
