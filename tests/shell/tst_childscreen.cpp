@@ -725,6 +725,15 @@ void tst_ChildScreen::openedScreenTakesTheKeyboard() {
     QVERIFY(two->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!FindForm("frmTwo"));
+
+    // The control the load gave the focus keeps it as the screen moves into its child window.
+    const shell::ScopedOverride focused = shell::OverrideScreen("frmFocused", [] {
+        auto* s = new TestScreen("frmFocused");
+        s->txtB->setFocus();
+        return s;
+    });
+    auto* three = show("frmFocused");
+    QCOMPARE(QApplication::focusWidget(), three->txtB);
 }
 
 // The control with the keyboard shows it: buttons, grids and combo boxes too.
