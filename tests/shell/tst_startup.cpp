@@ -13,6 +13,7 @@
 #include "support/Logins.h"
 #include "support/TestDatabase.h"
 
+#include "support/ScreenTest.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+
 #include <QtTest>
 #include <future>
 #include <memory>
@@ -129,6 +131,7 @@ void tst_Startup::secondCopyIsRefused() {
     marker.close();
 
     Messages::Script script;
+    script.ok();
     shell::frmSplash second;
     QVERIFY(!second.Load());
     QCOMPARE(script.texts(), QStringList{"Plenor-VaviDizer Is Already Open"});
@@ -228,6 +231,7 @@ void tst_Startup::splashCommands() {
 void tst_Startup::emptyBoxes() {
     login();
     Messages::Script script;
+    script.ok(3);
     type("   ", "secret");
     type("", "");
     type("admin", "  ");
@@ -274,6 +278,7 @@ void tst_Startup::wrongPairClearsBothBoxes() {
     addLogin(*m_db, 1, "Asha Rao", "Asha", "secret", block);
     login();
     Messages::Script script;
+    script.ok(block.toString() == "N" ? 1 : 2);
     type(id, password);
     QCOMPARE(script.texts(), QStringList{"Enter Correct Login ID And Password"});
     QCOMPARE(box("txtLoginID"), QString());
@@ -315,6 +320,8 @@ void tst_Startup::blockedLogin() {
     addLogin(*m_db, 1, "Asha Rao", "asha", "secret", block);
     login();
     Messages::Script script;
+    if (blocked)
+        script.ok();
     type("asha", "secret");
     QCOMPARE(script.texts(),
              blocked ? QStringList{"Your ID Has Been Blocked. Contact Administrator"} : QStringList{});
@@ -388,6 +395,7 @@ void tst_Startup::databaseFailureEndsTheProgram() {
     gcnnVaviDizer.execute("DROP TABLE " + table);
     login();
     Messages::Script script;
+    script.ok();
     type("asha", "secret");
     QCOMPARE(script.shown.size(), 1);
     QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
@@ -418,5 +426,5 @@ void tst_Startup::exitAndCancelEndAtOnce() {
     QVERIFY(!mdiVaviDizer::Current());
 }
 
-QTEST_MAIN(tst_Startup)
+VD_TEST_MAIN(tst_Startup)
 #include "tst_startup.moc"
