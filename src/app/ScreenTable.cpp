@@ -4,6 +4,9 @@
 
 // Each screen's header, for the table below.
 #include "masters/screens/MasterScreen.h"
+#include "structure/screens/frmClasswiseWorkingDaysSetup.h"
+#include "structure/screens/frmTeacherMaster.h"
+#include "structure/screens/frmTeacherSearch.h"
 
 namespace app {
 
@@ -17,6 +20,9 @@ void RegisterScreens() {
         {QStringLiteral("frmSalutationMaster"), &make<masters::frmSalutationMaster>},
         {QStringLiteral("frmSubjectMaster"), &make<masters::frmSubjectMaster>},
         {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
+        {QStringLiteral("frmTeacherMaster"), &make<structure::frmTeacherMaster>},
+        {QStringLiteral("frmTeacherSearch"), &make<structure::frmTeacherSearch>},
+        {QStringLiteral("frmClasswiseWorkingDaysSetup"), &make<structure::frmClasswiseWorkingDaysSetup>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{};
