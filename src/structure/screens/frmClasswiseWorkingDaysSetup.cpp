@@ -52,9 +52,13 @@ frmClasswiseWorkingDaysSetup::frmClasswiseWorkingDaysSetup()
     msgClassDetails->verticalHeader()->hide();
     msgClassDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msgClassDetails->setSelectionMode(QAbstractItemView::SingleSelection);
-    msgClassDetails->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    msgClassDetails->setColumnWidth(0, 50);
-    msgClassDetails->setColumnWidth(kDaysColumn, 110);
+    // The narrow window fits the three headings on two lines.
+    QHeaderView* header = msgClassDetails->horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    header->setMinimumHeight(2 * header->fontMetrics().lineSpacing() + 6);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    msgClassDetails->setColumnWidth(0, 56);
+    msgClassDetails->setColumnWidth(kDaysColumn, 80);
     (new QVBoxLayout(frame))->addWidget(msgClassDetails);
     layout->addWidget(frame, 1);
 

@@ -133,10 +133,12 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
     dtpDOB = new OptionalDateEdit(QStringLiteral("dtpDOB"), frame);
     form->addRow(label(QStringLiteral("Date Of Birth :")), dtpDOB);
 
-    auto* marital = new QGroupBox(frame);
+    // The two options share a frame of their own (one choice), on one line with the wedding date.
+    auto* marital = new QWidget(frame);
     marital->setObjectName(QStringLiteral("fraMaritalStatus"));
     auto* maritalRow = new QHBoxLayout(marital);
-    maritalRow->setContentsMargins(4, 0, 4, 0);
+    maritalRow->setContentsMargins(0, 0, 0, 0);
+    maritalRow->setSpacing(2);
     optSingle = new QRadioButton(QStringLiteral("Single"), marital);
     optSingle->setObjectName(QStringLiteral("optSingle"));
     optMarried = new QRadioButton(QStringLiteral("Married"), marital);
@@ -146,11 +148,15 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
     maritalRow->addWidget(optMarried);
     dtpWedding = new OptionalDateEdit(QStringLiteral("dtpWedding"), frame);
     dtpWedding->setEnabled(false);
+    // The line is too long for the field column alone: it spans the row.
     auto* maritalLine = new QHBoxLayout;
+    maritalLine->setSpacing(2);
+    maritalLine->addWidget(label(QStringLiteral("Marital Status :")));
     maritalLine->addWidget(marital);
+    maritalLine->addSpacing(6);
     maritalLine->addWidget(new QLabel(QStringLiteral("Wedding Date :"), frame));
     maritalLine->addWidget(dtpWedding, 1);
-    form->addRow(label(QStringLiteral("Marital Status :")), maritalLine);
+    form->addRow(maritalLine);
 
     dtpJoining = new OptionalDateEdit(QStringLiteral("dtpJoining"), frame);
     form->addRow(label(QStringLiteral("Joining Date :")), dtpJoining);
