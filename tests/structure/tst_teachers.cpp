@@ -12,6 +12,7 @@
 #include "support/TestDatabase.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -25,6 +26,8 @@ using Messages::Answer;
 using modVaviDizer::gcnnVaviDizer;
 
 Q_DECLARE_METATYPE(structure::TeacherEntry)
+
+#include <QApplication>
 
 namespace {
 
@@ -109,6 +112,9 @@ private Q_SLOTS:
     void screenLoadsAndEditsATeacher();
     void screenDeleteRefusalKeepsTheTeacher();
     void screenBirthDateTodayIsRefused();
+    void screenChecksPrivileges();
+    void screenEnterInDatePickers();
+    void screenAddButtonsRefreshTheirLists();
 };
 
 // The checks that need no database, in the screen's order; the dates against the birth date.
@@ -669,6 +675,94 @@ void tst_Teachers::screenBirthDateTodayIsRefused() {
     sc.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Saved"});
     QCOMPARE(teacherCount(), 1);
+}
+
+// New, Edit and Delete ask for the user's right on the form; Save and Cancel do not.
+void tst_Teachers::screenChecksPrivileges() {
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addTeacher(1, "Anu", "AN");
+    t.addUser(7, "Clerk");
+    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeMaster VALUES (7, 'clerk', 'x', 'N', 0)");
+    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeDetails VALUES ('frmTeacherMaster', 'E', 7)");
+    modVaviDizer::gintUserCode = 7;
+    Screen sc;
+    Messages::Script script;
+    sc.click("cmdNew");
+    QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Create New Entry"});
+    QCOMPARE(sc.state(), QString("-N---"));
+    sc.s()->intOldTeacherCode = 1;
+    sc.s()->LoadData();
+    script.clear();
+    sc.click("cmdDelete");
+    QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Delete"});
+    QCOMPARE(teacherCount(), 1);
+    QCOMPARE(sc.state(), QString("--ED-"));
+    sc.click("cmdEdit");
+    QCOMPARE(sc.state(), QString("F---S"));
+}
+
+// Enter in a date picker moves on to a fixed control; elsewhere it moves to the next control.
+void tst_Teachers::screenEnterInDatePickers() {
+    testing::TestDatabase t;
+    addBasics(t);
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    sc.click("cmdNew");
+    QTest::mouseClick(sc.child<QRadioButton>("optMarried"), Qt::LeftButton);
+    const QList<std::pair<const char*, const char*>> moves{
+        {"dtpDOB", "optSingle"}, {"dtpWedding", "dtpJoining"}, {"dtpJoining", "txtTelephone"}};
+    for (const auto& [from, to] : moves) {
+        OptionalDateEdit* picker = sc.date(from);
+        picker->setDate(QDate(2000, 1, 1));
+        for (QWidget* w :
+             {static_cast<QWidget*>(picker->tickBox()), static_cast<QWidget*>(picker->dateBox())}) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Return);
+            QWidget* focused = QApplication::focusWidget();
+            QWidget* expected = sc.child(to);
+            QVERIFY2(focused == expected || expected->isAncestorOf(focused), from);
+        }
+    }
+    sc.box("txtTeacherName")->setFocus();
+    QTest::keyClick(sc.box("txtTeacherName"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), sc.box("txtTeacherShortName"));
+    QVERIFY(script.shown.isEmpty());
+}
+
+// Leaving an add button lists the rows added meanwhile in its master; the state button empties the
+// state and city boxes.
+void tst_Teachers::screenAddButtonsRefreshTheirLists() {
+    testing::TestDatabase t;
+    addBasics(t);
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    sc.click("cmdNew");
+    masters::setComboText(sc.combo("dbcStateName"), "Kerala");
+    masters::setComboText(sc.combo("dbcCityName"), "Kochi");
+    masters::setComboText(sc.combo("dbcBloodGroup"), "O+");
+    t.addState(2, "Goa");
+    t.addCity(2, 1, "Alappuzha");
+    t.addBloodGroup(2, "AB-");
+    auto leave = [&](const char* button) {
+        sc.child(button)->setFocus();
+        sc.box("txtQualification")->setFocus();
+    };
+    leave("cmdAddCityName");
+    QCOMPARE(sc.combo("dbcCityName")->count(), 2);
+    QCOMPARE(sc.combo("dbcStateName")->currentText(), QString("Kerala"));
+    leave("cmdAddBloodGroup");
+    QCOMPARE(sc.combo("dbcBloodGroup")->count(), 3);
+    QCOMPARE(sc.combo("dbcBloodGroup")->currentText(), QString(" "));
+    leave("cmdAddStateName");
+    QCOMPARE(sc.combo("dbcStateName")->count(), 3);
+    QCOMPARE(sc.combo("dbcStateName")->currentText(), QString(" "));
+    QCOMPARE(sc.combo("dbcCityName")->count(), 0);
+    QVERIFY(script.shown.isEmpty());
 }
 
 QTEST_MAIN(tst_Teachers)

@@ -337,6 +337,8 @@ void frmTeacherMaster::focusField(TeacherField field) {
 }
 
 void frmTeacherMaster::cmdSave_Click() {
+    if (!IsEditMode)
+        intOldTeacherCode = 0;   // a new teacher: no loaded teacher is left out of the name tests
     TeacherSaveResult result;
     try {
         const StoredWeek week = storedWeek(gcnnVaviDizer);
@@ -361,8 +363,6 @@ void frmTeacherMaster::cmdSave_Click() {
         focusField(result.focus);
         return;
     }
-    if (!IsEditMode)
-        intOldTeacherCode = 0;
     Messages::information(result.message);
     cmdCancel_Click();
 }
