@@ -5,7 +5,6 @@
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "structure/rules/ClasswiseDaysRules.h"
-#include "structure/rules/StoredWeek.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -104,7 +103,7 @@ void frmClasswiseWorkingDaysSetup::activated() { LoadData(); }
 void frmClasswiseWorkingDaysSetup::LoadData() {
     std::vector<ClassDays> classes;
     try {
-        m_schoolDays = storedWeek(gcnnVaviDizer).workingDays;
+        m_schoolDays = modVaviDizer::ReadSchoolTimings(gcnnVaviDizer).noOfWorkingDays;
         reseedClasswiseDaysIfClassesChanged(gcnnVaviDizer, m_schoolDays);
         classes = listClasswiseDays(gcnnVaviDizer, m_schoolDays);
     } catch (const data::DbError& e) {
@@ -201,7 +200,8 @@ void frmClasswiseWorkingDaysSetup::cmdSave_Click() {
     }
     std::optional<ClassDaysRefusal> refusal;
     try {
-        refusal = saveClasswiseDays(gcnnVaviDizer, rows, storedWeek(gcnnVaviDizer).workingDays);
+        refusal = saveClasswiseDays(gcnnVaviDizer, rows,
+                                    modVaviDizer::ReadSchoolTimings(gcnnVaviDizer).noOfWorkingDays);
     } catch (const data::DbError& e) {
         Messages::critical(e.description());   // rolled back; the grid stays as it was for another try
         return;

@@ -5,7 +5,6 @@
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
-#include "structure/rules/StoredWeek.h"
 #include "structure/screens/OptionalDateEdit.h"
 
 #include <QComboBox>
@@ -341,7 +340,7 @@ void frmTeacherMaster::cmdSave_Click() {
         intOldTeacherCode = 0;   // a new teacher: no loaded teacher is left out of the name tests
     TeacherSaveResult result;
     try {
-        const StoredWeek week = storedWeek(gcnnVaviDizer);
+        const modVaviDizer::SchoolTimings week = modVaviDizer::ReadSchoolTimings(gcnnVaviDizer);
         result = saveTeacher(gcnnVaviDizer, IsEditMode, intOldTeacherCode, OldTeacherName, typedEntry(),
                              week.periodsPerWeek, QDate::currentDate());
     } catch (const data::DbError& e) {
@@ -435,8 +434,9 @@ void frmTeacherMaster::checkPeriodsAgainstWeek() {
     const int periods = txtNoOfPeriods->text().toInt();
     if (m_checkingPeriods || periods <= 0)
         return;
-    StoredWeek week;
-    if (!reported([&] { week = storedWeek(gcnnVaviDizer); }) || periods <= week.periodsPerWeek)
+    modVaviDizer::SchoolTimings week;
+    if (!reported([&] { week = modVaviDizer::ReadSchoolTimings(gcnnVaviDizer); }) ||
+        periods <= week.periodsPerWeek)
         return;
     m_checkingPeriods = true;
     Messages::information(periodsAboveWeekText(week.periodsPerWeek));
