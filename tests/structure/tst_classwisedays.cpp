@@ -178,6 +178,7 @@ void tst_ClasswiseDays::editorRefusesMoreDaysThanTheSchool() {
     sc.clickDays(1);
     QVERIFY(sc.editor()->isVisible());
     QCOMPARE(sc.editor()->selectedText(), QString("6"));
+    script.answer(Answer::Ok);
     QTest::keyClicks(sc.editor(), "7");
     QCOMPARE(script.texts(), QStringList{kTooMany});
     QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
@@ -186,6 +187,7 @@ void tst_ClasswiseDays::editorRefusesMoreDaysThanTheSchool() {
     QTest::keyClicks(sc.editor(), "4");
     QCOMPARE(sc.text(1, 2), QString("4"));
     script.clear();
+    script.answer(Answer::Ok);
     sc.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Updated"});
     QCOMPARE(stored(), (QStringList{"1:6", "3:4", "4:6"}));
@@ -234,6 +236,7 @@ void tst_ClasswiseDays::saveRefusesAMissingOrTooLargeNumber() {
         {kTooMany, 0}, {"Enter Working Days/Week", 1}, {kTooMany, 2}};
     for (const auto& [refusal, row] : refusals) {
         script.clear();
+        script.answer(Answer::Ok);
         sc.click("cmdSave");
         QCOMPARE(script.texts(), QStringList{refusal});
         QCOMPARE(sc.grid()->currentRow(), row);
@@ -243,6 +246,7 @@ void tst_ClasswiseDays::saveRefusesAMissingOrTooLargeNumber() {
         QTest::keyClicks(sc.editor(), QString::number(row + 3));
     }
     script.clear();
+    script.answer(Answer::Ok);
     sc.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Updated"});
     QCOMPARE(stored(), (QStringList{"1:3", "3:4", "4:5"}));
@@ -262,6 +266,7 @@ void tst_ClasswiseDays::activationReloadsAndReseeds() {
     QCOMPARE(sc.rows(), QStringList{"||"});
     Messages::Script script;
     sc.click("cmdEdit");
+    script.answer(Answer::Ok);
     sc.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Updated"});
     QCOMPARE(stored(), QStringList{});

@@ -498,6 +498,7 @@ void tst_Teachers::screenSavesANewTeacher() {
     sc.date("dtpWedding")->setDate(QDate(2005, 1, 2));
     sc.type("txtNoOfPeriods", "2x5");
     masters::setComboText(sc.combo("dbcBloodGroup"), "O+");
+    script.answer(Answer::Ok);
     sc.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Saved"});
     QCOMPARE(sc.state(), QString("-N---"));
@@ -523,6 +524,7 @@ void tst_Teachers::screenRefusesPeriodsAboveTheWeekWhileTyping() {
     QVERIFY(script.shown.isEmpty());
     QCOMPARE(sc.box("txtNoOfPeriods")->text(), QString("30"));
     QTest::keyClick(sc.box("txtNoOfPeriods"), Qt::Key_Backspace);
+    script.answer(Answer::Ok);
     QTest::keyClicks(sc.box("txtNoOfPeriods"), "1");
     QCOMPARE(script.texts(),
              QStringList{"'No. Of Working Periods' Should Not Exceed 'Periods Per Week'(30)"});
@@ -552,6 +554,7 @@ void tst_Teachers::screenRefusesPeriodsBelowTheLoadOnLeavingTheBox() {
     QVERIFY(script.shown.isEmpty());
     periods->setFocus();
     sc.type("txtNoOfPeriods", "17");
+    script.answer(Answer::Ok);
     QTest::keyClick(periods, Qt::Key_Tab);
     QCOMPARE(script.texts(),
              QStringList{"Already WorkAllotment Entry Exists For 18 Periods\rIf You Want To Reduce "
@@ -576,6 +579,7 @@ void tst_Teachers::screenRefusesPeriodsBelowTheLoadAtSave() {
     sc.click("cmdEdit");
     sc.type("txtNoOfPeriods", "18");
     t.addAllotment(1, 1, 1, 1, 1);   // another workstation allots one more period
+    script.answer(Answer::Ok);
     sc.click("cmdSave");
     QCOMPARE(script.texts(),
              QStringList{"Already WorkAllotment Entry Exists For 19 Periods\rIf You Want To Reduce "
@@ -612,6 +616,7 @@ void tst_Teachers::screenLoadsAndEditsATeacher() {
     QCOMPARE(sc.state(), QString("F---S"));
     QVERIFY(sc.s()->isEditMode());
     sc.type("txtTeacherName", "Anitha");
+    script.answer(Answer::Ok);
     sc.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Updated"});
     QCOMPARE(nameOf(1), QString("Anitha"));
@@ -630,6 +635,7 @@ void tst_Teachers::screenDeleteRefusalKeepsTheTeacher() {
     Messages::Script script;
     sc.s()->intOldTeacherCode = 1;
     sc.s()->LoadData();
+    script.answer(Answer::Ok);
     sc.click("cmdDelete");
     QCOMPARE(script.shown.size(), 1);
     QVERIFY(script.last().startsWith("This Teacher Cannot Be Deleted Because A Teacher Setting Exists"));
@@ -663,15 +669,18 @@ void tst_Teachers::screenBirthDateTodayIsRefused() {
     sc.type("txtNoOfPeriods", "12");
     // The calendar closing on today.
     sc.date("dtpDOB")->setDate(QDate::currentDate());
+    script.answer(Answer::Ok);
     emit sc.date("dtpDOB")->dateBox()->calendarWidget()->clicked(QDate::currentDate());
     QTRY_COMPARE(script.texts(), QStringList{"'Date Of Birth' Should Be Lesser Than 'Current Date'"});
     QCOMPARE(sc.date("dtpDOB")->date(), QDate::currentDate());
     script.clear();
+    script.answer(Answer::Ok);
     sc.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"'Date Of Birth' Should Be Lesser Than 'Current Date'"});
     QCOMPARE(teacherCount(), 0);
     sc.date("dtpDOB")->setDate(QDate::currentDate().addDays(-1));
     script.clear();
+    script.answer(Answer::Ok);
     sc.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Saved"});
     QCOMPARE(teacherCount(), 1);
@@ -688,12 +697,14 @@ void tst_Teachers::screenChecksPrivileges() {
     modVaviDizer::gintUserCode = 7;
     Screen sc;
     Messages::Script script;
+    script.answer(Answer::Ok);
     sc.click("cmdNew");
     QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Create New Entry"});
     QCOMPARE(sc.state(), QString("-N---"));
     sc.s()->intOldTeacherCode = 1;
     sc.s()->LoadData();
     script.clear();
+    script.answer(Answer::Ok);
     sc.click("cmdDelete");
     QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Delete"});
     QCOMPARE(teacherCount(), 1);

@@ -181,6 +181,7 @@ void tst_TeacherSearch::noRecordExists() {
     sc.search();
     QCOMPARE(sc.rows(), 2);
     QTest::keyClicks(sc.child<QLineEdit>("txtTeacherName"), "xyz");
+    script.answer(Answer::Ok);
     sc.search();
     QCOMPARE(script.texts(), QStringList{"No Record Exists"});
     QCOMPARE(sc.rows(), 0);
