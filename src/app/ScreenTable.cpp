@@ -4,7 +4,13 @@
 
 // Each screen's header, for the table below.
 #include "masters/screens/MasterScreen.h"
+#include "shell/screens/frmAboutUs.h"
+#include "shell/screens/frmHelp.h"
+#include "shell/screens/frmOptions.h"
+#include "shell/screens/frmStartLock.h"
+#include "structure/screens/frmClassSectionEntry.h"
 #include "structure/screens/frmClasswiseWorkingDaysSetup.h"
+#include "structure/screens/frmSchoolSetup.h"
 #include "structure/screens/frmTeacherMaster.h"
 #include "structure/screens/frmTeacherSearch.h"
 
@@ -20,12 +26,19 @@ void RegisterScreens() {
         {QStringLiteral("frmSalutationMaster"), &make<masters::frmSalutationMaster>},
         {QStringLiteral("frmSubjectMaster"), &make<masters::frmSubjectMaster>},
         {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
+        {QStringLiteral("frmClassSectionEntry"), &make<structure::frmClassSectionEntry>},
+        {QStringLiteral("frmSchoolSetup"), &make<structure::frmSchoolSetup>},
         {QStringLiteral("frmTeacherMaster"), &make<structure::frmTeacherMaster>},
         {QStringLiteral("frmTeacherSearch"), &make<structure::frmTeacherSearch>},
         {QStringLiteral("frmClasswiseWorkingDaysSetup"), &make<structure::frmClasswiseWorkingDaysSetup>},
+        {QStringLiteral("frmHelp"), &shell::frmHelp::Create},
+        {QStringLiteral("frmOptions"), &make<shell::frmOptions>},
+        {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
-    QHash<QString, shell::MenuCommand> commands{};
+    QHash<QString, shell::MenuCommand> commands{
+        {QStringLiteral("mnuLock"), &shell::frmStartLock::Lock},
+    };
     shell::RegisterScreens(std::move(screens), std::move(commands));
 }
 
