@@ -3,6 +3,8 @@
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/EntryController.h"
+#include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "structure/screens/OptionalDateEdit.h"
@@ -31,17 +33,6 @@ using modVaviDizer::KeyFilter;
 namespace {
 
 const QString kFormName = QStringLiteral("frmTeacherMaster");
-
-// A failure of a read is shown with its own description.
-template <class F> bool reported(F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const data::DbError& e) {
-        Messages::critical(e.description());
-        return false;
-    }
-}
 
 QLineEdit* textBox(const QString& name, int maxLength, QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -199,11 +190,6 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
     cmdExit->setToolTip(QStringLiteral("Exit"));
     layout->addWidget(buttons);
 
-    connect(cmdNew, &QPushButton::clicked, this, &frmTeacherMaster::cmdNew_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &frmTeacherMaster::cmdEdit_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmTeacherMaster::cmdDelete_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmTeacherMaster::cmdSave_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmTeacherMaster::cmdCancel_Click);
     connect(cmdSearch, &QPushButton::clicked, this,
             [] { modVaviDizer::ShowForm(QStringLiteral("frmTeacherSearch")); });
     connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
@@ -222,30 +208,26 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
 
     // Load: the three pickers empty, the lists filled (the city list waits for a state), idle.
     fillLists();
-    setState(State::Idle);
-}
-
-void frmTeacherMaster::setState(State state) {
-    const bool typing = state == State::Entering || state == State::Editing;
-    fraMain->setEnabled(typing);
-    cmdNew->setEnabled(state == State::Idle);
-    cmdEdit->setEnabled(state == State::Viewing);
-    cmdDelete->setEnabled(state == State::Viewing);
-    cmdSave->setEnabled(typing);
-}
-
-bool frmTeacherMaster::allowed(const QString& letter) {
-    bool ok = false;
-    if (!reported([&] { ok = modVaviDizer::CheckPrivilege(kFormName, letter); }))
-        return false;
-    modVaviDizer::gblnPrivilege = ok;
-    if (!ok)
-        Messages::information(modVaviDizer::gstrPrivilegeMsg);
-    return ok;
+    shell::EntryController::Setup entry;
+    entry.formName = kFormName;
+    entry.cmdNew = cmdNew;
+    entry.cmdEdit = cmdEdit;
+    entry.cmdDelete = cmdDelete;
+    entry.cmdSave = cmdSave;
+    entry.cmdCancel = cmdCancel;
+    entry.entry = {fraMain};
+    entry.deleteQuestion = QStringLiteral("Do You Want To Delete This Teacher ?");
+    entry.resetAfterRefusedSave = true;
+    entry.deletedMessageBeforeReset = true;
+    entry.save = [this](bool editing, int code) { return save(editing, code); };
+    entry.canDelete = [this](int code) { return canDelete(code); };
+    entry.remove = [this](int code) { remove(code); };
+    entry.onReset = [this] { resetScreen(); };
+    m_entry = new shell::EntryController(this, std::move(entry));
 }
 
 void frmTeacherMaster::fillLists() {
-    reported([this] {
+    shell::Guarded([this] {
         masters::fillMasterCombo(dbcStateName, gcnnVaviDizer, MasterList::State);
         masters::fillMasterCombo(dbcBloodGroup, gcnnVaviDizer, MasterList::BloodGroup);
         masters::fillMasterCombo(dbcSalutationName, gcnnVaviDizer, MasterList::Salutation);
@@ -253,30 +235,12 @@ void frmTeacherMaster::fillLists() {
     });
 }
 
-void frmTeacherMaster::cmdNew_Click() {
-    if (!allowed(QStringLiteral("N")))
-        return;
-    setState(State::Entering);
-}
-
-void frmTeacherMaster::cmdEdit_Click() {
-    if (!allowed(QStringLiteral("E")))
-        return;
-    IsEditMode = true;
-    setState(State::Editing);
-    cmdSave->setFocus();
-}
-
-void frmTeacherMaster::cmdCancel_Click() {
-    modVaviDizer::ClearControls(this);
+void frmTeacherMaster::resetScreen() {
     dtpDOB->clear();
     dtpWedding->clear();
     dtpJoining->clear();
     optSingle->setChecked(true);
-    IsEditMode = false;
     fillLists();
-    setState(State::Idle);
-    cmdNew->setFocus();
 }
 
 TeacherEntry frmTeacherMaster::typedEntry() const {
@@ -304,101 +268,66 @@ TeacherEntry frmTeacherMaster::typedEntry() const {
     return e;
 }
 
-void frmTeacherMaster::focusField(TeacherField field) {
-    QWidget* target = nullptr;
+QWidget* frmTeacherMaster::fieldBox(TeacherField field) const {
     switch (field) {
     case TeacherField::Salutation:
-        target = dbcSalutationName;
-        break;
+        return dbcSalutationName;
     case TeacherField::Name:
-        target = txtTeacherName;
-        break;
+        return txtTeacherName;
     case TeacherField::ShortName:
-        target = txtTeacherShortName;
-        break;
+        return txtTeacherShortName;
     case TeacherField::Periods:
-        target = txtNoOfPeriods;
-        break;
+        return txtNoOfPeriods;
     case TeacherField::Birth:
-        target = dtpDOB;
-        break;
+        return dtpDOB;
     case TeacherField::Wedding:
-        target = dtpWedding;
-        break;
+        return dtpWedding;
     case TeacherField::Joining:
-        target = dtpJoining;
-        break;
+        return dtpJoining;
     case TeacherField::None:
         break;
     }
-    if (target)
-        target->setFocus();
+    return nullptr;
 }
 
-void frmTeacherMaster::cmdSave_Click() {
-    if (!IsEditMode)
+shell::EntryController::SaveResult frmTeacherMaster::save(bool editing, int code) {
+    if (!editing)
         intOldTeacherCode = 0;   // a new teacher: no loaded teacher is left out of the name tests
-    TeacherSaveResult result;
-    try {
-        const modVaviDizer::SchoolTimings week = modVaviDizer::ReadSchoolTimings(gcnnVaviDizer);
-        result = saveTeacher(gcnnVaviDizer, IsEditMode, intOldTeacherCode, OldTeacherName, typedEntry(),
-                             week.periodsPerWeek, QDate::currentDate());
-    } catch (const data::DbError& e) {
-        // Rolled back already. A teacher or master row deleted meanwhile resets the screen; any other
-        // failure leaves the entry for another try.
-        Messages::critical(e.saveText());
-        if (e.isRelationshipRefusal())
-            cmdCancel_Click();
-        return;
+    const modVaviDizer::SchoolTimings week = modVaviDizer::ReadSchoolTimings(gcnnVaviDizer);
+    const TeacherSaveResult r = saveTeacher(gcnnVaviDizer, editing, code, OldTeacherName, typedEntry(),
+                                            week.periodsPerWeek, QDate::currentDate());
+    if (r.emptyPeriods) {
+        const QSignalBlocker quiet(txtNoOfPeriods);
+        txtNoOfPeriods->clear();
     }
-    if (!result.saved) {
-        Messages::information(result.message);
-        if (result.emptyPeriods) {
-            const QSignalBlocker quiet(txtNoOfPeriods);
-            txtNoOfPeriods->clear();
-        }
-        if (result.birthToToday)
-            dtpDOB->setDate(QDate::currentDate());
-        focusField(result.focus);
-        return;
-    }
-    Messages::information(result.message);
-    cmdCancel_Click();
+    if (r.birthToToday)
+        dtpDOB->setDate(QDate::currentDate());
+    return {r.saved, r.message, fieldBox(r.focus), r.code};
 }
 
-void frmTeacherMaster::cmdDelete_Click() {
-    if (!allowed(QStringLiteral("X")))
-        return;
-    const QString name = txtTeacherName->text();
-    std::optional<QString> refusal;
-    if (!reported([&] { refusal = teacherDeleteRefusal(gcnnVaviDizer, intOldTeacherCode, name); }))
-        return;
-    if (refusal) {
+bool frmTeacherMaster::canDelete(int code) {
+    // The uses go by the name on the screen, as loaded.
+    const std::optional<QString> refusal = teacherDeleteRefusal(gcnnVaviDizer, code, txtTeacherName->text());
+    if (refusal)
         Messages::information(*refusal);
-        return;
-    }
-    if (!Messages::askYesNo(QStringLiteral("Do You Want To Delete This Teacher ?"),
-                            Messages::Icon::Information))
-        return;
-    try {
-        refusal = deleteTeacher(gcnnVaviDizer, intOldTeacherCode, name);
-    } catch (const data::DbError& e) {
-        Messages::critical(e.deleteText());   // the teacher stays on the screen
-        return;
-    }
-    if (refusal) {   // a use appeared since the question
-        Messages::information(*refusal);
-        return;
-    }
-    Messages::information(QStringLiteral("Record Deleted"));
-    cmdCancel_Click();
+    return !refusal;
+}
+
+void frmTeacherMaster::remove(int code) {
+    // A use that appeared since the question refuses the delete as the checks before it did.
+    if (const std::optional<QString> refusal = deleteTeacher(gcnnVaviDizer, code, txtTeacherName->text()))
+        throw data::DbError(0, *refusal);
 }
 
 void frmTeacherMaster::LoadData() {
     std::optional<TeacherRecord> record;
-    if (!reported([&] { record = loadTeacher(gcnnVaviDizer, intOldTeacherCode); }) || !record)
+    if (!shell::Guarded([&] { record = loadTeacher(gcnnVaviDizer, intOldTeacherCode); }) || !record)
         return;
-    const TeacherEntry& e = record->entry;
+    m_entry->showChosen(record->code, [&] { showTeacher(*record); });
+}
+
+void frmTeacherMaster::showTeacher(const TeacherRecord& record) {
+    const TeacherEntry& e = record.entry;
     masters::setComboCode(dbcSalutationName, e.salutationCode);
     txtTeacherName->setText(e.name);
     OldTeacherName = e.name;
@@ -406,13 +335,13 @@ void frmTeacherMaster::LoadData() {
     txtFHName->setText(e.fhName);
     txtAddress1->setText(e.address1);
     txtAddress2->setText(e.address2);
-    reported([&] { masters::showCity(dbcStateName, dbcCityName, gcnnVaviDizer, e.cityCode); });
+    shell::Guarded([&] { masters::showCity(dbcStateName, dbcCityName, gcnnVaviDizer, e.cityCode); });
     txtPincode->setText(e.pincode);
     dtpDOB->setDate(e.birth);
     // A status other than "M" or "S" leaves the choice as it was.
-    if (record->maritalStatus.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0)
+    if (record.maritalStatus.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0)
         optMarried->setChecked(true);
-    else if (record->maritalStatus.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
+    else if (record.maritalStatus.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
         optSingle->setChecked(true);
     dtpWedding->setDate(e.wedding);
     dtpJoining->setDate(e.joining);
@@ -421,13 +350,11 @@ void frmTeacherMaster::LoadData() {
     txtQualification->setText(e.qualification);
     txtNoOfPeriods->setText(QString::number(e.periods));
     txtSeniorityNo->setText(QString::number(e.seniority));
-    setState(State::Viewing);
-    cmdEdit->setFocus();
 }
 
 void frmTeacherMaster::CalculateTotalPeriods() {
     AllottedPeriods = 0;
-    reported([this] { AllottedPeriods = allottedPeriods(gcnnVaviDizer, intOldTeacherCode); });
+    shell::Guarded([this] { AllottedPeriods = allottedPeriods(gcnnVaviDizer, m_entry->selectedCode()); });
 }
 
 void frmTeacherMaster::checkPeriodsAgainstWeek() {
@@ -435,7 +362,7 @@ void frmTeacherMaster::checkPeriodsAgainstWeek() {
     if (m_checkingPeriods || periods <= 0)
         return;
     modVaviDizer::SchoolTimings week;
-    if (!reported([&] { week = modVaviDizer::ReadSchoolTimings(gcnnVaviDizer); }) ||
+    if (!shell::Guarded([&] { week = modVaviDizer::ReadSchoolTimings(gcnnVaviDizer); }) ||
         periods <= week.periodsPerWeek)
         return;
     m_checkingPeriods = true;
@@ -447,7 +374,7 @@ void frmTeacherMaster::checkPeriodsAgainstWeek() {
 void frmTeacherMaster::checkPeriodsOnLeaving() {
     checkPeriodsAgainstWeek();
     const int periods = txtNoOfPeriods->text().toInt();
-    if (m_checkingPeriods || !IsEditMode || periods <= 0)
+    if (m_checkingPeriods || !m_entry->isEditMode() || periods <= 0)
         return;
     CalculateTotalPeriods();
     if (periods >= AllottedPeriods)
@@ -469,7 +396,7 @@ void frmTeacherMaster::checkBirthFromCalendar() {
 
 void frmTeacherMaster::refreshAfterAddButton(QObject* button) {
     // Rows added meanwhile in the master the button opened can be chosen now.
-    reported([&] {
+    shell::Guarded([&] {
         if (button == cmdAddStateName) {
             masters::clearCombo(dbcStateName);
             masters::fillMasterCombo(dbcStateName, gcnnVaviDizer, MasterList::State);

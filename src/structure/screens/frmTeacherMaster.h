@@ -5,6 +5,7 @@
 // editing to the periods already allotted. Checks and writes are TeacherRules'.
 
 #include "shell/screens/ChildScreen.h"
+#include "shell/screens/EntryController.h"
 #include "structure/rules/TeacherRules.h"
 
 class QComboBox;
@@ -29,34 +30,30 @@ public:
     // The periods already allotted to the loaded teacher, into AllottedPeriods.
     void CalculateTotalPeriods();
 
-    bool isEditMode() const { return IsEditMode; }
-
-private Q_SLOTS:
-    void cmdNew_Click();
-    void cmdEdit_Click();
-    void cmdDelete_Click();
-    void cmdSave_Click();
-    void cmdCancel_Click();
+    bool isEditMode() const { return m_entry->isEditMode(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool previewKey(QWidget* target, QKeyEvent* event) override;
 
 private:
-    // The screen's states and what each enables: the one place that knows them.
-    enum class State { Idle, Entering, Viewing, Editing };
-    void setState(State state);
-    bool allowed(const QString& letter);
+    // New, Edit, Delete, Save and Cancel, their states, rights and questions are the entry controller's;
+    // these are the teacher master's own steps in them.
+    shell::EntryController::SaveResult save(bool editing, int code);
+    bool canDelete(int code);
+    void remove(int code);
+    void resetScreen();
 
+    void showTeacher(const TeacherRecord& record);
     void fillLists();
     TeacherEntry typedEntry() const;
-    void focusField(TeacherField field);
+    QWidget* fieldBox(TeacherField field) const;
     void checkPeriodsAgainstWeek();
     void checkPeriodsOnLeaving();
     void checkBirthFromCalendar();
     void refreshAfterAddButton(QObject* button);
 
-    bool IsEditMode = false;
+    shell::EntryController* m_entry = nullptr;
     QString OldTeacherName;
     int AllottedPeriods = 0;
     bool m_checkingPeriods = false;   // a periods message is on screen: its focus changes are not the user's
