@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "structure/rules/ClasswiseDaysRules.h"
@@ -83,17 +84,18 @@ frmClasswiseWorkingDaysSetup::frmClasswiseWorkingDaysSetup()
     cmdEdit->setEnabled(false);
     cmdSave->setEnabled(false);
 
-    connect(cmdEdit, &QPushButton::clicked, this, &frmClasswiseWorkingDaysSetup::cmdEdit_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmClasswiseWorkingDaysSetup::cmdSave_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmClasswiseWorkingDaysSetup::cmdCancel_Click);
+    shell::ConnectGuarded(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    shell::ConnectGuarded(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    shell::ConnectGuarded(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
     connect(msgClassDetails, &QTableWidget::cellClicked, this, &frmClasswiseWorkingDaysSetup::editCell);
     connect(msgClassDetails, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { editCell(row, column); });
     for (QScrollBar* bar : {msgClassDetails->verticalScrollBar(), msgClassDetails->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, &frmClasswiseWorkingDaysSetup::HideControls);
-    connect(txtWorkingDays, &QLineEdit::textChanged, this, &frmClasswiseWorkingDaysSetup::editorTextChanged);
-    connect(txtWorkingDays, &QLineEdit::returnPressed, this, &frmClasswiseWorkingDaysSetup::editorEnter);
+    shell::ConnectGuarded(txtWorkingDays, &QLineEdit::textChanged, this,
+                          [this](const QString& text) { editorTextChanged(text); });
+    shell::ConnectGuarded(txtWorkingDays, &QLineEdit::returnPressed, this, [this] { editorEnter(); });
 
     fraClassDetails->setEnabled(false);
 }

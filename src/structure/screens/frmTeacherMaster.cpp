@@ -203,8 +203,10 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
     masters::linkCityCombo(dbcStateName, dbcCityName, gcnnVaviDizer);
     // The wedding date stays in its picker when Single is chosen again; Save still checks and stores it.
     connect(optMarried, &QRadioButton::toggled, dtpWedding, &QWidget::setEnabled);
-    connect(txtNoOfPeriods, &QLineEdit::textChanged, this, &frmTeacherMaster::checkPeriodsAgainstWeek);
-    connect(dtpDOB, &OptionalDateEdit::calendarClosed, this, &frmTeacherMaster::checkBirthFromCalendar);
+    shell::ConnectGuarded(txtNoOfPeriods, &QLineEdit::textChanged, this,
+                          [this] { checkPeriodsAgainstWeek(); });
+    shell::ConnectGuarded(dtpDOB, &OptionalDateEdit::calendarClosed, this,
+                          [this] { checkBirthFromCalendar(); });
 
     // Load: the three pickers empty, the lists filled (the city list waits for a state), idle.
     fillLists();

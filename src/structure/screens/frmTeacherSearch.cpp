@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "structure/screens/frmTeacherMaster.h"
@@ -111,8 +112,8 @@ frmTeacherSearch::frmTeacherSearch()
     buttonRow->addWidget(cmdCancel);
     buttonRow->addWidget(cmdExit);
     layout->addLayout(buttonRow);
-    connect(cmdSearch, &QPushButton::clicked, this, &frmTeacherSearch::cmdSearch_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmTeacherSearch::cmdCancel_Click);
+    shell::ConnectGuarded(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    shell::ConnectGuarded(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
 
     masters::linkCityCombo(dbcStateName, dbcCityName, gcnnVaviDizer);
