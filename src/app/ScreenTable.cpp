@@ -4,6 +4,7 @@
 
 // Each screen's header, for the table below.
 #include "masters/screens/MasterScreen.h"
+#include "shell/screens/frmUtilUserPrivilegeMaster.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ void RegisterScreens() {
         {QStringLiteral("frmSalutationMaster"), &make<masters::frmSalutationMaster>},
         {QStringLiteral("frmSubjectMaster"), &make<masters::frmSubjectMaster>},
         {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
+        {QStringLiteral("frmUtilUserPrivilegeMaster"), &make<shell::frmUtilUserPrivilegeMaster>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{};
