@@ -145,6 +145,8 @@ private Q_SLOTS:
     void privilegeLetters_data();
     void privilegeLetters();
     void copy();
+    void userDeletedMeanwhileResets();
+    void addUserButtonRefillsTheUserList();
 
 private:
     void adminAndRavi() {
@@ -533,6 +535,46 @@ void tst_PrivilegeScreen::copy() {
                                          "Menu\r\nTo User Already Has That Privilege. From User Does Not "
                                          "Have. So You Cannot Transfer"});
     QCOMPARE(everything(), now);
+}
+
+// The database refuses the login of a user deleted meanwhile: the fixed text, nothing written, and the
+// screen starts afresh.
+void tst_PrivilegeScreen::userDeletedMeanwhileResets() {
+    adminAndRavi();
+    Messages::Script script;
+    Screen w;
+    w.click("cmdNew");
+    w.enterLogin("Mina", "mina", "pw", "NO", {1});
+    gcnnVaviDizer.execute("DELETE FROM UserMaster WHERE UserCode=3");
+    const QStringList before = everything();
+    script.answer(Answer::Ok);
+    w.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"Selected Master Data Is Deleted.\rYou Cannot Save This Data."});
+    QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
+    QCOMPARE(everything(), before);
+    QCOMPARE(w.state(), kIdle);
+    QCOMPARE(w.listed("dbcUserName"), (QStringList{" ", "Asha", "Ravi"}));
+}
+
+// Users made in the user master while this screen is open are offered once the focus leaves the button.
+void tst_PrivilegeScreen::addUserButtonRefillsTheUserList() {
+    adminAndRavi();
+    Messages::Script script;
+    Screen w;
+    w.click("cmdNew");
+    w.choose("dbcUserName", "Mina");
+    w.click("cmdAddUserName");
+    QPointer<shell::ChildScreen> users = modVaviDizer::FindForm("frmUtilUserMaster");
+    QVERIFY(users);
+    users->unloadScreen();
+    m_db->addUser(4, "Bina");
+    w.s()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.s()));
+    w.child("cmdAddUserName")->setFocus();
+    w.box("txtLoginID")->setFocus();
+    QCOMPARE(w.listed("dbcUserName"), (QStringList{" ", "Asha", "Bina", "Mina", "Ravi"}));
+    QCOMPARE(w.combo("dbcUserName")->currentText(), QString(" "));
+    QVERIFY(script.shown.isEmpty());
 }
 
 QTEST_MAIN(tst_PrivilegeScreen)
