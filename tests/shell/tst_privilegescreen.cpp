@@ -208,6 +208,12 @@ void tst_PrivilegeScreen::ticksSpreadDownwardOnly() {
     QCOMPARE(w.s()->ticks(), (TickedNodes{2, 3, 5}));
     w.tick(7);   // a button alone: its screen and group stay unticked
     QCOMPARE(w.s()->ticks(), (TickedNodes{2, 3, 5, 7}));
+    // Space on the current node ticks it from the keyboard, and the tick spreads as well.
+    w.tree()->setFocus();
+    w.tree()->setCurrentItem(w.node(61));
+    QTest::keyClick(w.tree(), Qt::Key_Space);
+    QCOMPARE(w.s()->ticks().size(), size_t(4 + 18));
+    QVERIFY(w.s()->ticks().count(61) && w.s()->ticks().count(78) && !w.s()->ticks().count(79));
 
     // A loaded login's ticks do not spread: Ravi holds the State Master and its New button only.
     w.click("cmdCancel");
