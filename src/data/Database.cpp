@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <sqlcipher/sqlite3.h>
@@ -11,14 +12,32 @@ const QString kSaveRefusedText =
 const QString kDeleteRefusedText =
     QStringLiteral("This Data Is Already Used By Other Screen(s).\rYou Cannot Delete This Data.");
 
+const QString kBusyText =
+    QStringLiteral("Another Workstation Is Saving To The Database Just Now.\rPlease Try Again In A Moment.");
+
 namespace {
-constexpr int kBusyTimeoutMs = 5000;
+bool isBusyCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+}   // namespace
+
+QStringList cipherSettingsStatements() {
+    return {
+        QStringLiteral("PRAGMA cipher_page_size = %1").arg(CipherSettings::pageSize),
+        QStringLiteral("PRAGMA kdf_iter = %1").arg(CipherSettings::kdfIterations),
+        QStringLiteral("PRAGMA fast_kdf_iter = %1").arg(CipherSettings::hmacKdfIterations),
+        QStringLiteral("PRAGMA cipher_use_hmac = ON"),
+        QStringLiteral("PRAGMA cipher_hmac_algorithm = %1").arg(QLatin1String(CipherSettings::hmacAlgorithm)),
+        QStringLiteral("PRAGMA cipher_kdf_algorithm = %1").arg(QLatin1String(CipherSettings::kdfAlgorithm))};
 }
 
 DbError::DbError(int code, const QString& description)
     : std::runtime_error(description.toStdString()), m_code(code), m_description(description) {}
 
 bool DbError::isRelationshipRefusal() const { return m_code == SQLITE_CONSTRAINT_FOREIGNKEY; }
+
+bool DbError::isBusy() const { return isBusyCode(m_code); }
 
 QString DbError::saveText() const { return isRelationshipRefusal() ? kSaveRefusedText : m_description; }
 
@@ -44,6 +63,10 @@ void Database::fail(int rc, const QString& what) const {
         if (message.isEmpty())
             message = QString::fromUtf8(sqlite3_errmsg(m_db));
     }
+    if (isBusyCode(code) || (code == 0 && isBusyCode(rc))) {
+        code = isBusyCode(code) ? code : rc;
+        message = kBusyText;
+    }
     if (message.isEmpty())
         message = QString::fromUtf8(sqlite3_errstr(rc));
     throw DbError(code, message);
@@ -63,18 +86,32 @@ void Database::openHandle(const QString& path, const QString& key, bool create) 
     }
     // An empty key leaves the file unencrypted; the program itself never opens one that way.
     const QByteArray k = key.toUtf8();
-    if (!k.isEmpty())
+    if (!k.isEmpty()) {
         rc = sqlite3_key_v2(db, "main", k.constData(), int(k.size()));
+        for (const QString& pragma : cipherSettingsStatements())
+            if (rc == SQLITE_OK)
+                rc = sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr);
+    }
+    // The timeout comes before the first read: another workstation in the middle of a write is waited
+    // for, not mistaken for a wrong key.
+    sqlite3_busy_timeout(db, kDefaultBusyTimeoutMs);
     if (rc == SQLITE_OK)
         // The key is only tried on the first read: a wrong key or a file that is no database fails here.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db);
+        const QString engineText = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
-        throw DbError(rc, QStringLiteral("The file %1 is not a database of this program, or it is "
-                                         "protected by another password.")
-                              .arg(path));
+        const QString name = QDir::toNativeSeparators(path);
+        if (isBusyCode(code) || isBusyCode(rc))
+            throw DbError(SQLITE_BUSY, kBusyText);
+        if ((code & 0xff) == SQLITE_NOTADB)
+            throw DbError(code, QStringLiteral("The file %1 is not a database of this program, or it is "
+                                               "protected by another password.")
+                                    .arg(name));
+        throw DbError(code,
+                      QStringLiteral("The database file %1 cannot be opened: %2").arg(name, engineText));
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     m_db = db;
     m_path = path;
@@ -140,6 +177,34 @@ bool Database::exists(const QString& sql, const Params& params) {
 bool Database::tableExists(const QString& name) {
     return exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=upper(?)"),
                   {name});
+}
+
+void Database::setBusyTimeout(int ms) {
+    if (m_db)
+        sqlite3_busy_timeout(m_db, ms);
+}
+
+bool Database::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+
+QString Database::quickCheckProblems() {
+    QStringList problems;
+    try {
+        for (const Row& r : select(QStringLiteral("PRAGMA quick_check")))
+            if (r.toText(0) != QLatin1String("ok"))
+                problems << r.toText(0);
+    } catch (const DbError& e) {
+        if (e.isBusy())
+            throw;
+        problems << e.description();
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+int Database::userVersion() { return scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
+
+void Database::setUserVersion(int version) {
+    // A pragma takes no bound value; the number is formatted from an int, never from text.
+    execScript(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
 bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }

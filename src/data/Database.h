@@ -26,8 +26,11 @@ public:
     DbError(int code, const QString& description);
 
     int code() const { return m_code; }   // SQLite extended result code, or 0 for our own
+    // For a busy database (another workstation writing, still after the busy timeout) this is
+    // kBusyText, as are saveText() and deleteText().
     QString description() const { return m_description; }
     bool isRelationshipRefusal() const;
+    bool isBusy() const;
 
     QString saveText() const;
     QString deleteText() const;
@@ -43,6 +46,24 @@ private:
 extern const QString kSaveRefusedText;   // "Selected Master Data Is Deleted.\rYou Cannot Save This Data."
 extern const QString
     kDeleteRefusedText;   // "This Data Is Already Used By Other Screen(s).\rYou Cannot Delete This Data."
+// What a save or delete says when another workstation holds the database for writing.
+extern const QString kBusyText;
+
+// The cipher settings of every file the program writes or reads, set right after keying so that the
+// files do not depend on the defaults of the SQLCipher version at hand (versions 4 and later changed
+// page size, key derivation and HMAC). They are the values the program's files were first made with.
+// A setting the installed version does not know is ignored by it (it has that value fixed).
+// A file reached through ATTACH ... KEY (copies, sqlcipher_export) takes the library's defaults, not
+// these: set them on it too (PRAGMA <schema>.cipher_page_size and so on) before its first use.
+struct CipherSettings {
+    static constexpr int pageSize = 1024;
+    static constexpr int kdfIterations = 64000;
+    static constexpr int hmacKdfIterations = 2;
+    static constexpr const char* hmacAlgorithm = "HMAC_SHA1";
+    static constexpr const char* kdfAlgorithm = "PBKDF2_HMAC_SHA1";
+};
+// The PRAGMA statements that set CipherSettings on a freshly keyed connection, in the order they run.
+QStringList cipherSettingsStatements();
 
 // One result row: the values in select-list order, reachable by position or by column name
 // (case-insensitive, as the first platform's field lookup was).
@@ -78,8 +99,12 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing file with the key, proves the key with a first read, turns foreign keys on and
-    // sets a busy timeout. Throws DbError when the file is missing, not a database or keyed otherwise.
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+
+    // Opens an existing file with the key and the pinned cipher settings, sets the busy timeout (so a
+    // file that another workstation is writing is waited for rather than refused), proves the key with a
+    // first read and turns foreign keys on. Throws DbError naming the file when it is missing, not a
+    // database or keyed otherwise; a file still locked after the timeout gets kBusyText.
     void open(const QString& path, const QString& key);
     // Creates a new file (which must not exist yet) keyed with the key.
     void create(const QString& path, const QString& key);
@@ -99,6 +124,16 @@ public:
     bool exists(const QString& sql, const Params& params = {});
 
     bool tableExists(const QString& name);
+
+    // How long a statement waits for another connection's lock before it fails with SQLITE_BUSY.
+    void setBusyTimeout(int ms);
+    // True when the file could only be opened for reading (file or folder not writable).
+    bool isReadOnly() const;
+    // PRAGMA quick_check: an empty text when the file is sound, otherwise what is wrong with it.
+    QString quickCheckProblems();
+    // The schema version stored in the file (PRAGMA user_version).
+    int userVersion();
+    void setUserVersion(int version);
     bool inTransaction() const;
     // How many Transaction guards are open on this connection now (0: none).
     int transactionDepth() const { return m_transactionDepth; }

@@ -1,7 +1,10 @@
 #include "data/DatabaseFiles.h"
 
+#include "data/Migrations.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <sqlcipher/sqlite3.h>
 
@@ -53,10 +56,38 @@ Settings loadSettings(const QString& folder) {
     Settings s;
     s.databaseKey = ini.value(QStringLiteral("Database/Password")).toString();
     s.utilityPasswordHash = ini.value(QStringLiteral("Utilities/PasswordHash")).toString();
-    if (ini.status() != QSettings::NoError || s.databaseKey.isEmpty())
-        throw DbError(0, QStringLiteral("The settings file %1 holds no database password.")
-                             .arg(QDir::toNativeSeparators(path)));
+    if (ini.status() != QSettings::NoError)
+        throw DbError(
+            0, QStringLiteral("The settings file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
     return s;
+}
+
+bool isMarkedReadOnly(const QString& path) {
+    return !(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+void restrictToOwner(const QString& path) {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void storeDatabaseKey(const QString& folder, const QString& key) {
+    const QString path = settingsPath(folder);
+    if (!loadSettings(folder).databaseKey.isEmpty())
+        throw DbError(0, QStringLiteral("The settings file %1 holds a database password already; it is never "
+                                        "replaced.")
+                             .arg(QDir::toNativeSeparators(path)));
+    // Owner-only before the key goes in, so the key is never readable by others, not even for a moment.
+    restrictToOwner(path);
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Database/Password"), key);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw DbError(0,
+                          QStringLiteral("The database password cannot be written into the settings file %1.")
+                              .arg(QDir::toNativeSeparators(path)));
+    }
+    restrictToOwner(path);
 }
 
 QStringList requiredTables(DatabaseKind kind) {
@@ -108,6 +139,9 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
         Transaction t(db);
         for (const QString& script : scriptsFor(kind))
             db.execScript(readResource(script));
+        // The scripts make schema version 1; later steps then run as they do on an old file.
+        db.setUserVersion(1);
+        applyMigrations(db, builtInMigrations(kind));
         t.commit();
     } catch (const DbError& e) {
         QFile::remove(partial);
@@ -124,7 +158,29 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
 
 void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key) {
     const QString path = databasePath(kind, folder);
+    const QString name = QDir::toNativeSeparators(path);
     db.open(path, key);
+    if (db.isReadOnly() || isMarkedReadOnly(path)) {
+        db.close();
+        throw DbError(SQLITE_READONLY, QStringLiteral("The database file %1 is read-only. The program must "
+                                                      "be able to write to it and to its folder.")
+                                           .arg(name));
+    }
+    const QString problems = db.quickCheckProblems();
+    if (!problems.isEmpty()) {
+        db.close();
+        throw DbError(SQLITE_CORRUPT,
+                      QStringLiteral("The database file %1 is damaged and cannot be used: %2. "
+                                     "Restore it from a backup.")
+                          .arg(name, problems.section(QLatin1Char('\n'), 0, 0)));
+    }
+    const std::vector<Migration> steps = builtInMigrations(kind);
+    try {
+        checkSchemaVersion(db, steps);
+    } catch (const DbError&) {
+        db.close();
+        throw;
+    }
     QStringList missing;
     for (const QString& table : requiredTables(kind))
         if (!db.tableExists(table))
@@ -133,7 +189,16 @@ void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const 
         db.close();
         throw DbError(0, QStringLiteral("The database file %1 is not a database of this program: it has no "
                                         "table %2.")
-                             .arg(QDir::toNativeSeparators(path), missing.join(QStringLiteral(", "))));
+                             .arg(name, missing.join(QStringLiteral(", "))));
+    }
+    try {
+        applyMigrations(db, steps);
+    } catch (const DbError& e) {
+        db.close();
+        if (e.isBusy())
+            throw;
+        throw DbError(e.code(), QStringLiteral("The database file %1 cannot be brought up to date: %2")
+                                    .arg(name, e.description()));
     }
 }
 

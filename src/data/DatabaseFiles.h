@@ -19,18 +19,32 @@ struct Settings {
 QString settingsPath(const QString& folder);
 QString databasePath(DatabaseKind kind, const QString& folder);
 
-// Reads VaviDizer.ini; throws DbError naming the file when it or the key is missing.
+// Reads VaviDizer.ini; throws DbError naming the file when it is missing. The key may be empty: the
+// shipped file holds none until the program makes its first database.
 Settings loadSettings(const QString& folder);
+
+// Writes the database key into VaviDizer.ini, which must hold none yet (a key is never replaced: the
+// databases made with it would no longer open), and leaves the file readable by its owner only.
+void storeDatabaseKey(const QString& folder, const QString& key);
+
+// True when the file or folder is marked read-only: no write permission for anyone. Such a file or folder
+// is refused whoever runs the program, even where the system would still let it write.
+bool isMarkedReadOnly(const QString& path);
+
+// Leaves a file readable and writable by its owner only (0600).
+void restrictToOwner(const QString& path);
 
 // Creates the file from the built-in SQL when it does not exist; returns true when it created it.
 // The new file is written under a temporary name and renamed, so a failure leaves no half-made file.
 bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key);
 
-// Opens an existing database and checks that it is one of this program's: the key opens it and every
-// table the program relies on is there. Throws DbError naming the file otherwise; writes nothing.
+// Opens an existing database and checks that it is one of this program's and fit to work on: the key
+// opens it, it can be written, PRAGMA quick_check passes, its schema version is not newer than the
+// program's, and every table of schema version 1 is there. Throws DbError naming the file otherwise,
+// before anything is written. Then brings the schema up to date (Migrations.h).
 void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key);
 
-// The tables each kind of database must hold.
+// The tables each kind of database holds at schema version 1.
 QStringList requiredTables(DatabaseKind kind);
 
 }   // namespace data

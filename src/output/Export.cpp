@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -37,13 +37,20 @@ QString exportFailureText(const std::exception& error, ExportReport how) {
     return QString::fromUtf8(error.what());
 }
 
-QString temporaryFolder() {
-    QString folder = modVaviDizer::gstrTempPath;
-    if (folder.isEmpty())
-        folder = QDir(modVaviDizer::ApplicationFolder()).filePath(QStringLiteral("Temp"));
-    QDir().mkpath(folder);
-    return folder;
+namespace {
+QString gExportsFolder;   // set by tests
 }
+
+QString exportsFolder() {
+    if (!gExportsFolder.isEmpty())
+        return gExportsFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return QDir(documents).filePath(QStringLiteral("VaviDizer Exports"));
+    return QDir(modVaviDizer::ApplicationFolder()).filePath(QStringLiteral("Exports"));
+}
+
+void setExportsFolder(const QString& folder) { gExportsFolder = folder; }
 
 double columnWidthFor(const QString& text) {
     // Widths in pixels of the sheet's default font (11 point) for the characters that differ from the
@@ -181,59 +188,47 @@ private:
     std::map<int, lxw_format*> m_formats;
 };
 
-QString cellText(const QTableWidget& grid, int row, int col) {
-    const QTableWidgetItem* item = grid.item(row, col);
-    return item ? item->text() : QString();
-}
-
 }   // namespace
 
-void ExportFlexGridToExcel(const QTableWidget& grid, int LastRow, int LastCol, const QString& Title1,
-                           const QString& Title2, bool FormatDays) {
-    using modVaviDizer::gintNoOfWorkingDays;
-    using modVaviDizer::gintPeriodsPerDay;
-    if (LastRow < 0 || LastCol < 0 || LastRow >= grid.rowCount() || LastCol >= grid.columnCount())
-        notWritten(QStringLiteral("Subscript out of range"));
+QString ExportFlexGridToExcel(const shell::WeekGrid& grid, const SchoolHeading& heading,
+                              const QString& Title1, const QString& Title2) {
+    const int lastRow = grid.rowCount() - 1;
+    const int lastCol = grid.columnCount() - 1;
+    if (lastCol < 0)
+        notWritten(QStringLiteral("The grid has no column to export."));
 
-    modVaviDizer::LoadSchoolDetails();
-    const QString folder = temporaryFolder();
-    if (!QFileInfo(folder).isDir())
+    const QString folder = exportsFolder();
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         notWritten(QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)));
     const QString path = newWorkbookPath(folder, Title1, Title2);
     Workbook book(path);
 
     // Sheet rows and columns count from 0 here: the school's name stands in row 0, the grid from row 5.
     constexpr int top = 5;
-    const QString titles[] = {modVaviDizer::gstrSchoolName, modVaviDizer::gstrSchoolAddress,
-                              modVaviDizer::gstrSchoolCity, Title1, Title2};
+    const QString titles[] = {heading.name, heading.address, heading.city, Title1, Title2};
     for (int r = 0; r < 5; ++r)
-        book.merge(r, 0, r, LastCol, titles[r], {.centre = r < 4, .middle = true});
+        book.merge(r, 0, r, lastCol, titles[r], {.centre = r < 4, .middle = true});
 
+    // The first column holds the names (never wrapped, middled); every other one is wrapped and centred.
+    const auto lookOf = [](int col) {
+        return Workbook::Look{.centre = col > 0, .middle = col == 0, .wrap = col > 0, .border = true};
+    };
     // The grid's cells; column widths fitted to them, not to the titles above.
-    std::vector<double> widths(size_t(LastCol) + 1, 0.0);
-    for (int r = 0; r <= LastRow; ++r)
-        for (int c = 0; c <= LastCol; ++c) {
-            const QString text = cellText(grid, r, c);
-            book.write(top + r, c, text, {.centre = c > 0, .middle = c == 0, .wrap = c > 0, .border = true});
+    std::vector<double> widths(size_t(lastCol) + 1, 0.0);
+    for (int r = 0; r <= lastRow; ++r)
+        for (int c = 0; c <= lastCol; ++c) {
+            const QString& text = grid.text(r, c);
+            book.write(top + r, c, text, lookOf(c));
             widths[size_t(c)] = std::max(widths[size_t(c)], columnWidthFor(text));
         }
-    for (int c = 0; c <= LastCol; ++c)
+    for (int c = 0; c <= lastCol; ++c)
         if (widths[size_t(c)] > 0)
             book.setWidth(c, widths[size_t(c)]);
 
-    if (FormatDays) {
-        // The first column's caption spans both header rows.
-        book.merge(top, 0, top + 1, 0, cellText(grid, 0, 0), {.middle = true, .border = true});
-        // Each working day's name stands once over its periods.
-        const int p = gintPeriodsPerDay;
-        if (p > 1)
-            for (int i = 0; i < gintNoOfWorkingDays; ++i) {
-                const int first = p * i + 1;
-                const int last = p * (i + 1);
-                book.merge(top, first, top, last, first <= LastCol ? cellText(grid, 0, first) : QString(),
-                           {.centre = true, .wrap = true, .border = true});
-            }
-    }
+    // The grid's merged blocks (the day blocks and the name caption over both header rows of a week).
+    for (const shell::GridSpan& s : grid.spans())
+        book.merge(top + s.row, s.column, top + s.row + s.rows - 1, s.column + s.columns - 1,
+                   grid.text(s.row, s.column), lookOf(s.column));
 
     book.close(path);
     if (!openWithDesktop(path))
@@ -241,6 +236,7 @@ void ExportFlexGridToExcel(const QTableWidget& grid, int LastRow, int LastCol, c
             ExportError::Kind::NotOpened,
             QStringLiteral("No program could open the workbook %1").arg(QDir::toNativeSeparators(path)),
             path);
+    return path;
 }
 
 }   // namespace output

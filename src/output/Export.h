@@ -2,10 +2,11 @@
 // Copies a grid of the screen (a time table, the pending periods) into a new spreadsheet workbook under
 // the school's heading lines and two titles, and opens it for the user.
 
+#include "output/SchoolHeading.h"
+#include "shell/rules/WeekGrid.h"
+
 #include <QString>
 #include <stdexcept>
-
-class QTableWidget;
 
 namespace output {
 
@@ -14,7 +15,7 @@ namespace output {
 extern const QString kSpreadsheetNeededText;
 
 // A failed export: the workbook was not written (nothing is left behind), or it was written but no
-// program could be started to open it (the file stays in the temporary folder).
+// program could be started to open it (the file stays in the exports folder).
 class ExportError : public std::runtime_error {
 public:
     enum class Kind { NotWritten, NotOpened };
@@ -30,15 +31,15 @@ private:
     QString m_path;
 };
 
-// Grid rows 0..LastRow and columns 0..LastCol go, as text, into sheet rows 6.. and columns A..; rows 1
-// to 5 hold the school's name, address line and city line and the two titles, each merged across the
-// grid's width. With FormatDays the grid's two header rows become day blocks: A6:A7 merged, and each
-// working day's name merged once over its gintPeriodsPerDay period columns (the last day's block
-// included, whatever its periods). The workbook is written into the temporary folder under a new name
-// made from the titles, then opened with the desktop's program for it.
-// Throws ExportError, or data::DbError when the school's lines cannot be read.
-void ExportFlexGridToExcel(const QTableWidget& grid, int LastRow, int LastCol, const QString& Title1,
-                           const QString& Title2, bool FormatDays);
+// Every row and column of the grid goes, as text, into sheet rows 6.. and columns A.. (grid cell (r, c)
+// in sheet row r + 6, column c + 1); rows 1 to 5 hold the school's name, address line and city line and
+// the two titles, each merged across the grid's width. The grid's merged blocks are merged in the sheet
+// too: in a week across the school, A6:A7 and each working day's name over its periods. Every cell is
+// text ("05" and "=1+1" stay as they are); the columns are as wide as their cells need. The workbook is
+// written into the exports folder under a new name made from the titles, then opened with the desktop's
+// program for it; gives the workbook's path. Throws ExportError.
+QString ExportFlexGridToExcel(const shell::WeekGrid& grid, const SchoolHeading& heading,
+                              const QString& Title1, const QString& Title2);
 
 // How a caller reports a failed export: the spreadsheet text whatever failed, or that text only when
 // the workbook could not be opened and the failure's own description otherwise. A workbook written but
@@ -46,9 +47,12 @@ void ExportFlexGridToExcel(const QTableWidget& grid, int LastRow, int LastCol, c
 enum class ExportReport { SpreadsheetTextAlways, SpreadsheetTextWhenNotOpened };
 QString exportFailureText(const std::exception& error, ExportReport how);
 
-// The program's temporary folder (made when missing): the one start-up set, else Temp in the
-// application folder.
-QString temporaryFolder();
+// The folder workbooks are written to, which the program never empties: "VaviDizer Exports" in the
+// user's documents folder, or "Exports" in the application folder where the user has no documents
+// folder. The export makes it when missing.
+QString exportsFolder();
+// Points the exports at another folder (tests); an empty text restores the default.
+void setExportsFolder(const QString& folder);
 
 // The width, in the sheet's character units, a column needs to show the text on one line per line break.
 double columnWidthFor(const QString& text);

@@ -1,7 +1,6 @@
 #include "output/Report.h"
 
 #include "data/Dates.h"
-#include "shell/rules/modVaviDizer.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -153,14 +152,10 @@ QString headingDateTime(const QDateTime& when) {
            c.toString(when.time(), QStringLiteral("hh:mm AP"));
 }
 
-void SetReportHeading(Report& report, const QString& Title1, const QString& Title2) {
-    modVaviDizer::LoadSchoolDetails();
-    const QString lines[] = {modVaviDizer::gstrSchoolName,
-                             modVaviDizer::gstrSchoolAddress,
-                             modVaviDizer::gstrSchoolCity,
-                             headingDateTime(QDateTime::currentDateTime()),
-                             Title1,
-                             Title2};
+void SetReportHeading(Report& report, const SchoolHeading& school, const QString& Title1,
+                      const QString& Title2) {
+    const QString dateTime = headingDateTime(QDateTime::currentDateTime());
+    const QString lines[] = {school.name, school.address, school.city, dateTime, Title1, Title2};
     std::vector<Item>& items = report.reportHeader.items;
     for (size_t k = 0; k < 6 && k < items.size(); ++k)
         items[k].text = lines[k];

@@ -10,6 +10,7 @@
 // Positions and sizes are in millimetres from the report's left edge; the report is centred on the page.
 
 #include "data/Database.h"
+#include "output/SchoolHeading.h"
 
 #include <QDateTime>
 #include <QString>
@@ -118,9 +119,10 @@ struct Column {
 };
 void addTable(Report& report, const std::vector<Column>& columns);
 
-// Fills the six heading lines: the school's name, address line and city line (read again now), the
-// date and time of the print, the heading and the sub-heading.
-void SetReportHeading(Report& report, const QString& Title1, const QString& Title2);
+// Fills the six heading lines: the school's name, address line and city line (as the printing screen
+// read them for this print), the date and time of the print, the heading and the sub-heading.
+void SetReportHeading(Report& report, const SchoolHeading& school, const QString& Title1,
+                      const QString& Title2);
 // " Date : 05/Jan/2008, Time : 03:07 PM"
 QString headingDateTime(const QDateTime& when);
 

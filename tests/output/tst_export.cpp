@@ -8,13 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace output;
-using modVaviDizer::gintNoOfWorkingDays;
-using modVaviDizer::gintPeriodsPerDay;
+using shell::WeekGrid;
 
 namespace {
 
@@ -120,29 +119,43 @@ struct Workbook {
     QMap<int, double> widths;
 };
 
+const QStringList kDayNames = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+
 // A week grid as the time-table screens build it: two header rows (the day's name over each of its
-// periods, then the period names), then one row per class-division.
-void fillWeekGrid(QTableWidget& grid, int days, int periods) {
-    static const QStringList dayNames = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    const QStringList names = {"1/A", "10/B", "12/Commerce"};
-    grid.setRowCount(2 + names.size() + 1);   // and the trailing empty row
-    grid.setColumnCount(days * periods + 1);
-    const auto set = [&grid](int r, int c, const QString& t) { grid.setItem(r, c, new QTableWidgetItem(t)); };
-    set(0, 0, "Class Name");
-    set(1, 0, "Class Name");
-    for (int d = 0; d < days; ++d)
-        for (int p = 1; p <= periods; ++p) {
-            set(0, d * periods + p, dayNames[d]);
-            set(1, d * periods + p, QString("P%1").arg(p));
+// periods, then the period names), then one row per class-division and a trailing empty row. Without
+// day blocks the same texts stand in a plain list.
+WeekGrid makeWeekGrid(int days, int periods, int lastDay, bool dayBlocks) {
+    const shell::Week week{days, periods, lastDay, 1, kDayNames};
+    WeekGrid grid = WeekGrid::weekByRows(week, "Class Name");
+    if (!dayBlocks) {
+        QStringList first, second;
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            first << grid.text(0, c);
+            second << grid.text(1, c);
         }
-    for (int r = 0; r < names.size(); ++r) {
-        set(r + 2, 0, names[r]);
-        for (int c = 1; c < grid.columnCount(); ++c)
-            set(r + 2, c, c % 3 == 0 ? QString() : QString("ENG"));
+        grid = WeekGrid::list(first);
+        const int r = grid.addRow();
+        for (int c = 0; c < grid.columnCount(); ++c)
+            grid.setText(r, c, second[c]);
     }
+    const QStringList names = {"1/A", "10/B", "12/Commerce"};
+    for (const QString& name : names) {
+        const int r = grid.addRow();
+        grid.setText(r, 0, name);
+        for (int c = 1; c < grid.columnCount(); ++c)
+            grid.setText(r, c, c % 3 == 0 ? QString() : QString("ENG"));
+    }
+    grid.addRow();
     // Texts that a spreadsheet would take for a number or a formula.
-    set(2, 1, "05");
-    set(3, 1, "=1+1");
+    grid.setText(2, 1, "05");
+    grid.setText(3, 1, "=1+1");
+    return grid;
+}
+
+// The heading lines as an exporting screen passes them: read from the school's row just before.
+SchoolHeading schoolHeading() {
+    modVaviDizer::LoadSchoolDetails();
+    return {modVaviDizer::gstrSchoolName, modVaviDizer::gstrSchoolAddress, modVaviDizer::gstrSchoolCity};
 }
 
 QString exportedPath(const DesktopRecorder& desktop) {
@@ -154,14 +167,25 @@ QString exportedPath(const DesktopRecorder& desktop) {
 class tst_Export : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_exports;
+
 private Q_SLOTS:
+    void initTestCase();
     void weekGrid_data();
     void weekGrid();
+    void daysByPeriodsWithAMergedPeriod();
     void titlesAndPlaceOfTheWorkbook();
+    void exportsFolder();
     void failures_data();
     void failures();
     void columnWidth();
 };
+
+// No test writes into the user's documents folder.
+void tst_Export::initTestCase() {
+    QVERIFY(m_exports.isValid());
+    setExportsFolder(m_exports.filePath("Exports"));
+}
 
 void tst_Export::weekGrid_data() {
     QTest::addColumn<int>("days");
@@ -184,13 +208,13 @@ void tst_Export::weekGrid() {
     t.addState(1, "Goa");
     t.addCity(1, 1, "Panaji");
     t.setSchool(days, periods, lastDay, 0, 1);
-    QTableWidget grid;
-    fillWeekGrid(grid, days, periods);
+    const WeekGrid grid = makeWeekGrid(days, periods, lastDay, formatDays);
     const int lastRow = grid.rowCount() - 1;
     const int lastCol = grid.columnCount() - 1;
+    QCOMPARE(lastCol, days * periods);
     DesktopRecorder desktop;
-    ExportFlexGridToExcel(grid, lastRow, lastCol, "ALL CLASS TIME TABLE", "", formatDays);
-    QCOMPARE(desktop.opened.size(), 1);
+    const QString path = ExportFlexGridToExcel(grid, schoolHeading(), "ALL CLASS TIME TABLE", "");
+    QCOMPARE(desktop.opened, QStringList{path});
     const Workbook book(exportedPath(desktop));
 
     // The merges: the five title rows across the grid, and the day blocks when asked.
@@ -261,22 +285,48 @@ void tst_Export::weekGrid() {
     QVERIFY(book.widths.value(1) < 20);
 }
 
+// A one-class grid: days as rows from a first working day other than Monday, a short last day, and a
+// lesson that spans two periods; no header is merged.
+void tst_Export::daysByPeriodsWithAMergedPeriod() {
+    testing::TestDatabase t;
+    const shell::Week week{3, 4, 2, 6, kDayNames};
+    WeekGrid grid = WeekGrid::daysByPeriods(week, "Day", {"P1", "P2", "P3", "P4"});
+    grid.setText(1, 2, "MAT");
+    grid.addSpan({1, 2, 1, 2});
+    grid.setText(3, 1, "05");
+    DesktopRecorder desktop;
+    const Workbook book(ExportFlexGridToExcel(grid, {"A School", "Road 1,Area 2", "Town,State-1"},
+                                              "CLASS TIME TABLE", "Class Name : 10  Division Name : B"));
+    QStringList merges = book.merges;
+    merges.sort();
+    QCOMPARE(merges, QStringList({"A1:E1", "A2:E2", "A3:E3", "A4:E4", "A5:E5", "C7:D7"}));
+    QCOMPARE(book.text("A1"), QString("A School"));
+    QCOMPARE(book.text("A3"), QString("Town,State-1"));
+    QCOMPARE(book.text("A6"), QString("Day"));
+    QCOMPARE(book.text("E6"), QString("P4"));
+    QCOMPARE(book.text("A7"), QString("Saturday"));
+    QCOMPARE(book.text("A8"), QString("Sunday"));
+    QCOMPARE(book.text("A9"), QString("Monday"));
+    QCOMPARE(book.text("C7"), QString("MAT"));
+    QCOMPARE(book.text("B9"), QString("05"));
+    QVERIFY(book.cells.contains("E9") && !book.cells.contains("A10") && !book.cells.contains("F6"));
+}
+
 void tst_Export::titlesAndPlaceOfTheWorkbook() {
     testing::TestDatabase t;
-    QTableWidget grid(3, 4);
-    grid.setItem(0, 0, new QTableWidgetItem("Day"));
-    grid.setItem(0, 3, new QTableWidgetItem("Hidden column"));
-    grid.setItem(1, 0, new QTableWidgetItem("Monday"));
-    grid.setItem(1, 1, new QTableWidgetItem("ENG / ASK"));
+    WeekGrid grid = WeekGrid::list({"Day", "P1", "P2"});
+    grid.setText(grid.addRow(), 0, "Monday");
+    grid.setText(1, 1, "ENG / ASK");
+    grid.addRow();
     DesktopRecorder desktop;
 
-    // Without a temporary folder from start-up, the workbook goes to Temp under the application folder.
-    const QString temp = QDir(t.folder()).filePath("Temp");
-    QVERIFY(!QDir(temp).exists());
-    ExportFlexGridToExcel(grid, 2, 2, "CLASS TIME TABLE", "Class Name : 10  Division Name : B", false);
+    // The workbook goes into the exports folder, made when missing, under a name made of the titles.
+    const QString folder = output::exportsFolder();
+    QVERIFY(QDir(folder).removeRecursively());
+    ExportFlexGridToExcel(grid, schoolHeading(), "CLASS TIME TABLE", "Class Name : 10  Division Name : B");
     QCOMPARE(desktop.opened.size(), 1);
     const QString first = desktop.opened[0];
-    QCOMPARE(QFileInfo(first).absolutePath(), QFileInfo(temp).absoluteFilePath());
+    QCOMPARE(QFileInfo(first).absolutePath(), QFileInfo(folder).absoluteFilePath());
     QVERIFY(QFileInfo(first).fileName().startsWith("CLASS TIME TABLE - Class Name 10 Division Name B"));
     QVERIFY(first.endsWith(".xlsx"));
     const Workbook book(first);
@@ -285,56 +335,80 @@ void tst_Export::titlesAndPlaceOfTheWorkbook() {
     QCOMPARE(book.text("A1"), QString());   // no school set up: empty school lines
     QVERIFY(book.merges.contains("A1:C1") && book.merges.contains("A5:C5"));
     QCOMPARE(book.text("A7"), QString("Monday"));
-    QVERIFY(!book.cells.contains("D6"));   // the columns after the last one stay out
+    QVERIFY(!book.cells.contains("D6"));   // nothing beyond the grid's columns
 
     // A second export of the same grid never writes over the first workbook (it may still be open).
-    ExportFlexGridToExcel(grid, 2, 2, "CLASS TIME TABLE", "Class Name : 10  Division Name : B", false);
+    ExportFlexGridToExcel(grid, schoolHeading(), "CLASS TIME TABLE", "Class Name : 10  Division Name : B");
     QCOMPARE(desktop.opened.size(), 2);
     QVERIFY(desktop.opened[1] != first);
     QVERIFY(QFile::exists(first) && QFile::exists(desktop.opened[1]));
 
-    // The temporary folder of start-up is used when there is one; a one-column grid merges nothing.
-    modVaviDizer::gstrTempPath = QDir(t.folder()).filePath("StartUpTemp");
-    ExportFlexGridToExcel(grid, 1, 0, "Pending Periods", "", false);
-    QCOMPARE(QFileInfo(desktop.opened[2]).absolutePath(),
-             QFileInfo(modVaviDizer::gstrTempPath).absoluteFilePath());
+    // A one-column grid merges nothing.
+    WeekGrid narrow = WeekGrid::list({"Day"});
+    narrow.setText(narrow.addRow(), 0, "Monday");
+    ExportFlexGridToExcel(narrow, schoolHeading(), "Pending Periods", "");
     QCOMPARE(QFileInfo(desktop.opened[2]).fileName(), QString("Pending Periods.xlsx"));
-    const Workbook narrow(desktop.opened[2]);
-    QVERIFY(narrow.merges.isEmpty());
-    QCOMPARE(narrow.text("A4"), QString("Pending Periods"));
-    QCOMPARE(narrow.text("A7"), QString("Monday"));
+    const Workbook narrowBook(desktop.opened[2]);
+    QVERIFY(narrowBook.merges.isEmpty());
+    QCOMPARE(narrowBook.text("A4"), QString("Pending Periods"));
+    QCOMPARE(narrowBook.text("A7"), QString("Monday"));
+}
+
+// Without a folder set by a test: the user's documents folder, else the application folder.
+void tst_Export::exportsFolder() {
+    testing::TestDatabase t;
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QString fake = QDir(t.folder()).filePath("home");
+    QVERIFY(QDir().mkpath(fake));
+    qputenv("HOME", QFile::encodeName(fake));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(fake + "/.config"));
+    setExportsFolder(QString());
+
+    const QString noDocuments = output::exportsFolder();
+    QVERIFY(QDir(fake).mkdir("Documents"));
+    const QString documents = output::exportsFolder();
+
+    qputenv("HOME", home);
+    if (config.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", config);
+    setExportsFolder(m_exports.filePath("Exports"));
+
+    QCOMPARE(noDocuments, QDir(modVaviDizer::ApplicationFolder()).filePath("Exports"));
+    QCOMPARE(documents, QDir(fake).filePath("Documents/VaviDizer Exports"));
+    QCOMPARE(output::exportsFolder(), m_exports.filePath("Exports"));
 }
 
 void tst_Export::failures_data() {
     QTest::addColumn<QString>("failure");
     QTest::newRow("no program opens it") << "open";
     QTest::newRow("folder cannot be made") << "write";
-    QTest::newRow("beyond the grid") << "range";
+    QTest::newRow("no column") << "empty";
 }
 
 void tst_Export::failures() {
     QFETCH(QString, failure);
     testing::TestDatabase t;
-    QTableWidget grid(2, 3);
-    grid.setItem(0, 0, new QTableWidgetItem("Teacher Name"));
+    WeekGrid grid = WeekGrid::list(failure == "empty" ? QStringList() : QStringList{"Teacher Name", "", ""});
+    grid.addRow();
     DesktopRecorder desktop;
     desktop.opens = failure != "open";
-    int lastCol = 2;
     if (failure == "write") {
         // A file stands where the folder should be made.
         const QString blocker = QDir(t.folder()).filePath("blocker");
         QFile f(blocker);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        modVaviDizer::gstrTempPath = blocker + "/Temp";
+        setExportsFolder(blocker + "/Exports");
     }
-    if (failure == "range")
-        lastCol = 3;
 
     try {
-        ExportFlexGridToExcel(grid, 1, lastCol, "TEACHER TIME TABLE", "Teacher Name : Asha", false);
+        ExportFlexGridToExcel(grid, schoolHeading(), "TEACHER TIME TABLE", "Teacher Name : Asha");
         QFAIL("the export did not fail");
     } catch (const ExportError& e) {
+        setExportsFolder(m_exports.filePath("Exports"));
         const QString always = exportFailureText(e, ExportReport::SpreadsheetTextAlways);
         const QString own = exportFailureText(e, ExportReport::SpreadsheetTextWhenNotOpened);
         if (failure == "open") {
@@ -342,6 +416,8 @@ void tst_Export::failures() {
             QCOMPARE(e.kind(), ExportError::Kind::NotOpened);
             QCOMPARE(desktop.opened, QStringList{e.path()});
             QVERIFY(QFile::exists(e.path()));
+            QCOMPARE(QFileInfo(e.path()).absolutePath(),
+                     QFileInfo(output::exportsFolder()).absoluteFilePath());
             QCOMPARE(always, kSpreadsheetNeededText + "\r\nThe Workbook Is Saved As " +
                                  QDir::toNativeSeparators(e.path()));
             QCOMPARE(own, always);
@@ -351,11 +427,6 @@ void tst_Export::failures() {
             QCOMPARE(always, kSpreadsheetNeededText);
             QCOMPARE(own, e.description());
             QVERIFY(!own.isEmpty() && own != kSpreadsheetNeededText);
-            if (failure == "range") {
-                QCOMPARE(own, QString("Subscript out of range"));
-                QVERIFY(!QDir(QDir(t.folder()).filePath("Temp")).exists() ||
-                        QDir(QDir(t.folder()).filePath("Temp")).isEmpty());
-            }
         }
     }
     QCOMPARE(

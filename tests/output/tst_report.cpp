@@ -86,6 +86,12 @@ QList<QPrintPreviewDialog*> visiblePreviews() {
     return l;
 }
 
+// The heading lines as a printing screen passes them: read from the school's row just before the print.
+SchoolHeading schoolHeading() {
+    modVaviDizer::LoadSchoolDetails();
+    return {modVaviDizer::gstrSchoolName, modVaviDizer::gstrSchoolAddress, modVaviDizer::gstrSchoolCity};
+}
+
 }   // namespace
 
 class tst_Report : public QObject {
@@ -154,7 +160,7 @@ void tst_Report::groupedReportOverSeveralPages() {
     if (pageNumbers)
         r.pageFooter.add(pageNumber(Align::Right));
     r.rows = makeRows({"TeacherName", "RowNo", "ClassName", "SubjectName", "Periods"}, values);
-    SetReportHeading(r, "WORK ALLOTMENT REGISTER", "Teacherwise List");
+    SetReportHeading(r, schoolHeading(), "WORK ALLOTMENT REGISTER", "Teacherwise List");
 
     const QString pdf = m_dir.filePath(QString("grouped-%1.pdf").arg(pageNumbers));
     renderToPdf(r, pdf);
@@ -248,22 +254,28 @@ void tst_Report::setReportHeadingFillsTheSixLines() {
     }
 
     // No school yet: the school's lines stay empty.
-    SetReportHeading(r, "LIST OF SUBJECTS", "");
+    SetReportHeading(r, schoolHeading(), "LIST OF SUBJECTS", "");
     QCOMPARE(r.control("Section4", "lblCompanyName").text, QString());
     QCOMPARE(r.control("Section4", "lblCityPincodeState").text, QString());
     QVERIFY(r.control("Section4", "lblUserDateTime").text.startsWith(" Date : "));
     QCOMPARE(r.control("Section4", "lblReportHeading").text, QString("LIST OF SUBJECTS"));
     QCOMPARE(r.control("Section4", "lblSubHeading").text, QString());
 
-    // The school's lines are read again at each print.
+    // The lines are the ones passed in, read again by the screen at each print.
     t.addState(1, "Kerala");
     t.addCity(1, 1, "Kochi");
     t.setSchool(5, 6, 6, 3, 1);
-    SetReportHeading(r, "LEAVE LIST", "From 01/Jan/2024 To 31/Jan/2024");
+    SetReportHeading(r, schoolHeading(), "LEAVE LIST", "From 01/Jan/2024 To 31/Jan/2024");
     QCOMPARE(r.control("Section4", "lblCompanyName").text, QString("Test School"));
     QCOMPARE(r.control("Section4", "lblAddress").text, QString("Street 1,Area 2"));
     QCOMPARE(r.control("Section4", "lblCityPincodeState").text, QString("Kochi,Kerala-400001"));
     QCOMPARE(r.control("Section4", "lblSubHeading").text, QString("From 01/Jan/2024 To 31/Jan/2024"));
+
+    // Never the database's lines behind the caller's back.
+    SetReportHeading(r, {"Other School", "Lane 3,Ward 4", "Kochi,Kerala-682001"}, "LIST OF SUBJECTS", "");
+    QCOMPARE(r.control("Section4", "lblCompanyName").text, QString("Other School"));
+    QCOMPARE(r.control("Section4", "lblAddress").text, QString("Lane 3,Ward 4"));
+    QCOMPARE(r.control("Section4", "lblCityPincodeState").text, QString("Kochi,Kerala-682001"));
 }
 
 void tst_Report::longTextStaysInItsColumn_data() {

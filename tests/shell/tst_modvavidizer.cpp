@@ -1,10 +1,13 @@
 // The shared module: new codes and group numbers, the school's week and heading, the privilege check,
 // the allotment gate and the program's random sequence.
 
+#include "masters/rules/MasterDescription.h"
+#include "masters/rules/MasterRules.h"
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/frmSplash.h"
+#include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void allotmentGate_data();
     void allotmentGate();
     void gateCountsRowsOfMissingMastersOnceTheDivisionIsIn();
+    void rulesTakeTheirConnectionAndValues();
     void randomSequenceIsFixedAndBounded();
     void badDatabaseEndsTheProgramNamingTheFile();
 };
@@ -240,6 +244,59 @@ void tst_ModVaviDizer::gateCountsRowsOfMissingMastersOnceTheDivisionIsIn() {
     // With no school the week has 0 periods: any allotment exceeds it.
     gintPeriodsPerWeek = 0;
     QVERIFY(IsPeriodsExceeded());
+}
+
+void tst_ModVaviDizer::rulesTakeTheirConnectionAndValues() {
+    testing::TestDatabase t;
+    // A second file on a connection of its own, with a school, rights and a code history of its own.
+    const QString otherPath = QDir(t.folder()).filePath("Other.db");
+    QVERIFY(QFile::copy(t.path(), otherPath));
+    data::Database other;
+    other.open(otherPath, testing::kTestKey);
+    testing::SchoolBuilder(other)
+        .week(5, 7, 4)
+        .places(6, 1)
+        .subjects(2)
+        .teachers(2)
+        .classes(1, 1)
+        .allot(1, 1, 1, 1, 40)
+        .build();
+    other.execute("INSERT INTO UserMaster (UserCode, UserName, CreatedBy) VALUES (3, 'Ravi', 0)");
+    other.execute(
+        "INSERT INTO UserPrivilegeMaster (UserCode, LoginId, Password, Block) VALUES (3, 'ravi', 'x', 'N')");
+    other.execute(
+        "INSERT INTO UserPrivilegeDetails (FormName, ButtonName, UserCode) VALUES ('frmCityMaster', 'E', 3)");
+    gintUserCode = 3;
+    gintPeriodsPerWeek = 40;
+
+    const SchoolTimings timings = ReadSchoolTimings(other);
+    QVERIFY(timings.setupDone);
+    QCOMPARE(timings.periodsPerWeek, 32);
+    QCOMPARE(timings.periodsOnLastWorkingDay, 4);
+    QVERIFY(!gblnSchoolSetupDone);   // the readers leave the shared state alone
+    QVERIFY(!ReadSchoolTimings(gcnnVaviDizer).setupDone);
+    QCOMPARE(ReadSchoolDetails(other).name, QString("Test School"));
+    QVERIFY(!ReadSchoolDetails(gcnnVaviDizer).found);
+
+    QVERIFY(CheckPrivilegeOf(other, 3, "frmCityMaster", "E").granted);
+    const PrivilegeCheck refused = CheckPrivilegeOf(other, 4, "frmCityMaster", "E");
+    QVERIFY(!refused.granted);
+    QCOMPARE(refused.refusalText, QString("You Have No Privilege To Modify This Entry"));
+    QVERIFY(gstrPrivilegeMsg.isEmpty());
+    QVERIFY(CheckPrivilege("frmCityMaster", "X"));   // the main file has no login yet
+
+    QCOMPARE(int(AllottedClassDivisionLoads(other).size()), 1);
+    QVERIFY(IsPeriodsExceeded(other, 32) && !IsPeriodsShort(other, 32));
+    QVERIFY(IsPeriodsShort(other, 41) && !IsPeriodsExceeded(other, 41));
+    QVERIFY(!IsPeriodsShort() && !IsPeriodsExceeded());   // the main file has no allotment
+
+    // A save through the second connection draws its code there (six states), not on the main file.
+    masters::MasterEntry entry;
+    entry.texts = QStringList{"Goa"};
+    entry.userCode = 3;
+    QCOMPARE(masters::saveMaster(other, masters::stateMaster(), false, 0, entry).code, 7);
+    QCOMPARE(other.scalar("SELECT StateCode FROM StateMaster WHERE StateName='Goa'").toInt(), 7);
+    QVERIFY(!gcnnVaviDizer.exists("SELECT 1 FROM StateMaster WHERE StateCode > 0"));
 }
 
 void tst_ModVaviDizer::randomSequenceIsFixedAndBounded() {

@@ -20,8 +20,10 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
+#include <future>
 #include <memory>
 #include <sodium.h>
+#include <thread>
 
 using namespace modVaviDizer;
 using shell::frmStartLogin;
@@ -93,6 +95,8 @@ private Q_SLOTS:
     }
 
     void secondCopyIsRefused();
+    void readOnlyFolderIsNotASecondCopy();
+    void startsWhileAnotherWorkstationWrites();
     void splashCommands_data();
     void splashCommands();
     void emptyBoxes();
@@ -147,6 +151,51 @@ void tst_Startup::secondCopyIsRefused() {
     QCOMPARE(script.shown[0].title, QString("VaviDizer"));
     QVERIFY(QFile::exists(marker.fileName()));
     QVERIFY(!second.isVisible());
+}
+
+void tst_Startup::readOnlyFolderIsNotASecondCopy() {
+    SetApplicationFolder(m_db->folder());
+    const QFile::Permissions was = QFile::permissions(m_db->folder());
+    QFile::setPermissions(m_db->folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    Messages::Script script;
+    shell::frmSplash splash;
+    const bool started = splash.Load();
+    QFile::setPermissions(m_db->folder(), was);
+    QVERIFY(!started);
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
+    QVERIFY2(script.shown[0].text.contains(QDir::toNativeSeparators(m_db->folder())),
+             qPrintable(script.shown[0].text));
+    QVERIFY(!script.shown[0].text.contains("Already Open"));
+    QVERIFY(!QFile::exists(QDir(m_db->folder()).filePath("VaviDizer.lock")));
+}
+
+void tst_Startup::startsWhileAnotherWorkstationWrites() {
+    gcnnVaviDizer.close();
+    // The other workstation holds the file for writing a moment, then commits; start-up waits for it
+    // instead of blaming the password.
+    std::promise<void> holding;
+    std::thread workstation([path = m_db->path(), &holding] {
+        data::Database other;
+        other.open(path, testing::kTestKey);
+        other.execScript("BEGIN EXCLUSIVE");
+        other.execute("INSERT INTO StateMaster (StateCode, StateName) VALUES (5, 'Goa')");
+        holding.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.execScript("COMMIT");
+    });
+    holding.get_future().wait();
+    try {
+        ConnectDatabase();
+    } catch (const data::DbError& e) {
+        workstation.join();
+        QFAIL(qPrintable(e.description()));
+    }
+    workstation.join();
+    QVERIFY(gcnnVaviDizer.isOpen());
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT StateName FROM StateMaster WHERE StateCode=5").toString(),
+             QString("Goa"));
 }
 
 void tst_Startup::splashCommands_data() {

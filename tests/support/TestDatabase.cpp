@@ -1,9 +1,11 @@
 #include "support/TestDatabase.h"
 
 #include "app/ScreenTable.h"
+#include "support/SchoolBuilder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <stdexcept>
 
 namespace testing {
@@ -32,12 +34,12 @@ TestDatabase::TestDatabase() {
     QFile tmpl(QStringLiteral(VD_SETTINGS_TEMPLATE));
     if (!tmpl.open(QIODevice::ReadOnly) || !ini.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the settings file");
-    // The shipped template with the test's own key, so the utility password hash is the shipped one.
-    QByteArray text = tmpl.readAll();
-    const int start = int(text.indexOf("Password=\""));
-    const int end = int(text.indexOf('"', start + 10));
-    text.replace(start, end - start + 1, "Password=\"" + kTestKey.toUtf8() + "\"");
-    ini.write(text);
+    // The shipped template (which holds no key) with the test's own key, so the utility password hash is
+    // the shipped one.
+    QString text = QString::fromUtf8(tmpl.readAll());
+    text.replace(QRegularExpression(QStringLiteral("(?m)^Password=.*$")),
+                 QStringLiteral("Password=\"%1\"").arg(kTestKey));
+    ini.write(text.toUtf8());
     ini.close();
 
     for (auto kind : {data::DatabaseKind::Main, data::DatabaseKind::Help, data::DatabaseKind::BackupLog})
@@ -59,23 +61,17 @@ TestDatabase::~TestDatabase() {
 QString TestDatabase::path(data::DatabaseKind kind) const { return data::databasePath(kind, m_dir.path()); }
 
 int TestDatabase::addState(int code, const QString& name) {
-    gcnnVaviDizer.execute(QStringLiteral("INSERT INTO StateMaster (StateCode, StateName) VALUES (?, ?)"),
-                          {code, name});
+    rows::insertState(gcnnVaviDizer, code, name);
     return code;
 }
 
 int TestDatabase::addCity(int code, int stateCode, const QString& name) {
-    gcnnVaviDizer.execute(
-        QStringLiteral("INSERT INTO CityMaster (CityCode, StateCode, CityName) VALUES (?, ?, ?)"),
-        {code, stateCode, name});
+    rows::insertCity(gcnnVaviDizer, code, stateCode, name);
     return code;
 }
 
 int TestDatabase::addSubject(int code, const QString& name, const QString& shortName) {
-    gcnnVaviDizer.execute(
-        QStringLiteral("INSERT INTO SubjectMaster (SubjectCode, SubjectName, SubjectShortName) "
-                       "VALUES (?, ?, ?)"),
-        {code, name, shortName});
+    rows::insertSubject(gcnnVaviDizer, code, name, shortName);
     return code;
 }
 
@@ -94,26 +90,12 @@ int TestDatabase::addBloodGroup(int code, const QString& name) {
 }
 
 int TestDatabase::addTeacher(int code, const QString& name, const QString& shortName, int periods) {
-    gcnnVaviDizer.execute(
-        QStringLiteral(
-            "INSERT INTO TeacherMaster (TeacherCode, SalutationCode, TeacherName, TeacherShortName, "
-            "DOB, MaritalStatus, WeddingDate, JoiningDate, FHName, Address1, Address2, CityCode, "
-            "Pincode, Telephone, BloodGroupCode, Qualification, NoOfPeriods, SeniorityNo, ClassCode, "
-            "DivisionCode, SubjectCode, PeriodCode) VALUES (?, 0, ?, ?, NULL, 'S', NULL, NULL, '', '', "
-            "'', 0, '', '', 0, '', ?, ?, 0, 0, 0, 0)"),
-        {code, name, shortName, periods, code});
+    rows::insertTeacher(gcnnVaviDizer, code, name, shortName, periods);
     return code;
 }
 
 int TestDatabase::addClass(int code, const QString& name, int divisions, int order) {
-    gcnnVaviDizer.execute(
-        QStringLiteral("INSERT INTO ClassDivisionMaster (ClassCode, ClassName, NoOfDivisions, "
-                       "ClassOrder) VALUES (?, ?, ?, ?)"),
-        {code, name, divisions, order ? order : code});
-    for (int d = 1; d <= divisions; ++d)
-        gcnnVaviDizer.execute(QStringLiteral("INSERT INTO ClassDivisionDetails (ClassCode, DivisionName, "
-                                             "DivisionCode) VALUES (?, ?, ?)"),
-                              {code, QString(QChar('A' + d - 1)), d});
+    rows::insertClass(gcnnVaviDizer, code, name, divisions, order ? order : code);
     return code;
 }
 
@@ -125,25 +107,11 @@ int TestDatabase::addUser(int code, const QString& name) {
 }
 
 void TestDatabase::addAllotment(int teacher, int classCode, int division, int subject, int periods) {
-    gcnnVaviDizer.execute(
-        QStringLiteral("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, "
-                       "SubjectCode, NoOfSectionPeriods) VALUES (?, ?, ?, ?, ?)"),
-        {teacher, classCode, division, subject, periods});
+    rows::insertAllotment(gcnnVaviDizer, {teacher, classCode, division, subject, periods});
 }
 
 void TestDatabase::setSchool(int days, int periodsPerDay, int lastDay, int morning, int cityCode) {
-    gcnnVaviDizer.execute(QStringLiteral("DELETE FROM SchoolSetup"));
-    gcnnVaviDizer.execute(
-        QStringLiteral("INSERT INTO SchoolSetup (SchoolName, Address1, Address2, CityCode, Pincode, "
-                       "NoOfWorkingDays, PeriodsPerDay, PeriodsOnLastWorkingDay, "
-                       "PeriodsInMorningSession, DayCode) VALUES ('Test School', 'Street 1', "
-                       "'Area 2', ?, '400001', ?, ?, ?, ?, 1)"),
-        {cityCode, days, periodsPerDay, lastDay, morning ? morning : periodsPerDay / 2});
-    gcnnVaviDizer.execute(QStringLiteral("DELETE FROM PeriodDuration WHERE PeriodCode > 0"));
-    for (int p = 1; p <= periodsPerDay; ++p)
-        gcnnVaviDizer.execute(QStringLiteral("INSERT INTO PeriodDuration (PeriodCode, PeriodName, Minutes) "
-                                             "VALUES (?, ?, 40)"),
-                              {p, QStringLiteral("P%1").arg(p)});
+    rows::insertSchool(gcnnVaviDizer, days, periodsPerDay, lastDay, morning, cityCode);
     modVaviDizer::LoadSchoolTimings();
 }
 

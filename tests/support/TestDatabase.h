@@ -19,7 +19,9 @@ public:
     QString path(data::DatabaseKind kind = data::DatabaseKind::Main) const;
     data::Database& db() { return modVaviDizer::gcnnVaviDizer; }
 
-    // Small helpers for fixtures: each inserts one row with the given code and returns it.
+    // Small helpers for fixtures: each inserts one row with the given code and returns it. None opens a
+    // transaction of its own: wrap many in one data::Transaction(db()) to write them at once. For a
+    // whole school use SchoolBuilder.
     int addState(int code, const QString& name);
     int addCity(int code, int stateCode, const QString& name);
     int addSubject(int code, const QString& name, const QString& shortName);

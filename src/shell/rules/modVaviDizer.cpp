@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <cmath>
 #include <optional>
+#include <sodium.h>
 
 namespace modVaviDizer {
 
@@ -29,9 +31,39 @@ const data::Settings& Settings() {
     return *gSettings;
 }
 
+QString NewDatabaseKey() {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    if (sodium_init() < 0)
+        throw data::DbError(0, QStringLiteral("The system's random source cannot be used."));
+    QString key;
+    for (int i = 0; i < 20; ++i)
+        key += QLatin1Char(alphabet[randombytes_uniform(sizeof alphabet - 1)]);
+    return key;
+}
+
+namespace {
+// The key of the folder's databases; a first start (no database yet, no key) writes a new one.
+QString DatabaseKey(const QString& folder) {
+    if (!Settings().databaseKey.isEmpty())
+        return Settings().databaseKey;
+    for (auto kind : {data::DatabaseKind::Main, data::DatabaseKind::Help, data::DatabaseKind::BackupLog}) {
+        const QString path = data::databasePath(kind, folder);
+        if (QFile::exists(path))
+            throw data::DbError(0, QStringLiteral("The settings file %1 holds no database password, but the "
+                                                  "database %2 exists. Put that database's password into "
+                                                  "the settings file.")
+                                       .arg(QDir::toNativeSeparators(data::settingsPath(folder)),
+                                            QDir::toNativeSeparators(path)));
+    }
+    data::storeDatabaseKey(folder, NewDatabaseKey());
+    gSettings.reset();
+    return Settings().databaseKey;
+}
+}   // namespace
+
 void ConnectDatabase() {
     const QString folder = ApplicationFolder();
-    const QString key = Settings().databaseKey;
+    const QString key = DatabaseKey(folder);
     // The main file is checked before anything else is made, so a wrong file leaves the folder as it was.
     data::ensureDatabase(data::DatabaseKind::Main, folder, key);
     data::openDatabase(gcnnVaviDizer, data::DatabaseKind::Main, folder, key);
@@ -41,7 +73,7 @@ void ConnectDatabase() {
 
 void OpenSideDatabase(data::Database& db, data::DatabaseKind kind) {
     const QString folder = ApplicationFolder();
-    const QString key = Settings().databaseKey;
+    const QString key = DatabaseKey(folder);
     data::ensureDatabase(kind, folder, key);
     data::openDatabase(db, kind, folder, key);
 }
@@ -87,55 +119,90 @@ int PeriodsPerWeek(int workingDays, int periodsPerDay, int periodsOnLastDay) {
     return periodsPerDay * workingDays;
 }
 
-void LoadSchoolTimings() {
-    const data::Rows rows = gcnnVaviDizer.select(
-        QStringLiteral("SELECT NoOfWorkingDays, PeriodsPerDay, DayCode, PeriodsInMorningSession, "
-                       "PeriodsOnLastWorkingDay FROM SchoolSetup"));
-    if (rows.empty()) {
-        gblnSchoolSetupDone = false;
-        return;
-    }
+SchoolTimings ReadSchoolTimings(data::Database& db) {
+    const data::Rows rows =
+        db.select(QStringLiteral("SELECT NoOfWorkingDays, PeriodsPerDay, DayCode, PeriodsInMorningSession, "
+                                 "PeriodsOnLastWorkingDay FROM SchoolSetup"));
+    SchoolTimings t;
+    if (rows.empty())
+        return t;
     const data::Row& r = rows.front();
-    gblnSchoolSetupDone = true;
-    gintNoOfWorkingDays = r.toInt(0);
-    gintPeriodsPerDay = r.toInt(1);
-    gintDayCode = r.toInt(2);
-    gintPeriodsInMorningSession = r.toInt(3);
-    gintPeriodsOnLastWorkingDay = r.toInt(4);
-    gintPeriodsPerWeek = PeriodsPerWeek(gintNoOfWorkingDays, gintPeriodsPerDay, gintPeriodsOnLastWorkingDay);
+    t.setupDone = true;
+    t.noOfWorkingDays = r.toInt(0);
+    t.periodsPerDay = r.toInt(1);
+    t.dayCode = r.toInt(2);
+    t.periodsInMorningSession = r.toInt(3);
+    t.periodsOnLastWorkingDay = r.toInt(4);
+    t.periodsPerWeek = PeriodsPerWeek(t.noOfWorkingDays, t.periodsPerDay, t.periodsOnLastWorkingDay);
+    return t;
+}
+
+void LoadSchoolTimings() {
+    const SchoolTimings t = ReadSchoolTimings(gcnnVaviDizer);
+    gblnSchoolSetupDone = t.setupDone;
+    if (!t.setupDone)
+        return;
+    gintNoOfWorkingDays = t.noOfWorkingDays;
+    gintPeriodsPerDay = t.periodsPerDay;
+    gintDayCode = t.dayCode;
+    gintPeriodsInMorningSession = t.periodsInMorningSession;
+    gintPeriodsOnLastWorkingDay = t.periodsOnLastWorkingDay;
+    gintPeriodsPerWeek = t.periodsPerWeek;
+}
+
+SchoolDetails ReadSchoolDetails(data::Database& db) {
+    const data::Rows rows =
+        db.select(QStringLiteral("SELECT a.SchoolName, a.Address1, a.Address2, b.CityName, c.StateName, "
+                                 "a.Pincode FROM SchoolSetup a, CityMaster b, StateMaster c "
+                                 "WHERE a.CityCode=b.CityCode AND b.StateCode=c.StateCode"));
+    SchoolDetails d;
+    if (rows.empty())
+        return d;
+    const data::Row& r = rows.front();
+    d.found = true;
+    d.name = r.toText(0);
+    d.address = r.toText(1) + QLatin1Char(',') + r.toText(2);
+    d.city = r.toText(3) + QLatin1Char(',') + r.toText(4) + QLatin1Char('-') + r.toText(5);
+    return d;
 }
 
 void LoadSchoolDetails() {
-    const data::Rows rows = gcnnVaviDizer.select(
-        QStringLiteral("SELECT a.SchoolName, a.Address1, a.Address2, b.CityName, c.StateName, a.Pincode "
-                       "FROM SchoolSetup a, CityMaster b, StateMaster c "
-                       "WHERE a.CityCode=b.CityCode AND b.StateCode=c.StateCode"));
-    if (rows.empty())
+    const SchoolDetails d = ReadSchoolDetails(gcnnVaviDizer);
+    if (!d.found)
         return;
-    const data::Row& r = rows.front();
-    gstrSchoolName = r.toText(0);
-    gstrSchoolAddress = r.toText(1) + QLatin1Char(',') + r.toText(2);
-    gstrSchoolCity = r.toText(3) + QLatin1Char(',') + r.toText(4) + QLatin1Char('-') + r.toText(5);
+    gstrSchoolName = d.name;
+    gstrSchoolAddress = d.address;
+    gstrSchoolCity = d.city;
+}
+
+PrivilegeCheck CheckPrivilegeOf(data::Database& db, int userCode, const QString& formName,
+                                const QString& buttonName) {
+    PrivilegeCheck check;
+    if (!db.exists(QStringLiteral("SELECT 1 FROM UserPrivilegeMaster")))
+        return check;
+    if (db.exists(QStringLiteral("SELECT 1 FROM UserPrivilegeDetails "
+                                 "WHERE FormName=? AND ButtonName=? AND UserCode=?"),
+                  {formName, buttonName, userCode}))
+        return check;
+    check.granted = false;
+    if (buttonName == QLatin1String("N"))
+        check.refusalText = QStringLiteral("You Have No Privilege To Create New Entry");
+    else if (buttonName == QLatin1String("E"))
+        check.refusalText = QStringLiteral("You Have No Privilege To Modify This Entry");
+    else if (buttonName == QLatin1String("X"))
+        check.refusalText = QStringLiteral("You Have No Privilege To Delete");
+    return check;
 }
 
 bool CheckPrivilege(const QString& formName, const QString& buttonName) {
-    if (!gcnnVaviDizer.exists(QStringLiteral("SELECT 1 FROM UserPrivilegeMaster")))
-        return true;
-    if (gcnnVaviDizer.exists(QStringLiteral("SELECT 1 FROM UserPrivilegeDetails "
-                                            "WHERE FormName=? AND ButtonName=? AND UserCode=?"),
-                             {formName, buttonName, gintUserCode}))
-        return true;
-    if (buttonName == QLatin1String("N"))
-        gstrPrivilegeMsg = QStringLiteral("You Have No Privilege To Create New Entry");
-    else if (buttonName == QLatin1String("E"))
-        gstrPrivilegeMsg = QStringLiteral("You Have No Privilege To Modify This Entry");
-    else if (buttonName == QLatin1String("X"))
-        gstrPrivilegeMsg = QStringLiteral("You Have No Privilege To Delete");
-    return false;
+    const PrivilegeCheck check = CheckPrivilegeOf(gcnnVaviDizer, gintUserCode, formName, buttonName);
+    if (!check.granted && !check.refusalText.isEmpty())
+        gstrPrivilegeMsg = check.refusalText;
+    return check.granted;
 }
 
-std::vector<ClassDivisionLoad> AllottedClassDivisionLoads() {
-    const data::Rows rows = gcnnVaviDizer.select(QStringLiteral(
+std::vector<ClassDivisionLoad> AllottedClassDivisionLoads(data::Database& db) {
+    const data::Rows rows = db.select(QStringLiteral(
         "SELECT k.ClassCode, k.DivisionCode, k.ClassName, k.DivisionName, "
         "  (SELECT sum(w.NoOfSectionPeriods) FROM WorkAllotmentEntry w "
         "   WHERE w.ClassCode=k.ClassCode AND w.DivisionCode=k.DivisionCode "
@@ -155,19 +222,27 @@ std::vector<ClassDivisionLoad> AllottedClassDivisionLoads() {
     return loads;
 }
 
-bool IsPeriodsShort() {
-    for (const ClassDivisionLoad& l : AllottedClassDivisionLoads())
-        if (l.total < gintPeriodsPerWeek)
+bool IsPeriodsShort(data::Database& db, int periodsPerWeek) {
+    for (const ClassDivisionLoad& l : AllottedClassDivisionLoads(db))
+        if (l.total < periodsPerWeek)
             return true;
     return false;
 }
 
-bool IsPeriodsExceeded() {
-    for (const ClassDivisionLoad& l : AllottedClassDivisionLoads())
-        if (l.total > gintPeriodsPerWeek)
+bool IsPeriodsExceeded(data::Database& db, int periodsPerWeek) {
+    for (const ClassDivisionLoad& l : AllottedClassDivisionLoads(db))
+        if (l.total > periodsPerWeek)
             return true;
     return false;
 }
+
+std::vector<ClassDivisionLoad> AllottedClassDivisionLoads() {
+    return AllottedClassDivisionLoads(gcnnVaviDizer);
+}
+
+bool IsPeriodsShort() { return IsPeriodsShort(gcnnVaviDizer, gintPeriodsPerWeek); }
+
+bool IsPeriodsExceeded() { return IsPeriodsExceeded(gcnnVaviDizer, gintPeriodsPerWeek); }
 
 double RandomSequence::next() { return double(m_engine()) / 4294967296.0; }
 

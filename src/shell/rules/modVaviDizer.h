@@ -48,11 +48,17 @@ inline QString gstrTempPath;
 QString ApplicationFolder();
 void SetApplicationFolder(const QString& folder);   // for tests; an empty text restores the default
 
-// VaviDizer.ini of the application folder, read once and kept.
+// VaviDizer.ini of the application folder, read once and kept (until ConnectDatabase writes a new key
+// into it or a test points the program elsewhere).
 const data::Settings& Settings();
 
+// A new database key: 20 letters and digits drawn from the system's secure random source.
+QString NewDatabaseKey();
+
 // Creates any missing database file of the application folder, then opens the main database on
-// gcnnVaviDizer. Throws data::DbError with a text that names the file; on a failure nothing is written.
+// gcnnVaviDizer. When no database exists yet and the settings hold no key, a new key is written into
+// them first; settings without a key beside an existing database are refused with a message. Throws
+// data::DbError with a text that names the file; on a failure no database file is written.
 void ConnectDatabase();
 // Opens one of the side databases of the application folder on a connection of the caller's.
 void OpenSideDatabase(data::Database& db, data::DatabaseKind kind);
@@ -70,11 +76,44 @@ int GetNextNo(data::Database& db, const QString& id);
 // Periods of the whole week: a last day shorter than the others counts with its own periods.
 int PeriodsPerWeek(int workingDays, int periodsPerDay, int periodsOnLastDay);
 
+// The school's week as SchoolSetup stores it. setupDone is false (and the rest 0) when there is no row.
+struct SchoolTimings {
+    bool setupDone = false;
+    int noOfWorkingDays = 0;
+    int periodsPerDay = 0;
+    int dayCode = 0;
+    int periodsOnLastWorkingDay = 0;
+    int periodsInMorningSession = 0;
+    int periodsPerWeek = 0;
+};
+SchoolTimings ReadSchoolTimings(data::Database& db);
+
+// The school's three heading lines; found is false when there is no school or its city or state row is
+// missing.
+struct SchoolDetails {
+    bool found = false;
+    QString name;
+    QString address;   // Address1 + "," + Address2
+    QString city;      // CityName + "," + StateName + "-" + Pincode
+};
+SchoolDetails ReadSchoolDetails(data::Database& db);
+
+// Screens' entry points: read on gcnnVaviDizer into the shared variables (a missing row leaves the
+// timings, or the heading lines, as they were; gblnSchoolSetupDone follows the row).
 void LoadSchoolTimings();
 void LoadSchoolDetails();
 
-// True when the logged-in user holds the right (form, letter) or no login exists at all; otherwise
-// false with the refusal text in gstrPrivilegeMsg.
+// The privilege check of one user: granted when the user holds the right (form, letter) or no login
+// exists at all; otherwise the refusal text for the letter.
+struct PrivilegeCheck {
+    bool granted = true;
+    QString refusalText;
+};
+PrivilegeCheck CheckPrivilegeOf(data::Database& db, int userCode, const QString& formName,
+                                const QString& buttonName);
+
+// Screens' entry point: the logged-in user on gcnnVaviDizer; a refusal leaves its text in
+// gstrPrivilegeMsg.
 bool CheckPrivilege(const QString& formName, const QString& buttonName);
 
 // One class-division whose counted allotment the gate compares with the periods of the week.
@@ -87,8 +126,15 @@ struct ClassDivisionLoad {
 };
 // The class-divisions that hold a counted allotment row (one added by a combined teacher entry does not
 // count) whose teacher, subject, class and division exist, with the sum of all their counted rows.
-std::vector<ClassDivisionLoad> AllottedClassDivisionLoads();
+std::vector<ClassDivisionLoad> AllottedClassDivisionLoads(data::Database& db);
 
+// The allotment gate against a week of periodsPerWeek periods: some class-division falls short of it /
+// exceeds it.
+bool IsPeriodsShort(data::Database& db, int periodsPerWeek);
+bool IsPeriodsExceeded(data::Database& db, int periodsPerWeek);
+
+// Screens' entry points: gcnnVaviDizer and gintPeriodsPerWeek.
+std::vector<ClassDivisionLoad> AllottedClassDivisionLoads();
 bool IsPeriodsShort();
 bool IsPeriodsExceeded();
 

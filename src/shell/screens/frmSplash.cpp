@@ -1,5 +1,6 @@
 #include "shell/screens/frmSplash.h"
 
+#include "data/DatabaseFiles.h"
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
@@ -34,13 +35,24 @@ frmSplash::frmSplash(QWidget* parent)
 frmSplash::~frmSplash() = default;
 
 bool frmSplash::Load() {
-    m_lock = std::make_unique<QLockFile>(
-        QDir(modVaviDizer::ApplicationFolder()).filePath(QStringLiteral("VaviDizer.lock")));
-    m_lock->setStaleLockTime(0);   // a running copy holds it for as long as it runs
-    if (m_lock->tryLock(0))
-        return true;
-    m_lock.reset();
-    Messages::information(QStringLiteral("Plenor-VaviDizer Is Already Open"));
+    const QString folder = modVaviDizer::ApplicationFolder();
+    // A folder marked read-only is refused whoever runs the program; the lock tells the rest apart: only
+    // a lock held by another process means a running copy, any other failure is the folder's.
+    bool folderWritable = !data::isMarkedReadOnly(folder);
+    if (folderWritable) {
+        m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("VaviDizer.lock")));
+        m_lock->setStaleLockTime(0);   // a running copy holds it for as long as it runs
+        if (m_lock->tryLock(0))
+            return true;
+        folderWritable = m_lock->error() == QLockFile::LockFailedError;
+        m_lock.reset();
+    }
+    if (folderWritable)
+        Messages::information(QStringLiteral("Plenor-VaviDizer Is Already Open"));
+    else
+        Messages::critical(QStringLiteral("Plenor-VaviDizer Cannot Write In Its Folder\r%1\rIt Needs Write "
+                                          "Access To That Folder To Start.")
+                               .arg(QDir::toNativeSeparators(folder)));
     return false;
 }
 

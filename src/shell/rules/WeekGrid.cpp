@@ -1,0 +1,174 @@
+#include "shell/rules/WeekGrid.h"
+
+#include "data/Database.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace shell {
+
+QStringList dayNamesByCode(data::Database& db) {
+    QStringList names(7);
+    for (const data::Row& r :
+         db.select(QStringLiteral("SELECT DayCode, DayName FROM DayMaster WHERE DayCode BETWEEN 1 AND 7")))
+        names[r.toInt(0) - 1] = r.toText(1);
+    return names;
+}
+
+int Week::dayCode(int day) const {
+    const int code = firstDayCode + day;
+    return code > 7 ? code - 7 : code;
+}
+
+int Week::dayOf(int code) const {
+    for (int day = 0; day < workingDays; ++day)
+        if (dayCode(day) == code)
+            return day;
+    return -1;
+}
+
+QString Week::dayName(int day) const { return dayNames.value(dayCode(day) - 1); }
+
+int Week::periodsOn(int day) const {
+    return day == workingDays - 1 && hasShortLastDay() ? periodsOnLastDay : periodsPerDay;
+}
+
+bool Week::hasShortLastDay() const { return periodsOnLastDay > 0 && periodsOnLastDay < periodsPerDay; }
+
+WeekGrid::WeekGrid(Shape shape, const Week& week, int columns, int headerRows, int headerColumns)
+    : m_shape(shape), m_week(week), m_headerRows(headerRows), m_headerColumns(headerColumns),
+      m_cells(size_t(headerRows), std::vector<GridCell>(size_t(columns))), m_columns(size_t(columns)) {}
+
+WeekGrid WeekGrid::daysByPeriods(const Week& week, const QString& dayHeader,
+                                 const QStringList& periodHeaders) {
+    const int periods = std::max(0, week.periodsPerDay);
+    WeekGrid g(Shape::DaysByPeriods, week, periods + 1, 1, 1);
+    g.setText(0, 0, dayHeader);
+    g.column(0) = {CellAlign::Left, dayHeader};
+    for (int p = 1; p <= periods; ++p) {
+        g.setText(0, p, periodHeaders.value(p - 1));
+        g.column(p).widthText = periodHeaders.value(p - 1);
+    }
+    for (int day = 0; day < week.workingDays; ++day)
+        g.setText(g.addRow(), 0, week.dayName(day));
+    return g;
+}
+
+WeekGrid WeekGrid::weekByRows(const Week& week, const QString& nameHeader) {
+    const int periods = std::max(0, week.periodsPerDay);
+    const int days = std::max(0, week.workingDays);
+    WeekGrid g(Shape::WeekByRows, week, days * periods + 1, 2, 1);
+    g.setText(0, 0, nameHeader);
+    g.setText(1, 0, nameHeader);
+    g.column(0) = {CellAlign::Left, nameHeader};
+    g.addSpan({0, 0, 2, 1});
+    for (int day = 0; day < days; ++day) {
+        const QString label = week.dayName(day).left(3);
+        for (int p = 1; p <= periods; ++p) {
+            const int c = day * periods + p;
+            g.setText(0, c, label);
+            g.setText(1, c, QStringLiteral("P%1").arg(p));
+            g.column(c).widthText = label;
+        }
+        if (periods > 1)
+            g.addSpan({0, day * periods + 1, 1, periods});
+    }
+    return g;
+}
+
+WeekGrid WeekGrid::list(const QStringList& headers) {
+    WeekGrid g(Shape::List, Week{}, int(headers.size()), 1, 0);
+    for (int c = 0; c < headers.size(); ++c) {
+        g.setText(0, c, headers[c]);
+        g.column(c) = {CellAlign::Left, headers[c]};
+    }
+    return g;
+}
+
+int WeekGrid::addRow() {
+    m_cells.emplace_back(m_columns.size());
+    return rowCount() - 1;
+}
+
+void WeekGrid::checkCell(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        throw std::out_of_range("WeekGrid: no cell (" + std::to_string(row) + ", " + std::to_string(column) +
+                                ") in a grid of " + std::to_string(rowCount()) + " by " +
+                                std::to_string(columnCount()));
+}
+
+const GridCell& WeekGrid::cell(int row, int column) const {
+    checkCell(row, column);
+    return m_cells[size_t(row)][size_t(column)];
+}
+
+GridCell& WeekGrid::cell(int row, int column) {
+    checkCell(row, column);
+    return m_cells[size_t(row)][size_t(column)];
+}
+
+const GridColumn& WeekGrid::column(int column) const {
+    checkCell(0, column);
+    return m_columns[size_t(column)];
+}
+
+GridColumn& WeekGrid::column(int column) {
+    checkCell(0, column);
+    return m_columns[size_t(column)];
+}
+
+void WeekGrid::addSpan(const GridSpan& span) {
+    if (span.rows < 1 || span.columns < 1 || (span.rows == 1 && span.columns == 1) || span.row < 0 ||
+        span.column < 0 || span.row + span.rows > rowCount() || span.column + span.columns > columnCount())
+        throw std::invalid_argument("WeekGrid: a merged block outside the grid or of one cell");
+    for (const GridSpan& s : m_spans)
+        if (span.row < s.row + s.rows && s.row < span.row + span.rows && span.column < s.column + s.columns &&
+            s.column < span.column + span.columns)
+            throw std::invalid_argument("WeekGrid: merged blocks overlap");
+    m_spans.push_back(span);
+}
+
+std::optional<GridSpan> WeekGrid::spanAt(int row, int column) const {
+    for (const GridSpan& s : m_spans)
+        if (s.contains(row, column))
+            return s;
+    return std::nullopt;
+}
+
+std::optional<CellRef> WeekGrid::slotCell(int dayCode, int period, int row) const {
+    const int day = m_week.dayOf(dayCode);
+    if (day < 0 || period < 1 || period > m_week.periodsPerDay)
+        return std::nullopt;
+    switch (m_shape) {
+    case Shape::DaysByPeriods:
+        return CellRef{m_headerRows + day, period};
+    case Shape::WeekByRows:
+        if (row < m_headerRows || row >= rowCount())
+            return std::nullopt;
+        return CellRef{row, day * m_week.periodsPerDay + period};
+    case Shape::List:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<Slot> WeekGrid::slotAt(int row, int column) const {
+    if (row < m_headerRows || row >= rowCount() || column < m_headerColumns || column >= columnCount())
+        return std::nullopt;
+    switch (m_shape) {
+    case Shape::DaysByPeriods: {
+        const int day = row - m_headerRows;
+        return Slot{day, m_week.dayCode(day), column};
+    }
+    case Shape::WeekByRows: {
+        const int day = (column - 1) / m_week.periodsPerDay;
+        return Slot{day, m_week.dayCode(day), (column - 1) % m_week.periodsPerDay + 1};
+    }
+    case Shape::List:
+        break;
+    }
+    return std::nullopt;
+}
+
+}   // namespace shell

@@ -1,0 +1,212 @@
+#include "shell/screens/WeekGridView.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStringList>
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+constexpr int kPadding = 12;   // pixels beside a cell's text
+
+Qt::Alignment alignmentOf(CellAlign align) {
+    switch (align) {
+    case CellAlign::Left:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case CellAlign::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case CellAlign::Center:
+        break;
+    }
+    return Qt::AlignCenter;
+}
+
+int textWidth(const QFontMetrics& fm, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+}   // namespace
+
+WeekGridView::WeekGridView(QWidget* parent) : QTableView(parent), m_model(new QStandardItemModel(this)) {
+    setModel(m_model);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerPixel);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setWordWrap(true);
+
+    m_top = makeOverlay();
+    m_left = makeOverlay();
+    m_corner = makeOverlay();
+    viewport()->stackUnder(m_top);
+    m_corner->raise();
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_top->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_left->verticalScrollBar(),
+            &QScrollBar::setValue);
+    // The overlays' rows and columns follow the grid's.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int width) {
+        for (QTableView* v : {m_top, m_left, m_corner})
+            v->setColumnWidth(c, width);
+        syncOverlays();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int r, int, int height) {
+        for (QTableView* v : {m_top, m_left, m_corner})
+            v->setRowHeight(r, height);
+        syncOverlays();
+    });
+}
+
+QTableView* WeekGridView::makeOverlay() {
+    auto* v = new QTableView(this);
+    v->setModel(m_model);
+    v->setObjectName(QStringLiteral("weekGridHeaders"));
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setSelectionMode(NoSelection);
+    v->setEditTriggers(NoEditTriggers);
+    v->setWordWrap(true);
+    v->horizontalHeader()->hide();
+    v->verticalHeader()->hide();
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setHorizontalScrollMode(ScrollPerPixel);
+    v->setVerticalScrollMode(ScrollPerPixel);
+    v->setFrameShape(QFrame::NoFrame);
+    v->hide();
+    return v;
+}
+
+void WeekGridView::setGrid(const WeekGrid& grid) {
+    m_grid = grid;
+    m_model->clear();
+    m_model->setRowCount(grid.rowCount());
+    m_model->setColumnCount(grid.columnCount());
+    const QColor headerGround = palette().color(QPalette::Button);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            const GridCell& cell = grid.cell(r, c);
+            auto* item = new QStandardItem(cell.text);
+            item->setEditable(false);
+            item->setSelectable(!grid.isHeader(r, c));   // the current cell stays among the data
+            item->setTextAlignment(alignmentOf(grid.column(c).align));
+            if (hasColour(cell.shade))
+                item->setBackground(QColor(QRgb(rgbOf(cell.shade))));
+            else if (grid.isHeader(r, c))
+                item->setBackground(headerGround);
+            if (cell.data.isValid())
+                item->setData(cell.data, Qt::UserRole);
+            m_model->setItem(r, c, item);
+        }
+    for (QTableView* v : {static_cast<QTableView*>(this), m_top, m_left, m_corner}) {
+        v->clearSpans();
+        for (const GridSpan& s : grid.spans())
+            v->setSpan(s.row, s.column, s.rows, s.columns);
+    }
+    setEditable(editTriggers() != NoEditTriggers);
+    fitColumns();
+    for (QTableView* v : {m_top, m_left, m_corner}) {
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            v->setColumnWidth(c, columnWidth(c));
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            v->setRowHeight(r, rowHeight(r));
+    }
+    syncOverlays();
+}
+
+void WeekGridView::setEditable(bool editable) {
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed
+                             : NoEditTriggers);
+    for (int r = m_grid.headerRows(); r < m_model->rowCount(); ++r)
+        for (int c = m_grid.headerColumns(); c < m_model->columnCount(); ++c)
+            if (QStandardItem* item = m_model->item(r, c))
+                item->setEditable(editable);
+}
+
+// Every column as wide as its widest text (a merged block counts only where it stays in one column) and
+// at least as wide as its width text.
+void WeekGridView::fitColumns() {
+    const QFontMetrics fm(font());
+    for (int c = 0; c < m_grid.columnCount(); ++c) {
+        int width = textWidth(fm, m_grid.column(c).widthText);
+        for (int r = 0; r < m_grid.rowCount(); ++r) {
+            const auto span = m_grid.spanAt(r, c);
+            if (!span || span->columns == 1)
+                width = std::max(width, textWidth(fm, m_grid.text(r, c)));
+        }
+        setColumnWidth(c, width + kPadding);
+    }
+    resizeRowsToContents();
+}
+
+int WeekGridView::headerHeight() const {
+    int h = 0;
+    for (int r = 0; r < std::min(m_grid.headerRows(), m_grid.rowCount()); ++r)
+        h += rowHeight(r);
+    return h;
+}
+
+int WeekGridView::headerWidth() const {
+    int w = 0;
+    for (int c = 0; c < std::min(m_grid.headerColumns(), m_grid.columnCount()); ++c)
+        w += columnWidth(c);
+    return w;
+}
+
+void WeekGridView::syncOverlays() {
+    const QRect area = viewport()->geometry();
+    const int h = std::min(headerHeight(), area.height());
+    const int w = std::min(headerWidth(), area.width());
+    m_top->setGeometry(area.x(), area.y(), area.width(), h);
+    m_left->setGeometry(area.x(), area.y(), w, area.height());
+    m_corner->setGeometry(area.x(), area.y(), w, h);
+    m_top->setVisible(h > 0);
+    m_left->setVisible(w > 0);
+    m_corner->setVisible(h > 0 && w > 0);
+    m_top->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    m_left->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+QSize WeekGridView::fullSize() const {
+    int w = 2 * frameWidth();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        w += columnWidth(c);
+    int h = 2 * frameWidth();
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        h += rowHeight(r);
+    return {w, h};
+}
+
+// A cell the keyboard or a screen moves to is not left under the header rows or columns.
+void WeekGridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || m_grid.isHeader(index.row(), index.column()))
+        return;
+    const QRect rect = visualRect(index);
+    if (rect.top() < headerHeight())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - (headerHeight() - rect.top()));
+    if (rect.left() < headerWidth())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (headerWidth() - rect.left()));
+}
+
+void WeekGridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (m_corner)
+        syncOverlays();
+}
+
+void WeekGridView::updateGeometries() {
+    QTableView::updateGeometries();
+    if (m_corner)   // made last in the constructor
+        syncOverlays();
+}
+
+}   // namespace shell

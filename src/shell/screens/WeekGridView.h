@@ -1,0 +1,51 @@
+#pragma once
+// The one widget that draws a week grid (shell/rules/WeekGrid.h): its texts, colours and merged blocks,
+// its header rows and columns kept in place while the rest scrolls under them, every column as wide as
+// its content (or its width text). Read-only unless a screen says otherwise; a screen reacts to clicks
+// through clicked(QModelIndex), whose row and column are the grid's.
+
+#include "shell/rules/WeekGrid.h"
+
+#include <QTableView>
+
+class QStandardItemModel;
+
+namespace shell {
+
+class WeekGridView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit WeekGridView(QWidget* parent = nullptr);
+
+    // Shows a copy of the grid, replacing what was shown.
+    void setGrid(const WeekGrid& grid);
+    const WeekGrid& grid() const { return m_grid; }
+
+    // Cells can be edited in place (a screen that lays editors over the grid); off by default.
+    void setEditable(bool editable);
+
+    // The width and height the whole grid needs, frame included, to show without scroll bars.
+    QSize fullSize() const;
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    QTableView* makeOverlay();
+    void fitColumns();
+    void syncOverlays();
+    int headerHeight() const;
+    int headerWidth() const;
+
+    WeekGrid m_grid = WeekGrid::list({});
+    QStandardItemModel* m_model;
+    QTableView* m_top = nullptr;      // the header rows
+    QTableView* m_left = nullptr;     // the header columns
+    QTableView* m_corner = nullptr;   // where both meet
+};
+
+}   // namespace shell

@@ -1,0 +1,458 @@
+// The program's database files as shared, long-lived files: schema versions and their steps, pinned
+// cipher settings, the settings file and its key, files that are busy, damaged or read-only, nesting
+// transactions and the school builder the other tests stand on.
+
+#include "data/Database.h"
+#include "data/DatabaseFiles.h"
+#include "data/Migrations.h"
+#include "masters/rules/MasterDescription.h"
+#include "masters/rules/MasterRules.h"
+#include "shell/rules/modVaviDizer.h"
+#include "support/SchoolBuilder.h"
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QtTest>
+#include <map>
+#include <set>
+#include <sqlcipher/sqlite3.h>
+#include <tuple>
+
+using namespace data;
+using modVaviDizer::gcnnVaviDizer;
+
+class tst_DatabaseFiles : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newFilesCarryTheCurrentVersion();
+    void oldFilesTakeTheSteps_data();
+    void oldFilesTakeTheSteps();
+    void failedStepLeavesTheFileAsItWas();
+    void newerFileIsRefused();
+    void pinnedCipherSettingsOutliveOtherDefaults();
+    void busySaveSaysAnotherWorkstationIsWriting();
+    void damagedFileIsRefusedByName();
+    void readOnlyFileIsRefusedByName();
+    void firstStartWritesANewKey();
+    void keyIsNeverReplaced();
+    void databaseWithoutKeyIsExplained();
+    void innerFailureCaughtUndoesOnlyItsPart();
+    void uncaughtFailureUndoesTheWhole();
+    void saveInsideALargerTransaction();
+    void schoolBuilderWritesAWholeSchool();
+    void schoolBuilderRandomFillIsSeededAndBounded();
+};
+
+namespace {
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Closes the shared connection and leaves the test folder's main file at the given schema version.
+void setFileVersion(testing::TestDatabase& t, int version) {
+    gcnnVaviDizer.close();
+    Database db;
+    db.open(t.path(), testing::kTestKey);
+    db.setUserVersion(version);
+}
+
+// Refused by ConnectDatabase with a message naming the main file, which is left byte for byte.
+void expectRefusal(testing::TestDatabase& t, const QString& words) {
+    const QByteArray before = bytesOf(t.path());
+    try {
+        modVaviDizer::ConnectDatabase();
+        QFAIL("the file was accepted");
+    } catch (const DbError& e) {
+        QVERIFY2(e.description().contains("VaviDizer.db"), qPrintable(e.description()));
+        QVERIFY2(e.description().contains(words), qPrintable(e.description()));
+    }
+    QVERIFY(!gcnnVaviDizer.isOpen());
+    QCOMPARE(bytesOf(t.path()), before);
+}
+
+bool indexExists(Database& db, const QString& name) {
+    return db.exists("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?", {name});
+}
+
+int stateCount() {
+    return gcnnVaviDizer.scalar("SELECT count(*) FROM StateMaster WHERE StateCode > 0").toInt();
+}
+
+masters::MasterEntry stateEntry(const QString& name) {
+    masters::MasterEntry e;
+    e.texts = QStringList{name};
+    return e;
+}
+
+// The statements of CipherSettings written out by hand: a file made this way is what the program must
+// open whatever the library's defaults are.
+const char* const kPinnedByHand[] = {"PRAGMA cipher_page_size = 1024",
+                                     "PRAGMA kdf_iter = 64000",
+                                     "PRAGMA fast_kdf_iter = 2",
+                                     "PRAGMA cipher_use_hmac = ON",
+                                     "PRAGMA cipher_hmac_algorithm = HMAC_SHA1",
+                                     "PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1"};
+
+sqlite3* rawKeyed(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    const QByteArray key = testing::kTestKey.toUtf8();
+    sqlite3_key_v2(db, "main", key.constData(), int(key.size()));
+    for (const char* pragma : kPinnedByHand)
+        sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+    return db;
+}
+
+// Changes the library's defaults for new connections of this process, as another SQLCipher version
+// would have them, and puts them back at the end.
+struct OtherLibraryDefaults {
+    OtherLibraryDefaults() {
+        run("PRAGMA cipher_default_kdf_iter = 4000; PRAGMA cipher_default_page_size = 4096");
+    }
+    ~OtherLibraryDefaults() {
+        run("PRAGMA cipher_default_kdf_iter = 64000; PRAGMA cipher_default_page_size = 1024");
+    }
+    static void run(const char* sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(":memory:", &db);
+        sqlite3_key(db, "x", 1);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+}   // namespace
+
+void tst_DatabaseFiles::newFilesCarryTheCurrentVersion() {
+    testing::TestDatabase t;
+    QVERIFY(currentSchemaVersion(DatabaseKind::Main) >= 1);
+    QCOMPARE(gcnnVaviDizer.userVersion(), currentSchemaVersion(DatabaseKind::Main));
+    for (auto kind : {DatabaseKind::Help, DatabaseKind::BackupLog}) {
+        Database side;
+        modVaviDizer::OpenSideDatabase(side, kind);
+        QCOMPARE(side.userVersion(), currentSchemaVersion(kind));
+    }
+}
+
+void tst_DatabaseFiles::oldFilesTakeTheSteps_data() {
+    QTest::addColumn<int>("version");
+    QTest::newRow("made before versions were kept") << 0;
+    QTest::newRow("version 1") << 1;
+}
+
+void tst_DatabaseFiles::oldFilesTakeTheSteps() {
+    QFETCH(int, version);
+    testing::TestDatabase t;
+    // The program's own steps bring the old file to the current version when it is opened.
+    setFileVersion(t, version);
+    modVaviDizer::ConnectDatabase();
+    QCOMPARE(gcnnVaviDizer.userVersion(), currentSchemaVersion(DatabaseKind::Main));
+
+    // A step as another engineer would add it: a constraint and an index, applied in number order.
+    setFileVersion(t, version);
+    Database db;
+    db.open(t.path(), testing::kTestKey);
+    std::vector<Migration> steps = builtInMigrations(DatabaseKind::Main);
+    const int next = currentSchemaVersion(DatabaseKind::Main) + 1;
+    steps.push_back({next + 1, "later", "CREATE INDEX TestLater ON SubjectMaster (SubjectShortName)"});
+    steps.push_back({next, "unique class names",
+                     "CREATE UNIQUE INDEX TestClassName ON ClassDivisionMaster (ClassName COLLATE NOCASE)"});
+    std::sort(steps.begin(), steps.end(),
+              [](const Migration& a, const Migration& b) { return a.version < b.version; });
+    QCOMPARE(applyMigrations(db, steps), next);   // the built-in steps and the two new ones
+    QVERIFY(indexExists(db, "TestClassName"));
+    QVERIFY(indexExists(db, "TestLater"));
+    QCOMPARE(db.userVersion(), next + 1);
+    db.execute("INSERT INTO ClassDivisionMaster (ClassCode, ClassName) VALUES (1, 'V')");
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, db.execute("INSERT INTO ClassDivisionMaster (ClassCode, ClassName) VALUES (2, 'v')"));
+    QCOMPARE(applyMigrations(db, steps), 0);   // up to date: nothing runs again
+}
+
+void tst_DatabaseFiles::failedStepLeavesTheFileAsItWas() {
+    testing::TestDatabase t;
+    setFileVersion(t, 0);
+    Database db;
+    db.open(t.path(), testing::kTestKey);
+    const std::vector<Migration> steps{{2, "good", "CREATE INDEX TestGood ON StateMaster (StateName)"},
+                                       {3, "bad", "CREATE INDEX TestBad ON NoSuchTable (x)"}};
+    QVERIFY_THROWS_EXCEPTION(DbError, applyMigrations(db, steps));
+    QCOMPARE(db.userVersion(), 0);
+    QVERIFY(!indexExists(db, "TestGood"));
+    QVERIFY(!db.inTransaction());
+}
+
+void tst_DatabaseFiles::newerFileIsRefused() {
+    testing::TestDatabase t;
+    setFileVersion(t, currentSchemaVersion(DatabaseKind::Main) + 1);
+    expectRefusal(t, "newer version");
+}
+
+void tst_DatabaseFiles::pinnedCipherSettingsOutliveOtherDefaults() {
+    testing::TestDatabase t;
+    const QString byHand = QDir(t.folder()).filePath("byhand.db");
+    const QString byProgram = QDir(t.folder()).filePath("byprogram.db");
+    OtherLibraryDefaults other;
+
+    sqlite3* raw = rawKeyed(byHand);
+    QCOMPARE(sqlite3_exec(raw, "CREATE TABLE T (a); INSERT INTO T VALUES (42)", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(raw);
+    Database db;
+    db.open(byHand, testing::kTestKey);
+    QCOMPARE(db.scalar("SELECT a FROM T").toInt(), 42);
+    db.close();
+
+    db.create(byProgram, testing::kTestKey);
+    db.execScript("CREATE TABLE T (a); INSERT INTO T VALUES (7)");
+    db.close();
+    raw = rawKeyed(byProgram);
+    sqlite3_stmt* st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(raw, "SELECT a FROM T", -1, &st, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(st, 0), 7);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+}
+
+void tst_DatabaseFiles::busySaveSaysAnotherWorkstationIsWriting() {
+    testing::TestDatabase t;
+    const QString busy =
+        "Another Workstation Is Saving To The Database Just Now.\rPlease Try Again In A Moment.";
+    Database workstation;
+    workstation.open(t.path(), testing::kTestKey);
+    workstation.execScript("BEGIN IMMEDIATE");
+    workstation.execute("INSERT INTO StateMaster (StateCode, StateName) VALUES (9, 'Kerala')");
+    gcnnVaviDizer.setBusyTimeout(50);
+    try {
+        masters::saveMaster(gcnnVaviDizer, masters::stateMaster(), false, 0, stateEntry("Goa"));
+        QFAIL("saved while another workstation writes");
+    } catch (const DbError& e) {
+        QVERIFY(e.isBusy());
+        QCOMPARE(e.saveText(), busy);
+        QCOMPARE(e.deleteText(), busy);
+        QCOMPARE(e.description(), busy);
+    }
+    QVERIFY(!gcnnVaviDizer.inTransaction());
+    workstation.execScript("ROLLBACK");
+    QCOMPARE(stateCount(), 0);
+    // Once the other workstation is done, the same save goes through.
+    QVERIFY(masters::saveMaster(gcnnVaviDizer, masters::stateMaster(), false, 0, stateEntry("Goa")).saved);
+    QCOMPARE(stateCount(), 1);
+}
+
+void tst_DatabaseFiles::damagedFileIsRefusedByName() {
+    testing::TestDatabase t;
+    testing::SchoolBuilder(gcnnVaviDizer)
+        .week(6, 8, 8)
+        .subjects(12)
+        .teachers(200)
+        .classes(20, 3)
+        .allotRandomly(0.8, 3)
+        .build();
+    gcnnVaviDizer.close();
+    {
+        QFile f(t.path());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 pages = f.size() / CipherSettings::pageSize;
+        QVERIFY(pages > 20);
+        f.seek((pages / 2) * CipherSettings::pageSize + 200);
+        f.write(QByteArray(64, '\x5a'));
+    }
+    expectRefusal(t, "damaged");
+}
+
+void tst_DatabaseFiles::readOnlyFileIsRefusedByName() {
+    testing::TestDatabase t;
+    gcnnVaviDizer.close();
+    const QFile::Permissions was = QFile::permissions(t.path());
+    QFile::setPermissions(t.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    expectRefusal(t, "read-only");
+    QFile::setPermissions(t.path(), was);
+    modVaviDizer::ConnectDatabase();
+    QVERIFY(gcnnVaviDizer.isOpen());
+}
+
+void tst_DatabaseFiles::firstStartWritesANewKey() {
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QVERIFY(loadSettings(dir.path()).databaseKey.isEmpty());   // the template ships without a key
+    gcnnVaviDizer.close();
+    modVaviDizer::SetApplicationFolder(dir.path());
+    modVaviDizer::ConnectDatabase();
+    const QString key = loadSettings(dir.path()).databaseKey;
+    QVERIFY2(QRegularExpression("^[A-Za-z0-9]{20}$").match(key).hasMatch(), "a 20-character key");
+    QCOMPARE(QFile::permissions(ini),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QVERIFY(!loadSettings(dir.path()).utilityPasswordHash.isEmpty());   // the rest of the file is kept
+    QVERIFY(gcnnVaviDizer.isOpen());
+    gcnnVaviDizer.close();
+    Database db;
+    db.open(databasePath(DatabaseKind::Main, dir.path()), key);
+    QVERIFY(db.tableExists("TTCODE"));
+    db.close();
+    // The next start keeps the key and opens the same file.
+    modVaviDizer::SetApplicationFolder(dir.path());
+    modVaviDizer::ConnectDatabase();
+    QCOMPARE(loadSettings(dir.path()).databaseKey, key);
+    QVERIFY(modVaviDizer::NewDatabaseKey() != key);
+    gcnnVaviDizer.close();
+    modVaviDizer::SetApplicationFolder(QString());
+}
+
+void tst_DatabaseFiles::keyIsNeverReplaced() {
+    testing::TestDatabase t;
+    QVERIFY_THROWS_EXCEPTION(DbError, storeDatabaseKey(t.folder(), "AAAAAAAAAAAAAAAAAAAA"));
+    QCOMPARE(loadSettings(t.folder()).databaseKey, testing::kTestKey);
+}
+
+void tst_DatabaseFiles::databaseWithoutKeyIsExplained() {
+    testing::TestDatabase t;
+    gcnnVaviDizer.close();
+    {
+        QSettings ini(settingsPath(t.folder()), QSettings::IniFormat);
+        ini.setValue("Database/Password", QString());
+    }
+    modVaviDizer::SetApplicationFolder(t.folder());
+    const QByteArray settingsBefore = bytesOf(settingsPath(t.folder()));
+    try {
+        modVaviDizer::ConnectDatabase();
+        QFAIL("a database opened without a key");
+    } catch (const DbError& e) {
+        QVERIFY2(e.description().contains("VaviDizer.ini") && e.description().contains("VaviDizer.db"),
+                 qPrintable(e.description()));
+    }
+    QCOMPARE(bytesOf(settingsPath(t.folder())), settingsBefore);
+}
+
+void tst_DatabaseFiles::innerFailureCaughtUndoesOnlyItsPart() {
+    testing::TestDatabase t;
+    {
+        Transaction outer(gcnnVaviDizer);
+        t.addState(1, "Goa");
+        try {
+            Transaction inner(gcnnVaviDizer);
+            QVERIFY(!inner.isOutermost());
+            t.addState(2, "Kerala");
+            t.addState(3, "goa");   // the same name in another case: refused
+            inner.commit();
+        } catch (const DbError&) {
+        }
+        QVERIFY(gcnnVaviDizer.inTransaction());
+        t.addState(4, "Assam");
+        outer.commit();
+    }
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT group_concat(StateName) FROM StateMaster WHERE StateCode > 0")
+                 .toString(),
+             QString("Goa,Assam"));
+    QCOMPARE(gcnnVaviDizer.transactionDepth(), 0);
+}
+
+void tst_DatabaseFiles::uncaughtFailureUndoesTheWhole() {
+    testing::TestDatabase t;
+    try {
+        Transaction outer(gcnnVaviDizer);
+        t.addState(1, "Goa");
+        Transaction inner(gcnnVaviDizer);
+        t.addState(2, "Kerala");
+        t.addState(3, "GOA");
+        inner.commit();
+        outer.commit();
+    } catch (const DbError& e) {
+        QVERIFY(e.code() != 0);
+    }
+    QCOMPARE(stateCount(), 0);
+    QVERIFY(!gcnnVaviDizer.inTransaction());
+    QCOMPARE(gcnnVaviDizer.transactionDepth(), 0);
+}
+
+void tst_DatabaseFiles::saveInsideALargerTransaction() {
+    testing::TestDatabase t;
+    {
+        Transaction outer(gcnnVaviDizer);
+        QVERIFY(
+            masters::saveMaster(gcnnVaviDizer, masters::stateMaster(), false, 0, stateEntry("Goa")).saved);
+        QVERIFY(gcnnVaviDizer.inTransaction());   // the save's own transaction was a savepoint
+    }                                             // the larger one is not committed: the save goes with it
+    QCOMPARE(stateCount(), 0);
+    {
+        Transaction outer(gcnnVaviDizer);
+        const masters::SaveResult r =
+            masters::saveMaster(gcnnVaviDizer, masters::stateMaster(), false, 0, stateEntry("Goa"));
+        QCOMPARE(r.code, 1);
+        t.addCity(1, r.code, "Panaji");
+        outer.commit();
+    }
+    QCOMPARE(stateCount(), 1);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityCode=1").toInt(), 1);
+}
+
+void tst_DatabaseFiles::schoolBuilderWritesAWholeSchool() {
+    testing::TestDatabase t;
+    testing::SchoolBuilder b(gcnnVaviDizer);
+    b.week(6, 8, 5).subjects(10).teachers(120).classes(20, 3).allot(1, 1, 1, 1, 4).allot({{2, 1, 2, 2, 3}});
+    const int written = b.build();
+    QCOMPARE(b.periodsPerWeek(), 45);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM TeacherMaster WHERE TeacherCode > 0").toInt(), 120);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM ClassDivisionDetails WHERE ClassCode > 0").toInt(),
+             60);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM PeriodDuration WHERE PeriodCode > 0").toInt(), 8);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM WorkAllotmentEntry").toInt(), 2);
+    QCOMPARE(written, 1 + 1 + 1 + 8 + 10 + 120 + 20 * 4 + 2);
+    const modVaviDizer::SchoolDetails d = modVaviDizer::ReadSchoolDetails(gcnnVaviDizer);
+    QVERIFY(d.found);
+    QCOMPARE(d.city, QString("City 1-1,State 1-400001"));
+    QCOMPARE(modVaviDizer::ReadSchoolTimings(gcnnVaviDizer).periodsPerWeek, 45);
+    // Written as one unit: inside a larger transaction that is not committed, nothing stays.
+    testing::TestDatabase t2;
+    {
+        Transaction outer(gcnnVaviDizer);
+        testing::SchoolBuilder(gcnnVaviDizer).week(5, 7, 7).teachers(5).build();
+    }
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM TeacherMaster WHERE TeacherCode > 0").toInt(), 0);
+}
+
+void tst_DatabaseFiles::schoolBuilderRandomFillIsSeededAndBounded() {
+    std::vector<testing::AllotmentRow> first;
+    for (int round = 0; round < 2; ++round) {
+        testing::TestDatabase t;
+        testing::SchoolBuilder b(gcnnVaviDizer);
+        b.week(6, 8, 8).subjects(14).teachers(60, 30).classes(10, 3).allotRandomly(0.75, 11);
+        b.build();
+        if (round == 0) {
+            first = b.allotments();
+            continue;
+        }
+        QCOMPARE(b.allotments().size(), first.size());
+        for (size_t i = 0; i < first.size(); ++i)
+            QVERIFY(b.allotments()[i].teacher == first[i].teacher &&
+                    b.allotments()[i].periods == first[i].periods &&
+                    b.allotments()[i].subject == first[i].subject);
+        std::map<int, int> teacherLoad;
+        std::map<std::pair<int, int>, int> divisionLoad;
+        std::set<std::tuple<int, int, int>> subjectOnce;
+        for (const testing::AllotmentRow& r : b.allotments()) {
+            teacherLoad[r.teacher] += r.periods;
+            divisionLoad[{r.classCode, r.division}] += r.periods;
+            QVERIFY(subjectOnce.insert({r.classCode, r.division, r.subject}).second);
+            QVERIFY(r.periods >= 1);
+        }
+        for (const auto& [teacher, load] : teacherLoad)
+            QVERIFY(load <= 30);
+        QCOMPARE(int(divisionLoad.size()), 30);
+        for (const auto& [division, load] : divisionLoad)
+            QCOMPARE(load, 36);
+        QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM WorkAllotmentEntry").toInt(), int(first.size()));
+        QVERIFY(modVaviDizer::IsPeriodsShort(gcnnVaviDizer, 48));
+        QVERIFY(!modVaviDizer::IsPeriodsExceeded(gcnnVaviDizer, 48));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_DatabaseFiles)
+#include "tst_databasefiles.moc"
