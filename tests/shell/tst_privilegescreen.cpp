@@ -346,7 +346,7 @@ void tst_PrivilegeScreen::viewThenEditKeepsRowsAndPassword() {
 
     w.click("cmdEdit");
     QCOMPARE(w.state(), kEntering);
-    QCOMPARE(w.s()->focusWidget(), w.child("cmdSave"));
+    QCOMPARE(w.s()->focusWidget(), w.combo("dbcUserName"));   // the first box, as on every entry screen
     script.clear();
     script.answer(Answer::Ok);
     w.click("cmdSave");

@@ -2,6 +2,8 @@
 
 #include "masters/screens/MasterCombo.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/EntryController.h"
+#include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 
@@ -27,17 +29,6 @@ namespace {
 
 const QString kFormName = QStringLiteral("frmUtilUserPrivilegeMaster");
 constexpr int kHelpNumber = 41;
-
-// A read that no error handler covers shows the failure's own description.
-template <class F> bool reported(F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const data::DbError& e) {
-        Messages::critical(e.description());
-        return false;
-    }
-}
 
 void fillUsers(QComboBox* box, const std::vector<UserEntry>& users) {
     std::vector<masters::ComboEntry> entries;
@@ -139,14 +130,10 @@ frmUtilUserPrivilegeMaster::frmUtilUserPrivilegeMaster()
         buttons->addWidget(b);
     layout->addWidget(Frame3);
 
-    connect(cmdNew, &QPushButton::clicked, this, &frmUtilUserPrivilegeMaster::cmdNew_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &frmUtilUserPrivilegeMaster::cmdEdit_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmUtilUserPrivilegeMaster::cmdSave_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmUtilUserPrivilegeMaster::cmdCancel_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
-    connect(cmdTransfer, &QPushButton::clicked, this, &frmUtilUserPrivilegeMaster::cmdTransfer_Click);
-    connect(cmdAddUserName, &QPushButton::clicked, this,
-            [] { modVaviDizer::ShowForm(QStringLiteral("frmUtilUserMaster")); });
+    ConnectGuarded(cmdExit, &QPushButton::clicked, this, [this] { exitScreen(); });
+    ConnectGuarded(cmdTransfer, &QPushButton::clicked, this, [this] { cmdTransfer_Click(); });
+    ConnectGuarded(cmdAddUserName, &QPushButton::clicked, this,
+                   [] { modVaviDizer::ShowForm(QStringLiteral("frmUtilUserMaster")); });
     for (QWidget* w : std::initializer_list<QWidget*>{dbcUserName, txtLoginID, txtRePassword, cmdAddUserName,
                                                       dbcFromUser, dbcToUser})
         w->installEventFilter(this);
@@ -157,36 +144,51 @@ frmUtilUserPrivilegeMaster::frmUtilUserPrivilegeMaster()
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    // The copy frame is usable only while no login is typed or shown.
+    m_entry = new EntryController(
+        this, {
+                  .formName = kFormName,
+                  .cmdNew = cmdNew,
+                  .cmdEdit = cmdEdit,
+                  .cmdSave = cmdSave,
+                  .cmdCancel = cmdCancel,
+                  .entry = {Frame1, Frame2},
+                  .rowQuestion = QStringLiteral(
+                      "Privilege Already Exists To This User. Do You Want To View The Details ?"),
+                  .resetAfterRefusedSave = true,
+                  .onNew = [this] { Frame4->setEnabled(false); },
+                  .onEdit = [this] { Frame4->setEnabled(false); },
+                  .save = [this](bool editing, int) { return save(editing); },
+                  .onReset =
+                      [this] {
+                          ++m_quiet;
+                          DisplayTreeView();
+                          m_currentUserCode = 0;
+                          LoadUserName();
+                          LoadFromUSerName();
+                          LoadToUserName();
+                          Frame4->setEnabled(true);
+                          --m_quiet;
+                      },
+              });
+
     // Load: idle, the three lists filled, the tree without a tick.
-    setState(State::Idle);
     LoadUserName();
     LoadFromUSerName();
     LoadToUserName();
     DisplayTreeView();
 }
 
-void frmUtilUserPrivilegeMaster::setState(State state) {
-    ++m_quiet;
-    const bool typing = state == State::Entering || state == State::Editing;
-    cmdNew->setEnabled(state == State::Idle);
-    cmdEdit->setEnabled(state == State::Viewing);
-    cmdSave->setEnabled(typing);
-    Frame1->setEnabled(typing);
-    Frame2->setEnabled(typing);
-    Frame4->setEnabled(state == State::Idle);
-    --m_quiet;
-}
-
 void frmUtilUserPrivilegeMaster::LoadUserName() {
-    reported([this] { fillUsers(dbcUserName, UserList(gcnnVaviDizer)); });
+    Guarded([this] { fillUsers(dbcUserName, UserList(gcnnVaviDizer)); });
 }
 
 void frmUtilUserPrivilegeMaster::LoadFromUSerName() {
-    reported([this] { fillUsers(dbcFromUser, LoginUserList(gcnnVaviDizer, masters::comboCode(dbcToUser))); });
+    Guarded([this] { fillUsers(dbcFromUser, LoginUserList(gcnnVaviDizer, masters::comboCode(dbcToUser))); });
 }
 
 void frmUtilUserPrivilegeMaster::LoadToUserName() {
-    reported([this] { fillUsers(dbcToUser, LoginUserList(gcnnVaviDizer, masters::comboCode(dbcFromUser))); });
+    Guarded([this] { fillUsers(dbcToUser, LoginUserList(gcnnVaviDizer, masters::comboCode(dbcFromUser))); });
 }
 
 void frmUtilUserPrivilegeMaster::DisplayTreeView() {
@@ -228,57 +230,16 @@ void frmUtilUserPrivilegeMaster::spreadTick(QTreeWidgetItem* item) {
     --m_quiet;
 }
 
-bool frmUtilUserPrivilegeMaster::allowed(const QString& letter) {
-    bool ok = false;
-    if (!reported([&] { ok = modVaviDizer::CheckPrivilege(kFormName, letter); }))
-        return false;
-    modVaviDizer::gblnPrivilege = ok;
-    if (!ok)
-        Messages::information(modVaviDizer::gstrPrivilegeMsg);
-    return ok;
-}
-
-void frmUtilUserPrivilegeMaster::cmdNew_Click() {
-    if (!allowed(QStringLiteral("N")))
-        return;
-    setState(State::Entering);
-    dbcUserName->setFocus();
-}
-
-void frmUtilUserPrivilegeMaster::cmdEdit_Click() {
-    if (!allowed(QStringLiteral("E")))
-        return;
-    IsEditMode = true;
-    setState(State::Editing);
-    cmdSave->setFocus();
-}
-
-void frmUtilUserPrivilegeMaster::cmdCancel_Click() {
-    ++m_quiet;
-    modVaviDizer::ClearControls(this);
-    DisplayTreeView();
-    m_currentUserCode = 0;
-    LoadUserName();
-    LoadFromUSerName();
-    LoadToUserName();
-    IsEditMode = false;
-    setState(State::Idle);
-    cmdNew->setFocus();
-    --m_quiet;
-}
-
-void frmUtilUserPrivilegeMaster::focusField(LoginField field) {
+QWidget* frmUtilUserPrivilegeMaster::boxOf(LoginField field) const {
     const std::pair<LoginField, QWidget*> boxes[] = {
         {LoginField::UserName, dbcUserName}, {LoginField::LoginId, txtLoginID},
         {LoginField::Password, txtPassword}, {LoginField::RePassword, txtRePassword},
         {LoginField::Blocked, cboBlocked},   {LoginField::FromUser, dbcFromUser},
         {LoginField::ToUser, dbcToUser}};
     for (const auto& [f, box] : boxes)
-        if (f == field) {
-            ++m_quiet;   // the box that loses the focus here has been checked already
-            box->setFocus();
-            --m_quiet;
-        }
+        if (f == field)
+            return box;
+    return nullptr;
 }
 
 void frmUtilUserPrivilegeMaster::showRefusal(const LoginResult& result) {
@@ -287,10 +248,14 @@ void frmUtilUserPrivilegeMaster::showRefusal(const LoginResult& result) {
         txtRePassword->clear();
     }
     Messages::information(result.message);
-    focusField(result.focus);
+    if (QWidget* box = boxOf(result.focus)) {
+        ++m_quiet;   // the box that loses the focus here has been checked already
+        box->setFocus();
+        --m_quiet;
+    }
 }
 
-void frmUtilUserPrivilegeMaster::cmdSave_Click() {
+EntryController::SaveResult frmUtilUserPrivilegeMaster::save(bool editing) {
     LoginEntry e;
     e.userCode = m_currentUserCode != 0 ? m_currentUserCode : masters::comboCode(dbcUserName);
     e.loginId = txtLoginID->text();
@@ -298,61 +263,50 @@ void frmUtilUserPrivilegeMaster::cmdSave_Click() {
     e.rePassword = txtRePassword->text();
     e.blocked = cboBlocked->currentText();
     e.ticks = ticks();
-    e.editing = IsEditMode;
+    e.editing = editing;
     e.createdBy = modVaviDizer::gintUserCode;
-    LoginResult result;
-    try {
-        result = SaveLogin(gcnnVaviDizer, e);
-    } catch (const data::DbError& error) {
-        // Rolled back already. A user deleted meanwhile resets the screen; any other failure leaves the
-        // entries for another try.
-        Messages::critical(error.saveText());
-        if (error.isRelationshipRefusal())
-            cmdCancel_Click();
-        return;
+    const LoginResult result = SaveLogin(gcnnVaviDizer, e);
+    if (result.clearPasswords) {
+        txtPassword->clear();
+        txtRePassword->clear();
     }
-    if (!result.done) {
-        showRefusal(result);
-        return;
-    }
-    Messages::information(result.message);
-    cmdCancel_Click();
+    return {result.done, result.message, result.done ? nullptr : boxOf(result.focus), e.userCode};
 }
 
 void frmUtilUserPrivilegeMaster::cmdTransfer_Click() {
     // Copying rewrites another user's rights: it takes the right to edit them.
-    if (!allowed(QStringLiteral("E")))
+    if (!m_entry->allowed(QStringLiteral("E")))
         return;
     const CopyRequest request{masters::comboCode(dbcFromUser), dbcFromUser->currentText(),
                               masters::comboCode(dbcToUser), dbcToUser->currentText()};
-    LoginResult result;
-    try {
-        const CopyCheck check = CheckCopy(gcnnVaviDizer, request);
-        if (!check.done) {
-            showRefusal(check);
-            return;
-        }
-        if (check.askReplace && !Messages::askYesNo(check.question, Messages::Icon::Information))
-            return;
-        result = CopyPrivileges(gcnnVaviDizer, request);
-    } catch (const data::DbError& e) {
-        Messages::critical(e.description());   // rolled back: both users as they were
+    CopyCheck check;
+    if (!Guarded([&] { check = CheckCopy(gcnnVaviDizer, request); }))
+        return;
+    if (!check.done) {
+        showRefusal(check);
         return;
     }
+    if (check.askReplace && !Messages::askYesNo(check.question, Messages::Icon::Information))
+        return;
+    LoginResult result;
+    if (!Guarded([&] { result = CopyPrivileges(gcnnVaviDizer, request); }))
+        return;   // rolled back: both users as they were
     if (!result.done) {
         showRefusal(result);
         return;
     }
     Messages::information(result.message);
-    cmdCancel_Click();
+    m_entry->reset();
 }
 
 void frmUtilUserPrivilegeMaster::userBoxLeft() {
     if (masters::comboIsBlank(dbcUserName))
         return;
     const int code = masters::comboCode(dbcUserName);
+    if (code == m_currentUserCode)
+        return;   // the login on the screen is this user's: nothing to load or ask again
     std::optional<StoredLogin> login;
-    if (!reported([&] { login = LoadLogin(gcnnVaviDizer, code); }))
+    if (!Guarded([&] { login = LoadLogin(gcnnVaviDizer, code); }))
         return;
     ++m_quiet;
     if (!login) {
@@ -361,28 +315,21 @@ void frmUtilUserPrivilegeMaster::userBoxLeft() {
         masters::setComboCode(dbcUserName, code);
         m_currentUserCode = 0;
         DisplayTreeView();
-        --m_quiet;
-        return;
+    } else if (!m_entry->chooseRow(code, [&] {
+                   txtLoginID->setText(login->loginId);
+                   // The password is kept only as a hash: the boxes stay empty, and an edit that leaves
+                   // them so keeps it.
+                   txtPassword->clear();
+                   txtRePassword->clear();
+                   masters::setComboText(cboBlocked,
+                                         login->blocked ? QStringLiteral("YES") : QStringLiteral("NO"));
+                   m_currentUserCode = login->userCode;
+                   DisplayTreeView();
+                   showTicks(login->ticks);
+                   Frame4->setEnabled(false);
+               })) {
+        m_entry->reset();
     }
-    const bool view = Messages::askYesNo(
-        QStringLiteral("Privilege Already Exists To This User. Do You Want To View The Details ?"),
-        Messages::Icon::Information);
-    --m_quiet;
-    if (!view) {
-        cmdCancel_Click();
-        return;
-    }
-    ++m_quiet;
-    txtLoginID->setText(login->loginId);
-    // The password is kept only as a hash: the boxes stay empty, and an edit that leaves them so keeps it.
-    txtPassword->clear();
-    txtRePassword->clear();
-    masters::setComboText(cboBlocked, login->blocked ? QStringLiteral("YES") : QStringLiteral("NO"));
-    m_currentUserCode = login->userCode;
-    DisplayTreeView();
-    showTicks(login->ticks);
-    setState(State::Viewing);
-    cmdEdit->setFocus();
     --m_quiet;
 }
 
@@ -390,7 +337,7 @@ void frmUtilUserPrivilegeMaster::loginIdLeft() {
     if (masters::comboIsBlank(dbcUserName) || txtLoginID->text().trimmed().isEmpty())
         return;
     bool taken = false;
-    if (!reported([&] {
+    if (!Guarded([&] {
             taken = LoginIdTaken(gcnnVaviDizer, txtLoginID->text(), masters::comboCode(dbcUserName));
         }))
         return;

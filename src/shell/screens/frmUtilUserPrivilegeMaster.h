@@ -5,6 +5,7 @@
 
 #include "shell/rules/LoginRules.h"
 #include "shell/screens/ChildScreen.h"
+#include "shell/screens/EntryController.h"
 
 #include <vector>
 
@@ -32,15 +33,11 @@ public:
     // The lists are plain widget contents here: nothing to release.
     void SetNothing() {}
 
-    bool isEditMode() const { return IsEditMode; }
+    bool isEditMode() const { return m_entry->isEditMode(); }
     int currentUserCode() const { return m_currentUserCode; }
     TickedNodes ticks() const;
 
 private Q_SLOTS:
-    void cmdNew_Click();
-    void cmdEdit_Click();
-    void cmdSave_Click();
-    void cmdCancel_Click();
     void cmdTransfer_Click();
 
 protected:
@@ -49,20 +46,19 @@ protected:
     void unloading() override { SetNothing(); }
 
 private:
-    // The screen's states: which buttons and frames are usable. The only place that sets them.
-    enum class State { Idle, Entering, Viewing, Editing };
-    void setState(State state);
-
-    bool allowed(const QString& letter);
+    // The entry controller's save step.
+    EntryController::SaveResult save(bool editing);
     void userBoxLeft();
     void loginIdLeft();
     void rePasswordLeft();
     void showTicks(const TickedNodes& ticks);
     void spreadTick(QTreeWidgetItem* item);
-    void focusField(LoginField field);
+    QWidget* boxOf(LoginField field) const;
     void showRefusal(const LoginResult& result);
 
-    bool IsEditMode = false;
+    // New, Edit, Save and Cancel with the states idle, new, chosen (a login viewed) and editing; the
+    // controller keeps the edit flag. The user whose login Save writes is ours (0: the chosen user's).
+    EntryController* m_entry = nullptr;
     int m_currentUserCode = 0;
     int m_quiet = 0;   // > 0 while the screen itself moves the focus or sets ticks: no handler runs
 
