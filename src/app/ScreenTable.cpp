@@ -3,6 +3,7 @@
 #include "shell/screens/ScreenCatalog.h"
 
 // Each screen's header, for the table below.
+#include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "masters/screens/MasterScreen.h"
 
 namespace app {
@@ -17,6 +18,7 @@ void RegisterScreens() {
         {QStringLiteral("frmSalutationMaster"), &make<masters::frmSalutationMaster>},
         {QStringLiteral("frmSubjectMaster"), &make<masters::frmSubjectMaster>},
         {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
+        {QStringLiteral("frmWorkAllotmentEntry"), &make<allotment::frmWorkAllotmentEntry>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{};

@@ -1,0 +1,976 @@
+#include "allotment/screens/frmWorkAllotmentEntry.h"
+
+#include "allotment/rules/WorkAllotmentLists.h"
+#include "allotment/rules/WorkAllotmentRules.h"
+#include "data/Database.h"
+#include "masters/screens/MasterCombo.h"
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/KeyFilters.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/PictureButton.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace allotment {
+
+using masters::clearCombo;
+using masters::comboCode;
+using masters::comboIsBlank;
+using masters::setComboEntries;
+using masters::setComboText;
+using modVaviDizer::gcnnVaviDizer;
+
+namespace {
+
+const QString kFormName = QStringLiteral("frmWorkAllotmentEntry");
+const QString kSelectTeacher = QStringLiteral("Select Teacher");
+const QString kPlacedNoEdit =
+    QStringLiteral("VaviDizer Entry Exists For This Row\rSo You Cannot Edit This Row");
+const QString kPlacedNoReduce = QStringLiteral(
+    "Vavidizer Entry Exists For More Periods Than The Entered 'Periods'\r\nSo You Cannot Reduce 'Periods'");
+const QString kClassTeacherNoEdit =
+    QStringLiteral("You Cannot Edit This Row Because 'Class Teacher Entry' Exists For This Row");
+
+// The number at the start of a text ("12 " is 12, "" and "x" are 0).
+int leadingNumber(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && n < 9 && t.at(n).isDigit())
+        ++n;
+    return t.left(n).toInt();
+}
+
+QString groupText(int group) { return group > 0 ? QString::number(group) : QString(); }
+
+// A list laid over a new cell starts its type-to-choose afresh: letters typed for the row before must not
+// run on into this row's search.
+void forgetTypedSearch(QComboBox* list) { list->view()->keyboardSearch(QString()); }
+
+}   // namespace
+
+template <class F> bool frmWorkAllotmentEntry::reported(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const data::DbError& e) {
+        Messages::critical(e.description());
+        return false;
+    }
+}
+
+frmWorkAllotmentEntry::frmWorkAllotmentEntry()
+    : ChildScreen(kFormName, QStringLiteral("Work Allotment Entry"), 10) {
+    setFixedSize(twips(11400), twips(7800));
+    auto* layout = new QVBoxLayout(this);
+
+    fraMain = new QGroupBox(this);
+    fraMain->setObjectName(QStringLiteral("fraMain"));
+    auto* main = new QGridLayout(fraMain);
+    auto* teacherLabel = new QLabel(QStringLiteral("Teacher Name :"), fraMain);
+    cboTeacher = new QComboBox(fraMain);
+    cboTeacher->setObjectName(QStringLiteral("cboTeacher"));
+    teacherLabel->setBuddy(cboTeacher);
+    auto addButtonFor = [&](const QString& name, const QString& tip) {
+        auto* b = addButton(name, QString(), fraMain);
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+        b->setToolTip(tip);
+        b->installEventFilter(this);
+        return b;
+    };
+    cmdAddTeacherName = addButtonFor(QStringLiteral("cmdAddTeacherName"), QStringLiteral("Add Teacher"));
+    cmdAddClassName = addButtonFor(QStringLiteral("cmdAddClassName"), QStringLiteral("Add Class"));
+    cmdAddSubjectName = addButtonFor(QStringLiteral("cmdAddSubjectName"), QStringLiteral("Add Subject"));
+    auto valueLabel = [&](const QString& name) {
+        auto* l = new QLabel(fraMain);
+        l->setObjectName(name);
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setMinimumWidth(twips(900));
+        return l;
+    };
+    lblTeacherShortName = valueLabel(QStringLiteral("lblTeacherShortName"));
+    lblNoOfPeriods = valueLabel(QStringLiteral("lblNoOfPeriods"));
+    lblAllotedPeriods = valueLabel(QStringLiteral("lblAllotedPeriods"));
+    main->addWidget(teacherLabel, 0, 0);
+    main->addWidget(cboTeacher, 0, 1, 1, 3);
+    main->addWidget(cmdAddTeacherName, 0, 4);
+    main->addWidget(new QLabel(QStringLiteral("Add Class :"), fraMain), 0, 5, Qt::AlignRight);
+    main->addWidget(cmdAddClassName, 0, 6);
+    main->addWidget(new QLabel(QStringLiteral("Add Subject :"), fraMain), 0, 7, Qt::AlignRight);
+    main->addWidget(cmdAddSubjectName, 0, 8);
+    main->addWidget(new QLabel(QStringLiteral("Teacher Short Name :"), fraMain), 1, 0);
+    main->addWidget(lblTeacherShortName, 1, 1);
+    main->addWidget(new QLabel(QStringLiteral("No. Of Working Periods :"), fraMain), 1, 2, Qt::AlignRight);
+    main->addWidget(lblNoOfPeriods, 1, 3);
+    main->addWidget(new QLabel(QStringLiteral("Allotted Periods :"), fraMain), 1, 5, 1, 2, Qt::AlignRight);
+    main->addWidget(lblAllotedPeriods, 1, 7);
+
+    msgDetails = new QTableWidget(1, columnCount, fraMain);
+    msgDetails->setObjectName(QStringLiteral("msgDetails"));
+    msgDetails->setHorizontalHeaderLabels(
+        {QStringLiteral("Sl.No."), QStringLiteral("Class Name"), QStringLiteral("Division Name"),
+         QStringLiteral("Subject Name"), QStringLiteral("Periods"), QStringLiteral("Combined Subject ID"),
+         QStringLiteral("Combined Class ID"), QStringLiteral("Combined Teacher ID"),
+         QStringLiteral("ClassCode"), QStringLiteral("DivisionCode"), QStringLiteral("SubjectCode"),
+         QStringLiteral("CCSystem"), QStringLiteral("CTSystem"), QStringLiteral("ClassTeacherUniformPeriod"),
+         QStringLiteral("Class Teacher")});
+    msgDetails->verticalHeader()->hide();
+    msgDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    msgDetails->setSelectionMode(QAbstractItemView::SingleSelection);
+    msgDetails->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    msgDetails->horizontalHeader()->setMinimumHeight(twips(600));
+    msgDetails->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    msgDetails->verticalHeader()->setMinimumSectionSize(twips(300));
+    msgDetails->verticalHeader()->setDefaultSectionSize(twips(300));
+    const int widths[columnCount] = {600, 1500, 1300, 2700, 800, 900, 900, 900, 0, 0, 0, 0, 0, 0, 1000};
+    for (int c = 0; c < columnCount; ++c) {
+        msgDetails->setColumnWidth(c, twips(widths[c]));
+        msgDetails->setColumnHidden(c, widths[c] == 0);
+    }
+    // Long headers wrap instead of widening their narrow columns.
+    msgDetails->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    main->addWidget(msgDetails, 2, 0, 1, 9);
+    main->setRowStretch(2, 1);
+    connect(msgDetails, &QTableWidget::cellClicked, this, &frmWorkAllotmentEntry::msgDetails_Click);
+    // Scrolling takes the grid away from under an editor.
+    connect(msgDetails->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideCellEditors(); });
+    connect(msgDetails->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { HideCellEditors(); });
+
+    // The four editors lie on the grid's viewport, over the cell they edit.
+    auto listEditor = [&](const QString& name) {
+        auto* box = new QComboBox(msgDetails->viewport());
+        box->setObjectName(name);
+        box->setFrame(false);
+        box->installEventFilter(this);
+        return box;
+    };
+    cboClass = listEditor(QStringLiteral("cboClass"));
+    cboDivision = listEditor(QStringLiteral("cboDivision"));
+    cboSubject = listEditor(QStringLiteral("cboSubject"));
+    txtPeriods = new QLineEdit(msgDetails->viewport());
+    txtPeriods->setObjectName(QStringLiteral("txtPeriods"));
+    txtPeriods->setFrame(false);
+    txtPeriods->setAlignment(Qt::AlignCenter);
+    txtPeriods->installEventFilter(this);
+    modVaviDizer::SetKeyFilter(txtPeriods, modVaviDizer::KeyFilter::Numbers);
+    cboTeacher->installEventFilter(this);
+    connect(cboTeacher, &QComboBox::activated, this, [this] {
+        if (comboIsBlank(cboTeacher))
+            forgetTeacher();
+    });
+    connect(cboClass, &QComboBox::activated, this, &frmWorkAllotmentEntry::cboClass_Click);
+    connect(cboDivision, &QComboBox::activated, this, &frmWorkAllotmentEntry::cboDivision_Click);
+    connect(cboSubject, &QComboBox::activated, this, &frmWorkAllotmentEntry::cboSubject_Click);
+    connect(txtPeriods, &QLineEdit::textChanged, this, &frmWorkAllotmentEntry::txtPeriods_Change);
+    layout->addWidget(fraMain, 1);
+
+    auto* bottom = new QHBoxLayout;
+    Frame3 = new QGroupBox(QStringLiteral("Delete Row"), this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* deleteRow = new QHBoxLayout(Frame3);
+    txtDeleteSlNo = new QLineEdit(Frame3);
+    txtDeleteSlNo->setObjectName(QStringLiteral("txtDeleteSlNo"));
+    txtDeleteSlNo->setMaxLength(3);
+    txtDeleteSlNo->setToolTip(QStringLiteral("Enter Sl No. To Delete "));
+    txtDeleteSlNo->setMaximumWidth(twips(700));
+    modVaviDizer::SetKeyFilter(txtDeleteSlNo, modVaviDizer::KeyFilter::Numbers);
+    cmdDeleteRow = addButton(QStringLiteral("cmdDeleteRow"), QStringLiteral("Delete Row"), Frame3);
+    deleteRow->addWidget(txtDeleteSlNo);
+    deleteRow->addWidget(cmdDeleteRow);
+    connect(txtDeleteSlNo, &QLineEdit::textChanged, this, &frmWorkAllotmentEntry::txtDeleteSlNo_Change);
+    connect(cmdDeleteRow, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdDeleteRow_Click);
+    bottom->addWidget(Frame3);
+
+    auto* buttons = new QGroupBox(this);
+    buttons->setObjectName(QStringLiteral("Frame2"));
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setSpacing(2);
+    auto button = [&](const QString& name, const QString& text, QStyle::StandardPixmap picture) {
+        auto* b = new shell::PictureButton(style()->standardIcon(picture), text, buttons);
+        b->setObjectName(name);
+        buttonRow->addWidget(b);
+        return b;
+    };
+    cmdNew = button(QStringLiteral("cmdNew"), QStringLiteral("&New"), QStyle::SP_FileIcon);
+    cmdEdit = button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView);
+    cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStyle::SP_TrashIcon);
+    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
+    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton);
+    cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
+    bottom->addWidget(buttons, 1);
+    layout->addLayout(bottom);
+    connect(cmdNew, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdNew_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdEdit_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdDelete_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdCancel_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
+    connect(cmdAddTeacherName, &QPushButton::clicked, this, [this] {
+        IsTeacherLoaded = false;
+        modVaviDizer::ShowForm(QStringLiteral("frmTeacherMaster"));
+    });
+    connect(cmdAddClassName, &QPushButton::clicked, this,
+            [] { modVaviDizer::ShowForm(QStringLiteral("frmClassSectionEntry")); });
+    connect(cmdAddSubjectName, &QPushButton::clicked, this,
+            [] { modVaviDizer::ShowForm(QStringLiteral("frmSubjectMaster")); });
+
+    // Load: idle, every list with its blank entry, the division list with nothing else.
+    cboDivision->addItem(QStringLiteral(" "), 0);
+    FillSubjectCombo();
+    FillClassCombo();
+    FillTeacherCombo();
+    HideCellEditors();
+    setMode(Mode::Idle);
+}
+
+// The screen's four modes and what each enables; every move between them goes through here.
+void frmWorkAllotmentEntry::setMode(Mode mode) {
+    const bool typing = mode == Mode::New || mode == Mode::Edit;
+    fraMain->setEnabled(typing);
+    Frame3->setEnabled(typing);
+    cmdNew->setEnabled(mode == Mode::Idle);
+    cmdEdit->setEnabled(mode == Mode::View);
+    cmdDelete->setEnabled(mode == Mode::View);
+    cmdSave->setEnabled(typing);
+    if (mode == Mode::View)
+        txtDeleteSlNo->clear();
+}
+
+// ---- lists
+
+void frmWorkAllotmentEntry::FillTeacherCombo() {
+    reported([this] { setComboEntries(cboTeacher, teacherEntries(gcnnVaviDizer)); });
+    clearCombo(cboTeacher);
+}
+
+void frmWorkAllotmentEntry::FillSubjectCombo() {
+    reported([this] { setComboEntries(cboSubject, subjectEntries(gcnnVaviDizer)); });
+    clearCombo(cboSubject);
+}
+
+void frmWorkAllotmentEntry::FillClassCombo() {
+    reported([this] { setComboEntries(cboClass, classEntries(gcnnVaviDizer)); });
+    clearCombo(cboClass);
+}
+
+void frmWorkAllotmentEntry::FillDivisionCombo() {
+    reported([this] { setComboEntries(cboDivision, divisionEntries(gcnnVaviDizer, comboCode(cboClass))); });
+    clearCombo(cboDivision);
+}
+
+// ---- the teacher
+
+int frmWorkAllotmentEntry::teacherCode() const { return comboCode(cboTeacher); }
+
+void frmWorkAllotmentEntry::forgetTeacher() {
+    lblTeacherShortName->clear();
+    lblNoOfPeriods->clear();
+    lblAllotedPeriods->clear();
+    HideCellEditors();
+    cutGrid();
+}
+
+void frmWorkAllotmentEntry::cboTeacher_LostFocus() {
+    if (comboIsBlank(cboTeacher))
+        return;
+    const bool quiet = m_quiet;
+    m_quiet = true;   // the focus moves below: this is no second leaving of the list
+    LoadTeacherAllotments();
+    if (cmdSave->isEnabled())
+        MoveEditorToCell(cboClass, 0, colClassName);
+    LoadSavedAllotments();
+    m_quiet = quiet;
+}
+
+void frmWorkAllotmentEntry::LoadTeacherAllotments() {
+    const int teacher = teacherCode();
+    if (teacher <= 0)
+        return;
+    IsEditMode = false;
+    HideCellEditors();
+    cutGrid();
+    setCell(0, colSlNo, QStringLiteral("1"));
+    IsTeacherLoaded = false;
+    std::vector<SavedAllotment> saved;
+    if (!reported([&] {
+            if (const auto info = readTeacher(gcnnVaviDizer, teacher)) {
+                lblTeacherShortName->setText(info->shortName);
+                lblNoOfPeriods->setText(QString::number(info->noOfPeriods));
+            }
+            saved = teacherAllotments(gcnnVaviDizer, teacher);
+        }))
+        return;
+    for (size_t k = 0; k < saved.size(); ++k) {
+        const int r = int(k);
+        const SavedAllotment& a = saved[k];
+        setCell(r, colSlNo, QString::number(r + 1));
+        setCell(r, colClassName, a.line.className);
+        setCell(r, colDivisionName, a.line.divisionName);
+        setCell(r, colSubjectName, a.line.subjectName);
+        setCell(r, colPeriods, QString::number(a.line.periods));
+        setCell(r, colCPGroupNo, groupText(a.cpGroupNo));
+        setCell(r, colCCGroupNo, groupText(a.ccGroupNo));
+        setCell(r, colCTGroupNo, groupText(a.ctGroupNo));
+        setCell(r, colClassCode, QString::number(a.line.codes.classCode));
+        setCell(r, colDivisionCode, QString::number(a.line.codes.divisionCode));
+        setCell(r, colSubjectCode, QString::number(a.line.codes.subjectCode));
+        setCell(r, colCCSystem, a.line.ccSystem);
+        setCell(r, colCTSystem, a.line.ctSystem);
+        if (a.classTeacher) {
+            setCell(r, colUniformPeriod, QStringLiteral("YES"));
+            setCell(r, colClassTeacher, QStringLiteral("Yes"));
+        }
+        appendRow();
+    }
+    if (saved.empty()) {
+        lblAllotedPeriods->setText(QStringLiteral("0"));
+        return;
+    }
+    setCell(lastRow(), colSlNo, QString::number(lastRow() + 1));
+    CalculateAllottedPeriods();
+    IsTeacherLoaded = true;
+    setMode(Mode::View);
+    cmdEdit->setFocus();
+}
+
+void frmWorkAllotmentEntry::LoadSavedAllotments() {
+    m_status.clear();
+    reported([this] { m_status = loadSavedAllotments(gcnnVaviDizer, teacherCode()); });
+}
+
+// ---- the grid
+
+QString frmWorkAllotmentEntry::cell(int row, int col) const {
+    const QTableWidgetItem* item = msgDetails->item(row, col);
+    return item ? item->text() : QString();
+}
+
+void frmWorkAllotmentEntry::setCell(int row, int col, const QString& text) {
+    QTableWidgetItem* item = msgDetails->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(col == colSubjectName ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        msgDetails->setItem(row, col, item);
+    }
+    item->setText(text);
+}
+
+int frmWorkAllotmentEntry::number(int row, int col) const { return leadingNumber(cell(row, col)); }
+
+AllotmentCodes frmWorkAllotmentEntry::codesAt(int row) const {
+    return {number(row, colClassCode), number(row, colDivisionCode), number(row, colSubjectCode)};
+}
+
+std::vector<AllotmentLine> frmWorkAllotmentEntry::lines() const {
+    std::vector<AllotmentLine> list;
+    for (int r = 0; r < msgDetails->rowCount(); ++r) {
+        AllotmentLine l;
+        l.codes = codesAt(r);
+        l.className = cell(r, colClassName);
+        l.divisionName = cell(r, colDivisionName);
+        l.subjectName = cell(r, colSubjectName);
+        l.periods = number(r, colPeriods);
+        l.ccSystem = cell(r, colCCSystem);
+        l.ctSystem = cell(r, colCTSystem);
+        list.push_back(l);
+    }
+    return list;
+}
+
+int frmWorkAllotmentEntry::lastRow() const { return msgDetails->rowCount() - 1; }
+
+void frmWorkAllotmentEntry::cutGrid() {
+    msgDetails->setRowCount(0);
+    msgDetails->setRowCount(1);
+}
+
+void frmWorkAllotmentEntry::appendRow() { msgDetails->setRowCount(msgDetails->rowCount() + 1); }
+
+void frmWorkAllotmentEntry::renumber() {
+    for (int r = 0; r < msgDetails->rowCount(); ++r)
+        setCell(r, colSlNo, QString::number(r + 1));
+}
+
+void frmWorkAllotmentEntry::removeRow(int row) {
+    msgDetails->removeRow(row);
+    HideCellEditors();
+    renumber();
+}
+
+// ---- the editors
+
+void frmWorkAllotmentEntry::HideCellEditors() {
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    for (QWidget* editor : {static_cast<QWidget*>(cboClass), static_cast<QWidget*>(cboDivision),
+                            static_cast<QWidget*>(cboSubject), static_cast<QWidget*>(txtPeriods)})
+        editor->hide();
+    m_quiet = quiet;
+}
+
+void frmWorkAllotmentEntry::MoveEditorToCell(QWidget* editor, int row, int col) {
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    HideCellEditors();
+    msgDetails->setCurrentCell(row, col);
+    const QModelIndex index = msgDetails->model()->index(row, col);
+    msgDetails->scrollTo(index);
+    editor->setGeometry(msgDetails->visualRect(index));
+    if (auto* list = qobject_cast<QComboBox*>(editor)) {
+        const QString text = cell(row, col).trimmed();
+        setComboText(list, text.isEmpty() ? QStringLiteral(" ") : text);
+        // A name another screen changed meanwhile is not listed: the list offers the blank entry.
+        if (list->currentIndex() < 0)
+            clearCombo(list);
+        forgetTypedSearch(list);
+    } else if (editor == txtPeriods) {
+        txtPeriods->setText(cell(row, col).trimmed());
+    }
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+    m_quiet = quiet;
+}
+
+void frmWorkAllotmentEntry::CalculateAllottedPeriods() {
+    const int sum = allottedPeriods(lines());
+    lblAllotedPeriods->setText(QString::number(sum));
+    if (sum > leadingNumber(lblNoOfPeriods->text()) && txtPeriods->isVisible()) {
+        Messages::information(kOverLoadText);
+        txtPeriods->clear();   // its change handling empties the cell and counts again
+        txtPeriods->setFocus();
+    }
+}
+
+bool frmWorkAllotmentEntry::CalculateTotalPeriodsInTeacherMaster() {
+    reported([this] {
+        if (const auto info = readTeacher(gcnnVaviDizer, teacherCode()))
+            lblNoOfPeriods->setText(QString::number(info->noOfPeriods));
+    });
+    const int sum = allottedPeriods(lines());
+    lblAllotedPeriods->setText(QString::number(sum));
+    return leadingNumber(lblNoOfPeriods->text()) < sum;
+}
+
+void frmWorkAllotmentEntry::cboClass_Click() {
+    if (comboIsBlank(cboClass))
+        return;
+    const int row = msgDetails->currentRow();
+    if (teacherCode() <= 0) {
+        forgetTeacher();
+        Messages::information(kSelectTeacher);
+        cboTeacher->setFocus();
+        return;
+    }
+    const QString before = cell(row, colClassName).trimmed();
+    if (!before.isEmpty() && before != cboClass->currentText().trimmed()) {
+        setCell(row, colDivisionName, QString());
+        setCell(row, colDivisionCode, QString());
+    }
+    setCell(row, colClassName, cboClass->currentText());
+    setCell(row, colClassCode, QString::number(comboCode(cboClass)));
+    if (comboCode(cboClass) > 0)
+        FillDivisionCombo();
+}
+
+void frmWorkAllotmentEntry::cboClass_KeyPress() {
+    if (comboIsBlank(cboClass))
+        return;
+    if (teacherCode() <= 0) {
+        Messages::information(kSelectTeacher);
+        clearCombo(cboClass);
+        cboTeacher->setFocus();
+        return;
+    }
+    const int row = msgDetails->currentRow();
+    cboClass_Click();
+    MoveEditorToCell(cboDivision, row, colDivisionName);
+    clearCombo(cboClass);
+}
+
+void frmWorkAllotmentEntry::cboClass_KeyDown() {
+    const int row = msgDetails->currentRow();
+    if (row < 0 || row == lastRow())
+        return;
+    int placed = 0;
+    if (!reported([&] { placed = placedPeriods(gcnnVaviDizer, teacherCode(), codesAt(row)); }))
+        return;
+    if (placed > 0) {
+        Messages::information(QStringLiteral("VaviDizer Entry Exists For This Class-Division-Subject\rSo You "
+                                             "Cannot Delete This WorkAllotment Entry"));
+        return;
+    }
+    if (!Messages::askYesNo(QStringLiteral("Do You Want To Delete Sl.No. ") + cell(row, colSlNo) +
+                            QStringLiteral(" ?")))
+        return;
+    removeRow(row);
+    CalculateAllottedPeriods();
+}
+
+void frmWorkAllotmentEntry::writeChoice(QComboBox* list, int nameCol, int codeCol) {
+    if (comboIsBlank(list))
+        return;
+    const int row = msgDetails->currentRow();
+    setCell(row, nameCol, list->currentText());
+    setCell(row, codeCol, QString::number(comboCode(list)));
+}
+
+// A failing read is shown and counts as a duplicate, so that the editor stays where it is.
+bool frmWorkAllotmentEntry::duplicateAt(int row) {
+    bool duplicate = true;
+    reported([&] { duplicate = isDuplicateAllotment(gcnnVaviDizer, teacherCode(), lines(), row); });
+    return duplicate;
+}
+
+void frmWorkAllotmentEntry::cboDivision_Click() {
+    writeChoice(cboDivision, colDivisionName, colDivisionCode);
+}
+
+void frmWorkAllotmentEntry::refuseDuplicateDivision(int row) {
+    Messages::information(kDuplicateText);
+    setCell(row, colDivisionName, QString());
+    setCell(row, colDivisionCode, QStringLiteral("0"));
+    clearCombo(cboDivision);
+    MoveEditorToCell(cboDivision, row, colDivisionName);
+}
+
+void frmWorkAllotmentEntry::cboDivision_KeyPress() {
+    if (comboIsBlank(cboDivision))
+        return;
+    const int row = msgDetails->currentRow();
+    cboDivision_Click();
+    if (duplicateAt(row))
+        refuseDuplicateDivision(row);
+    else
+        MoveEditorToCell(cboSubject, row, colSubjectName);
+}
+
+// Looks at the subject list, not its own: a division is a duplicate only once the row has its subject.
+bool frmWorkAllotmentEntry::cboDivision_Validate() {
+    const int row = msgDetails->currentRow();
+    if (comboIsBlank(cboSubject) || !duplicateAt(row))
+        return true;
+    refuseDuplicateDivision(row);
+    return false;
+}
+
+void frmWorkAllotmentEntry::cboSubject_Click() { writeChoice(cboSubject, colSubjectName, colSubjectCode); }
+
+void frmWorkAllotmentEntry::refuseDuplicateSubject(int row) {
+    Messages::information(kDuplicateText);
+    setCell(row, colSubjectName, QString());
+    setCell(row, colPeriods, QString());
+    setCell(row, colSubjectCode, QStringLiteral("0"));
+    CalculateAllottedPeriods();
+    clearCombo(cboSubject);
+    MoveEditorToCell(cboSubject, row, colSubjectName);
+}
+
+void frmWorkAllotmentEntry::cboSubject_KeyPress() {
+    if (comboIsBlank(cboSubject))
+        return;
+    const int row = msgDetails->currentRow();
+    cboSubject_Click();
+    if (duplicateAt(row)) {
+        refuseDuplicateSubject(row);
+        return;
+    }
+    MoveEditorToCell(txtPeriods, row, colPeriods);
+    clearCombo(cboSubject);
+}
+
+bool frmWorkAllotmentEntry::cboSubject_Validate() {
+    const int row = msgDetails->currentRow();
+    if (comboIsBlank(cboSubject) || !duplicateAt(row))
+        return true;
+    refuseDuplicateSubject(row);
+    return false;
+}
+
+void frmWorkAllotmentEntry::txtPeriods_Change() {
+    const int row = msgDetails->currentRow();
+    if (row < 0)
+        return;
+    const int value = leadingNumber(txtPeriods->text());
+    setCell(row, colPeriods, value > 0 ? QString::number(value) : QString());
+    CalculateAllottedPeriods();
+}
+
+// The row has placed periods and the box holds fewer: refused, the box emptied.
+bool frmWorkAllotmentEntry::refusePeriodsBelowPlaced(int row) {
+    PlacedPeriodsCount = 0;
+    if (!reported([&] { PlacedPeriodsCount = placedPeriods(gcnnVaviDizer, teacherCode(), codesAt(row)); }))
+        return true;
+    if (PlacedPeriodsCount <= 0 || !periodsBelowPlaced(leadingNumber(txtPeriods->text()), PlacedPeriodsCount))
+        return false;
+    Messages::information(kPlacedNoReduce);
+    txtPeriods->clear();
+    return true;
+}
+
+void frmWorkAllotmentEntry::txtPeriods_KeyPress() {
+    const int value = leadingNumber(txtPeriods->text());
+    if (value <= 0)
+        return;
+    const int row = msgDetails->currentRow();
+    if (refusePeriodsBelowPlaced(row)) {
+        txtPeriods->setFocus();
+        return;
+    }
+    setCell(row, colPeriods, QString::number(value));
+    if (row == lastRow()) {
+        appendRow();
+        setCell(lastRow(), colSlNo, QString::number(lastRow() + 1));
+    }
+    const int next = row + 1;
+    const AllotmentCodes codes = codesAt(next);
+    reported([&] {
+        const int teacher = teacherCode();
+        if (rowCombinedEntry(gcnnVaviDizer, teacher, codes).found ||
+            rowHasClassTeacherEntry(gcnnVaviDizer, teacher, codes))
+            return;
+        if (placedPeriods(gcnnVaviDizer, teacher, codes) <= 0)
+            MoveEditorToCell(cboClass, next, colClassName);
+    });
+    PlacedPeriodsCount = 0;
+}
+
+bool frmWorkAllotmentEntry::txtPeriods_Validate() {
+    const int row = msgDetails->currentRow();
+    if (leadingNumber(txtPeriods->text()) <= 0) {
+        txtPeriods->clear();
+        setCell(row, colPeriods, QString());
+        return true;
+    }
+    if (refusePeriodsBelowPlaced(row))
+        return false;
+    if (PlacedPeriodsCount > 0) {
+        setCell(row, colPeriods, txtPeriods->text().trimmed());
+        CalculateAllottedPeriods();
+    }
+    return true;
+}
+
+// ---- the cell gate
+
+void frmWorkAllotmentEntry::msgDetails_Click(int row, int col) {
+    HideCellEditors();
+    const int teacher = teacherCode();
+    if (teacher <= 0) {
+        Messages::information(kSelectTeacher);
+        forgetTeacher();
+        cboTeacher->setFocus();
+        return;
+    }
+    const AllotmentCodes codes = codesAt(row);
+    CombinedEntry combined;
+    bool classTeacher = false;
+    int placed = 0;
+    if (!reported([&] {
+            combined = rowCombinedEntry(gcnnVaviDizer, teacher, codes);
+            if (!combined.found && codes.complete()) {
+                classTeacher = rowHasClassTeacherEntry(gcnnVaviDizer, teacher, codes);
+                if (!classTeacher)
+                    placed = placedPeriods(gcnnVaviDizer, teacher, codes);
+            }
+        }))
+        return;
+    if (combined.found)
+        m_combined = combined;
+    setCell(row, colCPGroupNo, groupText(combined.cpGroupNo));
+    setCell(row, colCCGroupNo, groupText(combined.ccGroupNo));
+    setCell(row, colCTGroupNo, groupText(combined.ctGroupNo));
+    if (combined.found) {
+        Messages::information(QStringLiteral("You Cannot Edit This Row Because ") + combined.name +
+                              QStringLiteral(" Exists"));
+        return;
+    }
+    QWidget* editor = nullptr;
+    if (codes.complete()) {
+        setCell(row, colClassTeacher, classTeacher ? QStringLiteral("Yes") : QString());
+        if (classTeacher) {
+            Messages::information(kClassTeacherNoEdit);
+            return;
+        }
+        PlacedPeriodsCount = placed;
+        if (placed > 0) {
+            if (col != colPeriods || cell(row, colDivisionName).isEmpty() ||
+                cell(row, colSubjectName).isEmpty()) {
+                Messages::information(kPlacedNoEdit);
+                return;
+            }
+            editor = txtPeriods;
+        }
+    }
+    if (!editor) {
+        if (cmdNew->isEnabled() || cmdEdit->isEnabled())
+            return;
+        const bool hasClass = !cell(row, colClassName).isEmpty();
+        const bool hasDivision = hasClass && !cell(row, colDivisionName).isEmpty();
+        const bool hasSubject = hasDivision && !cell(row, colSubjectName).isEmpty();
+        if (col == colClassName) {
+            editor = cboClass;
+        } else if (col == colDivisionName && hasClass) {
+            reported([&] {
+                setComboEntries(cboDivision, divisionEntries(gcnnVaviDizer, number(row, colClassCode)));
+            });
+            editor = cboDivision;
+        } else if (col == colSubjectName && hasDivision) {
+            editor = cboSubject;
+        } else if (col == colPeriods && hasSubject) {
+            editor = txtPeriods;
+        } else {
+            return;
+        }
+    }
+    MoveEditorToCell(editor, row, col);
+}
+
+// ---- keys and focus
+
+bool frmWorkAllotmentEntry::previewKey(QWidget* target, QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (target == cboTeacher)
+            cboTeacher_LostFocus();
+        else if (target == cboClass)
+            cboClass_KeyPress();
+        else if (target == cboDivision)
+            cboDivision_KeyPress();
+        else if (target == cboSubject)
+            cboSubject_KeyPress();
+        else if (target == txtPeriods)
+            txtPeriods_KeyPress();
+        else
+            return ChildScreen::previewKey(target, event);
+        return true;
+    }
+    if (key == Qt::Key_Delete && target == cboClass) {
+        cboClass_KeyDown();
+        return true;
+    }
+    return ChildScreen::previewKey(target, event);
+}
+
+bool frmWorkAllotmentEntry::eventFilter(QObject* watched, QEvent* event) {
+    // A control loses the focus to another control of this screen: the lost-focus and validate handling
+    // runs (not when a list opens its popup, another window or a message box takes the focus, or the
+    // screen moves the focus itself).
+    if (event->type() == QEvent::FocusOut && !m_quiet) {
+        QWidget* to = QApplication::focusWidget();
+        if (to && to != watched && isAncestorOf(to) && Messages::openCount() == 0) {
+            m_quiet = true;
+            bool keep = false;
+            if (watched == cboTeacher)
+                cboTeacher_LostFocus();
+            else if (watched == cboDivision && cboDivision->isVisible())
+                keep = !cboDivision_Validate();
+            else if (watched == cboSubject && cboSubject->isVisible())
+                keep = !cboSubject_Validate();
+            else if (watched == txtPeriods && txtPeriods->isVisible())
+                keep = !txtPeriods_Validate();
+            else if (watched == cmdAddTeacherName && !IsTeacherLoaded) {
+                FillTeacherCombo();
+                forgetTeacher();
+            } else if (watched == cmdAddClassName) {
+                HideCellEditors();
+                FillClassCombo();
+            } else if (watched == cmdAddSubjectName) {
+                HideCellEditors();
+                FillSubjectCombo();
+            }
+            if (keep)
+                static_cast<QWidget*>(watched)->setFocus();
+            m_quiet = false;
+        }
+    }
+    return ChildScreen::eventFilter(watched, event);
+}
+
+// ---- the buttons
+
+bool frmWorkAllotmentEntry::allowed(const QString& letter) {
+    bool ok = false;
+    if (!reported([&] { ok = modVaviDizer::CheckPrivilege(kFormName, letter); }))
+        return false;
+    modVaviDizer::gblnPrivilege = ok;
+    if (!ok)
+        Messages::information(modVaviDizer::gstrPrivilegeMsg);
+    return ok;
+}
+
+void frmWorkAllotmentEntry::cmdNew_Click() {
+    if (!allowed(QStringLiteral("N")))
+        return;
+    setMode(Mode::New);
+    setCell(0, colSlNo, QStringLiteral("1"));
+    forgetTypedSearch(cboTeacher);
+    cboTeacher->setFocus();
+}
+
+void frmWorkAllotmentEntry::cmdEdit_Click() {
+    if (!allowed(QStringLiteral("E")))
+        return;
+    IsEditMode = true;
+    setMode(Mode::Edit);
+    cmdSave->setFocus();
+}
+
+void frmWorkAllotmentEntry::cmdCancel_Click() {
+    m_quiet = true;
+    cboDivision->clear();
+    cboDivision->addItem(QStringLiteral(" "), 0);
+    modVaviDizer::ClearControls(this);
+    lblAllotedPeriods->clear();
+    IsTeacherLoaded = false;
+    IsEditMode = false;
+    m_status.clear();
+    lblTeacherShortName->clear();
+    lblNoOfPeriods->clear();
+    FillTeacherCombo();
+    FillClassCombo();
+    FillSubjectCombo();
+    HideCellEditors();
+    setMode(Mode::Idle);
+    cmdNew->setFocus();
+    m_quiet = false;
+}
+
+void frmWorkAllotmentEntry::cmdSave_Click() {
+    if (cboTeacher->currentText().trimmed().isEmpty()) {
+        Messages::information(QStringLiteral("Select Teacher Name"));
+        cboTeacher->setFocus();
+        return;
+    }
+    if (lblTeacherShortName->text().trimmed().isEmpty() || lblNoOfPeriods->text().trimmed().isEmpty()) {
+        cboTeacher_LostFocus();
+        return;
+    }
+    HideCellEditors();
+    SaveResult r;
+    try {
+        r = saveWorkAllotment(gcnnVaviDizer, teacherCode(), IsEditMode, lines());
+    } catch (const data::DbError& e) {
+        // Rolled back already. A vanished master resets the screen; any other failure keeps the grid for
+        // another try.
+        Messages::critical(e.saveText());
+        if (e.isRelationshipRefusal())
+            cmdCancel_Click();
+        return;
+    }
+    lblNoOfPeriods->setText(QString::number(r.noOfPeriods));
+    lblAllotedPeriods->setText(QString::number(r.allotted));
+    Messages::information(r.message);
+    if (r.saved || r.resetScreen) {
+        cmdCancel_Click();
+        return;
+    }
+    if (r.duplicate) {
+        setCell(r.row, colSubjectName, QString());
+        setCell(r.row, colPeriods, QString());
+        setCell(r.row, colSubjectCode, QStringLiteral("0"));
+        lblAllotedPeriods->setText(QString::number(allottedPeriods(lines())));
+    }
+    if (r.editor == CellEditor::Class)
+        MoveEditorToCell(cboClass, r.row, colClassName);
+    else if (r.editor == CellEditor::Periods)
+        MoveEditorToCell(txtPeriods, r.row, colPeriods);
+}
+
+void frmWorkAllotmentEntry::cmdDelete_Click() {
+    if (!allowed(QStringLiteral("X")))
+        return;
+    const int teacher = teacherCode();
+    QString refusal;
+    if (!reported([&] { refusal = deleteRefusal(gcnnVaviDizer, teacher, lines()); }))
+        return;
+    if (refusal.isEmpty()) {
+        if (!Messages::askYesNo(QStringLiteral("Do You Want To Delete This Work Allotment Entry ?")))
+            return;
+        try {
+            // Checked again inside the delete's transaction: the table may have changed meanwhile.
+            refusal = deleteWorkAllotment(gcnnVaviDizer, teacher, lines());
+        } catch (const data::DbError& e) {
+            Messages::critical(e.deleteText());
+            return;
+        }
+        if (refusal.isEmpty()) {
+            Messages::information(QStringLiteral("Record Deleted"));
+            cmdCancel_Click();
+            return;
+        }
+    }
+    Messages::information(refusal);
+}
+
+void frmWorkAllotmentEntry::txtDeleteSlNo_Change() {
+    const int n = leadingNumber(txtDeleteSlNo->text());
+    bool listed = false;
+    for (int r = 0; r < msgDetails->rowCount() && n > 0 && !listed; ++r)
+        listed = number(r, colSlNo) == n;
+    cmdDeleteRow->setEnabled(listed);
+}
+
+void frmWorkAllotmentEntry::cmdDeleteRow_Click() {
+    const int n = leadingNumber(txtDeleteSlNo->text());
+    if (n <= 0)
+        return;
+    if (n > msgDetails->rowCount()) {
+        Messages::information(QStringLiteral("No Row Exists"));
+        return;
+    }
+    if (cboTeacher->currentText().trimmed().isEmpty())
+        return;
+    if (Messages::askYesNo(QStringLiteral("Do You Want To Delete Sl.No. ") + QString::number(n) +
+                           QStringLiteral(" ?"))) {
+        const int row = n - 1;
+        const int teacher = teacherCode();
+        const AllotmentCodes codes = codesAt(row);
+        QString refusal;
+        if (!reported([&] {
+                if (codes.complete() && teacher > 0) {
+                    const CombinedEntry combined = rowCombinedEntry(gcnnVaviDizer, teacher, codes);
+                    if (combined.found) {
+                        m_combined = combined;
+                        refusal = QStringLiteral("You Cannot Delete This Row Because ") + combined.name +
+                                  QStringLiteral(" Exists");
+                    } else if (rowHasClassTeacherEntry(gcnnVaviDizer, teacher, codes)) {
+                        refusal = QStringLiteral(
+                            "You Cannot Delete This Row Because 'Class Teacher Entry' Exists For This Row");
+                    }
+                }
+                if (refusal.isEmpty() && placedPeriods(gcnnVaviDizer, teacher, codes) > 0)
+                    refusal =
+                        QStringLiteral("VaviDizer Entry Exists For This Row\rSo You Cannot Delete This Row");
+            }))
+            return;
+        if (!refusal.isEmpty()) {
+            Messages::information(refusal);
+            txtDeleteSlNo->clear();
+            return;
+        }
+        if (msgDetails->rowCount() == 1)
+            appendRow();
+        removeRow(row);
+    }
+    txtDeleteSlNo->clear();
+    CalculateAllottedPeriods();
+    cmdSave->setFocus();
+}
+
+}   // namespace allotment
