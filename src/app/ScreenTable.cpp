@@ -5,6 +5,12 @@
 // Each screen's header, for the table below.
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "masters/screens/MasterScreen.h"
+#include "shell/screens/frmAboutUs.h"
+#include "shell/screens/frmHelp.h"
+#include "shell/screens/frmOptions.h"
+#include "shell/screens/frmStartLock.h"
+#include "structure/screens/frmClassSectionEntry.h"
+#include "structure/screens/frmSchoolSetup.h"
 
 namespace app {
 
@@ -18,10 +24,17 @@ void RegisterScreens() {
         {QStringLiteral("frmSalutationMaster"), &make<masters::frmSalutationMaster>},
         {QStringLiteral("frmSubjectMaster"), &make<masters::frmSubjectMaster>},
         {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
+        {QStringLiteral("frmClassSectionEntry"), &make<structure::frmClassSectionEntry>},
+        {QStringLiteral("frmSchoolSetup"), &make<structure::frmSchoolSetup>},
+        {QStringLiteral("frmHelp"), &shell::frmHelp::Create},
+        {QStringLiteral("frmOptions"), &make<shell::frmOptions>},
+        {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},
         {QStringLiteral("frmWorkAllotmentEntry"), &make<allotment::frmWorkAllotmentEntry>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
-    QHash<QString, shell::MenuCommand> commands{};
+    QHash<QString, shell::MenuCommand> commands{
+        {QStringLiteral("mnuLock"), &shell::frmStartLock::Lock},
+    };
     shell::RegisterScreens(std::move(screens), std::move(commands));
 }
 

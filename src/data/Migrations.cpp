@@ -70,6 +70,20 @@ int applyMigrations(Database& db, const std::vector<Migration>& steps) {
     const int target = highestVersion(steps);
     if (db.userVersion() >= target && db.userVersion() > 0)
         return 0;
+    // A step may rebuild a table that others reference (SQLite cannot drop a column constraint): with
+    // foreign keys on, dropping the old table would cascade into its children. They are switched off for
+    // the steps (only possible outside a transaction) and every reference is checked before the commit.
+    const bool outermost = db.transactionDepth() == 0;
+    struct ForeignKeysOff {
+        Database& db;
+        bool on;
+        ~ForeignKeysOff() {
+            if (on)
+                db.execScript(QStringLiteral("PRAGMA foreign_keys = ON"));
+        }
+    } keys{db, outermost};
+    if (outermost)
+        db.execScript(QStringLiteral("PRAGMA foreign_keys = OFF"));
     Transaction t(db);
     // Read again under the write lock: another workstation may have brought the file up meanwhile.
     const int from = db.userVersion();
@@ -79,6 +93,10 @@ int applyMigrations(Database& db, const std::vector<Migration>& steps) {
             db.execScript(m.sql);
             ++applied;
         }
+    if (db.exists(QStringLiteral("PRAGMA foreign_key_check")))
+        throw DbError(0, QStringLiteral("The schema of %1 could not be brought up to date: a step left rows "
+                                        "naming rows that no longer exist.")
+                             .arg(QDir::toNativeSeparators(db.path())));
     if (from != target)
         db.setUserVersion(target);
     t.commit();

@@ -4,6 +4,7 @@
 #include "allotment/rules/WorkAllotmentRules.h"
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "shell/screens/Messages.h"
+#include "support/ScreenTest.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -160,7 +161,7 @@ void tst_WorkAllotmentEntry::opensIdle() {
     Messages::Script script;
     Screen w;
     QCOMPARE(w.mode(), kIdle);
-    QCOMPARE(w.s()->windowTitle().isEmpty() || true, true);
+    QCOMPARE(w.s()->caption(), QStringLiteral("Work Allotment Entry"));
     QCOMPARE(w.list("cboTeacher")->itemText(0), QStringLiteral(" "));
     QCOMPARE(w.list("cboTeacher")->count(), 4);
     QCOMPARE(w.list("cboDivision")->count(), 1);
@@ -168,7 +169,7 @@ void tst_WorkAllotmentEntry::opensIdle() {
     QStringList shown;
     for (int c = 0; c < w.grid()->columnCount(); ++c)
         if (!w.grid()->isColumnHidden(c))
-            shown << w.grid()->horizontalHeaderItem(c)->text();
+            shown << w.grid()->horizontalHeaderItem(c)->text().replace('\n', ' ');
     QCOMPARE(shown, QStringList({"Sl.No.", "Class Name", "Division Name", "Subject Name", "Periods",
                                  "Combined Subject ID", "Combined Class ID", "Combined Teacher ID",
                                  "Class Teacher"}));
@@ -238,6 +239,8 @@ void tst_WorkAllotmentEntry::cellGate() {
     w.click("cmdEdit");
     // Group cells are refreshed from the table by a click, whatever they showed.
     w.grid()->item(1, W::colCTGroupNo)->setText(QString());
+    if (!message.isEmpty())
+        script.ok();
     w.clickCell(row, col);
     QCOMPARE(w.openEditor(), editor);
     QCOMPARE(script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -256,6 +259,7 @@ void tst_WorkAllotmentEntry::placedRowKeepsItsPeriodsAtLeastPlaced() {
     w.clickCell(3, W::colPeriods);
     QCOMPARE(w.periods()->text(), QStringLiteral("4"));
     w.periods()->selectAll();
+    script.ok();
     w.typeEnter(QStringLiteral("2"));
     QCOMPARE(script.texts(), QStringList{"Vavidizer Entry Exists For More Periods Than The Entered "
                                          "'Periods'\r\nSo You Cannot Reduce 'Periods'"});
@@ -284,6 +288,7 @@ void tst_WorkAllotmentEntry::loadWarningCountsOnlyOwnRows() {
     w.typeEnter(QStringLiteral("B"));
     w.typeEnter(QStringLiteral("E"));
     QCOMPARE(w.openEditor(), QStringLiteral("txtPeriods"));
+    script.ok();
     w.keys(QStringLiteral("3"));
     QCOMPARE(script.texts(), QStringList{kOverLoadText});
     QVERIFY(w.periods()->text().isEmpty());
@@ -294,6 +299,7 @@ void tst_WorkAllotmentEntry::loadWarningCountsOnlyOwnRows() {
     QVERIFY(script.shown.isEmpty());
     QCOMPARE(w.label("lblAllotedPeriods"), QStringLiteral("30"));
     w.enter();
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{kUpdatedText});
     QCOMPARE(w.mode(), kIdle);
@@ -312,6 +318,7 @@ void tst_WorkAllotmentEntry::duplicateChoiceIsRefusedAtOnce() {
     QCOMPARE(w.label("lblAllotedPeriods"), QStringLiteral("0"));
     w.typeEnter(QStringLiteral("II"));
     w.typeEnter(QStringLiteral("A"));
+    script.ok();
     w.typeEnter(QStringLiteral("S"));   // Bala's already
     QCOMPARE(script.texts(), QStringList{kDuplicateText});
     QCOMPARE(w.openEditor(), QStringLiteral("cboSubject"));
@@ -326,6 +333,7 @@ void tst_WorkAllotmentEntry::duplicateChoiceIsRefusedAtOnce() {
     QCOMPARE(w.openEditor(), QStringLiteral("cboDivision"));
     w.typeEnter(QStringLiteral("A"));
     QVERIFY(script.shown.isEmpty());   // no subject on the row yet
+    script.ok();
     w.typeEnter(QStringLiteral("M"));
     QCOMPARE(script.texts(), QStringList{kDuplicateText});
     QCOMPARE(w.row(1), QStringLiteral("II/A/="));
@@ -352,6 +360,7 @@ void tst_WorkAllotmentEntry::editSaveKeepsGroupedAndClassTeacherRows() {
     // A grouped row shown with other periods is still kept as stored.
     w.grid()->item(0, W::colPeriods)->setText(QStringLiteral("9"));
     script.clear();
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{kUpdatedText});
     QCOMPARE(allotmentTable(db()), QStringList({"1:1/2/1=3 [5,0,7] null,null", "1:2/1/2=5 [0,0,0] null,null",
@@ -379,7 +388,7 @@ void tst_WorkAllotmentEntry::deleteRowRefusalsAndRenumbering() {
         script.clear();
         box->setFocus();
         w.keys(QString::number(serial));
-        script.answer(Answer::Yes);
+        script.answers({Answer::Yes, Answer::Ok});
         w.click("cmdDeleteRow");
         QCOMPARE(script.texts().value(1), refusals[serial - 2]);
         QVERIFY(box->text().isEmpty());
@@ -411,6 +420,7 @@ void tst_WorkAllotmentEntry::statusRefusalResetsAndWritesNothing() {
     w.click("cmdDeleteRow");
     place(db(), Anna, ClassI, 1, Maths, 1);
     script.clear();
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{kPlacedRefusedText});
     QCOMPARE(w.mode(), kIdle);
@@ -429,6 +439,7 @@ void tst_WorkAllotmentEntry::duplicateOnAnotherRowRefusedAtSave() {
     QCOMPARE(w.grid()->currentRow(), 2);
     m_t->addAllotment(Bala, ClassI, 1, Science, 2);
     const QStringList before = allotmentTable(db());
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{kDuplicateText});
     QCOMPARE(w.mode(), kNew);
@@ -482,6 +493,7 @@ void tst_WorkAllotmentEntry::weekTypedForThreeTeachersWithTheKeyboard() {
         QCOMPARE(w.openEditor(), QStringLiteral("cboClass"));
         // An access key clicks its button a moment later, as a real click would show.
         QVERIFY(script.shown.isEmpty());
+        script.ok();
         w.key(Qt::Key_S, Qt::AltModifier);
         QTRY_COMPARE(script.texts(), QStringList{kSavedText});
         script.clear();
@@ -506,5 +518,5 @@ void tst_WorkAllotmentEntry::weekTypedForThreeTeachersWithTheKeyboard() {
     QCOMPARE(w.label("lblAllotedPeriods"), QStringLiteral("26"));
 }
 
-QTEST_MAIN(tst_WorkAllotmentEntry)
+VD_TEST_MAIN(tst_WorkAllotmentEntry)
 #include "tst_workallotmententry.moc"

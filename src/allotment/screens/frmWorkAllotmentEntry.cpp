@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/PictureButton.h"
@@ -34,6 +35,8 @@ using masters::comboIsBlank;
 using masters::setComboEntries;
 using masters::setComboText;
 using modVaviDizer::gcnnVaviDizer;
+using shell::ConnectGuarded;
+using shell::Guarded;
 
 namespace {
 
@@ -62,16 +65,6 @@ QString groupText(int group) { return group > 0 ? QString::number(group) : QStri
 void forgetTypedSearch(QComboBox* list) { list->view()->keyboardSearch(QString()); }
 
 }   // namespace
-
-template <class F> bool frmWorkAllotmentEntry::reported(F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const data::DbError& e) {
-        Messages::critical(e.description());
-        return false;
-    }
-}
 
 frmWorkAllotmentEntry::frmWorkAllotmentEntry()
     : ChildScreen(kFormName, QStringLiteral("Work Allotment Entry"), 10) {
@@ -136,20 +129,27 @@ frmWorkAllotmentEntry::frmWorkAllotmentEntry()
     msgDetails->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     msgDetails->verticalHeader()->setMinimumSectionSize(twips(300));
     msgDetails->verticalHeader()->setDefaultSectionSize(twips(300));
-    const int widths[columnCount] = {600, 1500, 1300, 2700, 800, 900, 900, 900, 0, 0, 0, 0, 0, 0, 1000};
+    const int widths[columnCount] = {600, 1500, 1300, 2300, 800, 1000, 1000, 1000, 0, 0, 0, 0, 0, 0, 1000};
     for (int c = 0; c < columnCount; ++c) {
         msgDetails->setColumnWidth(c, twips(widths[c]));
         msgDetails->setColumnHidden(c, widths[c] == 0);
     }
-    // Long headers wrap instead of widening their narrow columns.
-    msgDetails->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    // The narrow columns show their headers on two lines (the tooltip on one).
+    for (int c : {int(colDivisionName), int(colCPGroupNo), int(colCCGroupNo), int(colCTGroupNo),
+                  int(colClassTeacher)}) {
+        QTableWidgetItem* header = msgDetails->horizontalHeaderItem(c);
+        header->setData(Qt::DisplayRole, header->text().replace(header->text().indexOf(' '), 1, '\n'));
+        header->setToolTip(header->text().replace('\n', ' '));
+    }
     main->addWidget(msgDetails, 2, 0, 1, 9);
     main->setRowStretch(2, 1);
-    connect(msgDetails, &QTableWidget::cellClicked, this, &frmWorkAllotmentEntry::msgDetails_Click);
+    ConnectGuarded(msgDetails, &QTableWidget::cellClicked, this,
+                   [this](int row, int col) { msgDetails_Click(row, col); });
     // Scrolling takes the grid away from under an editor.
-    connect(msgDetails->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideCellEditors(); });
-    connect(msgDetails->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { HideCellEditors(); });
+    ConnectGuarded(msgDetails->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                   [this] { HideCellEditors(); });
+    ConnectGuarded(msgDetails->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                   [this] { HideCellEditors(); });
 
     // The four editors lie on the grid's viewport, over the cell they edit.
     auto listEditor = [&](const QString& name) {
@@ -169,14 +169,14 @@ frmWorkAllotmentEntry::frmWorkAllotmentEntry()
     txtPeriods->installEventFilter(this);
     modVaviDizer::SetKeyFilter(txtPeriods, modVaviDizer::KeyFilter::Numbers);
     cboTeacher->installEventFilter(this);
-    connect(cboTeacher, &QComboBox::activated, this, [this] {
+    ConnectGuarded(cboTeacher, &QComboBox::activated, this, [this] {
         if (comboIsBlank(cboTeacher))
             forgetTeacher();
     });
-    connect(cboClass, &QComboBox::activated, this, &frmWorkAllotmentEntry::cboClass_Click);
-    connect(cboDivision, &QComboBox::activated, this, &frmWorkAllotmentEntry::cboDivision_Click);
-    connect(cboSubject, &QComboBox::activated, this, &frmWorkAllotmentEntry::cboSubject_Click);
-    connect(txtPeriods, &QLineEdit::textChanged, this, &frmWorkAllotmentEntry::txtPeriods_Change);
+    ConnectGuarded(cboClass, &QComboBox::activated, this, [this] { cboClass_Click(); });
+    ConnectGuarded(cboDivision, &QComboBox::activated, this, [this] { cboDivision_Click(); });
+    ConnectGuarded(cboSubject, &QComboBox::activated, this, [this] { cboSubject_Click(); });
+    ConnectGuarded(txtPeriods, &QLineEdit::textChanged, this, [this] { txtPeriods_Change(); });
     layout->addWidget(fraMain, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -192,8 +192,8 @@ frmWorkAllotmentEntry::frmWorkAllotmentEntry()
     cmdDeleteRow = addButton(QStringLiteral("cmdDeleteRow"), QStringLiteral("Delete Row"), Frame3);
     deleteRow->addWidget(txtDeleteSlNo);
     deleteRow->addWidget(cmdDeleteRow);
-    connect(txtDeleteSlNo, &QLineEdit::textChanged, this, &frmWorkAllotmentEntry::txtDeleteSlNo_Change);
-    connect(cmdDeleteRow, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdDeleteRow_Click);
+    ConnectGuarded(txtDeleteSlNo, &QLineEdit::textChanged, this, [this] { txtDeleteSlNo_Change(); });
+    ConnectGuarded(cmdDeleteRow, &QPushButton::clicked, this, [this] { cmdDeleteRow_Click(); });
     bottom->addWidget(Frame3);
 
     auto* buttons = new QGroupBox(this);
@@ -214,20 +214,20 @@ frmWorkAllotmentEntry::frmWorkAllotmentEntry()
     cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
     bottom->addWidget(buttons, 1);
     layout->addLayout(bottom);
-    connect(cmdNew, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdNew_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdEdit_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdDelete_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdSave_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmWorkAllotmentEntry::cmdCancel_Click);
+    ConnectGuarded(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    ConnectGuarded(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    ConnectGuarded(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    ConnectGuarded(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    ConnectGuarded(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
-    connect(cmdAddTeacherName, &QPushButton::clicked, this, [this] {
+    ConnectGuarded(cmdAddTeacherName, &QPushButton::clicked, this, [this] {
         IsTeacherLoaded = false;
         modVaviDizer::ShowForm(QStringLiteral("frmTeacherMaster"));
     });
-    connect(cmdAddClassName, &QPushButton::clicked, this,
-            [] { modVaviDizer::ShowForm(QStringLiteral("frmClassSectionEntry")); });
-    connect(cmdAddSubjectName, &QPushButton::clicked, this,
-            [] { modVaviDizer::ShowForm(QStringLiteral("frmSubjectMaster")); });
+    ConnectGuarded(cmdAddClassName, &QPushButton::clicked, this,
+                   [] { modVaviDizer::ShowForm(QStringLiteral("frmClassSectionEntry")); });
+    ConnectGuarded(cmdAddSubjectName, &QPushButton::clicked, this,
+                   [] { modVaviDizer::ShowForm(QStringLiteral("frmSubjectMaster")); });
 
     // Load: idle, every list with its blank entry, the division list with nothing else.
     cboDivision->addItem(QStringLiteral(" "), 0);
@@ -254,22 +254,22 @@ void frmWorkAllotmentEntry::setMode(Mode mode) {
 // ---- lists
 
 void frmWorkAllotmentEntry::FillTeacherCombo() {
-    reported([this] { setComboEntries(cboTeacher, teacherEntries(gcnnVaviDizer)); });
+    Guarded([this] { setComboEntries(cboTeacher, teacherEntries(gcnnVaviDizer)); });
     clearCombo(cboTeacher);
 }
 
 void frmWorkAllotmentEntry::FillSubjectCombo() {
-    reported([this] { setComboEntries(cboSubject, subjectEntries(gcnnVaviDizer)); });
+    Guarded([this] { setComboEntries(cboSubject, subjectEntries(gcnnVaviDizer)); });
     clearCombo(cboSubject);
 }
 
 void frmWorkAllotmentEntry::FillClassCombo() {
-    reported([this] { setComboEntries(cboClass, classEntries(gcnnVaviDizer)); });
+    Guarded([this] { setComboEntries(cboClass, classEntries(gcnnVaviDizer)); });
     clearCombo(cboClass);
 }
 
 void frmWorkAllotmentEntry::FillDivisionCombo() {
-    reported([this] { setComboEntries(cboDivision, divisionEntries(gcnnVaviDizer, comboCode(cboClass))); });
+    Guarded([this] { setComboEntries(cboDivision, divisionEntries(gcnnVaviDizer, comboCode(cboClass))); });
     clearCombo(cboDivision);
 }
 
@@ -307,7 +307,7 @@ void frmWorkAllotmentEntry::LoadTeacherAllotments() {
     setCell(0, colSlNo, QStringLiteral("1"));
     IsTeacherLoaded = false;
     std::vector<SavedAllotment> saved;
-    if (!reported([&] {
+    if (!Guarded([&] {
             if (const auto info = readTeacher(gcnnVaviDizer, teacher)) {
                 lblTeacherShortName->setText(info->shortName);
                 lblNoOfPeriods->setText(QString::number(info->noOfPeriods));
@@ -350,7 +350,7 @@ void frmWorkAllotmentEntry::LoadTeacherAllotments() {
 
 void frmWorkAllotmentEntry::LoadSavedAllotments() {
     m_status.clear();
-    reported([this] { m_status = loadSavedAllotments(gcnnVaviDizer, teacherCode()); });
+    Guarded([this] { m_status = loadSavedAllotments(gcnnVaviDizer, teacherCode()); });
 }
 
 // ---- the grid
@@ -458,7 +458,7 @@ void frmWorkAllotmentEntry::CalculateAllottedPeriods() {
 }
 
 bool frmWorkAllotmentEntry::CalculateTotalPeriodsInTeacherMaster() {
-    reported([this] {
+    Guarded([this] {
         if (const auto info = readTeacher(gcnnVaviDizer, teacherCode()))
             lblNoOfPeriods->setText(QString::number(info->noOfPeriods));
     });
@@ -508,7 +508,7 @@ void frmWorkAllotmentEntry::cboClass_KeyDown() {
     if (row < 0 || row == lastRow())
         return;
     int placed = 0;
-    if (!reported([&] { placed = placedPeriods(gcnnVaviDizer, teacherCode(), codesAt(row)); }))
+    if (!Guarded([&] { placed = placedPeriods(gcnnVaviDizer, teacherCode(), codesAt(row)); }))
         return;
     if (placed > 0) {
         Messages::information(QStringLiteral("VaviDizer Entry Exists For This Class-Division-Subject\rSo You "
@@ -533,7 +533,7 @@ void frmWorkAllotmentEntry::writeChoice(QComboBox* list, int nameCol, int codeCo
 // A failing read is shown and counts as a duplicate, so that the editor stays where it is.
 bool frmWorkAllotmentEntry::duplicateAt(int row) {
     bool duplicate = true;
-    reported([&] { duplicate = isDuplicateAllotment(gcnnVaviDizer, teacherCode(), lines(), row); });
+    Guarded([&] { duplicate = isDuplicateAllotment(gcnnVaviDizer, teacherCode(), lines(), row); });
     return duplicate;
 }
 
@@ -614,7 +614,7 @@ void frmWorkAllotmentEntry::txtPeriods_Change() {
 // The row has placed periods and the box holds fewer: refused, the box emptied.
 bool frmWorkAllotmentEntry::refusePeriodsBelowPlaced(int row) {
     PlacedPeriodsCount = 0;
-    if (!reported([&] { PlacedPeriodsCount = placedPeriods(gcnnVaviDizer, teacherCode(), codesAt(row)); }))
+    if (!Guarded([&] { PlacedPeriodsCount = placedPeriods(gcnnVaviDizer, teacherCode(), codesAt(row)); }))
         return true;
     if (PlacedPeriodsCount <= 0 || !periodsBelowPlaced(leadingNumber(txtPeriods->text()), PlacedPeriodsCount))
         return false;
@@ -639,7 +639,7 @@ void frmWorkAllotmentEntry::txtPeriods_KeyPress() {
     }
     const int next = row + 1;
     const AllotmentCodes codes = codesAt(next);
-    reported([&] {
+    Guarded([&] {
         const int teacher = teacherCode();
         if (rowCombinedEntry(gcnnVaviDizer, teacher, codes).found ||
             rowHasClassTeacherEntry(gcnnVaviDizer, teacher, codes))
@@ -681,7 +681,7 @@ void frmWorkAllotmentEntry::msgDetails_Click(int row, int col) {
     CombinedEntry combined;
     bool classTeacher = false;
     int placed = 0;
-    if (!reported([&] {
+    if (!Guarded([&] {
             combined = rowCombinedEntry(gcnnVaviDizer, teacher, codes);
             if (!combined.found && codes.complete()) {
                 classTeacher = rowHasClassTeacherEntry(gcnnVaviDizer, teacher, codes);
@@ -726,7 +726,7 @@ void frmWorkAllotmentEntry::msgDetails_Click(int row, int col) {
         if (col == colClassName) {
             editor = cboClass;
         } else if (col == colDivisionName && hasClass) {
-            reported([&] {
+            Guarded([&] {
                 setComboEntries(cboDivision, divisionEntries(gcnnVaviDizer, number(row, colClassCode)));
             });
             editor = cboDivision;
@@ -746,22 +746,20 @@ void frmWorkAllotmentEntry::msgDetails_Click(int row, int col) {
 bool frmWorkAllotmentEntry::previewKey(QWidget* target, QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (target == cboTeacher)
-            cboTeacher_LostFocus();
-        else if (target == cboClass)
-            cboClass_KeyPress();
-        else if (target == cboDivision)
-            cboDivision_KeyPress();
-        else if (target == cboSubject)
-            cboSubject_KeyPress();
-        else if (target == txtPeriods)
-            txtPeriods_KeyPress();
-        else
+        void (frmWorkAllotmentEntry::*handler)() =
+            target == cboTeacher    ? &frmWorkAllotmentEntry::cboTeacher_LostFocus
+            : target == cboClass    ? &frmWorkAllotmentEntry::cboClass_KeyPress
+            : target == cboDivision ? &frmWorkAllotmentEntry::cboDivision_KeyPress
+            : target == cboSubject  ? &frmWorkAllotmentEntry::cboSubject_KeyPress
+            : target == txtPeriods  ? &frmWorkAllotmentEntry::txtPeriods_KeyPress
+                                    : nullptr;
+        if (!handler)
             return ChildScreen::previewKey(target, event);
+        Guarded([&] { (this->*handler)(); });
         return true;
     }
     if (key == Qt::Key_Delete && target == cboClass) {
-        cboClass_KeyDown();
+        Guarded([this] { cboClass_KeyDown(); });
         return true;
     }
     return ChildScreen::previewKey(target, event);
@@ -776,24 +774,7 @@ bool frmWorkAllotmentEntry::eventFilter(QObject* watched, QEvent* event) {
         if (to && to != watched && isAncestorOf(to) && Messages::openCount() == 0) {
             m_quiet = true;
             bool keep = false;
-            if (watched == cboTeacher)
-                cboTeacher_LostFocus();
-            else if (watched == cboDivision && cboDivision->isVisible())
-                keep = !cboDivision_Validate();
-            else if (watched == cboSubject && cboSubject->isVisible())
-                keep = !cboSubject_Validate();
-            else if (watched == txtPeriods && txtPeriods->isVisible())
-                keep = !txtPeriods_Validate();
-            else if (watched == cmdAddTeacherName && !IsTeacherLoaded) {
-                FillTeacherCombo();
-                forgetTeacher();
-            } else if (watched == cmdAddClassName) {
-                HideCellEditors();
-                FillClassCombo();
-            } else if (watched == cmdAddSubjectName) {
-                HideCellEditors();
-                FillSubjectCombo();
-            }
+            Guarded([&] { keep = leaving(watched); });
             if (keep)
                 static_cast<QWidget*>(watched)->setFocus();
             m_quiet = false;
@@ -802,11 +783,34 @@ bool frmWorkAllotmentEntry::eventFilter(QObject* watched, QEvent* event) {
     return ChildScreen::eventFilter(watched, event);
 }
 
+// The lost-focus and validate handling of the control the focus leaves; true keeps the focus there.
+bool frmWorkAllotmentEntry::leaving(QObject* watched) {
+    if (watched == cboTeacher) {
+        cboTeacher_LostFocus();
+    } else if (watched == cboDivision && cboDivision->isVisible()) {
+        return !cboDivision_Validate();
+    } else if (watched == cboSubject && cboSubject->isVisible()) {
+        return !cboSubject_Validate();
+    } else if (watched == txtPeriods && txtPeriods->isVisible()) {
+        return !txtPeriods_Validate();
+    } else if (watched == cmdAddTeacherName && !IsTeacherLoaded) {
+        FillTeacherCombo();
+        forgetTeacher();
+    } else if (watched == cmdAddClassName) {
+        HideCellEditors();
+        FillClassCombo();
+    } else if (watched == cmdAddSubjectName) {
+        HideCellEditors();
+        FillSubjectCombo();
+    }
+    return false;
+}
+
 // ---- the buttons
 
 bool frmWorkAllotmentEntry::allowed(const QString& letter) {
     bool ok = false;
-    if (!reported([&] { ok = modVaviDizer::CheckPrivilege(kFormName, letter); }))
+    if (!Guarded([&] { ok = modVaviDizer::CheckPrivilege(kFormName, letter); }))
         return false;
     modVaviDizer::gblnPrivilege = ok;
     if (!ok)
@@ -863,13 +867,13 @@ void frmWorkAllotmentEntry::cmdSave_Click() {
     }
     HideCellEditors();
     SaveResult r;
-    try {
-        r = saveWorkAllotment(gcnnVaviDizer, teacherCode(), IsEditMode, lines());
-    } catch (const data::DbError& e) {
-        // Rolled back already. A vanished master resets the screen; any other failure keeps the grid for
-        // another try.
-        Messages::critical(e.saveText());
-        if (e.isRelationshipRefusal())
+    const shell::Outcome outcome =
+        Guarded([&] { r = saveWorkAllotment(gcnnVaviDizer, teacherCode(), IsEditMode, lines()); },
+                shell::Action::Save);
+    if (!outcome) {
+        // Rolled back and shown already. A vanished master resets the screen; any other failure keeps the
+        // grid for another try.
+        if (outcome.relationshipRefused)
             cmdCancel_Click();
         return;
     }
@@ -897,18 +901,15 @@ void frmWorkAllotmentEntry::cmdDelete_Click() {
         return;
     const int teacher = teacherCode();
     QString refusal;
-    if (!reported([&] { refusal = deleteRefusal(gcnnVaviDizer, teacher, lines()); }))
+    if (!Guarded([&] { refusal = deleteRefusal(gcnnVaviDizer, teacher, lines()); }))
         return;
     if (refusal.isEmpty()) {
         if (!Messages::askYesNo(QStringLiteral("Do You Want To Delete This Work Allotment Entry ?")))
             return;
-        try {
-            // Checked again inside the delete's transaction: the table may have changed meanwhile.
-            refusal = deleteWorkAllotment(gcnnVaviDizer, teacher, lines());
-        } catch (const data::DbError& e) {
-            Messages::critical(e.deleteText());
+        // Checked again inside the delete's transaction: the table may have changed meanwhile.
+        if (!Guarded([&] { refusal = deleteWorkAllotment(gcnnVaviDizer, teacher, lines()); },
+                     shell::Action::Delete))
             return;
-        }
         if (refusal.isEmpty()) {
             Messages::information(QStringLiteral("Record Deleted"));
             cmdCancel_Click();
@@ -942,7 +943,7 @@ void frmWorkAllotmentEntry::cmdDeleteRow_Click() {
         const int teacher = teacherCode();
         const AllotmentCodes codes = codesAt(row);
         QString refusal;
-        if (!reported([&] {
+        if (!Guarded([&] {
                 if (codes.complete() && teacher > 0) {
                     const CombinedEntry combined = rowCombinedEntry(gcnnVaviDizer, teacher, codes);
                     if (combined.found) {

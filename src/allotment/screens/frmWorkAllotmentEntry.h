@@ -118,8 +118,8 @@ private:
     bool refusePeriodsBelowPlaced(int row);
     void txtDeleteSlNo_Change();
 
+    bool leaving(QObject* watched);
     bool allowed(const QString& letter);
-    template <class F> bool reported(F&& f);
 
     bool IsTeacherLoaded = false;
     bool IsEditMode = false;
