@@ -97,6 +97,11 @@ public:
         QCOMPARE(focus(), static_cast<QWidget*>(list("cboTeacher")));
         typeEnter(teacher);
     }
+    // New, a teacher with saved rows chosen, and Edit.
+    void editFor(const QString& teacher) const {
+        newFor(teacher);
+        click("cmdEdit");
+    }
 
 private:
     QPointer<W> m_s;
@@ -123,6 +128,8 @@ private Q_SLOTS:
     void placedRowKeepsItsPeriodsAtLeastPlaced();
     void loadWarningCountsOnlyOwnRows();
     void duplicateChoiceIsRefusedAtOnce();
+    void leavingAListWithADuplicateKeepsTheFocus();
+    void addTeacherButtonRefillsTheList();
     void editSaveKeepsGroupedAndClassTeacherRows();
     void deleteRowRefusalsAndRenumbering();
     void statusRefusalResetsAndWritesNothing();
@@ -235,8 +242,7 @@ void tst_WorkAllotmentEntry::cellGate() {
     annasAllotment();
     Messages::Script script;
     Screen w;
-    w.newFor(QStringLiteral("Anna"));
-    w.click("cmdEdit");
+    w.editFor(QStringLiteral("Anna"));
     // Group cells are refreshed from the table by a click, whatever they showed.
     w.grid()->item(1, W::colCTGroupNo)->setText(QString());
     if (!message.isEmpty())
@@ -254,8 +260,7 @@ void tst_WorkAllotmentEntry::placedRowKeepsItsPeriodsAtLeastPlaced() {
     annasAllotment();
     Messages::Script script;
     Screen w;
-    w.newFor(QStringLiteral("Anna"));
-    w.click("cmdEdit");
+    w.editFor(QStringLiteral("Anna"));
     w.clickCell(3, W::colPeriods);
     QCOMPARE(w.periods()->text(), QStringLiteral("4"));
     w.periods()->selectAll();
@@ -339,14 +344,61 @@ void tst_WorkAllotmentEntry::duplicateChoiceIsRefusedAtOnce() {
     QCOMPARE(w.row(1), QStringLiteral("II/A/="));
 }
 
+// Leaving the subject list (by Tab or by a click into the grid) with a subject that makes a duplicate
+// keeps the focus in the list, and the click opens nothing.
+void tst_WorkAllotmentEntry::leavingAListWithADuplicateKeepsTheFocus() {
+    m_t->addAllotment(Bala, ClassI, 1, Science, 4);
+    Messages::Script script;
+    Screen w;
+    w.newFor(QStringLiteral("Chitra"));
+    w.typeEnter(QStringLiteral("I"));
+    w.typeEnter(QStringLiteral("A"));
+    w.keys(QStringLiteral("S"));
+    QCOMPARE(w.cell(0, W::colSubjectName), QStringLiteral("Science"));
+    script.ok();
+    w.key(Qt::Key_Tab);
+    QCOMPARE(script.texts(), QStringList{kDuplicateText});
+    QCOMPARE(w.focus(), static_cast<QWidget*>(w.list("cboSubject")));
+    QVERIFY(w.cell(0, W::colSubjectName).isEmpty());
+    script.clear();
+    w.keys(QStringLiteral("S"));
+    script.ok();
+    w.clickCell(0, W::colClassName);
+    QCOMPARE(script.texts(), QStringList{kDuplicateText});
+    QCOMPARE(w.openEditor(), QStringLiteral("cboSubject"));
+    QCOMPARE(w.focus(), static_cast<QWidget*>(w.list("cboSubject")));
+    // Another subject lets the focus go.
+    script.clear();
+    w.keys(QStringLiteral("M"));
+    w.clickCell(0, W::colClassName);
+    QVERIFY(script.shown.isEmpty());
+    QCOMPARE(w.openEditor(), QStringLiteral("cboClass"));
+}
+
+// A teacher added on the teacher master is listed once the focus leaves the add button; the chosen
+// teacher and his grid are dropped.
+void tst_WorkAllotmentEntry::addTeacherButtonRefillsTheList() {
+    Messages::Script script;
+    Screen w;
+    w.newFor(QStringLiteral("Chitra"));
+    QCOMPARE(w.label("lblTeacherShortName"), QStringLiteral("CHI"));
+    w.click("cmdAddTeacherName");
+    m_t->addTeacher(4, QStringLiteral("Devi"), QStringLiteral("DEV"), 10);
+    w.button("cmdAddTeacherName")->setFocus();
+    w.list("cboTeacher")->setFocus();
+    QCOMPARE(w.list("cboTeacher")->count(), 5);
+    QCOMPARE(w.list("cboTeacher")->currentText(), QStringLiteral(" "));
+    QVERIFY(w.label("lblTeacherShortName").isEmpty());
+    QVERIFY(script.shown.isEmpty());
+}
+
 // In edit mode a grouped row and the class-teacher allotment keep their stored periods; a row removed
 // with Delete Row goes; the placed row keeps its new periods.
 void tst_WorkAllotmentEntry::editSaveKeepsGroupedAndClassTeacherRows() {
     annasAllotment();
     Messages::Script script;
     Screen w;
-    w.newFor(QStringLiteral("Anna"));
-    w.click("cmdEdit");
+    w.editFor(QStringLiteral("Anna"));
     w.child<QLineEdit>("txtDeleteSlNo")->setFocus();
     w.keys(QStringLiteral("1"));
     QVERIFY(w.button("cmdDeleteRow")->isEnabled());
@@ -371,8 +423,7 @@ void tst_WorkAllotmentEntry::deleteRowRefusalsAndRenumbering() {
     annasAllotment();
     Messages::Script script;
     Screen w;
-    w.newFor(QStringLiteral("Anna"));
-    w.click("cmdEdit");
+    w.editFor(QStringLiteral("Anna"));
     auto* box = w.child<QLineEdit>("txtDeleteSlNo");
     box->setFocus();
     for (const char* typed : {"0", "6", "x"}) {
@@ -412,8 +463,7 @@ void tst_WorkAllotmentEntry::statusRefusalResetsAndWritesNothing() {
     const QStringList before = allotmentTable(db());
     Messages::Script script;
     Screen w;
-    w.newFor(QStringLiteral("Anna"));
-    w.click("cmdEdit");
+    w.editFor(QStringLiteral("Anna"));
     w.child<QLineEdit>("txtDeleteSlNo")->setFocus();
     w.keys(QStringLiteral("1"));
     script.answer(Answer::Yes);

@@ -25,7 +25,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+
 #include <QVBoxLayout>
+#include <utility>
 
 namespace allotment {
 
@@ -123,6 +125,8 @@ frmWorkAllotmentEntry::frmWorkAllotmentEntry()
          QStringLiteral("Class Teacher")});
     msgDetails->verticalHeader()->hide();
     msgDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid (and an editor laid over it) for the next control, as from any other box.
+    msgDetails->setTabKeyNavigation(false);
     msgDetails->setSelectionMode(QAbstractItemView::SingleSelection);
     msgDetails->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     msgDetails->horizontalHeader()->setMinimumHeight(twips(600));
@@ -669,6 +673,8 @@ bool frmWorkAllotmentEntry::txtPeriods_Validate() {
 // ---- the cell gate
 
 void frmWorkAllotmentEntry::msgDetails_Click(int row, int col) {
+    if (std::exchange(m_clickRefused, false))
+        return;
     HideCellEditors();
     const int teacher = teacherCode();
     if (teacher <= 0) {
@@ -775,8 +781,11 @@ bool frmWorkAllotmentEntry::eventFilter(QObject* watched, QEvent* event) {
             m_quiet = true;
             bool keep = false;
             Guarded([&] { keep = leaving(watched); });
-            if (keep)
+            if (keep) {
                 static_cast<QWidget*>(watched)->setFocus();
+                // The click that took the focus away is not to open another cell once it is released.
+                m_clickRefused = QGuiApplication::mouseButtons() != Qt::NoButton;
+            }
             m_quiet = false;
         }
     }
