@@ -205,12 +205,15 @@ void tst_WorkAllotmentRules::duplicateOnAnyRowIsRefused_data() {
     QTest::newRow("first row repeated by the third")
         << Lines{line(1, 1, 1, 2), line(1, 2, 1, 2), line(1, 1, 1, 3), line(0, 0, 0, 0)} << 0;
     QTest::newRow("against another teacher") << Lines{line(1, 1, 1, 2), line(2, 1, 3, 2)} << 1;
+    QTest::newRow("new save against the teacher's own saved row")
+        << Lines{line(1, 1, 1, 2), line(1, 2, 2, 2)} << 1;
 }
 
 void tst_WorkAllotmentRules::duplicateOnAnyRowIsRefused() {
     QFETCH(Lines, lines);
     QFETCH(int, row);
     m_t->addAllotment(Bala, ClassII, 1, Science, 4);
+    m_t->addAllotment(Anna, ClassI, 2, English, 3);
     const QStringList before = allotmentTable(db());
     const SaveResult r = saveWorkAllotment(db(), Anna, false, lines);
     QVERIFY(!r.saved);

@@ -85,7 +85,15 @@ SaveResult saveWorkAllotment(data::Database& db, int teacher, bool editMode,
     // Every row that will be written, not only the one the user stands on: a duplicate typed earlier or
     // saved for another teacher meanwhile must not reach the table.
     for (int i = 0; i < int(lines.size()); ++i) {
-        if (written(db, teacher, lines[size_t(i)]) && isDuplicateAllotment(db, teacher, lines, i)) {
+        const AllotmentLine& l = lines[size_t(i)];
+        // A new allotment inserts without deleting first: a row of the teacher's own saved meanwhile
+        // (from another workstation) would be written twice.
+        const bool savedAlready =
+            !editMode &&
+            db.exists(QStringLiteral("SELECT 1 FROM WorkAllotmentEntry WHERE TeacherCode = ? AND "
+                                     "ClassCode = ? AND DivisionCode = ? AND SubjectCode = ?"),
+                      {teacher, l.codes.classCode, l.codes.divisionCode, l.codes.subjectCode});
+        if (written(db, teacher, l) && (savedAlready || isDuplicateAllotment(db, teacher, lines, i))) {
             r.duplicate = true;
             return refuse(kDuplicateText, i, CellEditor::Class);
         }
