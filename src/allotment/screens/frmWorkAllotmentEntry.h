@@ -4,7 +4,8 @@
 // and subject lists, a periods box), opened only where the cell gate lets them: a row of a combined group
 // or the teacher's class-teacher allotment opens none, a row with placed periods only its periods. The
 // checks and the writes are the rules' (WorkAllotmentStatus, WorkAllotmentRules); this class reads the
-// controls, keeps the screen's four modes in setMode() and shows the results.
+// controls, keeps the screen's four modes in setMode() and shows the results. The grid, its editors and
+// the cell gate are in frmWorkAllotmentGrid.cpp.
 
 #include "allotment/rules/WorkAllotmentStatus.h"
 #include "shell/screens/ChildScreen.h"
@@ -119,6 +120,10 @@ private:
     void txtDeleteSlNo_Change();
 
     bool leaving(QObject* watched);
+    // The number at the start of a cell's or box's text ("12 " is 12, "" and "x" are 0).
+    static int leadingNumber(const QString& text);
+    static QString groupText(int group);   // a group number above 0, else empty
+    static void forgetTypedSearch(QComboBox* list);
     bool allowed(const QString& letter);
 
     bool IsTeacherLoaded = false;
