@@ -3,6 +3,7 @@
 #include "shell/screens/ScreenCatalog.h"
 
 // Each screen's header, for the table below.
+#include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"
@@ -36,6 +37,7 @@ void RegisterScreens() {
         {QStringLiteral("frmOptions"), &make<shell::frmOptions>},
         {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},
         {QStringLiteral("frmUtilUserPrivilegeMaster"), &make<shell::frmUtilUserPrivilegeMaster>},
+        {QStringLiteral("frmWorkAllotmentEntry"), &make<allotment::frmWorkAllotmentEntry>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{

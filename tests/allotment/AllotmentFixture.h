@@ -1,0 +1,86 @@
+#pragma once
+// A small school for the work allotment tests: three teachers, two classes of two divisions, three
+// subjects, and helpers that write grouped rows, class-teacher entries and placed periods straight into
+// the tables.
+
+#include "allotment/rules/WorkAllotmentStatus.h"
+#include "support/TestDatabase.h"
+
+#include <QStringList>
+
+namespace allotmentfixture {
+
+enum { Anna = 1, Bala = 2, Chitra = 3 };
+enum { ClassI = 1, ClassII = 2 };
+enum { Maths = 1, English = 2, Science = 3 };
+
+inline void addSchool(testing::TestDatabase& t) {
+    t.addTeacher(Anna, QStringLiteral("Anna"), QStringLiteral("ANN"), 30);
+    t.addTeacher(Bala, QStringLiteral("Bala"), QStringLiteral("BAL"), 20);
+    t.addTeacher(Chitra, QStringLiteral("Chitra"), QStringLiteral("CHI"), 12);
+    t.addClass(ClassI, QStringLiteral("I"), 2);
+    t.addClass(ClassII, QStringLiteral("II"), 2);
+    t.addSubject(Maths, QStringLiteral("Maths"), QStringLiteral("MAT"));
+    t.addSubject(English, QStringLiteral("English"), QStringLiteral("ENG"));
+    t.addSubject(Science, QStringLiteral("Science"), QStringLiteral("SCI"));
+}
+
+// A row as a combined entry leaves it: group numbers and system flags (null when not given).
+inline void addGrouped(data::Database& db, int teacher, int c, int d, int s, int periods, int cp, int cc,
+                       int ct, const QVariant& ccSystem = {}, const QVariant& ctSystem = {}) {
+    db.execute(
+        QStringLiteral("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                       "NoOfSectionPeriods, CPGroupNo, CCGroupNo, CTGroupNo, CCSystem, CTSystem) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {teacher, c, d, s, periods, cp, cc, ct, ccSystem, ctSystem});
+}
+
+inline void setClassTeacher(data::Database& db, int teacher, int c, int d, int s) {
+    db.execute(QStringLiteral("UPDATE TeacherMaster SET ClassCode = ?, DivisionCode = ?, SubjectCode = ? "
+                              "WHERE TeacherCode = ?"),
+               {c, d, s, teacher});
+}
+
+// `count` placed periods of the allotment, on day 1 from period 1 on.
+inline void place(data::Database& db, int teacher, int c, int d, int s, int count) {
+    for (int p = 1; p <= count; ++p)
+        db.execute(QStringLiteral(
+                       "INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                       "TeacherCode, Manual, Spare, CC, CT) VALUES (?, ?, 1, ?, ?, ?, 'M', '', '', '')"),
+                   {c, d, p, s, teacher});
+}
+
+// The whole table as "teacher:class/division/subject=periods [groups] flags", in a fixed order.
+inline QStringList allotmentTable(data::Database& db) {
+    QStringList l;
+    for (const data::Row& r : db.select(QStringLiteral(
+             "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, NoOfSectionPeriods, CPGroupNo, "
+             "CCGroupNo, "
+             "CTGroupNo, COALESCE(CCSystem, 'null'), COALESCE(CTSystem, 'null') FROM WorkAllotmentEntry "
+             "ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")))
+        l << QStringLiteral("%1:%2/%3/%4=%5 [%6,%7,%8] %9,%10")
+                 .arg(r.toInt(0))
+                 .arg(r.toInt(1))
+                 .arg(r.toInt(2))
+                 .arg(r.toInt(3))
+                 .arg(r.toInt(4))
+                 .arg(r.toInt(5))
+                 .arg(r.toInt(6))
+                 .arg(r.toInt(7))
+                 .arg(r.toText(8), r.toText(9));
+    return l;
+}
+
+// A grid line with names made from the codes (0 = an empty cell).
+inline allotment::AllotmentLine line(int c, int d, int s, int periods, const QString& ccSystem = {}) {
+    allotment::AllotmentLine l;
+    l.codes = {c, d, s};
+    l.className = c ? QStringLiteral("C%1").arg(c) : QString();
+    l.divisionName = d ? QStringLiteral("D%1").arg(d) : QString();
+    l.subjectName = s ? QStringLiteral("S%1").arg(s) : QString();
+    l.periods = periods;
+    l.ccSystem = ccSystem;
+    return l;
+}
+
+}   // namespace allotmentfixture
