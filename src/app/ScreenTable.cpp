@@ -4,6 +4,7 @@
 
 // Each screen's header, for the table below.
 #include "masters/screens/MasterScreen.h"
+#include "views/screens/TimeTableScreen.h"
 
 namespace app {
 
@@ -17,6 +18,12 @@ void RegisterScreens() {
         {QStringLiteral("frmSalutationMaster"), &make<masters::frmSalutationMaster>},
         {QStringLiteral("frmSubjectMaster"), &make<masters::frmSubjectMaster>},
         {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
+        {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
+        {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
+        {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},
+        {QStringLiteral("frmrptAllClassesTT"), &make<views::frmrptAllClassesTT>},
+        {QStringLiteral("frmrptAllTeacherTT"), &make<views::frmrptAllTeacherTT>},
+        {QStringLiteral("frmrptFreeTeacherTT"), &make<views::frmrptFreeTeacherTT>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{};
