@@ -4,6 +4,12 @@
 
 // Each screen's header, for the table below.
 #include "masters/screens/MasterScreen.h"
+#include "shell/screens/frmAboutUs.h"
+#include "shell/screens/frmHelp.h"
+#include "shell/screens/frmOptions.h"
+#include "shell/screens/frmStartLock.h"
+#include "structure/screens/frmClassSectionEntry.h"
+#include "structure/screens/frmSchoolSetup.h"
 #include "views/screens/TimeTableScreen.h"
 
 namespace app {
@@ -18,6 +24,11 @@ void RegisterScreens() {
         {QStringLiteral("frmSalutationMaster"), &make<masters::frmSalutationMaster>},
         {QStringLiteral("frmSubjectMaster"), &make<masters::frmSubjectMaster>},
         {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
+        {QStringLiteral("frmClassSectionEntry"), &make<structure::frmClassSectionEntry>},
+        {QStringLiteral("frmSchoolSetup"), &make<structure::frmSchoolSetup>},
+        {QStringLiteral("frmHelp"), &shell::frmHelp::Create},
+        {QStringLiteral("frmOptions"), &make<shell::frmOptions>},
+        {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},
         {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
         {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
         {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},
@@ -26,7 +37,9 @@ void RegisterScreens() {
         {QStringLiteral("frmrptFreeTeacherTT"), &make<views::frmrptFreeTeacherTT>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
-    QHash<QString, shell::MenuCommand> commands{};
+    QHash<QString, shell::MenuCommand> commands{
+        {QStringLiteral("mnuLock"), &shell::frmStartLock::Lock},
+    };
     shell::RegisterScreens(std::move(screens), std::move(commands));
 }
 

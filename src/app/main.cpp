@@ -1,4 +1,5 @@
 #include "app/ScreenTable.h"
+#include "shell/screens/Guard.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/mdiVaviDizer.h"
 
@@ -8,7 +9,8 @@
 #include <QScreen>
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    // The program's look, and the last guard against a failure reaching the event loop.
+    shell::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VaviDizer"));
     // Screens have fixed sizes laid out for a small sans face of 8 points; the desktop's larger default
     // would cut captions short.

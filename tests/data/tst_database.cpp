@@ -373,11 +373,14 @@ void tst_Database::legitimateRewritesAreAccepted_data() {
     QTest::addColumn<QStringList>("statements");
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("expected");
+    // A division's name is unique within its class, so a swap goes through a cleared name.
     QTest::newRow("division names swapped in place")
-        << QStringList{"UPDATE ClassDivisionDetails SET DivisionName='B' WHERE ClassCode=1 AND "
+        << QStringList{"UPDATE ClassDivisionDetails SET DivisionName=NULL WHERE ClassCode=1 AND "
                        "DivisionCode=1",
                        "UPDATE ClassDivisionDetails SET DivisionName='A' WHERE ClassCode=1 AND "
-                       "DivisionCode=2"}
+                       "DivisionCode=2",
+                       "UPDATE ClassDivisionDetails SET DivisionName='B' WHERE ClassCode=1 AND "
+                       "DivisionCode=1"}
         << "SELECT group_concat(DivisionName) FROM (SELECT DivisionName FROM ClassDivisionDetails "
            "WHERE ClassCode=1 ORDER BY DivisionCode)"
         << "B,A";

@@ -55,10 +55,24 @@ QByteArray bytesOf(const QString& path) {
 }
 
 // Closes the shared connection and leaves the test folder's main file at the given schema version.
+QString resourceText(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Marks the main file with a schema version. A file said to be older than the steps is made again as the
+// first schema left it (its rows gone), so that the steps meet what they were written for.
 void setFileVersion(testing::TestDatabase& t, int version) {
     gcnnVaviDizer.close();
     Database db;
-    db.open(t.path(), testing::kTestKey);
+    if (version <= 1) {
+        QFile::remove(t.path());
+        db.create(t.path(), testing::kTestKey);
+        db.execScript(resourceText(QStringLiteral(":/data/schema.sql")));
+        db.execScript(resourceText(QStringLiteral(":/data/seed.sql")));
+    } else {
+        db.open(t.path(), testing::kTestKey);
+    }
     db.setUserVersion(version);
 }
 
@@ -192,11 +206,11 @@ void tst_DatabaseFiles::failedStepLeavesTheFileAsItWas() {
 // their references, and foreign keys must be on again afterwards.
 void tst_DatabaseFiles::stepMayRebuildAReferencedTable() {
     testing::TestDatabase t;
-    t.addState(1, QStringLiteral("Goa"));
-    t.addCity(1, 1, QStringLiteral("Panaji"));
     setFileVersion(t, 0);
     Database db;
     db.open(t.path(), testing::kTestKey);
+    db.execute("INSERT INTO StateMaster (StateCode, StateName) VALUES (1, 'Goa')");
+    db.execute("INSERT INTO CityMaster (CityCode, StateCode, CityName) VALUES (1, 1, 'Panaji')");
     const std::vector<Migration> steps{
         {2, "rebuild",
          "CREATE TABLE StateMaster_new (StateCode INTEGER PRIMARY KEY, StateName TEXT COLLATE NOCASE);"
@@ -210,11 +224,11 @@ void tst_DatabaseFiles::stepMayRebuildAReferencedTable() {
 
 void tst_DatabaseFiles::stepLeavingBrokenReferencesIsUndone() {
     testing::TestDatabase t;
-    t.addState(1, QStringLiteral("Goa"));
-    t.addCity(1, 1, QStringLiteral("Panaji"));
     setFileVersion(t, 0);
     Database db;
     db.open(t.path(), testing::kTestKey);
+    db.execute("INSERT INTO StateMaster (StateCode, StateName) VALUES (1, 'Goa')");
+    db.execute("INSERT INTO CityMaster (CityCode, StateCode, CityName) VALUES (1, 1, 'Panaji')");
     const std::vector<Migration> steps{{2, "loses a state", "DELETE FROM StateMaster WHERE StateCode = 1"}};
     QVERIFY_THROWS_EXCEPTION(DbError, applyMigrations(db, steps));
     QCOMPARE(db.scalar("SELECT count(*) FROM StateMaster WHERE StateCode = 1").toInt(), 1);

@@ -4,8 +4,10 @@
 #include "masters/screens/MasterCombo.h"
 #include "support/TestDatabase.h"
 
+#include "support/ScreenTest.h"
 #include <QComboBox>
 #include <QSignalSpy>
+
 #include <QtTest>
 
 using namespace masters;
@@ -128,5 +130,5 @@ void tst_MasterCombo::cityBoxFollowsTheStateBox() {
     QVERIFY(comboIsBlank(&cityBox));
 }
 
-QTEST_MAIN(tst_MasterCombo)
+VD_TEST_MAIN(tst_MasterCombo)
 #include "tst_mastercombo.moc"

@@ -8,8 +8,10 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/PictureButton.h"
 #include "shell/screens/ScreenCatalog.h"
+#include "support/ScreenDriver.h"
 #include "support/TestDatabase.h"
 
+#include "support/ScreenTest.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
@@ -18,8 +20,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+
 #include <QtTest>
 
 using namespace masters;
@@ -29,51 +33,32 @@ using modVaviDizer::gcnnVaviDizer;
 
 namespace {
 
-// One opened master screen and the ways a user reaches its controls.
-class Screen {
+// One opened master screen, driven through the shared screen driver, with what a master adds: its boxes
+// by description, its grid's names, its state as the buttons show it.
+class Screen : public testing::ScreenDriver {
 public:
-    explicit Screen(const MasterDescription& m) : m_d(m) {
-        m_s = qobject_cast<MasterScreen*>(modVaviDizer::ShowForm(m.formName));
-    }
-    ~Screen() {
-        if (m_s)
-            m_s->unloadScreen();
-        delete m_s.data();
-    }
-    MasterScreen* s() const { return m_s; }
+    explicit Screen(const MasterDescription& m) : ScreenDriver(m.formName), m_d(m) {}
+    MasterScreen* s() const { return qobject_cast<MasterScreen*>(screen()); }
 
-    template <class W = QWidget> W* child(const QString& name) const {
-        W* w = m_s->findChild<W*>(name);
-        if (!w)
-            qWarning() << "no control" << name;
-        return w;
-    }
-    QPushButton* button(const char* name) const { return child<QPushButton>(QLatin1String(name)); }
+    using ScreenDriver::button;
+    using ScreenDriver::click;
+    QPushButton* button(const char* name) const { return ScreenDriver::button(QLatin1String(name)); }
+    void click(const char* name) const { ScreenDriver::click(QLatin1String(name)); }
     QLineEdit* box(int i = 0) const { return child<QLineEdit>(m_d.fields[size_t(i)].boxName); }
     QLineEdit* search() const { return child<QLineEdit>(m_d.searchBoxName); }
     QComboBox* parentBox() const { return m_d.parent ? child<QComboBox>(m_d.parent->comboName) : nullptr; }
     QTableView* grid() const { return child<QTableView>(m_d.gridName); }
     QWidget* entryFrame() const { return child(QStringLiteral("Frame1")); }
+    // Where New and Edit put the focus: the first box to type in (a city's state comes first).
+    QWidget* firstBox() const { return m_d.parent ? static_cast<QWidget*>(parentBox()) : box(); }
 
     // The grid's names (the first name column), top to bottom.
-    QStringList listed() const {
-        QStringList l;
-        const int column = m_d.parent ? 1 : 0;
-        for (int r = 0; r < grid()->model()->rowCount(); ++r)
-            l << grid()->model()->index(r, column).data().toString();
-        return l;
-    }
-    void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    QStringList listed() const { return column(grid(), m_d.parent ? 1 : 0); }
     // Clicks the grid row of that name; the row question is answered by the running script.
     void chooseRow(const QString& name) const {
         const int row = int(listed().indexOf(name));
         QVERIFY2(row >= 0, qPrintable(name));
-        const QModelIndex index = grid()->model()->index(row, m_d.parent ? 1 : 0);
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(index).center());
-    }
-    void type(QLineEdit* box, const QString& text) const {
-        box->clear();
-        QTest::keyClicks(box, text);
+        clickCell(grid(), row, m_d.parent ? 1 : 0);
     }
     // Types the entry of a master: the parent first where there is one, then the names.
     void typeEntry(const QString& name, const QString& parent = QStringLiteral("Kerala")) const {
@@ -95,7 +80,6 @@ public:
 
 private:
     const MasterDescription& m_d;
-    QPointer<MasterScreen> m_s;
 };
 
 // What sets the masters apart, written out here rather than read from their descriptions.
@@ -107,29 +91,27 @@ struct Expected {
     bool deletedMessageBeforeReset;
     bool sortedByName;
     bool alphaNumeric;
-    bool editFocusesName;   // else Edit puts the focus on Save
 };
 
 Expected expected(const QString& form) {
     static const QHash<QString, Expected> table{
         {"frmStateMaster",
          {"State Name Saved", "State Name Updated", "Do You Want To Delete This State Name ?", false, false,
-          true, false, false}},
+          true, false}},
         {"frmCityMaster",
          {"Record Saved", "Record Updated", "Do You Want To Delete This City Name ?", true, false, true,
-          false, false}},
+          false}},
         {"frmBloodGroupMaster",
          {"Record Saved", "Record Updated", "Do You Want To Delete This Blood Group ?", true, true, true,
-          true, false}},
+          true}},
         {"frmSalutationMaster",
          {"Record Saved", "Record Updated", "Do You Want To Delete This Salutation Name ?", false, false,
-          true, false, false}},
+          true, false}},
         {"frmSubjectMaster",
          {"Subject Name Saved", "Subject Name Updated", "Do You Want To Delete This Subject Name ?", false,
-          false, true, true, false}},
+          false, true, true}},
         {"frmUtilUserMaster",
-         {"Record Saved", "Record Updated", "Do You Want To Delete This User ?", true, false, false, false,
-          true}},
+         {"Record Saved", "Record Updated", "Do You Want To Delete This User ?", true, false, false, false}},
     };
     return table.value(form);
 }
@@ -291,6 +273,11 @@ private Q_SLOTS:
     void keyFilters_data();
     void keyFilters();
 
+    void keyboardAlone_data();
+    void keyboardAlone();
+    void columnsStayBesideTheScrollBar_data() { masterRows(); }
+    void columnsStayBesideTheScrollBar();
+
     void cityFollowsItsState();
     void cityUnderStateDeletedMeanwhileIsNotWritten();
     void cityAddStateButtonRefreshesTheList();
@@ -345,6 +332,13 @@ void tst_MasterScreens::layout() {
     for (int twips : l.widths)
         expectedWidths << twips / 15;
     QCOMPARE(columns, l.columns);
+    // Each column its designed width, but the last gives up what the grid's inner width lacks.
+    const int room = grid->viewport()->width();
+    int designed = 0;
+    for (int width : expectedWidths)
+        designed += width;
+    const int lacking = std::max(0, designed - room);
+    expectedWidths.back() -= lacking;
     QCOMPARE(widths, expectedWidths);
     QVERIFY(grid->model()->rowCount() > 0);
     QCOMPARE(grid->rowHeight(0), 250 / 15);
@@ -406,6 +400,7 @@ void tst_MasterScreens::newChooseEditDelete() {
 
     w.click("cmdNew");
     QCOMPARE(w.state(), kNew);
+    QCOMPARE(w.focused(), w.firstBox());
     QVERIFY(w.search()->text().isEmpty());
     QCOMPARE(w.listed(), all);
     w.typeEntry(QStringLiteral(" Jade "));
@@ -415,6 +410,7 @@ void tst_MasterScreens::newChooseEditDelete() {
         QCOMPARE(shown.icon, Messages::Icon::Information);
         stateWhileShown = w.state();
     });
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.last(), x.saved);
     QCOMPARE(stateWhileShown, kNew);
@@ -424,6 +420,7 @@ void tst_MasterScreens::newChooseEditDelete() {
     QVERIFY(w.listed().contains(QStringLiteral("Jade")));
 
     script.clear();
+    script.answer(Answer::Yes);
     w.chooseRow(QStringLiteral("Jade"));
     QCOMPARE(script.texts(), QStringList{"Do You Want To Edit/Delete ?"});
     QCOMPARE(w.state(), kChosen);
@@ -436,8 +433,9 @@ void tst_MasterScreens::newChooseEditDelete() {
     w.click("cmdEdit");
     QCOMPARE(w.state(), kEditing);
     QVERIFY(w.s()->isEditMode());
-    QCOMPARE(w.s()->focusWidget(), x.editFocusesName ? static_cast<QWidget*>(w.box()) : w.button("cmdSave"));
+    QCOMPARE(w.focused(), w.firstBox());
     w.type(w.box(), QStringLiteral("Onyx"));
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.last(), x.updated);
     QCOMPARE(stateWhileShown, kEditing);
@@ -446,6 +444,7 @@ void tst_MasterScreens::newChooseEditDelete() {
     QVERIFY(!w.s()->isEditMode());
     QCOMPARE(w.s()->selectedCode(), 0);
 
+    script.answer(Answer::Yes);
     w.chooseRow(QStringLiteral("Onyx"));
     script.clear();
     // Which comes first, the reset or "Record Deleted", differs between the masters.
@@ -455,6 +454,7 @@ void tst_MasterScreens::newChooseEditDelete() {
         if (shown.text == QLatin1String("Record Deleted"))
             selectedWhileShown = w.s()->selectedCode();
     });
+    script.answers({Answer::Yes, Answer::Ok});
     w.click("cmdDelete");
     QCOMPARE(script.texts(), (QStringList{x.deleteQuestion, "Record Deleted"}));
     QCOMPARE(selectedWhileShown, x.deletedMessageBeforeReset ? 6 : 0);
@@ -489,6 +489,7 @@ void tst_MasterScreens::refusedSaveKeepsTheEntry() {
     Messages::Script script;
     Screen w(m);
     if (editing) {
+        script.answer(Answer::Yes);
         w.chooseRow(QStringLiteral("Opal"));
         w.click("cmdEdit");
     } else {
@@ -496,6 +497,7 @@ void tst_MasterScreens::refusedSaveKeepsTheEntry() {
     }
     w.typeEntry(typed);
     script.clear();
+    script.ok();
     w.click("cmdSave");
     const bool empty = typed.trimmed().isEmpty();
     QCOMPARE(script.texts(),
@@ -519,8 +521,10 @@ void tst_MasterScreens::refusedDeleteKeepsTheRowChosen() {
     const int referrers = rowCount(referrerTable(m));
     Messages::Script script;
     Screen w(m);
+    script.answer(Answer::Yes);
     w.chooseRow(QStringLiteral("Ruby"));
     script.clear();
+    script.answers({Answer::Yes, Answer::Ok});
     w.click("cmdDelete");
     QCOMPARE(rowCount(referrerTable(m)), referrers);
     QCOMPARE(script.texts(), (QStringList{expected(form).deleteQuestion, data::kDeleteRefusedText}));
@@ -541,6 +545,7 @@ void tst_MasterScreens::saveOfRowDeletedMeanwhile() {
     addRow(m, 4, QStringLiteral("Ruby"));
     Messages::Script script;
     Screen w(m);
+    script.answer(Answer::Yes);
     w.chooseRow(QStringLiteral("Ruby"));
     w.click("cmdEdit");
     w.type(w.box(), QStringLiteral("Opal"));
@@ -548,6 +553,7 @@ void tst_MasterScreens::saveOfRowDeletedMeanwhile() {
     script.clear();
     QString stateWhileShown;
     script.setOnShow([&](const Messages::Shown&) { stateWhileShown = w.state(); });
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(stateWhileShown, kEditing);   // the message first, then any reset
     QCOMPARE(script.texts(), QStringList{data::kSaveRefusedText});
@@ -577,6 +583,7 @@ void tst_MasterScreens::otherSaveFailureKeepsTheEntry() {
     w.click("cmdNew");
     w.typeEntry(QStringLiteral("Jade"));
     script.clear();
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.shown.size(), 1);
     QVERIFY2(script.last().contains(QStringLiteral("refused by the test")), qPrintable(script.last()));
@@ -588,6 +595,7 @@ void tst_MasterScreens::otherSaveFailureKeepsTheEntry() {
 
     gcnnVaviDizer.execScript(QStringLiteral("DROP TRIGGER refuse"));
     addRow(m, 6, QStringLiteral("Onyx"));   // another workstation's row
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.last(), expected(form).saved);
     QCOMPARE(nameOf(m, 7), QStringLiteral("Jade"));
@@ -610,8 +618,8 @@ void tst_MasterScreens::answersNoChangeNothing() {
     QCOMPARE(w.s()->selectedCode(), 0);
     QVERIFY(w.box()->text().isEmpty());
 
+    script.answers({Answer::Yes, Answer::No});   // the row question, then the delete question
     w.chooseRow(QStringLiteral("Opal"));
-    script.answer(Answer::No);
     w.click("cmdDelete");
     QCOMPARE(nameOf(m, 5), QStringLiteral("Opal"));
     QCOMPARE(w.state(), kChosen);
@@ -634,17 +642,21 @@ void tst_MasterScreens::privilegesAreChecked() {
     modVaviDizer::gintUserCode = 7;
     Messages::Script script;
     Screen w(m);
+    script.ok();
     w.click("cmdNew");
     QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Create New Entry"});
     QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
     QCOMPARE(w.state(), kIdle);
 
+    script.answer(Answer::Yes);
     w.chooseRow(QStringLiteral("Ruby"));
     w.click("cmdEdit");
     QCOMPARE(w.state(), kEditing);
     w.click("cmdCancel");
+    script.answer(Answer::Yes);
     w.chooseRow(QStringLiteral("Ruby"));
     script.clear();
+    script.ok();
     w.click("cmdDelete");
     QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Delete"});
     QCOMPARE(nameOf(m, 4), QStringLiteral("Ruby"));
@@ -652,6 +664,7 @@ void tst_MasterScreens::privilegesAreChecked() {
 
     gcnnVaviDizer.execute("DELETE FROM UserPrivilegeDetails WHERE UserCode = 7");
     script.clear();
+    script.ok();
     w.click("cmdEdit");
     QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Modify This Entry"});
     QVERIFY(!modVaviDizer::gblnPrivilege);
@@ -696,6 +709,76 @@ void tst_MasterScreens::keyFilters() {
     QCOMPARE(w.state(), kNew);
 }
 
+void tst_MasterScreens::keyboardAlone_data() {
+    QTest::addColumn<QString>("form");
+    for (const MasterDescription* m : allMasters())
+        if (!m->parent)   // the city's state box is chosen by its own keys; its road is below
+            QTest::newRow(qPrintable(m->formName)) << m->formName;
+}
+
+// A new row by the keyboard alone: the screen has the keyboard as it opens, New's access key puts the
+// focus in the first box (so a typed space is part of the name and presses no button), Save's access key
+// saves, and the focus is back on New.
+void tst_MasterScreens::keyboardAlone() {
+    QFETCH(QString, form);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStatesRubyAndOpal(m);
+    Messages::Script script;
+    Screen w(m);
+    QCOMPARE(w.focused(), w.button("cmdNew"));
+    w.key(Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(w.state(), kNew);
+    QCOMPARE(w.focused(), w.box());
+    w.keys(QStringLiteral("Jo Al"));
+    QCOMPARE(w.state(), kNew);
+    QCOMPARE(w.box()->text(), QStringLiteral("Jo Al"));
+    for (size_t i = 1; i < m.fields.size(); ++i) {
+        w.key(Qt::Key_Return);   // on to the next box
+        QCOMPARE(w.focused(), w.box(int(i)));
+        w.keys(QStringLiteral("JA"));
+    }
+    script.ok();
+    w.key(Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(script.texts(), QStringList{expected(form).saved});
+    QVERIFY(storedNames(m).contains(QStringLiteral("Jo Al")));
+    QCOMPARE(w.state(), kIdle);
+    QCOMPARE(w.focused(), w.button("cmdNew"));
+
+    // Edit by the keyboard: a row chosen, Edit's access key, and the focus is in the name box.
+    script.answer(Answer::Yes);
+    w.chooseRow(QStringLiteral("Ruby"));
+    QCOMPARE(w.focused(), w.button("cmdEdit"));
+    w.key(Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(w.state(), kEditing);
+    QCOMPARE(w.focused(), w.box());
+    w.key(Qt::Key_Escape);   // Exit: the screen goes
+    QTRY_VERIFY(!w.screen() || !w.s()->isLoaded());
+}
+
+// With more rows than the grid shows, the vertical scroll bar takes room: the columns narrow so that none
+// is cut at the right edge.
+void tst_MasterScreens::columnsStayBesideTheScrollBar() {
+    QFETCH(QString, form);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStates();
+    for (int code = 1; code <= 40; ++code)
+        addRow(m, code + 10,
+               QString(QChar('A' + code % 26)) + QChar('a' + code / 26) + QStringLiteral("name"));
+    Messages::Script script;
+    Screen w(m);
+    QTableView* grid = w.grid();
+    QVERIFY(grid->verticalScrollBar()->isVisible());
+    int used = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            used += grid->columnWidth(c);
+    QVERIFY2(used <= grid->viewport()->width(),
+             qPrintable(QString("%1 > %2").arg(used).arg(grid->viewport()->width())));
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+}
+
 void tst_MasterScreens::cityFollowsItsState() {
     testing::TestDatabase t;
     addStates();
@@ -708,6 +791,7 @@ void tst_MasterScreens::cityFollowsItsState() {
     QCOMPARE(w.parentBox()->itemText(0), QStringLiteral(" "));
 
     // Choosing a city chooses its state, which narrows the grid to that state's cities.
+    script.answer(Answer::Yes);
     w.chooseRow(QStringLiteral("Kochi"));
     QCOMPARE(w.parentBox()->currentText(), QStringLiteral("Kerala"));
     QCOMPARE(w.listed(), (QStringList{"Alappuzha", "Kochi"}));
@@ -719,10 +803,12 @@ void tst_MasterScreens::cityFollowsItsState() {
     QCOMPARE(w.listed(), QStringList{"Panaji"});
     w.type(w.box(), QStringLiteral("panaji"));
     script.clear();
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"City Name Already Exists"});
     QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityCode = 1").toInt(), 1);
     w.type(w.box(), QStringLiteral("Margao"));
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.last(), QStringLiteral("Record Updated"));
     QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityCode = 1").toInt(), 2);
@@ -733,6 +819,7 @@ void tst_MasterScreens::cityFollowsItsState() {
     w.click("cmdNew");
     w.type(w.box(), QStringLiteral("Thrissur"));
     script.clear();
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Select State Name"});
     QCOMPARE(w.s()->focusWidget(), w.parentBox());
@@ -753,6 +840,7 @@ void tst_MasterScreens::cityUnderStateDeletedMeanwhileIsNotWritten() {
     w.typeEntry(QStringLiteral("Margao"), QStringLiteral("Goa"));
     gcnnVaviDizer.execute("DELETE FROM StateMaster WHERE StateCode = 2");
     script.clear();
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{data::kSaveRefusedText});
     QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
@@ -763,11 +851,13 @@ void tst_MasterScreens::cityUnderStateDeletedMeanwhileIsNotWritten() {
     QCOMPARE(w.listed(), QStringList{"Kochi"});
 
     // Moving a city to a state deleted meanwhile leaves it where it was.
+    script.answer(Answer::Yes);
     w.chooseRow(QStringLiteral("Kochi"));
     w.click("cmdEdit");
     setComboText(w.parentBox(), QStringLiteral("Assam"));
     gcnnVaviDizer.execute("DELETE FROM StateMaster WHERE StateCode = 3");
     script.clear();
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{data::kSaveRefusedText});
     QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityCode = 1").toInt(), 1);
@@ -804,16 +894,19 @@ void tst_MasterScreens::subjectRenameThroughTheScreen() {
     gcnnVaviDizer.execute("INSERT INTO AGP1SubjectTeacherDetails VALUES ('Maths', 'Anu', 2)");
     Messages::Script script;
     Screen w(subjectMaster());
+    script.answer(Answer::Yes);
     w.chooseRow(QStringLiteral("Maths"));
     QCOMPARE(w.box(1)->text(), QStringLiteral("Mat"));
     w.click("cmdEdit");
     w.type(w.box(0), QStringLiteral("Algebra"));
     w.type(w.box(1), QStringLiteral(" "));
     script.clear();
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Enter Subject Short Name"});
     QCOMPARE(w.s()->focusWidget(), w.box(1));
     w.type(w.box(1), QStringLiteral("Alg"));
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.last(), QStringLiteral("Subject Name Updated"));
     QCOMPARE(gcnnVaviDizer.scalar("SELECT SubjectName FROM AGP1SubjectDetails").toString(),
@@ -836,14 +929,16 @@ void tst_MasterScreens::userMasterEditsTheNameAndStoresTheCreator() {
     QCOMPARE(w.button("cmdDelete")->text(), QStringLiteral("Delete"));
     w.click("cmdNew");
     w.type(w.box(), QStringLiteral("Clerk"));
+    script.ok();
     w.click("cmdSave");
     QCOMPARE(script.last(), QStringLiteral("Record Saved"));
     QCOMPARE(gcnnVaviDizer.scalar("SELECT CreatedBy FROM UserMaster WHERE UserCode = 4").toInt(), 3);
 
+    script.answer(Answer::Yes);
     w.chooseRow(QStringLiteral("Clerk"));
     w.click("cmdEdit");
-    QCOMPARE(w.s()->focusWidget(), w.box());
+    QCOMPARE(w.focused(), w.box());
 }
 
-QTEST_MAIN(tst_MasterScreens)
+VD_TEST_MAIN(tst_MasterScreens)
 #include "tst_masterscreens.moc"

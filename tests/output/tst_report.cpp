@@ -6,12 +6,14 @@
 #include "shell/screens/ReportPreview.h"
 #include "support/TestDatabase.h"
 
+#include "support/ScreenTest.h"
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
 #include <QtTest>
 
 using namespace output;
@@ -478,6 +480,7 @@ void tst_Report::failedPrintIsReported() {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_dir.filePath("no-such-folder/print.pdf"));
     Messages::Script script;
+    script.ok();
     try {
         emit preview->paintRequested(&printer);
     } catch (...) {
@@ -491,5 +494,5 @@ void tst_Report::failedPrintIsReported() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QTEST_MAIN(tst_Report)
+VD_TEST_MAIN(tst_Report)
 #include "tst_report.moc"

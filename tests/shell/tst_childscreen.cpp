@@ -1,13 +1,21 @@
 // The life every child screen shares: keys, exit, refusal of other closes, one shared instance, the
 // background, menus and status bar, the key filters and ClearControls.
 
+#include "data/Database.h"
+#include "maintenance/screens/frmGetPassword.h"
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/ChildScreen.h"
+#include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/Program.h"
 #include "shell/screens/ScreenCatalog.h"
+#include "shell/screens/frmStartLogin.h"
+#include "support/ScreenDriver.h"
+#include "support/TestDatabase.h"
 
+#include "support/ScreenTest.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,7 +27,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
 #include <QtTest>
 
 using namespace modVaviDizer;
@@ -93,6 +103,29 @@ void unloadAll() {
 
 TestScreen* show(const char* name) { return static_cast<TestScreen*>(ShowForm(QString::fromLatin1(name))); }
 
+// A failure as the database layer raises it; 787 is the code of a refused relationship.
+data::DbError dbFailure(bool relationship = false) {
+    return data::DbError(relationship ? 787 : 1, QStringLiteral("no such table: SchoolSetup"));
+}
+
+// A screen whose load fails.
+class BrokenScreen : public TestScreen {
+public:
+    BrokenScreen() : TestScreen("frmBroken") { throw dbFailure(); }
+};
+
+// The same picture of a control with and without the keyboard: they differ when the focus shows.
+bool focusShows(QWidget* control, QWidget* elsewhere) {
+    control->setFocus();
+    QCoreApplication::processEvents();
+    if (!control->hasFocus())
+        return false;
+    const QImage focused = control->grab().toImage();
+    elsewhere->setFocus();
+    QCoreApplication::processEvents();
+    return focused != control->grab().toImage();
+}
+
 }   // namespace
 
 class tst_ChildScreen : public QObject {
@@ -124,6 +157,16 @@ private Q_SLOTS:
     void otherAndGenerationFormsOpen();
     void clearControls();
     void tempFolderAndResources();
+
+    void failingLoadIsShownAndTheProgramGoesOn();
+    void failingHandlerIsShown_data();
+    void failingHandlerIsShown();
+    void strictScriptFailsOnEveryUnscriptedBox();
+    void realMessageBoxIsAnsweredAndFitsItsTitle();
+    void scopedOverridesRestore();
+    void openedScreenTakesTheKeyboard();
+    void focusedControlShowsIt();
+    void passwordBoxesEchoStars();
 };
 
 void tst_ChildScreen::keyFilters_data() {
@@ -390,6 +433,7 @@ void tst_ChildScreen::activationIsNotRefiredByAMessageBox() {
     // While a message box is up, the screen becoming active again is not the user coming back.
     Messages::Script script;
     script.setOnShow([&](const Messages::Shown&) { host.area->setActiveSubWindow(two->subWindow()); });
+    script.ok();
     Messages::information("Record Saved");
     QCOMPARE(two->activations, 1);
 }
@@ -498,5 +542,234 @@ void tst_ChildScreen::tempFolderAndResources() {
     SetApplicationFolder(QString());
 }
 
-QTEST_MAIN(tst_ChildScreen)
+// A screen whose constructor fails, opened by name or by F1: the failure is shown, nothing opens, the
+// program and the other screens go on.
+void tst_ChildScreen::failingLoadIsShownAndTheProgramGoesOn() {
+    Host host;
+    const shell::ScopedOverride broken = shell::OverrideScreen("frmBroken", [] { return new BrokenScreen; });
+    const shell::ScopedOverride brokenHelp =
+        shell::OverrideScreen("frmHelp", [] { return new BrokenScreen; });
+    Messages::Script script;
+    script.ok();
+    QVERIFY(!ShowForm("frmBroken"));
+    QCOMPARE(script.texts(), QStringList{"no such table: SchoolSetup"});
+    QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
+    QVERIFY(!FindForm("frmBroken"));
+    QVERIFY(host.area->subWindowList().isEmpty());
+
+    auto* one = show("frmOne");
+    QVERIFY(one);
+    script.ok();
+    QTest::keyClick(one->txtA, Qt::Key_F1);
+    QCOMPARE(script.shown.size(), 2);
+    QVERIFY(!FindForm("frmHelp"));
+    QCOMPARE(FindForm("frmOne"), one);
+    QTest::keyClicks(one->txtA, "goes on");
+    QCOMPARE(one->txtA->text(), QString("goes on"));
+}
+
+void tst_ChildScreen::failingHandlerIsShown_data() {
+    QTest::addColumn<bool>("guarded");   // connected through the guard, or caught by the application
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("failure");   // 0 database, 1 refused relationship, 2 any std::exception
+    QTest::addColumn<QString>("text");
+    const QString described = "no such table: SchoolSetup";
+    QTest::newRow("database failure") << true << int(shell::Action::Other) << 0 << described;
+    QTest::newRow("refused relationship on save")
+        << true << int(shell::Action::Save) << 1 << data::kSaveRefusedText;
+    QTest::newRow("refused relationship on delete")
+        << true << int(shell::Action::Delete) << 1 << data::kDeleteRefusedText;
+    QTest::newRow("refused relationship elsewhere") << true << int(shell::Action::Other) << 1 << described;
+    QTest::newRow("other failure") << true << int(shell::Action::Other) << 2 << "out of paper";
+    QTest::newRow("handler without the guard") << false << int(shell::Action::Other) << 0 << described;
+}
+
+// A button whose handler fails, pressed from the keyboard: the failure is shown, the screen stays and
+// the button works again.
+void tst_ChildScreen::failingHandlerIsShown() {
+    QFETCH(bool, guarded);
+    QFETCH(int, action);
+    QFETCH(int, failure);
+    QFETCH(QString, text);
+    Host host;
+    auto* s = show("frmOne");
+    auto* cmdPrint = ChildScreen::addButton("cmdPrint", "&Print", s);
+    s->layout()->addWidget(cmdPrint);
+    int presses = 0;
+    auto handler = [&] {
+        ++presses;
+        if (failure == 2)
+            throw std::runtime_error("out of paper");
+        throw dbFailure(failure == 1);
+    };
+    if (guarded)
+        shell::ConnectGuarded(cmdPrint, &QPushButton::clicked, s, handler, shell::Action(action));
+    else
+        QObject::connect(cmdPrint, &QPushButton::clicked, s, handler);
+    Messages::Script script;
+    script.ok(2);
+    cmdPrint->setFocus();
+    QTest::keyClick(cmdPrint, Qt::Key_Space);
+    QTest::keyClick(cmdPrint, Qt::Key_Space);
+    QCOMPARE(presses, 2);
+    QCOMPARE(script.texts(), QStringList(2, text));
+    QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
+    QCOMPARE(FindForm("frmOne"), s);
+}
+
+// Under a Script every box must be scripted: an unscripted message or question, an answer that is not
+// one of the box's buttons and a box while a transaction is open are failures, answered safely.
+void tst_ChildScreen::strictScriptFailsOnEveryUnscriptedBox() {
+    testing::TestDatabase t;
+    QStringList failed;
+    const shell::ScopedOverride hook = Messages::OverrideFailureHook([&](const QString& f) { failed << f; });
+    {
+        Messages::Script script;
+        Messages::information("Record Saved");
+        QCOMPARE(Messages::askYesNo("Do You Want To Delete ?"), false);
+        QCOMPARE(Messages::show("Close ?", Messages::Icon::None, Messages::Buttons::OkCancel),
+                 Messages::Answer::Cancel);
+        script.answer(Messages::Answer::Yes);
+        Messages::information("Ok only");
+        QCOMPARE(script.failures.size(), 4);
+        QCOMPARE(failed, script.failures);
+        QVERIFY(failed[0].contains("unscripted message box: \"Record Saved\""));
+        QVERIFY(failed[1].contains("Do You Want To Delete ?"));
+        QVERIFY(failed[3].contains("not a button of the box"));
+
+        failed.clear();
+        data::Transaction tx(gcnnVaviDizer);
+        script.ok();
+        Messages::information("Saved before the commit");
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(failed[0].contains("transaction is open"));
+    }
+    // A scripted box is no failure.
+    failed.clear();
+    Messages::Script script;
+    script.answers({Messages::Answer::Ok, Messages::Answer::No});
+    Messages::information("Record Saved");
+    QVERIFY(!Messages::askYesNo("Again ?"));
+    QVERIFY(failed.isEmpty());
+    QCOMPARE(script.pending(), 0);
+}
+
+// The real box (no Script): answered by pressing its button, with its text, title and icon, and wide
+// enough to show its whole title over a short text.
+void tst_ChildScreen::realMessageBoxIsAnsweredAndFitsItsTitle() {
+    Host host;
+    const QString title = "Do You Want To Exit Class Teacher Allotment Entry";
+    testing::RealBox seen;
+    testing::AnswerNextMessageBox(QMessageBox::No, &seen);
+    const Messages::Answer a =
+        Messages::show("Exit ?", Messages::Icon::Information, Messages::Buttons::YesNo, title);
+    QVERIFY(seen.seen);
+    QCOMPARE(a, Messages::Answer::No);
+    QCOMPARE(seen.text, QString("Exit ?"));
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.icon, QMessageBox::Information);
+    QVERIFY2(seen.width > QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title),
+             qPrintable(QString::number(seen.width)));
+
+    testing::AnswerNextMessageBox(QMessageBox::Ok, &seen);
+    Messages::information("Record Saved\rOn two lines");
+    QCOMPARE(seen.text, QString("Record Saved\nOn two lines"));
+}
+
+// Each seam's override puts the old stand-in back when it goes, also when overrides nest.
+void tst_ChildScreen::scopedOverridesRestore() {
+    int ends = 0;
+    {
+        const shell::ScopedOverride outer = shell::OverrideEndProgram([&] { ends += 1; });
+        {
+            const shell::ScopedOverride inner = shell::OverrideEndProgram([&] { ends += 10; });
+            shell::EndProgram();
+        }
+        shell::EndProgram();
+    }
+    QCOMPARE(ends, 11);
+
+    QVERIFY(shell::HasScreen("frmOne"));
+    {
+        const shell::ScopedOverride gone = shell::OverrideScreen("frmOne", {});
+        QVERIFY(!shell::HasScreen("frmOne"));
+        const shell::ScopedOverride extra =
+            shell::OverrideScreen("frmExtra", [] { return new TestScreen("frmExtra"); });
+        QVERIFY(shell::HasScreen("frmExtra"));
+    }
+    QVERIFY(shell::HasScreen("frmOne"));
+    QVERIFY(!shell::HasScreen("frmExtra"));
+
+    int ran = 0;
+    {
+        const shell::ScopedOverride command = shell::OverrideMenuCommand("mnuTest", [&] { ++ran; });
+        QVERIFY(shell::RunMenuCommand("mnuTest"));
+    }
+    QVERIFY(!shell::RunMenuCommand("mnuTest"));
+    QCOMPARE(ran, 1);
+}
+
+// A screen that opens has the keyboard at once: its first control takes the typing, and Esc and the
+// access keys work without a click first.
+void tst_ChildScreen::openedScreenTakesTheKeyboard() {
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* one = show("frmOne");
+    QCOMPARE(QApplication::focusWidget(), one->txtA);
+    QTest::keyClicks(QApplication::focusWidget(), "typed");
+    QCOMPARE(one->txtA->text(), QString("typed"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);   // E&xit
+    QTRY_VERIFY(!FindForm("frmOne"));   // an access key presses its button a moment later
+
+    auto* two = show("frmTwo");
+    QVERIFY(two->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!FindForm("frmTwo"));
+
+    // The control the load gave the focus keeps it as the screen moves into its child window.
+    const shell::ScopedOverride focused = shell::OverrideScreen("frmFocused", [] {
+        auto* s = new TestScreen("frmFocused");
+        s->txtB->setFocus();
+        return s;
+    });
+    auto* three = show("frmFocused");
+    QCOMPARE(QApplication::focusWidget(), three->txtB);
+}
+
+// The control with the keyboard shows it: buttons, grids and combo boxes too.
+void tst_ChildScreen::focusedControlShowsIt() {
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* s = show("frmOne");
+    auto* grid = new QTableWidget(3, 2, s);
+    auto* tree = new QTreeWidget(s);
+    auto* combo = new QComboBox(s);
+    combo->addItems({" ", "Kerala"});
+    for (QWidget* w :
+         {static_cast<QWidget*>(grid), static_cast<QWidget*>(tree), static_cast<QWidget*>(combo)})
+        s->layout()->addWidget(w);
+    QCoreApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(s->cmdExit), static_cast<QWidget*>(grid),
+                       static_cast<QWidget*>(tree), static_cast<QWidget*>(combo)})
+        QVERIFY2(focusShows(w, s->txtA), w->metaObject()->className());
+}
+
+// Every password box echoes "*": the login's, the utilities' prompt's and any other.
+void tst_ChildScreen::passwordBoxesEchoStars() {
+    QLineEdit plain;
+    plain.setEchoMode(QLineEdit::Password);
+    plain.setText("abc");
+    QCOMPARE(plain.displayText(), QString("***"));
+    maintenance::frmGetPassword prompt;
+    auto* utility = prompt.findChild<QLineEdit*>("txtPassword");
+    utility->setText("Secret");
+    QCOMPARE(utility->displayText(), QString("******"));
+    auto* login = new shell::frmStartLogin;
+    auto* box = login->findChild<QLineEdit*>("txtPassword");
+    box->setText("pw");
+    QCOMPARE(box->displayText(), QString("**"));
+    delete login;
+}
+
+VD_TEST_MAIN(tst_ChildScreen)
 #include "tst_childscreen.moc"

@@ -1,6 +1,7 @@
 // The main window: its menu tree, load and activation, the refusal of closes, the Close menu, the menu
 // items that open screens, the allotment gate before manual entry and the utilities' password prompt.
 
+#include "data/Database.h"
 #include "maintenance/screens/frmGetPassword.h"
 #include "shell/rules/MenuTree.h"
 #include "shell/rules/modVaviDizer.h"
@@ -12,6 +13,7 @@
 #include "shell/screens/mdiVaviDizer.h"
 #include "support/TestDatabase.h"
 
+#include "support/ScreenTest.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
 #include <QtTest>
 #include <memory>
 
@@ -116,6 +119,7 @@ private Q_SLOTS:
     void manualEntryGate_data();
     void manualEntryGate();
     void utilityPasswordPrompt();
+    void failingMenuStepsAreShown();
 
 private:
     mdiVaviDizer* window() {
@@ -212,6 +216,7 @@ void tst_MainWindow::menuTreeAndStartStates() {
         {"mnuLock", "    Loc&k    ", "", false, true},
         {"mnuClose", "  Cl&ose  ", "", false, true},
     };
+    m_db->setSchool(5, 7, 7);   // a school set-up opened by itself would hide three groups
     mdiVaviDizer* w = window();
     QList<Row> actual;
     collect(w->menuBar()->actions(), QString(), actual);
@@ -333,6 +338,7 @@ void tst_MainWindow::everyOtherCloseIsRefused() {
     state->txtName->setText("Kerala");
     help->txtName->setText("typed");
     Messages::Script script;
+    script.ok(2);
     QVERIFY(!w->close());
     QApplication::closeAllWindows();
     QCOMPARE(script.texts(),
@@ -487,6 +493,7 @@ void tst_MainWindow::utilityPasswordPrompt() {
     QList<int> ran;
     maintenance::frmGetPassword::SetUtilityHook([&](int v) { ran << v; });
     Messages::Script script;
+    script.ok();   // the wrong case below
     int valueSeen = -1;
     auto answerPrompt = [&](const QStringList& typed, bool cancel) {
         QTimer::singleShot(0, [&, typed, cancel] {
@@ -517,5 +524,28 @@ void tst_MainWindow::utilityPasswordPrompt() {
     maintenance::frmGetPassword::SetUtilityHook({});
 }
 
-QTEST_MAIN(tst_MainWindow)
+// A screen whose load fails and a menu command that fails, both from the menu: each failure is shown
+// and the window goes on working.
+void tst_MainWindow::failingMenuStepsAreShown() {
+    m_db->setSchool(5, 7, 7);
+    const shell::ScopedOverride broken = shell::OverrideScreen(
+        "frmStateMaster", []() -> ChildScreen* { throw data::DbError(1, "no such table: StateMaster"); });
+    const shell::ScopedOverride compact = shell::OverrideMenuCommand(
+        "mnufrmCompactDatabase", [] { throw std::runtime_error("the disk is full"); });
+    const shell::ScopedOverride help =
+        shell::OverrideScreen("frmHelp", [] { return new TestScreen("frmHelp"); });
+    mdiVaviDizer* w = enabledWindow();
+    Messages::Script script;
+    script.ok(2);
+    w->menu("mnufrmStateMaster")->trigger();
+    w->menu("mnufrmCompactDatabase")->trigger();
+    QCOMPARE(script.texts(), (QStringList{"no such table: StateMaster", "the disk is full"}));
+    QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
+    QVERIFY(w->area()->subWindowList().isEmpty());
+    w->menu("mnuVaviDizerHelp")->trigger();
+    QVERIFY(FindForm("frmHelp"));
+    QCOMPARE(m_ends, 0);
+}
+
+VD_TEST_MAIN(tst_MainWindow)
 #include "tst_mainwindow.moc"

@@ -10,6 +10,8 @@
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 
+#include "support/ScreenTest.h"
+
 #include <QtTest>
 
 using namespace modVaviDizer;
@@ -335,6 +337,7 @@ void tst_ModVaviDizer::badDatabaseEndsTheProgramNamingTheFile() {
     shell::SetEndProgramHook([&ends] { ++ends; });
     {
         Messages::Script script;
+        script.ok();
         shell::frmSplash splash;
         splash.swfSplash_FSCommand("quit", "enter");
         QCOMPARE(script.shown.size(), 1);
@@ -350,5 +353,5 @@ void tst_ModVaviDizer::badDatabaseEndsTheProgramNamingTheFile() {
     QVERIFY(!QFile::exists(t.path(data::DatabaseKind::BackupLog)));
 }
 
-QTEST_MAIN(tst_ModVaviDizer)
+VD_TEST_MAIN(tst_ModVaviDizer)
 #include "tst_modvavidizer.moc"

@@ -10,8 +10,10 @@
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/frmStartLogin.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "support/Logins.h"
 #include "support/TestDatabase.h"
 
+#include "support/ScreenTest.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+
 #include <QtTest>
 #include <future>
 #include <memory>
@@ -28,25 +31,9 @@
 using namespace modVaviDizer;
 using shell::frmStartLogin;
 using shell::mdiVaviDizer;
+using testing::addLogin;
 
 namespace {
-
-QString hashOf(const QString& password) {
-    char out[crypto_pwhash_STRBYTES];
-    const QByteArray p = password.toUtf8();
-    if (sodium_init() < 0 || crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
-                                               crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
-        return QString();
-    return QString::fromLatin1(out);
-}
-
-// A user with a login, as the logins and privileges screen saves it.
-void addLogin(testing::TestDatabase& t, int userCode, const QString& userName, const QString& loginId,
-              const QString& password, const QVariant& block = QStringLiteral("N")) {
-    t.addUser(userCode, userName);
-    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeMaster VALUES (?, ?, ?, ?, 0)",
-                          {userCode, loginId, hashOf(password), block});
-}
 
 void addRight(int userCode, const QString& formName, const QString& button = QStringLiteral("D")) {
     gcnnVaviDizer.execute("INSERT INTO UserPrivilegeDetails VALUES (?, ?, ?)", {formName, button, userCode});
@@ -144,6 +131,7 @@ void tst_Startup::secondCopyIsRefused() {
     marker.close();
 
     Messages::Script script;
+    script.ok();
     shell::frmSplash second;
     QVERIFY(!second.Load());
     QCOMPARE(script.texts(), QStringList{"Plenor-VaviDizer Is Already Open"});
@@ -243,6 +231,7 @@ void tst_Startup::splashCommands() {
 void tst_Startup::emptyBoxes() {
     login();
     Messages::Script script;
+    script.ok(3);
     type("   ", "secret");
     type("", "");
     type("admin", "  ");
@@ -289,6 +278,7 @@ void tst_Startup::wrongPairClearsBothBoxes() {
     addLogin(*m_db, 1, "Asha Rao", "Asha", "secret", block);
     login();
     Messages::Script script;
+    script.ok(block.toString() == "N" ? 1 : 2);
     type(id, password);
     QCOMPARE(script.texts(), QStringList{"Enter Correct Login ID And Password"});
     QCOMPARE(box("txtLoginID"), QString());
@@ -330,6 +320,8 @@ void tst_Startup::blockedLogin() {
     addLogin(*m_db, 1, "Asha Rao", "asha", "secret", block);
     login();
     Messages::Script script;
+    if (blocked)
+        script.ok();
     type("asha", "secret");
     QCOMPARE(script.texts(),
              blocked ? QStringList{"Your ID Has Been Blocked. Contact Administrator"} : QStringList{});
@@ -403,6 +395,7 @@ void tst_Startup::databaseFailureEndsTheProgram() {
     gcnnVaviDizer.execute("DROP TABLE " + table);
     login();
     Messages::Script script;
+    script.ok();
     type("asha", "secret");
     QCOMPARE(script.shown.size(), 1);
     QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
@@ -433,5 +426,5 @@ void tst_Startup::exitAndCancelEndAtOnce() {
     QVERIFY(!mdiVaviDizer::Current());
 }
 
-QTEST_MAIN(tst_Startup)
+VD_TEST_MAIN(tst_Startup)
 #include "tst_startup.moc"

@@ -8,6 +8,7 @@
 #include "output/Export.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
+#include "support/ScreenTest.h"
 #include "support/WorkbookReader.h"
 #include "views/screens/TimeTableScreen.h"
 
@@ -425,5 +426,5 @@ void tst_TimeTableScreens::escapeExitsAndReopeningKeepsTheChoices() {
     QVERIFY(!modVaviDizer::FindForm("frmrptClassTT"));
 }
 
-QTEST_MAIN(tst_TimeTableScreens)
+VD_TEST_MAIN(tst_TimeTableScreens)
 #include "tst_timetablescreens.moc"

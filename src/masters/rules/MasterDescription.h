@@ -84,7 +84,6 @@ struct MasterDescription {
     bool resetAfterRefusedSave =
         false;   // reset as Cancel does after the save text of a refused relationship
     bool deleteMessageBeforeReset = false;   // "Record Deleted" first, then the reset
-    bool editFocusesName = false;            // Edit puts the focus on the first name box instead of Save
 
     RenameHook afterRename = nullptr;
 };

@@ -149,7 +149,6 @@ MasterDescription makeUser() {
     m.createdByColumn = QStringLiteral("CreatedBy");
     m.deleteQuestion = QStringLiteral("Do You Want To Delete This User ?");
     m.resetAfterRefusedSave = true;
-    m.editFocusesName = true;
     return m;
 }
 

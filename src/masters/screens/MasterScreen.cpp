@@ -4,7 +4,9 @@
 
 #include "data/Database.h"
 #include "shell/rules/modVaviDizer.h"
-#include "shell/screens/Messages.h"
+#include "shell/screens/EntryController.h"
+#include "shell/screens/GridColumns.h"
+#include "shell/screens/Guard.h"
 #include "shell/screens/PictureButton.h"
 
 #include <QComboBox>
@@ -26,21 +28,10 @@ namespace masters {
 using modVaviDizer::gcnnVaviDizer;
 using modVaviDizer::gintUserCode;
 
+using shell::ConnectGuarded;
+using shell::Guarded;
+
 namespace {
-
-const QString kRowQuestion = QStringLiteral("Do You Want To Edit/Delete ?");
-const QString kDeleted = QStringLiteral("Record Deleted");
-
-// A failure of a read that no error handler covers is shown with its own description.
-template <class F> bool reported(F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const data::DbError& e) {
-        Messages::critical(e.description());
-        return false;
-    }
-}
 
 QGroupBox* frame(const QString& name, const QString& title, QWidget* parent) {
     auto* f = new QGroupBox(title, parent);
@@ -68,9 +59,9 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
         row->addWidget(m_parentBox, 1);
         row->addWidget(m_addParent);
         entry->addRow(p.label, row);
-        connect(m_parentBox, &QComboBox::currentTextChanged, this, &MasterScreen::LoadGrid);
-        connect(m_addParent, &QPushButton::clicked, this,
-                [this] { modVaviDizer::ShowForm(m_d.parent->addOpensForm); });
+        ConnectGuarded(m_parentBox, &QComboBox::currentTextChanged, this, [this] { LoadGrid(); });
+        ConnectGuarded(m_addParent, &QPushButton::clicked, this,
+                       [this] { modVaviDizer::ShowForm(m_d.parent->addOpensForm); });
         m_addParent->installEventFilter(this);
     }
     for (const MasterField& f : m_d.fields) {
@@ -107,16 +98,17 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
     // The header would otherwise raise the row height to its own minimum for the font.
     m_grid->verticalHeader()->setMinimumSectionSize(twips(250));
     m_grid->verticalHeader()->setDefaultSectionSize(twips(250));
-    for (int c = 0; c < widths.size(); ++c)
-        m_grid->setColumnWidth(c, twips(widths[c]));
     m_grid->setColumnHidden(int(headers.size()) - 1, true);
+    for (int& w : widths)
+        w = twips(w);
+    shell::KeepColumnsInView(m_grid, widths);
     (new QVBoxLayout(Frame2))->addWidget(m_grid);
     layout->addWidget(Frame2, 1);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (!m_filling && current.isValid())
-                    chooseRow(current.row());
-            });
+    ConnectGuarded(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                   [this](const QModelIndex& current) {
+                       if (!m_filling && current.isValid())
+                           chooseRow(current.row());
+                   });
 
     auto* search = frame(m_d.searchFrameName, QStringLiteral("Search"), this);
     auto* searchRow = new QHBoxLayout(search);
@@ -129,7 +121,7 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search, 1);
     layout->addWidget(search);
-    connect(m_search, &QLineEdit::textChanged, this, &MasterScreen::LoadGrid);
+    ConnectGuarded(m_search, &QLineEdit::textChanged, this, [this] { LoadGrid(); });
 
     auto* buttons = frame(m_d.buttonFrameName, QString(), this);
     auto* buttonRow = new QHBoxLayout(buttons);
@@ -148,22 +140,41 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
     cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton);
     cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
     layout->addWidget(buttons);
-    connect(cmdNew, &QPushButton::clicked, this, &MasterScreen::cmdNew_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &MasterScreen::cmdEdit_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &MasterScreen::cmdDelete_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &MasterScreen::cmdSave_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &MasterScreen::cmdCancel_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
+    ConnectGuarded(cmdExit, &QPushButton::clicked, this, [this] { exitScreen(); });
+
+    m_entry = new shell::EntryController(
+        this, {
+                  .formName = m_d.formName,
+                  .cmdNew = cmdNew,
+                  .cmdEdit = cmdEdit,
+                  .cmdDelete = cmdDelete,
+                  .cmdSave = cmdSave,
+                  .cmdCancel = cmdCancel,
+                  .entry = {Frame1},
+                  .deleteQuestion = m_d.deleteQuestion,
+                  .resetAfterRefusedSave = m_d.resetAfterRefusedSave,
+                  .deletedMessageBeforeReset = m_d.deleteMessageBeforeReset,
+                  .onNew = [this] { m_search->clear(); },
+                  .save = [this](bool editing, int code) { return save(editing, code); },
+                  .remove = [this](int code) { deleteMaster(gcnnVaviDizer, m_d, code); },
+                  .onReset =
+                      [this] {
+                          LoadGrid();
+                          fillParentCombo();
+                      },
+              });
 
     // Load: the idle state with every row listed (for a master with a parent, of every parent).
-    setState(State::Idle);
     fillParentCombo();
     LoadGrid();
 }
 
+bool MasterScreen::isEditMode() const { return m_entry->isEditMode(); }
+int MasterScreen::selectedCode() const { return m_entry->selectedCode(); }
+
 void MasterScreen::LoadGrid() {
     m_filling = true;
-    reported([this] {
+    Guarded([this] {
         const bool parentChosen = m_parentBox && !comboIsBlank(m_parentBox);
         m_rows = listMaster(gcnnVaviDizer, m_d, m_search->text(), parentChosen,
                             m_parentBox ? comboCode(m_parentBox) : 0);
@@ -185,61 +196,19 @@ void MasterScreen::LoadGrid() {
 
 void MasterScreen::fillParentCombo() {
     if (m_parentBox)
-        reported([this] { fillMasterCombo(m_parentBox, gcnnVaviDizer, m_d.parent->list); });
-}
-
-void MasterScreen::setState(State state) {
-    const bool typing = state == State::New || state == State::Editing;
-    Frame1->setEnabled(typing);
-    cmdNew->setEnabled(state == State::Idle);
-    cmdEdit->setEnabled(state == State::Chosen);
-    cmdDelete->setEnabled(state == State::Chosen);
-    cmdSave->setEnabled(typing);
+        Guarded([this] { fillMasterCombo(m_parentBox, gcnnVaviDizer, m_d.parent->list); });
 }
 
 void MasterScreen::chooseRow(int row) {
     if (row < 0 || row >= int(m_rows.size()))
         return;
     const MasterRow chosen = m_rows[size_t(row)];   // the grid may be refilled below
-    if (chosen.code <= 0)
-        return;
-    if (!Messages::askYesNo(kRowQuestion, Messages::Icon::Information))
-        return;
-    SelectedCode = chosen.code;
-    for (size_t i = 0; i < m_boxes.size(); ++i)
-        m_boxes[i]->setText(chosen.texts.value(int(i)));
-    if (m_parentBox)
-        setComboText(m_parentBox, chosen.parentName);   // narrows the grid to that parent's rows
-    setState(State::Chosen);
-    cmdEdit->setFocus();
-}
-
-bool MasterScreen::allowed(const QString& letter) {
-    bool ok = false;
-    if (!reported([&] { ok = modVaviDizer::CheckPrivilege(m_d.formName, letter); }))
-        return false;
-    modVaviDizer::gblnPrivilege = ok;
-    if (!ok)
-        Messages::information(modVaviDizer::gstrPrivilegeMsg);
-    return ok;
-}
-
-void MasterScreen::cmdNew_Click() {
-    if (!allowed(QStringLiteral("N")))
-        return;
-    setState(State::New);
-    m_search->clear();
-}
-
-void MasterScreen::cmdEdit_Click() {
-    if (!allowed(QStringLiteral("E")))
-        return;
-    IsEditMode = true;
-    setState(State::Editing);
-    if (m_d.editFocusesName)
-        m_boxes.front()->setFocus();
-    else
-        cmdSave->setFocus();
+    m_entry->chooseRow(chosen.code, [&] {
+        for (size_t i = 0; i < m_boxes.size(); ++i)
+            m_boxes[i]->setText(chosen.texts.value(int(i)));
+        if (m_parentBox)
+            setComboText(m_parentBox, chosen.parentName);   // narrows the grid to that parent's rows
+    });
 }
 
 MasterEntry MasterScreen::typedEntry() const {
@@ -251,63 +220,17 @@ MasterEntry MasterScreen::typedEntry() const {
     return entry;
 }
 
-void MasterScreen::focusField(int field) {
-    if (field < 0 && m_parentBox)
-        m_parentBox->setFocus();
-    else if (field >= 0 && field < int(m_boxes.size()))
-        m_boxes[size_t(field)]->setFocus();
+QWidget* MasterScreen::fieldBox(int field) const {
+    if (field < 0)
+        return m_parentBox;
+    if (field < int(m_boxes.size()))
+        return m_boxes[size_t(field)];
+    return nullptr;
 }
 
-void MasterScreen::cmdSave_Click() {
-    SaveResult result;
-    try {
-        result = saveMaster(gcnnVaviDizer, m_d, IsEditMode, SelectedCode, typedEntry());
-    } catch (const data::DbError& e) {
-        // The transaction is rolled back already; the typed entry stays for another try unless this
-        // master resets after a refused relationship.
-        Messages::critical(e.saveText());
-        if (m_d.resetAfterRefusedSave && e.isRelationshipRefusal())
-            cmdCancel_Click();
-        return;
-    }
-    if (!result.saved) {
-        Messages::information(result.message);
-        focusField(result.focusField);
-        return;
-    }
-    SelectedCode = result.code;
-    Messages::information(result.message);
-    cmdCancel_Click();
-}
-
-void MasterScreen::cmdDelete_Click() {
-    if (!allowed(QStringLiteral("X")))
-        return;
-    if (!Messages::askYesNo(m_d.deleteQuestion, Messages::Icon::Information))
-        return;
-    try {
-        deleteMaster(gcnnVaviDizer, m_d, SelectedCode);
-    } catch (const data::DbError& e) {
-        Messages::critical(e.deleteText());   // the row stays chosen
-        return;
-    }
-    if (m_d.deleteMessageBeforeReset) {
-        Messages::information(kDeleted);
-        cmdCancel_Click();
-    } else {
-        cmdCancel_Click();
-        Messages::information(kDeleted);
-    }
-}
-
-void MasterScreen::cmdCancel_Click() {
-    modVaviDizer::ClearControls(this);
-    IsEditMode = false;
-    SelectedCode = 0;
-    LoadGrid();
-    fillParentCombo();
-    setState(State::Idle);
-    cmdNew->setFocus();
+shell::EntryController::SaveResult MasterScreen::save(bool editing, int code) {
+    const SaveResult result = saveMaster(gcnnVaviDizer, m_d, editing, code, typedEntry());
+    return {result.saved, result.message, result.saved ? nullptr : fieldBox(result.focusField), result.code};
 }
 
 bool MasterScreen::eventFilter(QObject* watched, QEvent* event) {

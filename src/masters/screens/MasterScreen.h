@@ -2,12 +2,13 @@
 // The one entry screen of every reference master: an entry frame with the master's name boxes (and, for a
 // master whose rows belong to another master, that master's combo with an add button), a grid of the rows
 // filtered at every keystroke of the search box, and New, Edit, Delete, Save, Cancel and Exit. It moves
-// between four states (idle, new, chosen, editing); what one master does differently is read from its
-// MasterDescription. Checks and writes are MasterRules'.
+// between the four states of the entry pattern (shell::EntryController); what one master does differently
+// is read from its MasterDescription. Checks and writes are MasterRules'.
 
 #include "masters/rules/MasterDescription.h"
 #include "masters/rules/MasterRules.h"
 #include "shell/screens/ChildScreen.h"
+#include "shell/screens/EntryController.h"
 
 #include <vector>
 
@@ -27,35 +28,25 @@ public:
     explicit MasterScreen(const MasterDescription& description, QWidget* parent = nullptr);
 
     const MasterDescription& description() const { return m_d; }
-    bool isEditMode() const { return IsEditMode; }
-    int selectedCode() const { return SelectedCode; }
+    bool isEditMode() const;
+    int selectedCode() const;
 
 public Q_SLOTS:
     // Refills the grid from the search box (and, where there is one, the parent box).
     void LoadGrid();
 
-private Q_SLOTS:
-    void cmdNew_Click();
-    void cmdEdit_Click();
-    void cmdDelete_Click();
-    void cmdSave_Click();
-    void cmdCancel_Click();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class State { Idle, New, Chosen, Editing };
-    void setState(State state);
     void chooseRow(int row);
-    bool allowed(const QString& letter);
     void fillParentCombo();
     MasterEntry typedEntry() const;
-    void focusField(int field);
+    QWidget* fieldBox(int field) const;
+    shell::EntryController::SaveResult save(bool editing, int code);
 
     const MasterDescription& m_d;
-    bool IsEditMode = false;
-    int SelectedCode = 0;
+    shell::EntryController* m_entry = nullptr;   // IsEditMode, SelectedCode and the state
 
     QWidget* Frame1 = nullptr;
     std::vector<QLineEdit*> m_boxes;

@@ -2,6 +2,7 @@
 
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/BackgroundArea.h"
+#include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScreenCatalog.h"
 
@@ -66,13 +67,17 @@ public:
             return false;
         auto* w = static_cast<QWidget*>(o);
         switch (e->type()) {
-        case QEvent::KeyPress:
-            if (ChildScreen* s = screenOf(w);
-                s && s->isLoaded() && s->previewKey(w, static_cast<QKeyEvent*>(e))) {
+        case QEvent::KeyPress: {
+            ChildScreen* s = screenOf(w);
+            if (!s || !s->isLoaded())
+                return false;
+            // A key handler that fails has its failure shown and the key swallowed.
+            bool swallowed = true;
+            Guarded([&] { swallowed = s->previewKey(w, static_cast<QKeyEvent*>(e)); });
+            if (swallowed)
                 e->accept();
-                return true;
-            }
-            return false;
+            return swallowed;
+        }
         case QEvent::WindowActivate:
             if (w->isWindow()) {
                 // The same window again: the program comes back from another application.
@@ -255,6 +260,9 @@ bool ReturnedFromMessageBox() { return ActivatedByMessageBox() || gPreviousWasBo
 
 bool ReturnedFromOtherWindow() { return gTookOverFromOther; }
 
+// ShowForm's work, run under the guard.
+void showScreen(ChildScreen* s);
+
 }   // namespace shell
 
 namespace modVaviDizer {
@@ -279,24 +287,48 @@ QList<ChildScreen*> LoadedForms() { return shell::gScreens; }
 
 ChildScreen* ShowForm(const QString& formName) {
     ChildScreen* s = FindForm(formName);
-    if (!s)
-        s = shell::CreateScreen(formName);
+    // A screen whose load fails has its failure shown and does not open.
+    if (!s && !shell::Guarded([&] { s = shell::CreateScreen(formName); }))
+        return nullptr;
     if (s)
         ShowForm(s);
     return s;
 }
 
 void ShowForm(ChildScreen* s) {
+    shell::Guarded([s] { shell::showScreen(s); });
+}
+
+}   // namespace modVaviDizer
+
+namespace shell {
+
+void TakeKeyboard(QWidget* screen) {
+    if (!screen)
+        return;
+    if (QWidget* focused = QApplication::focusWidget(); focused && screen->isAncestorOf(focused))
+        return;
+    QWidget* w = screen->focusWidget();   // where the screen last had (or its load put) the focus
+    if (!w || !w->isEnabled() || !w->isVisibleTo(screen))
+        FocusNextControl(screen, nullptr);
+    else
+        w->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void showScreen(ChildScreen* s) {
+    using namespace modVaviDizer;
     if (!s || !s->isLoaded())
         return;
-    QMdiArea* area = shell::mdiArea();
-    if (auto* bg = qobject_cast<shell::BackgroundArea*>(area)) {
+    QMdiArea* area = mdiArea();
+    if (auto* bg = qobject_cast<BackgroundArea*>(area)) {
         const int n = BackgroundPictureNumber(true, IsSmallScreen());
         bg->setPicture(n, ExtractResource(n, gstrTempPath, QStringLiteral("jpg")));
     }
+    // The control the screen's load gave the focus; moving the screen into its child window forgets it.
+    const QPointer<QWidget> loadFocus = s->m_shownOnce ? nullptr : s->focusWidget();
     if (area) {
         if (!s->subWindow())
-            shell::embed(s);
+            embed(s);
         s->subWindow()->show();
         area->setActiveSubWindow(s->subWindow());
         s->subWindow()->raise();
@@ -312,7 +344,19 @@ void ShowForm(ChildScreen* s) {
         s->activateWindow();
     }
     s->fireActivated();
+    // The screen takes the keyboard at once, so that its keys (Esc, the access keys, F1) work without a
+    // click first.
+    if (!s->isLoaded())
+        return;
+    if (loadFocus && loadFocus->isEnabled() && s->isAncestorOf(loadFocus))
+        loadFocus->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        TakeKeyboard(s);
 }
+
+}   // namespace shell
+
+namespace modVaviDizer {
 
 void CenterForm(QWidget* screen, QWidget* container) {
     if (!screen || !container)

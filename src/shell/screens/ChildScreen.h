@@ -9,15 +9,18 @@
 //       frmStateMaster() : ChildScreen(QStringLiteral("frmStateMaster"), QStringLiteral("State Master"), 1) {
 //           setFixedSize(twips(4485), twips(5850));
 //           auto* cmdExit = addButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
-//           connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
+//           shell::ConnectGuarded(cmdExit, &QPushButton::clicked, this, [this] { exitScreen(); });
 //           ... controls, each with its control name as objectName ...
 //           modVaviDizer::SetKeyFilter(txtStateName, modVaviDizer::KeyFilter::Characters);
 //       }
 //   };
 //
-// and one line in src/app/ScreenTable.cpp: {"frmStateMaster", &make<masters::frmStateMaster>}. Menus and
+// (every handler through ConnectGuarded, shell/screens/Guard.h, so that a failure is shown and the program
+// goes on; an entry screen composes shell::EntryController) and one line in src/app/ScreenTable.cpp:
+// {"frmStateMaster", &make<masters::frmStateMaster>}. Menus and
 // other screens open it with modVaviDizer::ShowForm("frmStateMaster"), which creates it (centred) or brings
-// the open one forward. The base gives it the keys of every screen: Enter moves to the next control (also
+// the open one forward, under the guard (a screen whose load fails is not opened), and gives it the
+// keyboard. The base gives it the keys of every screen: Enter moves to the next control (also
 // from a button), the apostrophe is swallowed, F1 opens help at the screen's number, Esc
 // clicks "cmdExit". Exit asks ConfirmExit with the caption; on Yes the screen unloads, releases its
 // instance and the background is set again. Every other close is refused. Without a main window (in
@@ -99,7 +102,7 @@ protected:
 private:
     friend class ScreenKeys;
     friend void embed(ChildScreen*);
-    friend void modVaviDizer::ShowForm(ChildScreen*);
+    friend void showScreen(ChildScreen*);
     void fireActivated();
 
     QString m_formName;
@@ -115,6 +118,10 @@ private:
     bool m_refusesClose = true;
     QPointer<QMdiSubWindow> m_subWindow;
 };
+
+// Gives the screen the keyboard: to the control it last had focused (or its load focused), else to its
+// first control in tab order; nothing moves when the focus is on the screen already.
+void TakeKeyboard(QWidget* screen);
 
 // Moves the focus from `from` to the next control of the screen in tab order (wrapping round).
 void FocusNextControl(QWidget* screen, QWidget* from);

@@ -19,6 +19,8 @@ void EndProgram() {
     QCoreApplication::exit(0);
 }
 
+ScopedOverride OverrideEndProgram(std::function<void()> instead) { return {hook(), std::move(instead)}; }
+
 void SetEndProgramHook(std::function<void()> h) { hook() = std::move(h); }
 
 }   // namespace shell

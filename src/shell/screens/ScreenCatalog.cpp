@@ -3,6 +3,7 @@
 #include "shell/screens/ChildScreen.h"
 
 #include <QHash>
+#include <optional>
 
 namespace shell {
 
@@ -29,11 +30,25 @@ QHash<QString, MenuCommand>& commandOverrides() {
     return overrides;
 }
 
+// A stand-in that is present but empty hides the table's entry (a scoped override of "no screen").
 template <class F>
 F lookUp(const QHash<QString, F>& overrides, const QHash<QString, F>& table, const QString& name) {
     if (auto it = overrides.constFind(name); it != overrides.constEnd())
         return *it;
     return table.value(name);
+}
+
+template <class F> ScopedOverride scoped(QHash<QString, F>& overrides, const QString& name, F f) {
+    std::optional<F> old;
+    if (auto it = overrides.constFind(name); it != overrides.constEnd())
+        old = *it;
+    overrides.insert(name, std::move(f));
+    return ScopedOverride([&overrides, name, old = std::move(old)] {
+        if (old)
+            overrides.insert(name, *old);
+        else
+            overrides.remove(name);
+    });
 }
 
 template <class F> void setOverride(QHash<QString, F>& overrides, const QString& name, F f) {
@@ -63,6 +78,14 @@ bool RunMenuCommand(const QString& menuName) {
         return false;
     c();
     return true;
+}
+
+ScopedOverride OverrideScreen(const QString& formName, ScreenFactory factory) {
+    return scoped(screenOverrides(), formName, std::move(factory));
+}
+
+ScopedOverride OverrideMenuCommand(const QString& menuName, MenuCommand command) {
+    return scoped(commandOverrides(), menuName, std::move(command));
 }
 
 void SetScreenFactory(const QString& formName, ScreenFactory factory) {

@@ -4,6 +4,8 @@
 // (src/app/ScreenTable.cpp, one line per screen); a name the tables do not hold opens or runs nothing.
 // The shell itself knows no screen.
 
+#include "shell/screens/ScopedOverride.h"
+
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -27,7 +29,12 @@ bool HasScreen(const QString& formName);
 // Runs the command of a menu item ("mnuLock", "mnufrmCompactDatabase"); false when there is none.
 bool RunMenuCommand(const QString& menuName);
 
-// For tests: puts a factory or command in place of (or beside) the table's; an empty one takes it out again.
+// For tests: a factory or command in place of (or beside) the table's while the override lives; an empty
+// one hides the table's.
+ScopedOverride OverrideScreen(const QString& formName, ScreenFactory factory);
+ScopedOverride OverrideMenuCommand(const QString& menuName, MenuCommand command);
+
+// The same without a scope (an empty one takes the stand-in out again); prefer the overrides above.
 void SetScreenFactory(const QString& formName, ScreenFactory factory);
 void SetMenuCommand(const QString& menuName, MenuCommand command);
 

@@ -7,6 +7,7 @@
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/ChildScreen.h"
+#include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/ScreenCatalog.h"
@@ -93,7 +94,7 @@ void mdiVaviDizer::buildMenus() {
         case MenuEntry::Kind::Item:
         case MenuEntry::Kind::Command:
             action = parent ? parent->addAction(caption) : menuBar()->addAction(caption);
-            connect(action, &QAction::triggered, this, [this, name] { openMenuItem(name); });
+            ConnectGuarded(action, &QAction::triggered, this, [this, name] { openMenuItem(name); });
             break;
         }
         action->setObjectName(name);

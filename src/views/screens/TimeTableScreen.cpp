@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "output/Export.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Guard.h"
 #include "shell/screens/WeekGridView.h"
 
 #include <QComboBox>
@@ -50,15 +51,6 @@ struct WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// A failed read of the lists or grids is shown with its own description; the screen stays usable.
-template <class F> void reported(F&& f) {
-    try {
-        f();
-    } catch (const data::DbError& e) {
-        Messages::critical(e.description());
-    }
-}
-
 QComboBox* comboBox(const QString& name, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
@@ -101,13 +93,15 @@ TimeTableScreen::TimeTableScreen(const TimeTableDescription& description, QWidge
         cboDivision = comboBox(QStringLiteral("cboDivision"), this);
         labelled(QStringLiteral("Class Name :"), cboClass);
         labelled(QStringLiteral("Division Name :"), cboDivision);
-        connect(cboClass, &QComboBox::currentIndexChanged, this, &TimeTableScreen::cboClass_Click);
-        connect(cboDivision, &QComboBox::currentIndexChanged, this, &TimeTableScreen::cboDivision_Click);
+        shell::ConnectGuarded(cboClass, &QComboBox::currentIndexChanged, this, [this] { cboClass_Click(); });
+        shell::ConnectGuarded(cboDivision, &QComboBox::currentIndexChanged, this,
+                              [this] { cboDivision_Click(); });
         break;
     case TimeTableKind::Teacher:
         cboTeacher = comboBox(QStringLiteral("cboTeacher"), this);
         labelled(QStringLiteral("Teacher Name :"), cboTeacher);
-        connect(cboTeacher, &QComboBox::currentIndexChanged, this, &TimeTableScreen::cboTeacher_Click);
+        shell::ConnectGuarded(cboTeacher, &QComboBox::currentIndexChanged, this,
+                              [this] { cboTeacher_Click(); });
         break;
     case TimeTableKind::AllTeachers:
     case TimeTableKind::FreeTeachers:
@@ -118,7 +112,7 @@ TimeTableScreen::TimeTableScreen(const TimeTableDescription& description, QWidge
         labelled(QStringLiteral("Sort By :"), cboSort);
         choices->setStretchFactor(cboSort, 0);
         choices->addStretch(1);
-        connect(cboSort, &QComboBox::currentIndexChanged, this, &TimeTableScreen::cboSort_Click);
+        shell::ConnectGuarded(cboSort, &QComboBox::currentIndexChanged, this, [this] { cboSort_Click(); });
         break;
     case TimeTableKind::AllClasses:
         break;
@@ -149,7 +143,7 @@ TimeTableScreen::TimeTableScreen(const TimeTableDescription& description, QWidge
     if (m_d.kind == TimeTableKind::AllClasses) {
         cmdView = addButton(QStringLiteral("cmdView"), QStringLiteral("&View"), this);
         buttons->addWidget(cmdView);
-        connect(cmdView, &QPushButton::clicked, this, &TimeTableScreen::cmdView_Click);
+        shell::ConnectGuarded(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });
     }
     cmdExport = addButton(QStringLiteral("cmdExport"), QStringLiteral("&Export"), this);
     cmdExport->setToolTip(QStringLiteral("Export To EXCEL"));
@@ -158,16 +152,23 @@ TimeTableScreen::TimeTableScreen(const TimeTableDescription& description, QWidge
     for (QPushButton* b : {cmdExport, cmdCancel, cmdExit})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(cmdExport, &QPushButton::clicked, this, &TimeTableScreen::cmdExport_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &TimeTableScreen::cmdCancel_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
+    shell::ConnectGuarded(cmdExport, &QPushButton::clicked, this, [this] { cmdExport_Click(); });
+    shell::ConnectGuarded(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    shell::ConnectGuarded(cmdExit, &QPushButton::clicked, this, [this] { exitScreen(); });
 
     // Load: the lists filled with nothing chosen, the grid's headers over empty cells, Export off.
     if (cboClass)
         FillClassCombo();
     if (cboTeacher)
-        reported([this] { fillChoices(cboTeacher, teacherChoices(gcnnVaviDizer)); });
+        shell::Guarded([this] { fillChoices(cboTeacher, teacherChoices(gcnnVaviDizer)); });
     FormatGrid();
+    // The user starts at the first choice to make (or at View).
+    for (QWidget* first : {static_cast<QWidget*>(cboClass), static_cast<QWidget*>(cboTeacher),
+                           static_cast<QWidget*>(cboSort), static_cast<QWidget*>(cmdView)})
+        if (first) {
+            first->setFocus();
+            break;
+        }
 }
 
 bool TimeTableScreen::isSingleView() const {
@@ -182,7 +183,7 @@ shell::Week TimeTableScreen::currentWeek() const {
 }
 
 void TimeTableScreen::FillClassCombo() {
-    reported([this] { fillChoices(cboClass, classChoices(gcnnVaviDizer)); });
+    shell::Guarded([this] { fillChoices(cboClass, classChoices(gcnnVaviDizer)); });
     fillChoices(cboDivision, {});
 }
 
@@ -192,7 +193,7 @@ void TimeTableScreen::show(const FilledGrid& filled, bool exportable) {
 }
 
 void TimeTableScreen::FormatGrid() {
-    reported([this] {
+    shell::Guarded([this] {
         const shell::Week week = currentWeek();
         switch (m_d.kind) {
         case TimeTableKind::Class:
@@ -218,7 +219,7 @@ void TimeTableScreen::FormatGrid() {
 
 void TimeTableScreen::FillGrid() {
     const WaitCursor wait;
-    reported([this] {
+    shell::Guarded([this] {
         const shell::Week week = currentWeek();
         TeacherOrder order = TeacherOrder::TeacherName;
         switch (m_d.kind) {
@@ -257,7 +258,8 @@ void TimeTableScreen::FillGrid() {
 
 void TimeTableScreen::cboClass_Click() {
     if (!chosenIsBlank(cboClass))
-        reported([this] { fillChoices(cboDivision, divisionChoices(gcnnVaviDizer, chosenCode(cboClass))); });
+        shell::Guarded(
+            [this] { fillChoices(cboDivision, divisionChoices(gcnnVaviDizer, chosenCode(cboClass))); });
     else
         fillChoices(cboDivision, {});
     // The blank entry is chosen, so that a division must be picked again.

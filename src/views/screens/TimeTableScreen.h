@@ -41,7 +41,7 @@ public:
 
     const TimeTableDescription& description() const { return m_d; }
 
-private Q_SLOTS:
+private:
     void cboClass_Click();
     void cboDivision_Click();
     void cboTeacher_Click();
@@ -50,7 +50,6 @@ private Q_SLOTS:
     void cmdExport_Click();
     void cmdCancel_Click();
 
-private:
     bool isSingleView() const;
     shell::Week currentWeek() const;
     // The grid as the screen's headers leave it, with no placed period; Export off.

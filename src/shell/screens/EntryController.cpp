@@ -1,0 +1,149 @@
+#include "shell/screens/EntryController.h"
+
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/ChildScreen.h"
+#include "shell/screens/Guard.h"
+#include "shell/screens/Messages.h"
+
+#include <QAbstractButton>
+
+namespace shell {
+
+namespace {
+const QString kRowQuestion = QStringLiteral("Do You Want To Edit/Delete ?");
+
+void focus(QWidget* w) {
+    if (w && w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
+}
+}   // namespace
+
+EntryController::EntryController(QWidget* screen, Setup setup)
+    : QObject(screen), m_screen(screen), m_setup(std::move(setup)) {
+    ConnectGuarded(m_setup.cmdNew, &QAbstractButton::clicked, this, [this] { newClicked(); });
+    ConnectGuarded(m_setup.cmdEdit, &QAbstractButton::clicked, this, [this] { editClicked(); });
+    ConnectGuarded(m_setup.cmdDelete, &QAbstractButton::clicked, this, [this] { deleteClicked(); });
+    ConnectGuarded(m_setup.cmdSave, &QAbstractButton::clicked, this, [this] { saveClicked(); });
+    ConnectGuarded(m_setup.cmdCancel, &QAbstractButton::clicked, this, [this] { reset(); });
+    setState(State::Idle);
+    focus(m_setup.cmdNew);
+}
+
+void EntryController::setState(State state) {
+    m_state = state;
+    const bool typing = state == State::New || state == State::Editing;
+    for (QWidget* w : m_setup.entry)
+        w->setEnabled(typing);
+    m_setup.cmdNew->setEnabled(state == State::Idle);
+    m_setup.cmdEdit->setEnabled(state == State::Chosen);
+    m_setup.cmdDelete->setEnabled(state == State::Chosen);
+    m_setup.cmdSave->setEnabled(typing);
+}
+
+QWidget* EntryController::firstBox() const {
+    QWidget* w = m_screen;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == m_screen)
+            return nullptr;
+        const bool inEntry = std::any_of(m_setup.entry.begin(), m_setup.entry.end(),
+                                         [w](QWidget* area) { return area == w || area->isAncestorOf(w); });
+        if (inEntry && w->isEnabled() && w->isVisibleTo(m_screen) && !w->focusProxy() &&
+            (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+bool EntryController::allowed(const QString& letter) {
+    bool ok = false;
+    if (!Guarded([&] { ok = modVaviDizer::CheckPrivilege(m_setup.formName, letter); }))
+        return false;
+    modVaviDizer::gblnPrivilege = ok;
+    if (!ok)
+        Messages::information(modVaviDizer::gstrPrivilegeMsg);
+    return ok;
+}
+
+bool EntryController::chooseRow(int code, const std::function<void()>& fill) {
+    if (code <= 0)
+        return false;
+    if (!Messages::askYesNo(kRowQuestion, Messages::Icon::Information))
+        return false;
+    m_selectedCode = code;
+    if (fill)
+        fill();
+    setState(State::Chosen);
+    focus(m_setup.cmdEdit);
+    return true;
+}
+
+void EntryController::newClicked() {
+    if (!allowed(QStringLiteral("N")))
+        return;
+    setState(State::New);
+    if (m_setup.onNew)
+        m_setup.onNew();
+    // Into the first box, so that what is typed next goes where it belongs (a space on a focused button
+    // would press it).
+    focus(firstBox());
+}
+
+void EntryController::editClicked() {
+    if (!allowed(QStringLiteral("E")))
+        return;
+    m_editMode = true;
+    setState(State::Editing);
+    if (m_setup.onEdit)
+        m_setup.onEdit();
+    focus(firstBox());
+}
+
+void EntryController::saveClicked() {
+    SaveResult result;
+    const Outcome outcome = Guarded([&] { result = m_setup.save(m_editMode, m_selectedCode); }, Action::Save);
+    if (!outcome) {
+        // The transaction is rolled back and the failure shown; the typed entry stays for another try
+        // unless the screen resets after a refused relationship.
+        if (m_setup.resetAfterRefusedSave && outcome.relationshipRefused)
+            reset();
+        return;
+    }
+    if (!result.saved) {
+        Messages::information(result.message);
+        focus(result.focus);
+        return;
+    }
+    m_selectedCode = result.code;
+    Messages::information(result.message);
+    reset();
+}
+
+void EntryController::deleteClicked() {
+    if (!allowed(QStringLiteral("X")))
+        return;
+    if (!m_setup.deleteQuestion.isEmpty() &&
+        !Messages::askYesNo(m_setup.deleteQuestion, Messages::Icon::Information))
+        return;
+    if (!Guarded([&] { m_setup.remove(m_selectedCode); }, Action::Delete))
+        return;   // the row stays chosen
+    if (m_setup.deletedMessageBeforeReset) {
+        Messages::information(m_setup.deletedText);
+        reset();
+    } else {
+        reset();
+        Messages::information(m_setup.deletedText);
+    }
+}
+
+void EntryController::reset() {
+    modVaviDizer::ClearControls(m_screen);
+    m_editMode = false;
+    m_selectedCode = 0;
+    if (m_setup.onReset)
+        m_setup.onReset();
+    setState(State::Idle);
+    focus(m_setup.cmdNew);
+}
+
+}   // namespace shell

@@ -1,0 +1,117 @@
+#pragma once
+// The entry pattern that every entry screen shares (the masters, the teacher master, logins and
+// privileges, classes, the work allotment, the combined entries): the buttons New, Edit, Delete, Save and
+// Cancel over an entry area, the states idle, new, chosen and editing with the buttons each enables, the
+// privilege letter each button asks for ("N", "E", "X") and the refusal it shows, the row question "Do
+// You Want To Edit/Delete ?", the delete question, what a refused or failed save or delete leaves behind,
+// and where the focus goes (New and Edit: the first box to type in; a chosen row: Edit; idle: New).
+// The screen keeps its controls, its grid and its rules; the controller keeps IsEditMode, SelectedCode
+// and the state, and runs every button under the guard (shell/screens/Guard.h).
+//
+// A screen composes it in its constructor, after it made its controls:
+//
+//   m_entry = new shell::EntryController(this, {
+//       .formName = QStringLiteral("frmTeacherMaster"),
+//       .cmdNew = cmdNew, .cmdEdit = cmdEdit, .cmdDelete = cmdDelete, .cmdSave = cmdSave,
+//       .cmdCancel = cmdCancel,
+//       .entry = {fraTeacher},                          // enabled only while a row is typed
+//       .deleteQuestion = QStringLiteral("Do You Want To Delete This Teacher ?"),
+//       .save = [this](bool editing, int code) -> shell::EntryController::SaveResult {
+//           const TeacherSave r = saveTeacher(gcnnVaviDizer, editing, code, typedTeacher());
+//           return {r.saved, r.message, r.saved ? nullptr : boxOf(r.field), r.code};
+//       },
+//       .remove = [](int code) { deleteTeacher(gcnnVaviDizer, code); },
+//       .onReset = [this] { LoadGrid(); },               // Cancel's own steps after ClearControls
+//   });
+//
+// and its grid's row change calls m_entry->chooseRow(code, [&] { ...put the row in the boxes... }).
+// Everything else (enabling, privileges, questions, messages, failures, focus) is the controller's.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+namespace shell {
+
+class EntryController : public QObject {
+    Q_OBJECT
+
+public:
+    enum class State { Idle, New, Chosen, Editing };
+
+    // What a save step gives back. Saved: `message` is shown (information icon), SelectedCode takes
+    // `code` and the screen resets as by Cancel. Refused by a check (an empty or duplicate name):
+    // `message` is shown, the focus goes to `focus` and the state stays.
+    struct SaveResult {
+        bool saved = false;
+        QString message;
+        QWidget* focus = nullptr;
+        int code = 0;
+    };
+
+    struct Setup {
+        QString formName;   // the form name CheckPrivilege is asked with
+        QAbstractButton* cmdNew = nullptr;
+        QAbstractButton* cmdEdit = nullptr;
+        QAbstractButton* cmdDelete = nullptr;
+        QAbstractButton* cmdSave = nullptr;
+        QAbstractButton* cmdCancel = nullptr;
+        QList<QWidget*> entry;    // enabled only in the new and editing states
+        QString deleteQuestion;   // asked (Yes/No) before a delete; empty: none
+        QString deletedText = QStringLiteral("Record Deleted");
+        // After a save the database refused for a relationship (the save text is shown): reset as by
+        // Cancel instead of keeping the entry for another try. Any other failure keeps the entry.
+        bool resetAfterRefusedSave = false;
+        bool deletedMessageBeforeReset = false;   // "Record Deleted" first, then the reset
+
+        // The screen's own steps. New and Edit: after the privilege check and the state change, before
+        // the focus moves. save and remove run under the guard as a save and a delete: a failure is shown
+        // (a refused relationship with its save or delete text) and the state stays.
+        std::function<void()> onNew;
+        std::function<void()> onEdit;
+        std::function<SaveResult(bool isEditMode, int selectedCode)> save;
+        std::function<void(int selectedCode)> remove;
+        std::function<void()> onReset;   // Cancel, after ClearControls and before the idle state
+    };
+
+    // Connects the buttons (under the guard) and starts idle, with the focus on New.
+    EntryController(QWidget* screen, Setup setup);
+
+    State state() const { return m_state; }
+    bool isEditMode() const { return m_editMode; }
+    int selectedCode() const { return m_selectedCode; }
+
+    // A row of the grid was moved to: for a code above 0 asks the row question; on Yes SelectedCode takes
+    // the code, `fill` puts the row into the boxes, the state becomes chosen and the focus goes to Edit.
+    // IsEditMode stays as it was. Returns whether the row was chosen.
+    bool chooseRow(int code, const std::function<void()>& fill);
+
+    // Cancel: ClearControls, IsEditMode off, SelectedCode 0, the screen's onReset, idle, focus on New.
+    void reset();
+
+    // Whether the logged-in user holds the right `letter` on the form (gblnPrivilege is set); a refusal
+    // shows gstrPrivilegeMsg.
+    bool allowed(const QString& letter);
+
+    // The first control of the entry area that takes typing (not a button), in tab order.
+    QWidget* firstBox() const;
+
+private:
+    void setState(State state);
+    void newClicked();
+    void editClicked();
+    void deleteClicked();
+    void saveClicked();
+
+    QWidget* m_screen;
+    Setup m_setup;
+    State m_state = State::Idle;
+    bool m_editMode = false;
+    int m_selectedCode = 0;
+};
+
+}   // namespace shell

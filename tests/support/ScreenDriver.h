@@ -1,0 +1,84 @@
+#pragma once
+// Drives one child screen the way a user does: finds its controls by object name, types into them,
+// presses buttons with the mouse or the keyboard, sends keys to whatever has the focus, and reads grids.
+// The screen is opened through ShowForm (as its menu opens it) and unloaded when the driver goes.
+// Message boxes are answered through a Messages::Script in the test; AnswerNextMessageBox answers a
+// real box for the one test that needs the real path.
+//
+//   testing::ScreenDriver w(QStringLiteral("frmStateMaster"));
+//   Messages::Script script;
+//   w.key(Qt::Key_N, Qt::AltModifier);            // New, by its access key
+//   w.keys(QStringLiteral("Kerala"));              // into the box that has the focus
+//   script.ok();                                   // "State Name Saved"
+//   w.key(Qt::Key_S, Qt::AltModifier);
+
+#include "shell/screens/ChildScreen.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+class QAbstractItemView;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace testing {
+
+class ScreenDriver {
+public:
+    // Opens the form through ShowForm; screen() is null when it did not open.
+    explicit ScreenDriver(const QString& formName);
+    ~ScreenDriver();
+    ScreenDriver(const ScreenDriver&) = delete;
+    ScreenDriver& operator=(const ScreenDriver&) = delete;
+
+    shell::ChildScreen* screen() const { return m_screen; }
+
+    // The control of that object name; a missing one is reported as a warning and gives nullptr.
+    template <class W = QWidget> W* child(const QString& name) const {
+        W* w = m_screen ? m_screen->template findChild<W*>(name) : nullptr;
+        if (!w)
+            qWarning() << "no control" << name;
+        return w;
+    }
+    QPushButton* button(const QString& name) const;
+    QLineEdit* box(const QString& name) const;
+
+    // The mouse: a click on the button.
+    void click(const QString& buttonName) const;
+    // Empties the box and types the text into it, key by key.
+    void type(QLineEdit* box, const QString& text) const;
+    void type(const QString& boxName, const QString& text) const { type(box(boxName), text); }
+
+    // The keyboard alone: keys go to the control that has the focus now (as the user's would).
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    void keys(const QString& text) const;
+    QWidget* focused() const;
+    QString focusedName() const;
+
+    // The texts of one column of a grid, top to bottom.
+    static QStringList column(const QAbstractItemView* grid, int column);
+    // Clicks the cell of a grid.
+    static void clickCell(QAbstractItemView* grid, int row, int column);
+
+private:
+    QPointer<shell::ChildScreen> m_screen;
+};
+
+// What a real message box showed before AnswerNextMessageBox pressed its button.
+struct RealBox {
+    bool seen = false;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int width = 0;
+};
+
+// The next real QMessageBox that opens (no Script active) is answered by pressing its button `answer`;
+// what it showed is written to `seen`, which must outlive the box.
+void AnswerNextMessageBox(QMessageBox::StandardButton answer, RealBox* seen);
+
+}   // namespace testing

@@ -1,0 +1,31 @@
+#pragma once
+// The main() of a screen test: the program's own application object (its look and its last-resort
+// guard) and strict message seams, so that a box no Script answers fails the running test.
+//
+//   VD_TEST_MAIN(tst_ChildScreen)   // in place of QTEST_MAIN
+
+#include "shell/screens/Guard.h"
+#include "shell/screens/Messages.h"
+
+#include <QtTest>
+
+namespace testing {
+
+// Reports every failure of a Messages::Script (an unscripted box, a box while a transaction is open)
+// as a failure of the running test, for as long as the override lives.
+inline shell::ScopedOverride StrictMessages() {
+    return Messages::OverrideFailureHook(
+        [](const QString& failure) { QTest::qFail(qPrintable(failure), __FILE__, __LINE__); });
+}
+
+}   // namespace testing
+
+#define VD_TEST_MAIN(TestObject)                                                                             \
+    int main(int argc, char* argv[]) {                                                                       \
+        shell::Application app(argc, argv);                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        const shell::ScopedOverride strict = testing::StrictMessages();                                      \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
+    }
