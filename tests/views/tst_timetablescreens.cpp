@@ -235,6 +235,7 @@ void tst_TimeTableScreens::teacherView() {
     QCOMPARE(s.entries("cboTeacher"), QStringList({" ", "Asha Rao", "bina Das", "Chandra", "Deepa"}));
     s.choose("cboTeacher", "bina Das");
     QCOMPARE(s.cell(0, 1), "P1" + sp(9));
+    QVERIFY(s.grid()->rowHeight(1) >= 400 / 15);
     QCOMPARE(s.cell(2, 3), sp(3) + "XA" + sp(3) + "EN" + sp(1));
     QVERIFY(s.exportEnabled());
     s.choose("cboTeacher", " ");
@@ -258,6 +259,7 @@ void tst_TimeTableScreens::allClassesView() {
     QCOMPARE(s.cell(2, 0), QString("X/A"));
     QCOMPARE(s.cell(5, 0), QString("=1+1/A"));
     QCOMPARE(s.cell(5, 3 * 4 + 2), QString("05"));
+    QVERIFY(s.grid()->rowHeight(2) >= 315 / 15);
     QCOMPARE(s.filledCells(), 4);
     QVERIFY(s.exportEnabled());
     QCOMPARE(s.s()->focusWidget(), s.button("cmdExport"));
@@ -288,6 +290,7 @@ void tst_TimeTableScreens::teacherGrids() {
     s.choose("cboSort", "SeniorityNo");
     QCOMPARE(s.cell(2, 0), QString("Deepa"));
     QCOMPARE(s.cell(5, 0), QString("Asha Rao"));
+    QVERIFY(s.grid()->rowHeight(5) >= 415 / 15);
     QCOMPARE(s.cell(5, 1), free ? QString() : QString("X/A"));
     QCOMPARE(s.cell(4, 1), free ? QString("*") : QString());
     QVERIFY(s.exportEnabled());

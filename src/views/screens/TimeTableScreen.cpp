@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -127,6 +128,9 @@ TimeTableScreen::TimeTableScreen(const TimeTableDescription& description, QWidge
     m_grid = new shell::WeekGridView(frame);
     m_grid->setObjectName(m_d.gridName);
     m_grid->setVerticalScrollBarPolicy(isSingleView() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // Rows no lower than the screens have always shown them.
+    const int lowestRow = isSingleView() ? 400 : m_d.kind == TimeTableKind::AllClasses ? 315 : 415;
+    m_grid->verticalHeader()->setMinimumSectionSize(twips(lowestRow));
     (new QVBoxLayout(frame))->addWidget(m_grid);
     layout->addWidget(frame, 1);
 
