@@ -108,6 +108,7 @@ private Q_SLOTS:
     void failedExport_data();
     void failedExport();
     void escapeExitsAndReopeningKeepsTheChoices();
+    void failedReadIsShownAndTheScreenGoesOn();
 };
 
 void tst_TimeTableScreens::initTestCase() {
@@ -427,6 +428,29 @@ void tst_TimeTableScreens::escapeExitsAndReopeningKeepsTheChoices() {
     QTest::keyClick(s.box("cboClass"), Qt::Key_Escape);
     QVERIFY(!screen || !screen->isLoaded());
     QVERIFY(!modVaviDizer::FindForm("frmrptClassTT"));
+}
+
+// A read that fails (here: the table is gone) is shown with its own description; the grid stays empty,
+// Export off, and the screen goes on working once the table is back.
+void tst_TimeTableScreens::failedReadIsShownAndTheScreenGoesOn() {
+    testing::TestDatabase t;
+    schoolWithPeriods(t);
+    Screen s("frmrptAllClassesTT");
+    t.db().execute("ALTER TABLE VaviDizer RENAME TO VaviDizerAway");
+    {
+        Messages::Script script;
+        script.ok();
+        s.click("cmdView");
+        QCOMPARE(script.shown.size(), 1);
+        QVERIFY(script.last().contains("VaviDizer"));
+        QCOMPARE(int(script.shown.first().icon), int(Messages::Icon::Critical));
+    }
+    QCOMPARE(s.filledCells(), 0);
+    QVERIFY(!s.exportEnabled());
+    t.db().execute("ALTER TABLE VaviDizerAway RENAME TO VaviDizer");
+    s.click("cmdView");
+    QCOMPARE(s.filledCells(), 4);
+    QVERIFY(s.exportEnabled());
 }
 
 VD_TEST_MAIN(tst_TimeTableScreens)
