@@ -9,7 +9,10 @@
 #include "shell/screens/frmOptions.h"
 #include "shell/screens/frmStartLock.h"
 #include "structure/screens/frmClassSectionEntry.h"
+#include "structure/screens/frmClasswiseWorkingDaysSetup.h"
 #include "structure/screens/frmSchoolSetup.h"
+#include "structure/screens/frmTeacherMaster.h"
+#include "structure/screens/frmTeacherSearch.h"
 #include "views/screens/TimeTableScreen.h"
 
 namespace app {
@@ -26,6 +29,9 @@ void RegisterScreens() {
         {QStringLiteral("frmUtilUserMaster"), &make<masters::frmUtilUserMaster>},
         {QStringLiteral("frmClassSectionEntry"), &make<structure::frmClassSectionEntry>},
         {QStringLiteral("frmSchoolSetup"), &make<structure::frmSchoolSetup>},
+        {QStringLiteral("frmTeacherMaster"), &make<structure::frmTeacherMaster>},
+        {QStringLiteral("frmTeacherSearch"), &make<structure::frmTeacherSearch>},
+        {QStringLiteral("frmClasswiseWorkingDaysSetup"), &make<structure::frmClasswiseWorkingDaysSetup>},
         {QStringLiteral("frmHelp"), &shell::frmHelp::Create},
         {QStringLiteral("frmOptions"), &make<shell::frmOptions>},
         {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},

@@ -3,6 +3,7 @@
 
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
+#include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 #include "support/WorkbookReader.h"
 
@@ -353,5 +354,5 @@ void tst_Export::columnWidth() {
     QCOMPARE(columnWidthFor(QString(2000, 'W')), 255.0);
 }
 
-QTEST_MAIN(tst_Export)
+VD_TEST_MAIN(tst_Export)
 #include "tst_export.moc"

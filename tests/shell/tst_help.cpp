@@ -8,6 +8,7 @@
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/frmHelp.h"
+#include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -318,5 +319,5 @@ void tst_Help::unreadableHelpGivesMessage() {
     QCOMPARE(QFile::exists(path), !content.isEmpty());   // nothing is made or written
 }
 
-QTEST_MAIN(tst_Help)
+VD_TEST_MAIN(tst_Help)
 #include "tst_help.moc"

@@ -9,6 +9,7 @@
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/frmStartLock.h"
 #include "support/Logins.h"
+#include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -363,5 +364,5 @@ void tst_Lock::lockMenuCommand() {
     QVERIFY(script.shown.isEmpty());
 }
 
-QTEST_MAIN(tst_Lock)
+VD_TEST_MAIN(tst_Lock)
 #include "tst_lock.moc"

@@ -10,6 +10,7 @@
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmOptions.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
 #include <QCheckBox>
@@ -268,5 +269,5 @@ void tst_Options::aboutBoxRestoresTheBackground() {
     QCOMPARE(w->area()->pictureNumber(), alone);
 }
 
-QTEST_MAIN(tst_Options)
+VD_TEST_MAIN(tst_Options)
 #include "tst_options.moc"

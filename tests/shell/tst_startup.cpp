@@ -147,6 +147,7 @@ void tst_Startup::readOnlyFolderIsNotASecondCopy() {
     QFile::setPermissions(m_db->folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     Messages::Script script;
+    script.ok();
     shell::frmSplash splash;
     const bool started = splash.Load();
     QFile::setPermissions(m_db->folder(), was);

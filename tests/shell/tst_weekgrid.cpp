@@ -3,6 +3,7 @@
 
 #include "shell/rules/WeekGrid.h"
 #include "shell/screens/WeekGridView.h"
+#include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
 #include <QAbstractItemModel>
@@ -315,5 +316,5 @@ void tst_WeekGrid::headerRowsStayInPlace() {
     QVERIFY(cell.top() >= headerHeight && cell.left() >= view.columnWidth(0));
 }
 
-QTEST_MAIN(tst_WeekGrid)
+VD_TEST_MAIN(tst_WeekGrid)
 #include "tst_weekgrid.moc"

@@ -6,6 +6,7 @@
 #include "data/RuntimeTables.h"
 #include "shell/rules/modVaviDizer.h"
 #include "structure/rules/ClassRules.h"
+#include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -497,5 +498,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestClasses)
+VD_TEST_MAIN(TestClasses)
 #include "tst_classes.moc"

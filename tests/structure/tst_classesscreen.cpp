@@ -4,6 +4,7 @@
 #include "shell/screens/Messages.h"
 #include "structure/rules/ClassRules.h"
 #include "structure/screens/frmClassSectionEntry.h"
+#include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -124,6 +125,7 @@ private Q_SLOTS:
         w.clickCell(w.divisions(), 1, 1);
         QCOMPARE(w.focused(), w.box("txtDivisionName"));
         w.replaceText(w.focused(), QStringLiteral("Sc"));
+        script.ok();
         w.click("cmdSave");
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Record Saved")});
         QCOMPARE(storedClasses(), QStringLiteral("1:XII:3:1:ABC 2:XI:2:2:ASc"));
@@ -202,6 +204,7 @@ private Q_SLOTS:
         QCOMPARE(w.focused(), w.box("txtNoOfDivisions"));
         w.clickCell(w.classes(), 1, 1);
         w.replaceText(w.focused(), QStringLiteral("XI"));
+        script.ok();
         w.enter();
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Class Name Already Exists")});
         QCOMPARE(w.focused(), w.box("txtClassName"));
@@ -209,6 +212,7 @@ private Q_SLOTS:
         w.replaceText(w.focused(), QStringLiteral("XII"));
         w.clickCell(w.classes(), 0, 1);
         w.clickCell(w.divisions(), 1, 1);
+        script.ok();
         w.replaceText(w.focused(), QStringLiteral("A"));
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Division Name Already Exists")});
         // Typed over the emptied box, the taken name is not taken over.
@@ -217,6 +221,7 @@ private Q_SLOTS:
         script.clear();
         w.replaceText(w.focused(), QStringLiteral("a"));
         QVERIFY(script.shown.isEmpty());
+        script.ok();
         w.click("cmdSave");
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Record Updated")});
         QCOMPARE(storedClasses(), QStringLiteral("1:XI:2:1:Aa 2:XII:1:2:A"));
@@ -257,6 +262,7 @@ private Q_SLOTS:
         w.enter(QStringLiteral("I"));
         w.enter(QStringLiteral("2"));
         QTest::keyClicks(w.box("txtDeleteSlNo"), QStringLiteral("1"));
+        script.answer(Answer::Yes);
         w.click("cmdDeleteRow");
         QCOMPARE(w.classes()->rowCount(), 1);
         QCOMPARE(w.column(w.classes(), 0), QStringList{"1"});
@@ -281,6 +287,7 @@ private Q_SLOTS:
         Messages::Script script;
         w.click("cmdEdit");
         QTest::keyClicks(w.box("txtDeleteSlNo"), QStringLiteral("3"));
+        script.answer(Answer::Yes);
         w.click("cmdDeleteRow");
         w.clickCell(w.classes(), 1, 3);
         w.enter();   // the order of the last row confirmed: a new row
@@ -290,6 +297,7 @@ private Q_SLOTS:
         w.enter(QStringLiteral("2"));
         QCOMPARE(w.focused()->text(), QStringLiteral("3"));
         script.clear();
+        script.ok(3);
         w.click("cmdSave");
         QCOMPARE(script.texts(),
                  (QStringList{"The Class X Used In Other Entry Screen(s). So You Cannot Delete",
@@ -313,6 +321,7 @@ private Q_SLOTS:
         for (int c = 1; c <= stored; ++c)
             t.addClass(c, QStringLiteral("C%1").arg(c), 1, c);
         Messages::Script script;
+        script.ok();
         Screen w;
         QCOMPARE(w.classes()->rowCount(), 99);
         if (stored == 99) {
@@ -364,6 +373,7 @@ private Q_SLOTS:
         modVaviDizer::gintUserCode = 7;
         Screen w;
         Messages::Script script;
+        script.ok();
         w.click(classStored ? "cmdEdit" : "cmdNew");
         QCOMPARE(script.texts(), QStringList{message});
         QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
@@ -385,6 +395,7 @@ private Q_SLOTS:
         w.replaceText(w.focused(), QStringLiteral("VI"));
         w.clickCell(w.classes(), 0, 2);
         w.replaceText(w.focused(), QStringLiteral("3"));
+        script.ok();
         w.click("cmdSave");
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Disk full")});
         QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
@@ -404,6 +415,7 @@ private Q_SLOTS:
         w.click("cmdEdit");
         w.clickCell(w.classes(), 0, 2);
         w.replaceText(w.box("txtNoOfDivisions"), QString());
+        script.ok();
         w.click("cmdSave");
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Each Class Should Have Atleast One Division")});
         QCOMPARE(w.focused(), w.box("txtNoOfDivisions"));
@@ -412,5 +424,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestClassesScreen)
+VD_TEST_MAIN(TestClassesScreen)
 #include "tst_classesscreen.moc"

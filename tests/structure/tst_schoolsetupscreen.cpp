@@ -9,6 +9,7 @@
 #include "shell/screens/mdiVaviDizer.h"
 #include "structure/SchoolFixture.h"
 #include "structure/screens/frmSchoolSetup.h"
+#include "support/ScreenTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -229,6 +230,7 @@ void tst_SchoolSetupScreen::layout() {
 // whole school with the keyboard, saves, leaves, and the menus are back and usable.
 void tst_SchoolSetupScreen::forcedOnANewDatabaseAndSavedByKeyboard() {
     Messages::Script script;
+    script.ok();
     mdiVaviDizer* main = window();
     Screen w(qobject_cast<frmSchoolSetup*>(modVaviDizer::FindForm("frmSchoolSetup")));
     QVERIFY(w.s());
@@ -352,6 +354,7 @@ void tst_SchoolSetupScreen::exitWithoutASchool() {
 void tst_SchoolSetupScreen::refusedWhileAnotherScreenIsOpen() {
     storedSchool();
     Messages::Script script;
+    script.ok();
     mdiVaviDizer* main = window();
     modVaviDizer::ShowForm("frmStateMaster");
     modVaviDizer::ShowForm("frmSchoolSetup");
@@ -371,6 +374,7 @@ void tst_SchoolSetupScreen::storedSchoolShownAndEdited() {
     storedSchool();
     substitute(1, 3);
     Messages::Script script;
+    script.ok();
     Screen w = editScreen();
     QCOMPARE(w.box("txtSchoolName")->text(), QStringLiteral("Test School"));
     QCOMPARE(w.combo("dbcStateName")->currentText(), QStringLiteral("Kerala"));
@@ -393,6 +397,7 @@ void tst_SchoolSetupScreen::storedSchoolShownAndEdited() {
 
 void tst_SchoolSetupScreen::workingDaysAboveSevenEmptiedWhileTyping() {
     Messages::Script script;
+    script.ok();
     window();
     Screen w(qobject_cast<frmSchoolSetup*>(modVaviDizer::FindForm("frmSchoolSetup")));
     w.click("cmdNew");
@@ -440,6 +445,7 @@ void tst_SchoolSetupScreen::gridFollowsThePeriodsPerDay() {
 // shows what remains.
 void tst_SchoolSetupScreen::minutesEditorKeepsTheDayTo1440() {
     Messages::Script script;
+    script.ok();
     window();
     Screen w(qobject_cast<frmSchoolSetup*>(modVaviDizer::FindForm("frmSchoolSetup")));
     w.click("cmdNew");
@@ -471,6 +477,7 @@ void tst_SchoolSetupScreen::saveOpensThePeriodFrameAtAMissingMinute() {
     storedSchool();
     gcnnVaviDizer.execute("UPDATE PeriodDuration SET Minutes = 0 WHERE PeriodCode = 3");
     Messages::Script script;
+    script.ok(2);
     Screen w = editScreen();
     w.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Enter Period Duration Details"});
@@ -493,6 +500,7 @@ void tst_SchoolSetupScreen::refusalsOnLeavingTheBoxes() {
     storedSchool();
     place(6, 6);
     Messages::Script script;
+    script.ok(5);
     Screen w = editScreen();
 
     w.typeInto("txtNoOfWorkingDays", "5");
@@ -533,6 +541,7 @@ void tst_SchoolSetupScreen::morningLockedAfterGeneration() {
     storedSchool();
     place(1, 1, "1");
     Messages::Script script;
+    script.ok();
     Screen w = editScreen();
     w.typeInto("txtPeriodsInMorningSession", "3");
     QCOMPARE(script.texts(),
@@ -599,6 +608,7 @@ void tst_SchoolSetupScreen::refusedPrivilege() {
     gcnnVaviDizer.execute("INSERT INTO UserPrivilegeMaster VALUES (1, 'asha', 'x', 'N', 0)");
     modVaviDizer::gintUserCode = 1;
     Messages::Script script;
+    script.ok();
     window();
     Screen w;
     w.click("cmdEdit");
@@ -653,6 +663,7 @@ void tst_SchoolSetupScreen::failedSave_data() {
 void tst_SchoolSetupScreen::failedSave() {
     QFETCH(bool, cityGone);
     Messages::Script script;
+    script.ok();
     window();
     Screen w(qobject_cast<frmSchoolSetup*>(modVaviDizer::FindForm("frmSchoolSetup")));
     w.click("cmdNew");
@@ -685,5 +696,5 @@ void tst_SchoolSetupScreen::failedSave() {
     QCOMPARE(w.button("cmdNew")->isEnabled(), cityGone);
 }
 
-QTEST_MAIN(tst_SchoolSetupScreen)
+VD_TEST_MAIN(tst_SchoolSetupScreen)
 #include "tst_schoolsetupscreen.moc"

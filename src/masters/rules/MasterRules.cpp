@@ -91,6 +91,8 @@ void insertRow(data::Database& db, const MasterDescription& m, int code, const M
 
 }   // namespace
 
+QString containsLikePattern(const QString& text) { return containsPattern(text); }
+
 std::vector<MasterRow> listMaster(data::Database& db, const MasterDescription& m, const QString& search,
                                   bool parentChosen, int parentCode) {
     QStringList select{QStringLiteral("t.") + id(m.codeColumn)};

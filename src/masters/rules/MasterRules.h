@@ -27,6 +27,9 @@ struct MasterRow {
 std::vector<MasterRow> listMaster(data::Database& db, const MasterDescription& m, const QString& search,
                                   bool parentChosen = false, int parentCode = 0);
 
+// The text (trimmed) as a LIKE pattern, with ESCAPE '\\', that finds it anywhere in a name.
+QString containsLikePattern(const QString& text);
+
 // What the user typed and chose for one row.
 struct MasterEntry {
     int parentCode = 0;   // the chosen parent's code; 0 when none is chosen

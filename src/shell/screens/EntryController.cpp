@@ -70,12 +70,16 @@ bool EntryController::chooseRow(int code, const std::function<void()>& fill) {
         return false;
     if (!Messages::askYesNo(kRowQuestion, Messages::Icon::Information))
         return false;
+    showChosen(code, fill);
+    return true;
+}
+
+void EntryController::showChosen(int code, const std::function<void()>& fill) {
     m_selectedCode = code;
     if (fill)
         fill();
     setState(State::Chosen);
     focus(m_setup.cmdEdit);
-    return true;
 }
 
 void EntryController::newClicked() {
@@ -121,6 +125,8 @@ void EntryController::saveClicked() {
 
 void EntryController::deleteClicked() {
     if (!allowed(QStringLiteral("X")))
+        return;
+    if (m_setup.canDelete && !m_setup.canDelete(m_selectedCode))
         return;
     if (!m_setup.deleteQuestion.isEmpty() &&
         !Messages::askYesNo(m_setup.deleteQuestion, Messages::Icon::Information))

@@ -75,6 +75,7 @@ public:
         std::function<void()> onEdit;
         std::function<SaveResult(bool isEditMode, int selectedCode)> save;
         std::function<void(int selectedCode)> remove;
+        std::function<bool(int selectedCode)> canDelete;   // before the question; false (told) ends it
         std::function<void()> onReset;   // Cancel, after ClearControls and before the idle state
     };
 
@@ -89,6 +90,8 @@ public:
     // the code, `fill` puts the row into the boxes, the state becomes chosen and the focus goes to Edit.
     // IsEditMode stays as it was. Returns whether the row was chosen.
     bool chooseRow(int code, const std::function<void()>& fill);
+    // The same for a row chosen on another screen, which asked the row question itself.
+    void showChosen(int code, const std::function<void()>& fill);
 
     // Cancel: ClearControls, IsEditMode off, SelectedCode 0, the screen's onReset, idle, focus on New.
     void reset();

@@ -574,7 +574,9 @@ bool frmSchoolSetup::eventFilter(QObject* watched, QEvent* event) {
             FillCityCombo();
         }
     } else if (auto* box = qobject_cast<QLineEdit*>(watched);
-               box && !m_quiet && !m_inRule && !fraPeriodDetails->isVisible() && fraMain->isEnabled()) {
+               box && !m_quiet && !m_inRule && !fraPeriodDetails->isVisible() && fraMain->isEnabled() &&
+               next != cmdCancel && next != cmdExit) {
+        // Going to Cancel or Exit throws the entry away: its boxes are not checked on the way.
         // The rule's own message box and focus moves are not the user leaving a box again.
         const Quiet busy(m_inRule);
         boxLeft(box);

@@ -1,0 +1,39 @@
+#pragma once
+// A date picker that may hold no date: a tick box beside a date box with a calendar. Without the tick the
+// picker is empty (date() is null) and its date box is disabled; ticking it offers the date it last held,
+// today at first. Shown as dd/MMM/yyyy.
+
+#include <QDate>
+#include <QWidget>
+
+class QCheckBox;
+class QDateEdit;
+
+namespace structure {
+
+class OptionalDateEdit : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OptionalDateEdit(const QString& name, QWidget* parent = nullptr);
+
+    QDate date() const;   // null when empty
+    bool isEmpty() const;
+    // A null date empties the picker.
+    void setDate(const QDate& date);
+    void clear() { setDate(QDate()); }
+
+    QDateEdit* dateBox() const { return m_date; }
+    QCheckBox* tickBox() const { return m_tick; }
+
+Q_SIGNALS:
+    void changed();
+    // The drop-down calendar closed after a date was picked in it.
+    void calendarClosed();
+
+private:
+    QCheckBox* m_tick;
+    QDateEdit* m_date;
+};
+
+}   // namespace structure

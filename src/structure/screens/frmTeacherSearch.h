@@ -1,0 +1,48 @@
+#pragma once
+// The teacher search: criteria (a part of the name, a least number of weekly periods, a state, a city), a
+// grid of the teachers found, and a chosen row loaded into the teacher master, which is opened again when
+// it was closed meanwhile. Reads only.
+
+#include "shell/screens/ChildScreen.h"
+#include "structure/rules/TeacherSearchRules.h"
+
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace structure {
+
+class frmTeacherSearch : public shell::ChildScreen {
+    Q_OBJECT
+
+public:
+    frmTeacherSearch();
+
+private Q_SLOTS:
+    void cmdSearch_Click();
+    void cmdCancel_Click();
+
+private:
+    TeacherCriteria criteria() const;
+    void showRows(const std::vector<TeacherFound>& rows);
+    void chooseRow(int row);
+
+    QLineEdit* txtTeacherName = nullptr;
+    QLineEdit* txtPeriods = nullptr;
+    QComboBox* dbcStateName = nullptr;
+    QComboBox* dbcCityName = nullptr;
+    QTableView* dgdDetails = nullptr;
+    QStandardItemModel* m_model = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+    std::vector<TeacherFound> m_rows;   // what the grid shows, row for row
+    bool m_filling = false;             // the grid is being refilled: its row changes are not the user's
+};
+
+}   // namespace structure

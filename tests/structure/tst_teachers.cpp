@@ -1,0 +1,780 @@
+// The teacher master's rules (dates, unique names, weekly periods against the week and the allotted load,
+// the rename into the phase I settings, the ordered delete refusals) and the screen driven through its
+// widgets.
+
+#include "data/Dates.h"
+#include "data/RuntimeTables.h"
+#include "masters/screens/MasterCombo.h"
+#include "shell/screens/Messages.h"
+#include "structure/rules/TeacherRules.h"
+#include "structure/screens/OptionalDateEdit.h"
+#include "structure/screens/frmTeacherMaster.h"
+#include "support/TestDatabase.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace structure;
+using Messages::Answer;
+using modVaviDizer::gcnnVaviDizer;
+
+Q_DECLARE_METATYPE(structure::TeacherEntry)
+
+#include <QApplication>
+
+namespace {
+
+const QDate kToday(2026, 12, 12);
+constexpr int kWeek = 30;   // 5 days of 6 periods
+
+// Mrs (salutation 1) and a state with a city; the school works 5 days of 6 periods.
+void addBasics(testing::TestDatabase& t) {
+    t.addSalutation(1, "Mrs");
+    t.addSalutation(2, "Mr");
+    t.addState(1, "Kerala");
+    t.addCity(1, 1, "Kochi");
+    t.addBloodGroup(1, "O+");
+    t.setSchool(5, 6, 6);
+}
+
+TeacherEntry entry(const QString& name, const QString& shortName, int periods = 20) {
+    TeacherEntry e;
+    e.salutationChosen = true;
+    e.salutationCode = 1;
+    e.name = name;
+    e.shortName = shortName;
+    e.periods = periods;
+    return e;
+}
+
+TeacherSaveResult saveNew(const TeacherEntry& e) {
+    return saveTeacher(gcnnVaviDizer, false, 0, QString(), e, kWeek, kToday);
+}
+
+TeacherSaveResult saveEdit(int code, const QString& oldName, const TeacherEntry& e) {
+    return saveTeacher(gcnnVaviDizer, true, code, oldName, e, kWeek, kToday);
+}
+
+int teacherCount() {
+    return gcnnVaviDizer.scalar("SELECT count(*) FROM TeacherMaster WHERE TeacherCode > 0").toInt();
+}
+
+QString nameOf(int code) {
+    return gcnnVaviDizer.scalar("SELECT TeacherName FROM TeacherMaster WHERE TeacherCode = ?", {code})
+        .toString();
+}
+
+QStringList column(const QString& sql) {
+    QStringList l;
+    for (const data::Row& r : gcnnVaviDizer.select(sql))
+        l << r.toText(0);
+    return l;
+}
+
+void addTeacherSettings(int code, const QString& name) {
+    if (!gcnnVaviDizer.tableExists("AGP1TeacherDetails"))
+        data::createTeacherSettingsTable(gcnnVaviDizer, {"P1", "P2"});
+    gcnnVaviDizer.execute("INSERT INTO AGP1TeacherDetails VALUES (?, 'No', '', ?, '20', '1', '0')",
+                          {name, QString::number(code)});
+}
+
+}   // namespace
+
+class tst_Teachers : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void typedChecks_data();
+    void typedChecks();
+    void emptyDatesAreStoredAsNull();
+    void namesAreUniqueIgnoringCase_data();
+    void namesAreUniqueIgnoringCase();
+    void periodsAgainstAllottedLoad_data();
+    void periodsAgainstAllottedLoad();
+    void classTeacherColumns();
+    void renameReachesBothSettingTables();
+    void renameWithoutTeacherSettingsTable();
+    void renameRollsBackWithAFailedSave();
+    void deleteRefusals_data();
+    void deleteRefusals();
+
+    void screenSavesANewTeacher();
+    void screenRefusesPeriodsAboveTheWeekWhileTyping();
+    void screenRefusesPeriodsBelowTheLoadOnLeavingTheBox();
+    void screenRefusesPeriodsBelowTheLoadAtSave();
+    void screenLoadsAndEditsATeacher();
+    void screenDeleteRefusalKeepsTheTeacher();
+    void screenBirthDateTodayIsRefused();
+    void screenChecksPrivileges();
+    void screenEnterInDatePickers();
+    void screenAddButtonsRefreshTheirLists();
+};
+
+// The checks that need no database, in the screen's order; the dates against the birth date.
+void tst_Teachers::typedChecks_data() {
+    QTest::addColumn<TeacherEntry>("e");
+    QTest::addColumn<QString>("refusal");   // empty: saved
+    QTest::addColumn<int>("focus");
+    const QDate birth(1980, 5, 10);
+    auto with = [](std::function<void(TeacherEntry&)> f) {
+        TeacherEntry e = entry("Anu Joseph", "AJ");
+        f(e);
+        return e;
+    };
+    const int none = int(TeacherField::None);
+    QTest::newRow("no salutation") << with([](TeacherEntry& e) { e.salutationChosen = false; })
+                                   << "Select Salutation" << int(TeacherField::Salutation);
+    QTest::newRow("blank name") << with([](TeacherEntry& e) { e.name = "   "; }) << "Enter Teacher Name"
+                                << int(TeacherField::Name);
+    QTest::newRow("blank short name") << with([](TeacherEntry& e) { e.shortName = " "; })
+                                      << "Enter Teacher Short Name" << int(TeacherField::ShortName);
+    QTest::newRow("no periods") << with([](TeacherEntry& e) { e.periods = 0; })
+                                << "Enter No. Of Working Periods" << int(TeacherField::Periods);
+    QTest::newRow("periods equal to the week")
+        << with([](TeacherEntry& e) { e.periods = kWeek; }) << "" << none;
+    QTest::newRow("periods one above the week")
+        << with([](TeacherEntry& e) { e.periods = kWeek + 1; })
+        << "'No. Of Working Periods' Should Not Exceed 'Periods Per Week'(30)" << int(TeacherField::Periods);
+    QTest::newRow("joining on the birth date") << with([&](TeacherEntry& e) {
+        e.birth = birth;
+        e.joining = birth;
+    }) << "'Joining Date' Should Be Greater Than 'Date Of Birth'"
+                                               << int(TeacherField::Joining);
+    QTest::newRow("joining the next day") << with([&](TeacherEntry& e) {
+        e.birth = birth;
+        e.joining = birth.addDays(1);
+    }) << "" << none;
+    QTest::newRow("wedding on the birth date") << with([&](TeacherEntry& e) {
+        e.married = true;
+        e.birth = birth;
+        e.wedding = birth;
+    }) << "'Wedding Date' Should Be Greater Than 'Date Of Birth'"
+                                               << int(TeacherField::Wedding);
+    QTest::newRow("wedding the next day") << with([&](TeacherEntry& e) {
+        e.married = true;
+        e.birth = birth;
+        e.wedding = birth.addDays(1);
+    }) << "" << none;
+    QTest::newRow("single with a wedding date left before the birth") << with([&](TeacherEntry& e) {
+        e.birth = birth;
+        e.wedding = birth.addDays(-1);
+    }) << "'Wedding Date' Should Be Greater Than 'Date Of Birth'" << int(TeacherField::Wedding);
+    QTest::newRow("joining checked before wedding") << with([&](TeacherEntry& e) {
+        e.birth = birth;
+        e.wedding = birth;
+        e.joining = birth;
+    }) << "'Joining Date' Should Be Greater Than 'Date Of Birth'"
+                                                    << int(TeacherField::Joining);
+    QTest::newRow("birth today") << with([](TeacherEntry& e) { e.birth = kToday; })
+                                 << "'Date Of Birth' Should Be Lesser Than 'Current Date'"
+                                 << int(TeacherField::Birth);
+    QTest::newRow("birth yesterday") << with([](TeacherEntry& e) { e.birth = kToday.addDays(-1); }) << ""
+                                     << none;
+}
+
+void tst_Teachers::typedChecks() {
+    QFETCH(TeacherEntry, e);
+    QFETCH(QString, refusal);
+    QFETCH(int, focus);
+    testing::TestDatabase t;
+    addBasics(t);
+    const TeacherSaveResult r = saveNew(e);
+    QCOMPARE(r.saved, refusal.isEmpty());
+    QCOMPARE(r.message, refusal.isEmpty() ? QString("Record Saved") : refusal);
+    QCOMPARE(int(r.focus), focus);
+    QCOMPARE(teacherCount(), refusal.isEmpty() ? 1 : 0);
+    QCOMPARE(r.birthToToday, refusal.contains("Current Date"));
+    QCOMPARE(r.emptyPeriods, refusal.contains("Periods Per Week"));
+    if (r.saved)
+        QCOMPARE(r.code, 1);
+}
+
+void tst_Teachers::emptyDatesAreStoredAsNull() {
+    testing::TestDatabase t;
+    addBasics(t);
+    TeacherEntry e = entry("  Anu Joseph ", " AJ ");
+    e.seniority = 0;
+    e.cityCode = 1;
+    e.bloodGroupCode = 1;
+    const TeacherSaveResult r = saveNew(e);
+    QVERIFY(r.saved);
+    const data::Row row = gcnnVaviDizer
+                              .select("SELECT DOB, WeddingDate, JoiningDate, TeacherName, TeacherShortName, "
+                                      "MaritalStatus, SeniorityNo FROM TeacherMaster WHERE TeacherCode = 1")
+                              .front();
+    QVERIFY(row.isNull(0) && row.isNull(1) && row.isNull(2));
+    QCOMPARE(row.toText(3), QString("Anu Joseph"));
+    QCOMPARE(row.toText(4), QString("AJ"));
+    QCOMPARE(row.toText(5), QString("S"));
+    QCOMPARE(row.toInt(6), 0);
+    const auto loaded = loadTeacher(gcnnVaviDizer, 1);
+    QVERIFY(loaded);
+    QVERIFY(loaded->entry.birth.isNull() && loaded->entry.wedding.isNull() && loaded->entry.joining.isNull());
+    QCOMPARE(loaded->stateCode, 1);
+    QCOMPARE(loaded->entry.cityCode, 1);
+}
+
+// Names and short names are unique without regard to case; a teacher keeps its own in another case.
+void tst_Teachers::namesAreUniqueIgnoringCase_data() {
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shortName");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("new, name in other case") << false << "anu JOSEPH"
+                                             << "XY"
+                                             << "Teacher Name Already Exists";
+    QTest::newRow("new, short name in other case") << false << "Mary"
+                                                   << "aj"
+                                                   << "Teacher Short Name Aready Exists";
+    QTest::newRow("new, both free") << false << "Mary"
+                                    << "MK"
+                                    << "";
+    QTest::newRow("edit to another's name") << true << "ANU JOSEPH"
+                                            << "BK"
+                                            << "Teacher Name Already Exists";
+    QTest::newRow("edit to another's short name") << true << "Bina"
+                                                  << "Aj"
+                                                  << "Teacher Short Name Aready Exists";
+    QTest::newRow("edit own names in other case") << true << "BINA"
+                                                  << "bk"
+                                                  << "";
+}
+
+void tst_Teachers::namesAreUniqueIgnoringCase() {
+    QFETCH(bool, editing);
+    QFETCH(QString, name);
+    QFETCH(QString, shortName);
+    QFETCH(QString, refusal);
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addTeacher(1, "Anu Joseph", "AJ");
+    t.addTeacher(2, "Bina", "BK");
+    const TeacherSaveResult r =
+        editing ? saveEdit(2, "Bina", entry(name, shortName)) : saveNew(entry(name, shortName));
+    QCOMPARE(r.saved, refusal.isEmpty());
+    if (!refusal.isEmpty())
+        QCOMPARE(r.message, refusal);
+    QCOMPARE(nameOf(2), editing && refusal.isEmpty() ? name : QString("Bina"));
+}
+
+// When editing, the periods may not fall below the allotted load (combined class rows aside), also at Save.
+void tst_Teachers::periodsAgainstAllottedLoad_data() {
+    QTest::addColumn<int>("periods");
+    QTest::addColumn<bool>("combinedClassRow");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("equal to the load") << 18 << false << true;
+    QTest::newRow("one below the load") << 17 << false << false;
+    QTest::newRow("combined class rows do not count") << 12 << true << true;
+}
+
+void tst_Teachers::periodsAgainstAllottedLoad() {
+    QFETCH(int, periods);
+    QFETCH(bool, combinedClassRow);
+    QFETCH(bool, saved);
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addSubject(1, "Maths", "MAT");
+    t.addClass(1, "I", 2);
+    t.addTeacher(1, "Anu", "AN");
+    t.addTeacher(2, "Bina", "BI");
+    t.addAllotment(1, 1, 1, 1, 12);
+    t.addAllotment(1, 1, 2, 1, 6);   // a combined teacher entry's row (CCSystem empty) counts
+    t.addAllotment(2, 1, 1, 1, 9);
+    if (combinedClassRow)
+        gcnnVaviDizer.execute(
+            "UPDATE WorkAllotmentEntry SET CCSystem = 'Y' WHERE TeacherCode = 1 AND DivisionCode = 2");
+    QCOMPARE(allottedPeriods(gcnnVaviDizer, 1), combinedClassRow ? 12 : 18);
+    const TeacherSaveResult r = saveEdit(1, "Anu", entry("Anu", "AN", periods));
+    QCOMPARE(r.saved, saved);
+    if (!saved) {
+        QCOMPARE(r.message,
+                 QString("Already WorkAllotment Entry Exists For 18 Periods\rIf You Want To Reduce "
+                         "Below 18 Periods, You Have To Delete WorkAllotment Entries"));
+        QCOMPARE(int(r.focus), int(TeacherField::Periods));
+        QVERIFY(r.emptyPeriods);
+    }
+    // A new teacher has no load to respect.
+    QVERIFY(saveNew(entry("Chitra", "CH", 1)).saved);
+}
+
+void tst_Teachers::classTeacherColumns() {
+    testing::TestDatabase t;
+    addBasics(t);
+    QVERIFY(saveNew(entry("Anu", "AN")).saved);
+    QCOMPARE(column("SELECT ClassCode || DivisionCode || SubjectCode || PeriodCode FROM TeacherMaster "
+                    "WHERE TeacherCode = 1"),
+             QStringList{"0000"});
+    t.addSubject(3, "Maths", "MAT");
+    gcnnVaviDizer.execute(
+        "UPDATE TeacherMaster SET ClassCode = 1, DivisionCode = 2, SubjectCode = 3, PeriodCode = 4 "
+        "WHERE TeacherCode = 1");
+    TeacherEntry e = entry("Anu K", "AK", 25);
+    e.salutationCode = 2;
+    QVERIFY(saveEdit(1, "Anu", e).saved);
+    QCOMPARE(
+        column(
+            "SELECT ClassCode || DivisionCode || SubjectCode || PeriodCode || TeacherName || SalutationCode "
+            "|| NoOfPeriods FROM TeacherMaster WHERE TeacherCode = 1"),
+        QStringList{"1234Anu K225"});
+}
+
+void tst_Teachers::renameReachesBothSettingTables() {
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addTeacher(1, "Anu", "AN");
+    t.addTeacher(2, "Bina", "BI");
+    addTeacherSettings(1, "Anu");
+    addTeacherSettings(2, "Bina");
+    gcnnVaviDizer.execute(
+        "INSERT INTO AGP1SubjectTeacherDetails VALUES ('Maths', 'Anu', 4), ('Hindi', 'Bina', 3), "
+        "('Hindi', 'Anu', 2)");
+    QVERIFY(saveEdit(1, "Anu", entry("Anitha", "AN")).saved);
+    QCOMPARE(nameOf(1), QString("Anitha"));
+    QCOMPARE(column("SELECT TeacherName FROM AGP1TeacherDetails ORDER BY TeacherCode"),
+             (QStringList{"Anitha", "Bina"}));
+    QCOMPARE(column("SELECT TeacherName FROM AGP1SubjectTeacherDetails ORDER BY rowid"),
+             (QStringList{"Anitha", "Bina", "Anitha"}));
+}
+
+void tst_Teachers::renameWithoutTeacherSettingsTable() {
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addTeacher(1, "Anu", "AN");
+    gcnnVaviDizer.execute("INSERT INTO AGP1SubjectTeacherDetails VALUES ('Maths', 'Anu', 4)");
+    QVERIFY(!gcnnVaviDizer.tableExists("AGP1TeacherDetails"));
+    QVERIFY(saveEdit(1, "Anu", entry("Anitha", "AN")).saved);
+    QCOMPARE(nameOf(1), QString("Anitha"));
+    QCOMPARE(column("SELECT TeacherName FROM AGP1SubjectTeacherDetails"), QStringList{"Anitha"});
+}
+
+// A save that the database refuses after the rename leaves the settings as they were.
+void tst_Teachers::renameRollsBackWithAFailedSave() {
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addTeacher(1, "Anu", "AN");
+    addTeacherSettings(1, "Anu");
+    gcnnVaviDizer.execute("INSERT INTO AGP1SubjectTeacherDetails VALUES ('Maths', 'Anu', 4)");
+    TeacherEntry e = entry("Anitha", "AN");
+    e.cityCode = 77;   // deleted by another workstation meanwhile
+    QVERIFY_THROWS_EXCEPTION(data::DbError, saveEdit(1, "Anu", e));
+    QCOMPARE(nameOf(1), QString("Anu"));
+    QCOMPARE(column("SELECT TeacherName FROM AGP1TeacherDetails"), QStringList{"Anu"});
+    QCOMPARE(column("SELECT TeacherName FROM AGP1SubjectTeacherDetails"), QStringList{"Anu"});
+    QVERIFY(!gcnnVaviDizer.inTransaction());
+}
+
+// Each use refuses the delete; with several, the first in the order placed periods, teacher setting,
+// subject setting, allotments names the refusal.
+void tst_Teachers::deleteRefusals_data() {
+    QTest::addColumn<QString>("uses");
+    QTest::addColumn<QString>("refusalStart");
+    const QString placed =
+        "This Teacher Cannot Be Deleted Because VaviDizer Entries Exist For This Teacher\r\n"
+        "After Removing Vavidizer Entries Of This Teacher, You Can Delete This Teacher";
+    const QString teacher =
+        "This Teacher Cannot Be Deleted Because A Teacher Setting Exists In Auto-Generation "
+        "Phase I Screen For This Teacher\r\nAfter Removing That Teacher Setting, You Can Delete "
+        "This Teacher";
+    const QString subject =
+        "This Teacher Cannot Be Deleted Because A Subject Setting Exists In Auto-Generation "
+        "Phase I Screen For This Teacher\r\nAfter Removing That Subject Setting, You Can Delete "
+        "This Teacher";
+    const QString allotted =
+        "This Teacher Cannot Be Deleted Because Work Allotment Entries Exist For This "
+        "Teacher\r\nAfter Removing WorkAllotment Entries Of This Teacher, You Can Delete This "
+        "Teacher";
+    QTest::newRow("placed periods") << "P" << placed;
+    QTest::newRow("teacher setting") << "T" << teacher;
+    QTest::newRow("subject setting") << "S" << subject;
+    QTest::newRow("allotment") << "A" << allotted;
+    QTest::newRow("all four") << "PTSA" << placed;
+    QTest::newRow("settings and allotment") << "TSA" << teacher;
+    QTest::newRow("subject setting and allotment") << "SA" << subject;
+    QTest::newRow("none") << ""
+                          << "";
+}
+
+void tst_Teachers::deleteRefusals() {
+    QFETCH(QString, uses);
+    QFETCH(QString, refusalStart);
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addSubject(1, "Maths", "MAT");
+    t.addClass(1, "I", 1);
+    t.addTeacher(1, "Anu", "AN");
+    t.addTeacher(2, "Bina", "BI");
+    // The other teacher's uses never count.
+    addTeacherSettings(2, "Bina");
+    t.addAllotment(2, 1, 1, 1, 5);
+    if (uses.contains('P'))
+        gcnnVaviDizer.execute(
+            "INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+            "TeacherCode) VALUES (1, 1, 1, 1, 1, 1)");
+    if (uses.contains('T'))
+        addTeacherSettings(1, "Anu");
+    if (uses.contains('S'))
+        gcnnVaviDizer.execute("INSERT INTO AGP1SubjectTeacherDetails VALUES ('Maths', 'Anu', 4)");
+    if (uses.contains('A'))
+        t.addAllotment(1, 1, 1, 1, 5);
+
+    const auto refusal = teacherDeleteRefusal(gcnnVaviDizer, 1, " Anu ");
+    QCOMPARE(refusal.value_or(QString()), refusalStart);
+    QCOMPARE(deleteTeacher(gcnnVaviDizer, 1, "Anu").value_or(QString()), refusalStart);
+    QCOMPARE(teacherCount(), refusalStart.isEmpty() ? 1 : 2);
+    // Without the teacher settings table the second test finds nothing.
+    if (uses == "T") {
+        data::dropTeacherSettingsTable(gcnnVaviDizer);
+        QVERIFY(!deleteTeacher(gcnnVaviDizer, 1, "Anu"));
+        QCOMPARE(teacherCount(), 1);
+    }
+}
+
+// ---- the screen ----
+
+namespace {
+
+class Screen {
+public:
+    Screen() { m_s = qobject_cast<frmTeacherMaster*>(modVaviDizer::ShowForm("frmTeacherMaster")); }
+    ~Screen() {
+        if (m_s)
+            m_s->unloadScreen();
+        delete m_s.data();
+    }
+    frmTeacherMaster* s() const { return m_s; }
+    template <class W = QWidget> W* child(const QString& name) const {
+        W* w = m_s->findChild<W*>(name);
+        if (!w)
+            qWarning() << "no control" << name;
+        return w;
+    }
+    QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
+    QComboBox* combo(const char* name) const { return child<QComboBox>(name); }
+    OptionalDateEdit* date(const char* name) const { return child<OptionalDateEdit>(name); }
+    void click(const char* name) const { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    void type(const char* name, const QString& text) const {
+        box(name)->clear();
+        QTest::keyClicks(box(name), text);
+    }
+    QString state() const {
+        QString s;
+        s += child("fraMain")->isEnabled() ? 'F' : '-';
+        for (const char* b : {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave"})
+            s += child<QPushButton>(b)->isEnabled() ? QChar(b[3]) : QChar('-');
+        return s;
+    }
+
+private:
+    QPointer<frmTeacherMaster> m_s;
+};
+
+}   // namespace
+
+void tst_Teachers::screenSavesANewTeacher() {
+    testing::TestDatabase t;
+    addBasics(t);
+    Screen sc;
+    QCOMPARE(sc.state(), QString("-N---"));
+    Messages::Script script;
+    sc.click("cmdNew");
+    QCOMPARE(sc.state(), QString("F---S"));
+    masters::setComboText(sc.combo("dbcSalutationName"), "Mrs");
+    sc.type("txtTeacherName", "Anu Joseph");
+    sc.type("txtTeacherShortName", "aj'");
+    sc.type("txtFHName", "Joseph 2");   // letters only
+    masters::setComboText(sc.combo("dbcStateName"), "Kerala");
+    QCOMPARE(sc.combo("dbcCityName")->count(), 1);
+    masters::setComboText(sc.combo("dbcCityName"), "Kochi");
+    sc.date("dtpDOB")->setDate(QDate(1980, 5, 10));
+    QTest::mouseClick(sc.child<QRadioButton>("optMarried"), Qt::LeftButton);
+    QVERIFY(sc.date("dtpWedding")->isEnabled());
+    sc.date("dtpWedding")->setDate(QDate(2005, 1, 2));
+    sc.type("txtNoOfPeriods", "2x5");
+    masters::setComboText(sc.combo("dbcBloodGroup"), "O+");
+    script.answer(Answer::Ok);
+    sc.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"Record Saved"});
+    QCOMPARE(sc.state(), QString("-N---"));
+    QVERIFY(sc.box("txtTeacherName")->text().isEmpty());
+    QVERIFY(sc.date("dtpDOB")->isEmpty());
+    QVERIFY(!sc.date("dtpWedding")->isEnabled());
+    QCOMPARE(
+        column(
+            "SELECT SalutationCode || '|' || TeacherName || '|' || TeacherShortName || '|' || FHName || '|' "
+            "|| "
+            "CityCode || '|' || DOB || '|' || MaritalStatus || '|' || WeddingDate || '|' || NoOfPeriods || "
+            "'|' || BloodGroupCode FROM TeacherMaster WHERE TeacherCode = 1"),
+        QStringList{"1|Anu Joseph|aj|Joseph|1|1980-05-10|M|2005-01-02|25|1"});
+}
+
+void tst_Teachers::screenRefusesPeriodsAboveTheWeekWhileTyping() {
+    testing::TestDatabase t;
+    addBasics(t);
+    Screen sc;
+    Messages::Script script;
+    sc.click("cmdNew");
+    sc.type("txtNoOfPeriods", "30");
+    QVERIFY(script.shown.isEmpty());
+    QCOMPARE(sc.box("txtNoOfPeriods")->text(), QString("30"));
+    QTest::keyClick(sc.box("txtNoOfPeriods"), Qt::Key_Backspace);
+    script.answer(Answer::Ok);
+    QTest::keyClicks(sc.box("txtNoOfPeriods"), "1");
+    QCOMPARE(script.texts(),
+             QStringList{"'No. Of Working Periods' Should Not Exceed 'Periods Per Week'(30)"});
+    QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
+    QVERIFY(sc.box("txtNoOfPeriods")->text().isEmpty());
+}
+
+void tst_Teachers::screenRefusesPeriodsBelowTheLoadOnLeavingTheBox() {
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addSubject(1, "Maths", "MAT");
+    t.addClass(1, "I", 1);
+    t.addTeacher(1, "Anu", "AN", 20);
+    t.addAllotment(1, 1, 1, 1, 18);
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    sc.s()->intOldTeacherCode = 1;
+    sc.s()->LoadData();
+    QCOMPARE(sc.state(), QString("--ED-"));
+    sc.click("cmdEdit");
+    QLineEdit* periods = sc.box("txtNoOfPeriods");
+    periods->setFocus();
+    sc.type("txtNoOfPeriods", "18");
+    QTest::keyClick(periods, Qt::Key_Tab);
+    QVERIFY(script.shown.isEmpty());
+    periods->setFocus();
+    sc.type("txtNoOfPeriods", "17");
+    script.answer(Answer::Ok);
+    QTest::keyClick(periods, Qt::Key_Tab);
+    QCOMPARE(script.texts(),
+             QStringList{"Already WorkAllotment Entry Exists For 18 Periods\rIf You Want To Reduce "
+                         "Below 18 Periods, You Have To Delete WorkAllotment Entries"});
+    QVERIFY(periods->text().isEmpty());
+    QVERIFY(periods->hasFocus());
+}
+
+// The load grew after the box was left: Save refuses the periods and writes nothing.
+void tst_Teachers::screenRefusesPeriodsBelowTheLoadAtSave() {
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addSubject(1, "Maths", "MAT");
+    t.addClass(1, "I", 1);
+    t.addTeacher(1, "Anu", "AN", 20);
+    t.addAllotment(1, 1, 1, 1, 18);
+    gcnnVaviDizer.execute("UPDATE TeacherMaster SET SalutationCode = 1");
+    Screen sc;
+    Messages::Script script;
+    sc.s()->intOldTeacherCode = 1;
+    sc.s()->LoadData();
+    sc.click("cmdEdit");
+    sc.type("txtNoOfPeriods", "18");
+    t.addAllotment(1, 1, 1, 1, 1);   // another workstation allots one more period
+    script.answer(Answer::Ok);
+    sc.click("cmdSave");
+    QCOMPARE(script.texts(),
+             QStringList{"Already WorkAllotment Entry Exists For 19 Periods\rIf You Want To Reduce "
+                         "Below 19 Periods, You Have To Delete WorkAllotment Entries"});
+    QCOMPARE(sc.state(), QString("F---S"));
+    QVERIFY(sc.box("txtNoOfPeriods")->text().isEmpty());
+    QCOMPARE(column("SELECT NoOfPeriods FROM TeacherMaster WHERE TeacherCode = 1"), QStringList{"20"});
+}
+
+void tst_Teachers::screenLoadsAndEditsATeacher() {
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addTeacher(1, "Anu", "AN", 20);
+    gcnnVaviDizer.execute(
+        "UPDATE TeacherMaster SET SalutationCode = 1, CityCode = 1, MaritalStatus = 'M', "
+        "DOB = '1980-05-10', WeddingDate = '2005-01-02', BloodGroupCode = 1 WHERE TeacherCode = 1");
+    gcnnVaviDizer.execute("INSERT INTO AGP1SubjectTeacherDetails VALUES ('Maths', 'Anu', 4)");
+    Screen sc;
+    Messages::Script script;
+    sc.s()->intOldTeacherCode = 1;
+    sc.s()->LoadData();
+    QCOMPARE(sc.combo("dbcSalutationName")->currentText(), QString("Mrs"));
+    QCOMPARE(sc.combo("dbcStateName")->currentText(), QString("Kerala"));
+    QCOMPARE(sc.combo("dbcCityName")->currentText(), QString("Kochi"));
+    QCOMPARE(sc.combo("dbcBloodGroup")->currentText(), QString("O+"));
+    QCOMPARE(sc.date("dtpDOB")->date(), QDate(1980, 5, 10));
+    QCOMPARE(sc.date("dtpWedding")->date(), QDate(2005, 1, 2));
+    QVERIFY(sc.date("dtpJoining")->isEmpty());
+    QVERIFY(sc.child<QRadioButton>("optMarried")->isChecked());
+    QCOMPARE(sc.box("txtNoOfPeriods")->text(), QString("20"));
+    QCOMPARE(sc.state(), QString("--ED-"));
+    QVERIFY(sc.child<QPushButton>("cmdEdit")->hasFocus() || !sc.s()->isActiveWindow());
+    sc.click("cmdEdit");
+    QCOMPARE(sc.state(), QString("F---S"));
+    QVERIFY(sc.s()->isEditMode());
+    sc.type("txtTeacherName", "Anitha");
+    script.answer(Answer::Ok);
+    sc.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"Record Updated"});
+    QCOMPARE(nameOf(1), QString("Anitha"));
+    QCOMPARE(column("SELECT TeacherName FROM AGP1SubjectTeacherDetails"), QStringList{"Anitha"});
+    QCOMPARE(sc.state(), QString("-N---"));
+    QVERIFY(!sc.s()->isEditMode());
+}
+
+void tst_Teachers::screenDeleteRefusalKeepsTheTeacher() {
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addTeacher(1, "Anu", "AN");
+    t.addTeacher(2, "Bina", "BI");
+    addTeacherSettings(1, "Anu");
+    Screen sc;
+    Messages::Script script;
+    sc.s()->intOldTeacherCode = 1;
+    sc.s()->LoadData();
+    script.answer(Answer::Ok);
+    sc.click("cmdDelete");
+    QCOMPARE(script.shown.size(), 1);
+    QVERIFY(script.last().startsWith("This Teacher Cannot Be Deleted Because A Teacher Setting Exists"));
+    QCOMPARE(sc.state(), QString("--ED-"));
+    QCOMPARE(teacherCount(), 2);
+
+    script.clear();
+    sc.s()->intOldTeacherCode = 2;
+    sc.s()->LoadData();
+    script.answers({Answer::No});
+    sc.click("cmdDelete");
+    QCOMPARE(script.texts(), QStringList{"Do You Want To Delete This Teacher ?"});
+    QCOMPARE(teacherCount(), 2);
+    script.clear();
+    script.answers({Answer::Yes, Answer::Ok});
+    sc.click("cmdDelete");
+    QCOMPARE(script.texts(), (QStringList{"Do You Want To Delete This Teacher ?", "Record Deleted"}));
+    QCOMPARE(teacherCount(), 1);
+    QCOMPARE(sc.state(), QString("-N---"));
+}
+
+void tst_Teachers::screenBirthDateTodayIsRefused() {
+    testing::TestDatabase t;
+    addBasics(t);
+    Screen sc;
+    Messages::Script script;
+    sc.click("cmdNew");
+    masters::setComboText(sc.combo("dbcSalutationName"), "Mr");
+    sc.type("txtTeacherName", "Anu");
+    sc.type("txtTeacherShortName", "AN");
+    sc.type("txtNoOfPeriods", "12");
+    // The calendar closing on today.
+    sc.date("dtpDOB")->setDate(QDate::currentDate());
+    script.answer(Answer::Ok);
+    emit sc.date("dtpDOB")->dateBox()->calendarWidget()->clicked(QDate::currentDate());
+    QTRY_COMPARE(script.texts(), QStringList{"'Date Of Birth' Should Be Lesser Than 'Current Date'"});
+    QCOMPARE(sc.date("dtpDOB")->date(), QDate::currentDate());
+    script.clear();
+    script.answer(Answer::Ok);
+    sc.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"'Date Of Birth' Should Be Lesser Than 'Current Date'"});
+    QCOMPARE(teacherCount(), 0);
+    sc.date("dtpDOB")->setDate(QDate::currentDate().addDays(-1));
+    script.clear();
+    script.answer(Answer::Ok);
+    sc.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"Record Saved"});
+    QCOMPARE(teacherCount(), 1);
+}
+
+// New, Edit and Delete ask for the user's right on the form; Save and Cancel do not.
+void tst_Teachers::screenChecksPrivileges() {
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addTeacher(1, "Anu", "AN");
+    t.addUser(7, "Clerk");
+    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeMaster VALUES (7, 'clerk', 'x', 'N', 0)");
+    gcnnVaviDizer.execute("INSERT INTO UserPrivilegeDetails VALUES ('frmTeacherMaster', 'E', 7)");
+    modVaviDizer::gintUserCode = 7;
+    Screen sc;
+    Messages::Script script;
+    script.answer(Answer::Ok);
+    sc.click("cmdNew");
+    QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Create New Entry"});
+    QCOMPARE(sc.state(), QString("-N---"));
+    sc.s()->intOldTeacherCode = 1;
+    sc.s()->LoadData();
+    script.clear();
+    script.answer(Answer::Ok);
+    sc.click("cmdDelete");
+    QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Delete"});
+    QCOMPARE(teacherCount(), 1);
+    QCOMPARE(sc.state(), QString("--ED-"));
+    sc.click("cmdEdit");
+    QCOMPARE(sc.state(), QString("F---S"));
+}
+
+// Enter in a date picker moves on to a fixed control; elsewhere it moves to the next control.
+void tst_Teachers::screenEnterInDatePickers() {
+    testing::TestDatabase t;
+    addBasics(t);
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    sc.click("cmdNew");
+    QTest::mouseClick(sc.child<QRadioButton>("optMarried"), Qt::LeftButton);
+    const QList<std::pair<const char*, const char*>> moves{
+        {"dtpDOB", "optSingle"}, {"dtpWedding", "dtpJoining"}, {"dtpJoining", "txtTelephone"}};
+    for (const auto& [from, to] : moves) {
+        OptionalDateEdit* picker = sc.date(from);
+        picker->setDate(QDate(2000, 1, 1));
+        for (QWidget* w :
+             {static_cast<QWidget*>(picker->tickBox()), static_cast<QWidget*>(picker->dateBox())}) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Return);
+            QWidget* focused = QApplication::focusWidget();
+            QWidget* expected = sc.child(to);
+            QVERIFY2(focused == expected || expected->isAncestorOf(focused), from);
+        }
+    }
+    sc.box("txtTeacherName")->setFocus();
+    QTest::keyClick(sc.box("txtTeacherName"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), sc.box("txtTeacherShortName"));
+    QVERIFY(script.shown.isEmpty());
+}
+
+// Leaving an add button lists the rows added meanwhile in its master; the state button empties the
+// state and city boxes.
+void tst_Teachers::screenAddButtonsRefreshTheirLists() {
+    testing::TestDatabase t;
+    addBasics(t);
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    sc.click("cmdNew");
+    masters::setComboText(sc.combo("dbcStateName"), "Kerala");
+    masters::setComboText(sc.combo("dbcCityName"), "Kochi");
+    masters::setComboText(sc.combo("dbcBloodGroup"), "O+");
+    t.addState(2, "Goa");
+    t.addCity(2, 1, "Alappuzha");
+    t.addBloodGroup(2, "AB-");
+    auto leave = [&](const char* button) {
+        sc.child(button)->setFocus();
+        sc.box("txtQualification")->setFocus();
+    };
+    leave("cmdAddCityName");
+    QCOMPARE(sc.combo("dbcCityName")->count(), 2);
+    QCOMPARE(sc.combo("dbcStateName")->currentText(), QString("Kerala"));
+    leave("cmdAddBloodGroup");
+    QCOMPARE(sc.combo("dbcBloodGroup")->count(), 3);
+    QCOMPARE(sc.combo("dbcBloodGroup")->currentText(), QString(" "));
+    leave("cmdAddStateName");
+    QCOMPARE(sc.combo("dbcStateName")->count(), 3);
+    QCOMPARE(sc.combo("dbcStateName")->currentText(), QString(" "));
+    QCOMPARE(sc.combo("dbcCityName")->count(), 0);
+    QVERIFY(script.shown.isEmpty());
+}
+
+QTEST_MAIN(tst_Teachers)
+#include "tst_teachers.moc"
