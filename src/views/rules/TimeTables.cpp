@@ -50,8 +50,9 @@ const QString kWithSubject = QStringLiteral(" JOIN SubjectMaster s ON s.SubjectC
 const QString kWithTeacher = QStringLiteral(" JOIN TeacherMaster t ON t.TeacherCode = v.TeacherCode");
 const QString kInClasses = QStringLiteral(" WHERE v.ClassCode > 0 AND v.DivisionCode > 0");
 
-// Writes each row's text (column 2 on) into the cell of its day code (column 0) and period (column 1);
-// `rowOf` gives the grid row of a week view (-1: not listed). Rows outside the grid are skipped.
+// Writes each row's text into the cell of its day code (column 0) and period (column 1), a later row over
+// an earlier one; `rowOf` gives the grid row in a week view (-1: not listed). Rows outside the grid are
+// skipped. Gives the number of rows written.
 template <class RowOf, class TextOf>
 int writePlaced(WeekGrid& grid, const data::Rows& rows, RowOf rowOf, TextOf textOf) {
     int placed = 0;

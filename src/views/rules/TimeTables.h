@@ -57,8 +57,7 @@ struct FilledGrid {
 
 // The empty week of a single view: the header ("Day" and the period names padded) over the working days.
 shell::WeekGrid singleViewGrid(data::Database& db, const shell::Week& week, SingleView view);
-// The week of one class-division (the class views) or of one teacher (code in `classCode`, the division
-// ignored).
+// The week of one class-division (subjects; subjects and teachers) and of one teacher.
 FilledGrid classTimeTable(data::Database& db, const shell::Week& week, int classCode, int divisionCode);
 FilledGrid classTeacherTimeTable(data::Database& db, const shell::Week& week, int classCode,
                                  int divisionCode);
