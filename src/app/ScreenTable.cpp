@@ -8,6 +8,7 @@
 #include "shell/screens/frmHelp.h"
 #include "shell/screens/frmOptions.h"
 #include "shell/screens/frmStartLock.h"
+#include "shell/screens/frmUtilUserPrivilegeMaster.h"
 #include "structure/screens/frmClassSectionEntry.h"
 #include "structure/screens/frmClasswiseWorkingDaysSetup.h"
 #include "structure/screens/frmSchoolSetup.h"
@@ -35,6 +36,7 @@ void RegisterScreens() {
         {QStringLiteral("frmHelp"), &shell::frmHelp::Create},
         {QStringLiteral("frmOptions"), &make<shell::frmOptions>},
         {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},
+        {QStringLiteral("frmUtilUserPrivilegeMaster"), &make<shell::frmUtilUserPrivilegeMaster>},
         {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
         {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
         {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},

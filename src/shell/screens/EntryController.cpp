@@ -10,8 +10,6 @@
 namespace shell {
 
 namespace {
-const QString kRowQuestion = QStringLiteral("Do You Want To Edit/Delete ?");
-
 void focus(QWidget* w) {
     if (w && w->isEnabled())
         w->setFocus(Qt::OtherFocusReason);
@@ -22,7 +20,8 @@ EntryController::EntryController(QWidget* screen, Setup setup)
     : QObject(screen), m_screen(screen), m_setup(std::move(setup)) {
     ConnectGuarded(m_setup.cmdNew, &QAbstractButton::clicked, this, [this] { newClicked(); });
     ConnectGuarded(m_setup.cmdEdit, &QAbstractButton::clicked, this, [this] { editClicked(); });
-    ConnectGuarded(m_setup.cmdDelete, &QAbstractButton::clicked, this, [this] { deleteClicked(); });
+    if (m_setup.cmdDelete)
+        ConnectGuarded(m_setup.cmdDelete, &QAbstractButton::clicked, this, [this] { deleteClicked(); });
     ConnectGuarded(m_setup.cmdSave, &QAbstractButton::clicked, this, [this] { saveClicked(); });
     ConnectGuarded(m_setup.cmdCancel, &QAbstractButton::clicked, this, [this] { reset(); });
     setState(State::Idle);
@@ -36,7 +35,8 @@ void EntryController::setState(State state) {
         w->setEnabled(typing);
     m_setup.cmdNew->setEnabled(state == State::Idle);
     m_setup.cmdEdit->setEnabled(state == State::Chosen);
-    m_setup.cmdDelete->setEnabled(state == State::Chosen);
+    if (m_setup.cmdDelete)
+        m_setup.cmdDelete->setEnabled(state == State::Chosen);
     m_setup.cmdSave->setEnabled(typing);
 }
 
@@ -68,7 +68,7 @@ bool EntryController::allowed(const QString& letter) {
 bool EntryController::chooseRow(int code, const std::function<void()>& fill) {
     if (code <= 0)
         return false;
-    if (!Messages::askYesNo(kRowQuestion, Messages::Icon::Information))
+    if (!Messages::askYesNo(m_setup.rowQuestion, Messages::Icon::Information))
         return false;
     showChosen(code, fill);
     return true;

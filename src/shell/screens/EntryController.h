@@ -57,11 +57,12 @@ public:
         QString formName;   // the form name CheckPrivilege is asked with
         QAbstractButton* cmdNew = nullptr;
         QAbstractButton* cmdEdit = nullptr;
-        QAbstractButton* cmdDelete = nullptr;
+        QAbstractButton* cmdDelete = nullptr;   // none on a screen that deletes nothing
         QAbstractButton* cmdSave = nullptr;
         QAbstractButton* cmdCancel = nullptr;
         QList<QWidget*> entry;    // enabled only in the new and editing states
         QString deleteQuestion;   // asked (Yes/No) before a delete; empty: none
+        QString rowQuestion = QStringLiteral("Do You Want To Edit/Delete ?");   // asked by chooseRow
         QString deletedText = QStringLiteral("Record Deleted");
         // After a save the database refused for a relationship (the save text is shown): reset as by
         // Cancel instead of keeping the entry for another try. Any other failure keeps the entry.
