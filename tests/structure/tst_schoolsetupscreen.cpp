@@ -243,6 +243,7 @@ void tst_SchoolSetupScreen::forcedOnANewDatabaseAndSavedByKeyboard() {
     QVERIFY(!w.button("cmdEdit")->isEnabled());
     QVERIFY(!w.button("cmdSave")->isEnabled());
     QCOMPARE(w.combo("cboFirstDayOfTheWeek")->currentText(), QStringLiteral("Monday"));
+    QCOMPARE(w.focus(), w.button("cmdNew"));   // the first thing to do, under the keyboard at once
 
     w.click("cmdNew");
     w.box("txtSchoolName")->setFocus(Qt::TabFocusReason);

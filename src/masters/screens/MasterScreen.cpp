@@ -124,21 +124,14 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
     ConnectGuarded(m_search, &QLineEdit::textChanged, this, [this] { LoadGrid(); });
 
     auto* buttons = frame(m_d.buttonFrameName, QString(), this);
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setSpacing(2);
-    auto button = [&](const QString& name, const QString& text, QStyle::StandardPixmap picture) {
-        auto* b = new shell::PictureButton(style()->standardIcon(picture), text, buttons);
-        b->setObjectName(name);
-        buttonRow->addWidget(b);
-        return b;
-    };
-    cmdNew = button(QStringLiteral("cmdNew"), QStringLiteral("&New"), QStyle::SP_FileIcon);
-    cmdEdit = button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView);
-    cmdDelete = button(QStringLiteral("cmdDelete"), m_d.deleteCaption, QStyle::SP_TrashIcon);
+    const shell::EntryButtons row = shell::AddEntryButtons(buttons, m_d.deleteCaption);
+    cmdNew = row.cmdNew;
+    cmdEdit = row.cmdEdit;
+    cmdDelete = row.cmdDelete;
     cmdDelete->setToolTip(m_d.deleteToolTip);
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
-    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton);
-    cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
+    cmdSave = row.cmdSave;
+    cmdCancel = row.cmdCancel;
+    cmdExit = row.cmdExit;
     layout->addWidget(buttons);
     ConnectGuarded(cmdExit, &QPushButton::clicked, this, [this] { exitScreen(); });
 

@@ -1,5 +1,9 @@
 #include "shell/screens/PictureButton.h"
 
+#include <QStyle>
+
+#include <QHBoxLayout>
+
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -44,6 +48,27 @@ void PictureButton::paintEvent(QPaintEvent*) {
     const QRect textRect(inner.left(), top + kPicture + kGap, inner.width(), fontMetrics().height());
     p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(), isEnabled(),
                    caption, QPalette::ButtonText);
+}
+
+EntryButtons AddEntryButtons(QWidget* frame, const QString& deleteCaption) {
+    auto* row = new QHBoxLayout(frame);
+    row->setSpacing(2);
+    auto button = [&](const QString& name, const QString& text, QStyle::StandardPixmap picture) {
+        auto* b = new PictureButton(frame->style()->standardIcon(picture), text, frame);
+        b->setObjectName(name);
+        row->addWidget(b);
+        return b;
+    };
+    EntryButtons b;
+    b.cmdNew = button(QStringLiteral("cmdNew"), QStringLiteral("&New"), QStyle::SP_FileIcon);
+    b.cmdEdit = button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView);
+    if (!deleteCaption.isEmpty())
+        b.cmdDelete = button(QStringLiteral("cmdDelete"), deleteCaption, QStyle::SP_TrashIcon);
+    b.cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
+    b.cmdCancel =
+        button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton);
+    b.cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
+    return b;
 }
 
 }   // namespace shell

@@ -19,4 +19,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// The row of entry buttons of the entry screens, each a picture button named as the screens name it.
+struct EntryButtons {
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdDelete = nullptr;   // only where the screen deletes
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdExit = nullptr;
+};
+// Lays New, Edit, Delete (when deleteCaption is not empty), Save, Cancel and Exit out in a row on the
+// frame, which must have no layout yet.
+EntryButtons AddEntryButtons(QWidget* frame, const QString& deleteCaption = QString());
+
 }   // namespace shell

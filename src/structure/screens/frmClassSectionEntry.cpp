@@ -111,18 +111,12 @@ frmClassSectionEntry::frmClassSectionEntry()
     right->addWidget(Frame1);
 
     fraButtons = frame(QStringLiteral("fraButtons"), QString(), this);
-    auto* buttonRow = new QHBoxLayout(fraButtons);
-    auto button = [&](const QString& name, const QString& text, QStyle::StandardPixmap picture) {
-        auto* b = new shell::PictureButton(style()->standardIcon(picture), text, fraButtons);
-        b->setObjectName(name);
-        buttonRow->addWidget(b);
-        return b;
-    };
-    cmdNew = button(QStringLiteral("cmdNew"), QStringLiteral("&New"), QStyle::SP_FileIcon);
-    cmdEdit = button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView);
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
-    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton);
-    cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
+    const shell::EntryButtons entry = shell::AddEntryButtons(fraButtons);
+    cmdNew = entry.cmdNew;
+    cmdEdit = entry.cmdEdit;
+    cmdSave = entry.cmdSave;
+    cmdCancel = entry.cmdCancel;
+    cmdExit = entry.cmdExit;
     layout->addWidget(fraButtons);
 
     txtClassName = makeEditor(QStringLiteral("txtClassName"), 4, msgClassDetails);

@@ -144,19 +144,12 @@ frmSchoolSetup::frmSchoolSetup()
 
     fraButtons = new QGroupBox(this);
     fraButtons->setObjectName(QStringLiteral("fraButtons"));
-    auto* buttonRow = new QHBoxLayout(fraButtons);
-    buttonRow->setSpacing(2);
-    auto button = [&](const QString& name, const QString& text, QStyle::StandardPixmap picture) {
-        auto* b = new shell::PictureButton(style()->standardIcon(picture), text, fraButtons);
-        b->setObjectName(name);
-        buttonRow->addWidget(b);
-        return b;
-    };
-    cmdNew = button(QStringLiteral("cmdNew"), QStringLiteral("&New"), QStyle::SP_FileIcon);
-    cmdEdit = button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView);
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
-    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton);
-    cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
+    const shell::EntryButtons entry = shell::AddEntryButtons(fraButtons);
+    cmdNew = entry.cmdNew;
+    cmdEdit = entry.cmdEdit;
+    cmdSave = entry.cmdSave;
+    cmdCancel = entry.cmdCancel;
+    cmdExit = entry.cmdExit;
     cmdExit->setToolTip(QStringLiteral("Exit"));
     layout->addWidget(fraButtons);
 
