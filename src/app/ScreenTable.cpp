@@ -15,6 +15,7 @@
 #include "structure/screens/frmSchoolSetup.h"
 #include "structure/screens/frmTeacherMaster.h"
 #include "structure/screens/frmTeacherSearch.h"
+#include "views/screens/TimeTableScreen.h"
 
 namespace app {
 
@@ -38,6 +39,12 @@ void RegisterScreens() {
         {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},
         {QStringLiteral("frmUtilUserPrivilegeMaster"), &make<shell::frmUtilUserPrivilegeMaster>},
         {QStringLiteral("frmWorkAllotmentEntry"), &make<allotment::frmWorkAllotmentEntry>},
+        {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
+        {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
+        {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},
+        {QStringLiteral("frmrptAllClassesTT"), &make<views::frmrptAllClassesTT>},
+        {QStringLiteral("frmrptAllTeacherTT"), &make<views::frmrptAllTeacherTT>},
+        {QStringLiteral("frmrptFreeTeacherTT"), &make<views::frmrptFreeTeacherTT>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{

@@ -173,20 +173,13 @@ frmWorkAllotmentEntry::frmWorkAllotmentEntry()
 
     auto* buttons = new QGroupBox(this);
     buttons->setObjectName(QStringLiteral("Frame2"));
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setSpacing(2);
-    auto button = [&](const QString& name, const QString& text, QStyle::StandardPixmap picture) {
-        auto* b = new shell::PictureButton(style()->standardIcon(picture), text, buttons);
-        b->setObjectName(name);
-        buttonRow->addWidget(b);
-        return b;
-    };
-    cmdNew = button(QStringLiteral("cmdNew"), QStringLiteral("&New"), QStyle::SP_FileIcon);
-    cmdEdit = button(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView);
-    cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStyle::SP_TrashIcon);
-    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
-    cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton);
-    cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
+    const shell::EntryButtons row = shell::AddEntryButtons(buttons, QStringLiteral("&Delete"));
+    cmdNew = row.cmdNew;
+    cmdEdit = row.cmdEdit;
+    cmdDelete = row.cmdDelete;
+    cmdSave = row.cmdSave;
+    cmdCancel = row.cmdCancel;
+    cmdExit = row.cmdExit;
     bottom->addWidget(buttons, 1);
     layout->addLayout(bottom);
     ConnectGuarded(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });

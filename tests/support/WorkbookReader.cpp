@@ -1,0 +1,84 @@
+#include "support/WorkbookReader.h"
+
+#include <QProcess>
+#include <QXmlStreamReader>
+
+namespace testing {
+
+QString columnName(int col) {
+    QString name;
+    for (; col > 0; col = (col - 1) / 26)
+        name.prepend(QChar('A' + (col - 1) % 26));
+    return name;
+}
+
+QString cellRef(int row, int col) { return columnName(col) + QString::number(row); }
+
+QByteArray unzipPart(const QString& xlsx, const QString& part) {
+    QProcess p;
+    p.start("unzip", {"-p", xlsx, part});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        qFatal("unzip failed on %s", qPrintable(part));
+    return p.readAllStandardOutput();
+}
+
+Workbook::Workbook(const QString& path) {
+    QStringList strings;
+    QXmlStreamReader ss(unzipPart(path, "xl/sharedStrings.xml"));
+    while (!ss.atEnd())
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QLatin1String("t"))
+            strings << ss.readElementText();
+
+    // A border counts when all four edges are thin.
+    QList<int> borders;
+    QXmlStreamReader st(unzipPart(path, "xl/styles.xml"));
+    bool inXfs = false;
+    while (!st.atEnd()) {
+        st.readNext();
+        if (st.isStartElement() && st.name() == QLatin1String("border"))
+            borders << 0;
+        if (st.isStartElement() && st.attributes().value("style") == QLatin1String("thin") &&
+            QStringList{"left", "right", "top", "bottom"}.contains(st.name().toString()))
+            ++borders.last();
+        if (st.name() == QLatin1String("cellXfs"))
+            inXfs = st.isStartElement();
+        if (inXfs && st.isStartElement() && st.name() == QLatin1String("xf")) {
+            Style s;
+            s.numFmtId = st.attributes().value("numFmtId").toInt();
+            s.border = borders.value(st.attributes().value("borderId").toInt()) == 4;
+            styles << s;
+        }
+        if (inXfs && st.isStartElement() && st.name() == QLatin1String("alignment")) {
+            styles.last().horizontal = st.attributes().value("horizontal").toString();
+            styles.last().vertical = st.attributes().value("vertical").toString();
+            styles.last().wrap = st.attributes().value("wrapText") == QLatin1String("1");
+        }
+    }
+
+    QXmlStreamReader sh(unzipPart(path, "xl/worksheets/sheet1.xml"));
+    QString ref;
+    while (!sh.atEnd()) {
+        sh.readNext();
+        if (!sh.isStartElement())
+            continue;
+        const auto a = sh.attributes();
+        if (sh.name() == QLatin1String("c")) {
+            ref = a.value("r").toString();
+            Cell& c = cells[ref];
+            c.style = a.value("s").toInt();
+            c.shared = a.value("t") == QLatin1String("s");
+        } else if (sh.name() == QLatin1String("v")) {
+            const QString v = sh.readElementText();
+            cells[ref].text = cells[ref].shared ? strings.value(v.toInt()) : v;
+        } else if (sh.name() == QLatin1String("f")) {
+            cells[ref].formula = true;
+        } else if (sh.name() == QLatin1String("mergeCell")) {
+            merges << a.value("ref").toString();
+        } else if (sh.name() == QLatin1String("col")) {
+            for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c)
+                widths[c] = a.value("width").toDouble();
+        }
+    }
+}
+
+}   // namespace testing
