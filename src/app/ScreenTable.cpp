@@ -4,6 +4,7 @@
 
 // Each screen's header, for the table below.
 #include "allotment/screens/frmWorkAllotmentEntry.h"
+#include "allotment/screens/frmBlankPeriods.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"
@@ -34,6 +35,7 @@ void RegisterScreens() {
         {QStringLiteral("frmTeacherMaster"), &make<structure::frmTeacherMaster>},
         {QStringLiteral("frmTeacherSearch"), &make<structure::frmTeacherSearch>},
         {QStringLiteral("frmClasswiseWorkingDaysSetup"), &make<structure::frmClasswiseWorkingDaysSetup>},
+        {QStringLiteral("frmBlankPeriods"), &make<allotment::frmBlankPeriods>},
         {QStringLiteral("frmHelp"), &shell::frmHelp::Create},
         {QStringLiteral("frmOptions"), &make<shell::frmOptions>},
         {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},

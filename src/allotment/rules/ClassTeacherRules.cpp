@@ -1,0 +1,157 @@
+#include "allotment/rules/ClassTeacherRules.h"
+
+#include "data/Database.h"
+
+namespace allotment {
+
+namespace {
+
+std::vector<ComboEntry> entries(data::Database& db, const QString& sql, const data::Params& params = {}) {
+    std::vector<ComboEntry> list;
+    for (const data::Row& r : db.select(sql, params))
+        list.push_back({r.toInt(0), r.toText(1)});
+    return list;
+}
+
+// The code itself when the period table holds it, else 0.
+int existingPeriodCode(data::Database& db, int periodCode) {
+    if (periodCode <= 0)
+        return 0;
+    return db.exists(QStringLiteral("SELECT 1 FROM PeriodDuration WHERE PeriodCode=?"), {periodCode})
+               ? periodCode
+               : 0;
+}
+
+const QString kClearColumns = QStringLiteral("ClassCode=0, DivisionCode=0, SubjectCode=0, PeriodCode=0");
+
+}   // namespace
+
+std::vector<ComboEntry> classEntries(data::Database& db) {
+    return entries(db,
+                   QStringLiteral("SELECT ClassCode, ClassName FROM ClassDivisionMaster WHERE ClassCode>0 "
+                                  "ORDER BY ClassOrder, ClassCode"));
+}
+
+std::vector<ComboEntry> divisionEntries(data::Database& db, int classCode) {
+    return entries(
+        db,
+        QStringLiteral("SELECT DivisionCode, DivisionName FROM ClassDivisionDetails WHERE ClassCode=? "
+                       "ORDER BY DivisionName, DivisionCode"),
+        {classCode});
+}
+
+std::vector<ComboEntry> allottedTeacherEntries(data::Database& db) {
+    return entries(db, QStringLiteral("SELECT DISTINCT t.TeacherCode, t.TeacherName FROM TeacherMaster t "
+                                      "JOIN WorkAllotmentEntry w ON w.TeacherCode=t.TeacherCode "
+                                      "ORDER BY t.TeacherName, t.TeacherCode"));
+}
+
+std::vector<ComboEntry> classDivisionTeacherEntries(data::Database& db, int classCode, int divisionCode) {
+    return entries(db,
+                   QStringLiteral("SELECT DISTINCT t.TeacherCode, t.TeacherName FROM TeacherMaster t "
+                                  "JOIN WorkAllotmentEntry w ON w.TeacherCode=t.TeacherCode "
+                                  "WHERE w.ClassCode=? AND w.DivisionCode=? "
+                                  "  AND w.CCSystem IS NULL AND w.CTSystem IS NULL "
+                                  "ORDER BY t.TeacherName, t.TeacherCode"),
+                   {classCode, divisionCode});
+}
+
+std::vector<ComboEntry> classDivisionSubjectEntries(data::Database& db, int classCode, int divisionCode,
+                                                    int teacherCode) {
+    if (teacherCode > 0)
+        return entries(db,
+                       QStringLiteral("SELECT DISTINCT s.SubjectCode, s.SubjectName FROM SubjectMaster s "
+                                      "JOIN WorkAllotmentEntry w ON w.SubjectCode=s.SubjectCode "
+                                      "WHERE w.ClassCode=? AND w.DivisionCode=? AND w.TeacherCode=? "
+                                      "  AND w.CCSystem IS NULL AND w.CTSystem IS NULL "
+                                      "ORDER BY s.SubjectName, s.SubjectCode"),
+                       {classCode, divisionCode, teacherCode});
+    return entries(db,
+                   QStringLiteral("SELECT DISTINCT s.SubjectCode, s.SubjectName FROM SubjectMaster s "
+                                  "JOIN WorkAllotmentEntry w ON w.SubjectCode=s.SubjectCode "
+                                  "WHERE w.ClassCode=? AND w.DivisionCode=? "
+                                  "ORDER BY s.SubjectName, s.SubjectCode"),
+                   {classCode, divisionCode});
+}
+
+std::vector<ComboEntry> uniformPeriodEntries(data::Database& db) {
+    // Text order on purpose: with the default names P10 comes before P2, as the users know the list.
+    return entries(db, QStringLiteral("SELECT PeriodCode, PeriodName FROM PeriodDuration WHERE PeriodCode>0 "
+                                      "ORDER BY PeriodName, PeriodCode"));
+}
+
+std::optional<ClassTeacherEntry> classTeacherEntryOf(data::Database& db, int classCode, int divisionCode) {
+    const data::Rows rows = db.select(
+        QStringLiteral("SELECT t.TeacherCode, t.TeacherName, s.SubjectCode, s.SubjectName, t.PeriodCode, "
+                       "  p.PeriodName "
+                       "FROM TeacherMaster t JOIN SubjectMaster s ON s.SubjectCode=t.SubjectCode "
+                       "LEFT JOIN PeriodDuration p ON p.PeriodCode=t.PeriodCode AND t.PeriodCode>0 "
+                       "WHERE t.ClassCode=? AND t.DivisionCode=? ORDER BY t.TeacherCode LIMIT 1"),
+        {classCode, divisionCode});
+    if (rows.empty())
+        return std::nullopt;
+    const data::Row& r = rows.front();
+    ClassTeacherEntry e{r.toInt(0), r.toText(1), r.toInt(2), r.toText(3), 0, {}};
+    if (!r.isNull(5)) {
+        e.periodCode = r.toInt(4);
+        e.periodName = r.toText(5);
+    }
+    return e;
+}
+
+std::optional<ClassTeacherPost> classTeacherPostOf(data::Database& db, int teacherCode) {
+    const data::Rows rows = db.select(
+        QStringLiteral(
+            "SELECT t.ClassCode, t.DivisionCode, c.ClassName, d.DivisionName FROM TeacherMaster t "
+            "JOIN ClassDivisionMaster c ON c.ClassCode=t.ClassCode "
+            "JOIN ClassDivisionDetails d ON d.ClassCode=t.ClassCode AND d.DivisionCode=t.DivisionCode "
+            "WHERE t.TeacherCode=? AND t.ClassCode>0 AND t.DivisionCode>0 AND t.SubjectCode>0"),
+        {teacherCode});
+    if (rows.empty())
+        return std::nullopt;
+    const data::Row& r = rows.front();
+    return ClassTeacherPost{r.toInt(0), r.toInt(1), r.toText(2), r.toText(3)};
+}
+
+bool isSubjectAllotted(data::Database& db, int classCode, int divisionCode, int teacherCode,
+                       int subjectCode) {
+    return db.exists(QStringLiteral("SELECT 1 FROM WorkAllotmentEntry WHERE ClassCode=? AND DivisionCode=? "
+                                    "AND TeacherCode=? AND SubjectCode=?"),
+                     {classCode, divisionCode, teacherCode, subjectCode});
+}
+
+ClassTeacherSave saveClassTeacher(data::Database& db, const ClassTeacherChoice& c, bool editMode) {
+    data::Transaction tx(db);
+    // Checked inside the transaction, so that another workstation cannot remove the row in between.
+    if (!isSubjectAllotted(db, c.classCode, c.divisionCode, c.teacherCode, c.subjectCode))
+        return ClassTeacherSave::AllotmentMissing;
+    if (editMode)
+        db.execute(QStringLiteral("UPDATE TeacherMaster SET ") + kClearColumns +
+                       QStringLiteral(" WHERE ClassCode=? AND DivisionCode=?"),
+                   {c.classCode, c.divisionCode});
+    db.execute(
+        QStringLiteral("UPDATE TeacherMaster SET ClassCode=?, DivisionCode=?, SubjectCode=?, PeriodCode=? "
+                       "WHERE TeacherCode=?"),
+        {c.classCode, c.divisionCode, c.subjectCode, existingPeriodCode(db, c.periodCode), c.teacherCode});
+    tx.commit();
+    return ClassTeacherSave::Saved;
+}
+
+void deleteClassTeacher(data::Database& db, int teacherCode) {
+    data::Transaction tx(db);
+    db.execute(QStringLiteral("UPDATE TeacherMaster SET ") + kClearColumns +
+                   QStringLiteral(" WHERE TeacherCode=?"),
+               {teacherCode});
+    tx.commit();
+}
+
+QString alreadyClassTeacherQuestion() {
+    return QStringLiteral(
+        "This Teacher Has Already Been Assigned As A Class Teacher\rDo You Want To View The Details ?");
+}
+
+QString deleteClassTeacherQuestion() {
+    return QStringLiteral("Do You Want To Delete This Class Teacher Entry ?");
+}
+
+}   // namespace allotment

@@ -1,0 +1,198 @@
+// The class-teacher rules: the lists the screen offers, the entry of a class-division, the teacher's
+// post, Save (a change of teacher in Edit moves the entry in one transaction, a vanished allotment row
+// refuses, a uniform period missing from the period table is stored as 0), Delete; and the list of the
+// class-divisions whose allotment exceeds the week.
+
+#include "allotment/rules/ClassTeacherRules.h"
+#include "allotment/rules/OverAllottedRules.h"
+#include "data/Database.h"
+#include "shell/rules/modVaviDizer.h"
+#include "support/ScreenTest.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+using namespace allotment;
+
+namespace {
+
+QStringList names(const std::vector<ComboEntry>& list) {
+    QStringList l;
+    for (const ComboEntry& e : list)
+        l << e.name;
+    return l;
+}
+
+// ClassCode:DivisionCode:SubjectCode:PeriodCode of a teacher's row.
+QString columnsOf(data::Database& db, int teacher) {
+    const data::Row r =
+        db.select("SELECT ClassCode, DivisionCode, SubjectCode, PeriodCode FROM TeacherMaster "
+                  "WHERE TeacherCode=?",
+                  {teacher})
+            .front();
+    return QStringLiteral("%1:%2:%3:%4").arg(r.toInt(0)).arg(r.toInt(1)).arg(r.toInt(2)).arg(r.toInt(3));
+}
+
+void addCombinedRow(data::Database& db, int teacher, int cls, int div, int subject, const QVariant& cc,
+                    const QVariant& ct) {
+    db.execute("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+               "NoOfSectionPeriods, CCSystem, CTSystem) VALUES (?, ?, ?, ?, 2, ?, ?)",
+               {teacher, cls, div, subject, cc, ct});
+}
+
+// A school of 5 days of 8 periods (P1..P8, then P10 added); classes "Ten" (code 1, divisions A, B)
+// and "Nine" (code 2, one division, placed first); subjects 1..3; teachers 1..4.
+void addSchool(testing::TestDatabase& t) {
+    data::Transaction tx(t.db());
+    t.setSchool(5, 8, 8);
+    t.db().execute("INSERT INTO PeriodDuration (PeriodCode, PeriodName, Minutes) VALUES (10, 'P10', 40)");
+    t.addClass(1, "Ten", 2, 2);
+    t.addClass(2, "Nine", 1, 1);
+    t.addSubject(1, "Maths", "M");
+    t.addSubject(2, "English", "E");
+    t.addSubject(3, "Art", "A");
+    t.addTeacher(1, "Zed", "Z");
+    t.addTeacher(2, "Amy", "Am");
+    t.addTeacher(3, "Bob", "B");
+    t.addTeacher(4, "Cal", "C");
+    t.addAllotment(1, 1, 1, 1, 6);
+    t.addAllotment(1, 1, 1, 2, 4);   // Zed teaches Ten A two subjects
+    t.addAllotment(2, 1, 1, 2, 5);
+    t.addAllotment(2, 2, 1, 1, 5);
+    addCombinedRow(t.db(), 3, 1, 1, 3, "Y", "");   // Bob only through combined rows
+    addCombinedRow(t.db(), 3, 1, 1, 3, "", "Y");
+    tx.commit();
+}
+
+}   // namespace
+
+class tst_ClassTeacherRules : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lists() {
+        testing::TestDatabase t;
+        addSchool(t);
+        QCOMPARE(names(classEntries(t.db())), QStringList({"Nine", "Ten"}));
+        QCOMPARE(names(divisionEntries(t.db(), 1)), QStringList({"A", "B"}));
+        QCOMPARE(names(allottedTeacherEntries(t.db())), QStringList({"Amy", "Bob", "Zed"}));
+        // Bob teaches Ten A only through combined rows; Zed's two subjects give him one item.
+        QCOMPARE(names(classDivisionTeacherEntries(t.db(), 1, 1)), QStringList({"Amy", "Zed"}));
+        QCOMPARE(names(classDivisionSubjectEntries(t.db(), 1, 1, 0)),
+                 QStringList({"Art", "English", "Maths"}));
+        QCOMPARE(names(classDivisionSubjectEntries(t.db(), 1, 1, 1)), QStringList({"English", "Maths"}));
+        QCOMPARE(names(classDivisionSubjectEntries(t.db(), 1, 1, 3)), QStringList());
+        QCOMPARE(names(uniformPeriodEntries(t.db())),
+                 QStringList({"P1", "P10", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}));
+    }
+
+    void saveShowAndPost() {
+        testing::TestDatabase t;
+        addSchool(t);
+        QVERIFY(!classTeacherEntryOf(t.db(), 1, 1));
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 2, 3}, false), ClassTeacherSave::Saved);
+        QCOMPARE(columnsOf(t.db(), 1), QString("1:1:2:3"));
+        const auto e = classTeacherEntryOf(t.db(), 1, 1);
+        QVERIFY(e);
+        QCOMPARE(e->teacherName, QString("Zed"));
+        QCOMPARE(e->subjectName, QString("English"));
+        QCOMPARE(e->periodCode, 3);
+        QCOMPARE(e->periodName, QString("P3"));
+        const auto post = classTeacherPostOf(t.db(), 1);
+        QVERIFY(post);
+        QCOMPARE(post->className + post->divisionName, QString("TenA"));
+        QVERIFY(!classTeacherPostOf(t.db(), 2));
+    }
+
+    // The edit that changes the teacher clears the old holder and fills the new one in one transaction.
+    void changingTheTeacherInEditMovesTheEntry() {
+        testing::TestDatabase t;
+        addSchool(t);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 0}, false), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 2, 2, 4}, true), ClassTeacherSave::Saved);
+        QCOMPARE(columnsOf(t.db(), 1), QString("0:0:0:0"));
+        QCOMPARE(columnsOf(t.db(), 2), QString("1:1:2:4"));
+        QCOMPARE(
+            t.db().scalar("SELECT count(*) FROM TeacherMaster WHERE ClassCode=1 AND DivisionCode=1").toInt(),
+            1);
+        QVERIFY(!t.db().inTransaction());
+    }
+
+    // Another workstation removed the allotment row between the choice and Save: nothing is written.
+    void allotmentDeletedBeforeSaveRefuses() {
+        testing::TestDatabase t;
+        addSchool(t);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 0}, false), ClassTeacherSave::Saved);
+        t.db().execute("DELETE FROM WorkAllotmentEntry WHERE TeacherCode=2 AND SubjectCode=2");
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 2, 2, 0}, true), ClassTeacherSave::AllotmentMissing);
+        QCOMPARE(columnsOf(t.db(), 1), QString("1:1:1:0"));
+        QCOMPARE(columnsOf(t.db(), 2), QString("0:0:0:0"));
+        QVERIFY(!t.db().inTransaction());
+    }
+
+    void uniformPeriodMissingFromThePeriodTableIsZero() {
+        testing::TestDatabase t;
+        addSchool(t);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 5}, false), ClassTeacherSave::Saved);
+        t.db().execute("DELETE FROM PeriodDuration WHERE PeriodCode=5");
+        const auto e = classTeacherEntryOf(t.db(), 1, 1);
+        QVERIFY(e);
+        QCOMPARE(e->periodCode, 0);
+        QCOMPARE(e->periodName, QString());
+        // Saved again as shown, or with the vanished code itself: 0 either way.
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 5}, true), ClassTeacherSave::Saved);
+        QCOMPARE(columnsOf(t.db(), 1), QString("1:1:1:0"));
+    }
+
+    void deleteClearsOnlyTheFourColumns() {
+        testing::TestDatabase t;
+        addSchool(t);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 2}, false), ClassTeacherSave::Saved);
+        deleteClassTeacher(t.db(), 1);
+        QCOMPARE(columnsOf(t.db(), 1), QString("0:0:0:0"));
+        QCOMPARE(t.db().scalar("SELECT count(*) FROM WorkAllotmentEntry WHERE TeacherCode=1").toInt(), 2);
+        QVERIFY(!classTeacherEntryOf(t.db(), 1, 1));
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 2, 2, 0}, false), ClassTeacherSave::Saved);
+    }
+
+    // The week is 40 periods: a load of 40 is not listed, 41 shows -1; serial numbers only count the
+    // listed rows; combined teacher rows do not count, combined class rows do; a load without an existing
+    // teacher behind any of its rows is not a candidate.
+    void overAllottedList() {
+        testing::TestDatabase t;
+        {
+            data::Transaction tx(t.db());
+            t.setSchool(5, 8, 8);
+            t.addClass(1, "One", 1, 1);
+            t.addClass(2, "Two", 2, 2);
+            t.addClass(3, "Three", 1, 3);
+            t.addSubject(1, "Maths", "M");
+            t.addTeacher(1, "Zed", "Z");
+            t.addAllotment(1, 1, 1, 1, 40);   // One A: exactly the week
+            t.addAllotment(1, 2, 1, 1, 41);   // Two A: one too many
+            t.addAllotment(1, 2, 2, 1, 38);   // Two B: 38 + 3 combined-class = 41; + 5 combined-teacher
+            addCombinedRow(t.db(), 1, 2, 2, 1, "Y", "");
+            t.db().execute("UPDATE WorkAllotmentEntry SET NoOfSectionPeriods=3 WHERE CCSystem='Y'");
+            addCombinedRow(t.db(), 1, 2, 2, 1, "", "Y");
+            t.db().execute("UPDATE WorkAllotmentEntry SET NoOfSectionPeriods=5 WHERE CTSystem='Y'");
+            t.db().execute(
+                "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                "NoOfSectionPeriods) VALUES (9, 3, 1, 1, 50)");
+            tx.commit();
+        }
+        QVERIFY(modVaviDizer::IsPeriodsExceeded(t.db(), 40));
+        const std::vector<OverAllottedRow> rows = overAllottedClassDivisions(t.db(), 40);
+        QCOMPARE(int(rows.size()), 2);
+        QCOMPARE(rows[0].serialNo, 1);
+        QCOMPARE(rows[0].className + rows[0].divisionName, QString("TwoA"));
+        QCOMPARE(rows[0].periods, -1);
+        QCOMPARE(rows[1].serialNo, 2);
+        QCOMPARE(rows[1].className + rows[1].divisionName, QString("TwoB"));
+        QCOMPARE(rows[1].periods, -1);
+        QVERIFY(overAllottedClassDivisions(t.db(), 41).empty());
+        QVERIFY(!modVaviDizer::IsPeriodsExceeded(t.db(), 41));
+    }
+};
+
+VD_TEST_MAIN(tst_ClassTeacherRules)
+#include "tst_classteacherrules.moc"
