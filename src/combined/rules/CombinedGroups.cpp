@@ -1,0 +1,441 @@
+#include "combined/rules/CombinedGroups.h"
+
+#include "data/Database.h"
+#include "shell/rules/modVaviDizer.h"
+
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace combined {
+
+namespace texts {
+const QString kSaved = QStringLiteral("Record Saved");
+const QString kUpdated = QStringLiteral("Record Updated");
+const QString kDeleted = QStringLiteral("Record Deleted");
+const QString kMasterDeleted = QStringLiteral("Selected Master Data Is Deleted.\rYou Cannot Save This Data.");
+const QString kGroupPlaced =
+    QStringLiteral("Already Time Table Entry Exists For This Group\rSo Modification Is Not Allowed");
+const QString kSamePeriods = QStringLiteral("Selected 'No. Of Periods' Should Be Same");
+const QString kSameClassDivision =
+    QStringLiteral("Already Selected Class-Division Exists In This Group\rClass-Division Should Be Different "
+                   "For Combined Subject Entry");
+
+QString toBeCombined(Kind kind) {
+    switch (kind) {
+    case Kind::Subject:
+        return QStringLiteral("Select Class-Division-Subject-Teacher To Be Combined");
+    case Kind::Teacher:
+        return QStringLiteral("Select Teacher-Subject To Be Combined");
+    case Kind::Class:
+        break;
+    }
+    return QStringLiteral("Select Class-Division To Be Combined");
+}
+
+// "Combined Subject Entry", "Combined Teacher Entry", "Combined Class Entry".
+QString entryName(Kind kind) {
+    const char* name = kind == Kind::Subject ? "Subject" : kind == Kind::Teacher ? "Teacher" : "Class";
+    return QStringLiteral("Combined %1 Entry").arg(QLatin1String(name));
+}
+
+QString alreadyExistsForSelection(Kind kind) {
+    return QStringLiteral("%1 Already Exists For This Selection").arg(entryName(kind));
+}
+}   // namespace texts
+
+using namespace texts;
+
+const QString kCountsForTeacher = QStringLiteral("COALESCE(CCSystem,'')<>'Y'");
+const QString kCountsForClassDivision = QStringLiteral("COALESCE(CTSystem,'')<>'Y'");
+
+namespace {
+
+// The number and system columns of a kind; fixed names, never from input.
+struct KindColumns {
+    const char* flag;
+    const char* number;
+    const char* system;   // empty for the combined subject kind
+};
+
+KindColumns columnsOf(Kind kind) {
+    switch (kind) {
+    case Kind::Subject:
+        return {"CP", "CPGroupNo", ""};
+    case Kind::Teacher:
+        return {"CT", "CTGroupNo", "CTSystem"};
+    case Kind::Class:
+        break;
+    }
+    return {"CC", "CCGroupNo", "CCSystem"};
+}
+
+const QString kRowColumns = QStringLiteral(
+    "TeacherCode, ClassCode, DivisionCode, SubjectCode, COALESCE(NoOfSectionPeriods,0), CPGroupNo, "
+    "CCGroupNo, CTGroupNo, COALESCE(CCSystem,''), COALESCE(CTSystem,'')");
+
+GroupRow toGroupRow(const data::Row& r) {
+    GroupRow g;
+    g.codes = {r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
+    g.periods = r.toInt(4);
+    g.cpGroupNo = r.toInt(5);
+    g.ccGroupNo = r.toInt(6);
+    g.ctGroupNo = r.toInt(7);
+    g.ccSystem = r.toText(8) == QLatin1String("Y");
+    g.ctSystem = r.toText(9) == QLatin1String("Y");
+    return g;
+}
+
+std::vector<GroupRow> selectRows(data::Database& db, const QString& where, const data::Params& params) {
+    std::vector<GroupRow> out;
+    for (const data::Row& r :
+         db.select(QStringLiteral("SELECT %1 FROM WorkAllotmentEntry WHERE %2 ORDER BY rowid")
+                       .arg(kRowColumns, where),
+                   params))
+        out.push_back(toGroupRow(r));
+    return out;
+}
+
+const QString kFourCodes =
+    QStringLiteral("TeacherCode=? AND ClassCode=? AND DivisionCode=? AND SubjectCode=?");
+data::Params fourCodes(const Allotment& a) { return {a.teacher, a.classCode, a.division, a.subject}; }
+
+QString nameOf(data::Database& db, const char* table, const char* codeColumn, const char* nameColumn,
+               int code) {
+    return db
+        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                    .arg(QLatin1String(nameColumn), QLatin1String(table), QLatin1String(codeColumn)),
+                {code})
+        .toString()
+        .trimmed();
+}
+
+// The 16-bit ceiling the group numbers have always had; a counter past it ends the save as an error.
+constexpr int kLastGroupNumber = 32767;
+
+int drawNumber(data::Database& db, Kind kind) {
+    const int n = modVaviDizer::GetNextNo(db, kindId(kind));
+    if (n > kLastGroupNumber || n < 1)
+        throw data::DbError(0, QStringLiteral("Overflow"));
+    return n;
+}
+
+// A teacher who would stand in two class-divisions (or two subjects) in one slot: two rows of the
+// group that both count in the teacher's load and share the teacher. The refusal names the teacher
+// and the subject of the second row.
+std::optional<QString> doubleBookedTeacher(data::Database& db, Kind kind, const Allotment& start) {
+    std::set<int> seen;
+    for (const GroupRow& row : groupMembers(db, start)) {
+        if (!row.countsForTeacher())
+            continue;
+        if (seen.insert(row.codes.teacher).second)
+            continue;
+        const QString teacher = nameOf(db, "TeacherMaster", "TeacherCode", "TeacherName", row.codes.teacher);
+        const QString subject = nameOf(db, "SubjectMaster", "SubjectCode", "SubjectName", row.codes.subject);
+        return QStringLiteral(
+                   "The Teacher %1 Would Teach Twice At Once In This Group, Also For The Subject %2\r"
+                   "Hence You Cannot Have This Teacher In %3")
+            .arg(teacher, subject, entryName(kind));
+    }
+    return std::nullopt;
+}
+
+SaveResult refusal(const QString& message, bool reset = false, Field focus = Field::None) {
+    SaveResult r;
+    r.message = message;
+    r.resetScreen = reset;
+    r.focus = focus;
+    return r;
+}
+
+}   // namespace
+
+QString kindId(Kind kind) { return QLatin1String(columnsOf(kind).flag); }
+
+int teacherLoad(data::Database& db, int teacherCode) {
+    return db
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(NoOfSectionPeriods),0) FROM WorkAllotmentEntry "
+                               "WHERE TeacherCode=? AND %1")
+                    .arg(kCountsForTeacher),
+                {teacherCode})
+        .toInt();
+}
+
+int classDivisionLoad(data::Database& db, int classCode, int divisionCode) {
+    return db
+        .scalar(QStringLiteral("SELECT COALESCE(SUM(NoOfSectionPeriods),0) FROM WorkAllotmentEntry "
+                               "WHERE ClassCode=? AND DivisionCode=? AND %1")
+                    .arg(kCountsForClassDivision),
+                {classCode, divisionCode})
+        .toInt();
+}
+
+std::vector<GroupRow> rowsOfGroup(data::Database& db, Kind kind, int number) {
+    if (number <= 0)
+        return {};
+    return selectRows(db, QStringLiteral("%1=?").arg(QLatin1String(columnsOf(kind).number)), {number});
+}
+
+std::vector<GroupRow> groupMembers(data::Database& db, const Allotment& start) {
+    std::vector<GroupRow> members = selectRows(db, kFourCodes, fourCodes(start));
+    std::set<std::pair<int, int>> visited;   // (kind, number) already followed
+    auto listed = [&members](const GroupRow& row) {
+        for (const GroupRow& m : members)
+            if (m.codes == row.codes && m.ccSystem == row.ccSystem && m.ctSystem == row.ctSystem)
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < members.size(); ++i) {
+        const GroupRow row = members[i];
+        const std::pair<Kind, int> numbers[] = {
+            {Kind::Subject, row.cpGroupNo}, {Kind::Class, row.ccGroupNo}, {Kind::Teacher, row.ctGroupNo}};
+        for (const auto& [kind, number] : numbers) {
+            if (number <= 0 || !visited.insert({int(kind), number}).second)
+                continue;
+            for (const GroupRow& other : rowsOfGroup(db, kind, number))
+                if (!listed(other))
+                    members.push_back(other);
+        }
+    }
+    return members;
+}
+
+bool hasPlacedPeriods(data::Database& db, const Allotment& a) {
+    return db.exists(QStringLiteral("SELECT 1 FROM VaviDizer WHERE %1").arg(kFourCodes), fourCodes(a));
+}
+
+bool groupHasPlacedPeriods(data::Database& db, Kind kind, int number) {
+    if (number <= 0)
+        return false;
+    return db.exists(
+        QStringLiteral("SELECT 1 FROM WorkAllotmentEntry w JOIN VaviDizer v ON "
+                       "v.TeacherCode=w.TeacherCode AND v.ClassCode=w.ClassCode AND "
+                       "v.DivisionCode=w.DivisionCode AND v.SubjectCode=w.SubjectCode WHERE w.%1=?")
+            .arg(QLatin1String(columnsOf(kind).number)),
+        {number});
+}
+
+bool allotmentExists(data::Database& db, const Allotment& a) {
+    if (a.classCode <= 0 || a.division <= 0 || a.subject <= 0)
+        return false;
+    if (a.teacher <= 0)
+        return db.exists(
+            QStringLiteral("SELECT 1 FROM WorkAllotmentEntry WHERE ClassCode=? AND DivisionCode=? "
+                           "AND SubjectCode=?"),
+            {a.classCode, a.division, a.subject});
+    return db.exists(QStringLiteral("SELECT 1 FROM WorkAllotmentEntry WHERE %1").arg(kFourCodes),
+                     fourCodes(a));
+}
+
+SaveResult saveSubjectGroup(data::Database& db, const SubjectGroupSave& save) {
+    if (!save.editing && save.classCode <= 0)
+        return refusal(QStringLiteral("Select Class"), false, Field::Class);
+    if (!save.editing && save.divisionCode <= 0)
+        return refusal(QStringLiteral("Select Division"), false, Field::Division);
+    if (save.members.size() < 2)
+        return refusal(toBeCombined(Kind::Subject));
+
+    data::Transaction tx(db);
+    for (const Allotment& m : save.members)
+        if (!allotmentExists(db, m))
+            return refusal(kMasterDeleted, true);
+    for (const Allotment& m : save.members)
+        if (hasPlacedPeriods(db, m))
+            return refusal(QStringLiteral("Time Table Entry Already Exists For The Selected Combination"),
+                           true);
+    if (save.editing) {
+        // Deleted meanwhile on another workstation: writing its number again would reuse it.
+        if (rowsOfGroup(db, Kind::Subject, save.number).empty())
+            return refusal(kMasterDeleted, true);
+        if (groupHasPlacedPeriods(db, Kind::Subject, save.number))
+            return refusal(kGroupPlaced, true);
+    }
+    std::optional<int> periods;
+    std::set<std::pair<int, int>> classDivisions;
+    for (const Allotment& m : save.members) {
+        const GroupRow row = selectRows(db, kFourCodes, fourCodes(m)).front();
+        if (periods && *periods != row.periods)
+            return refusal(kSamePeriods);
+        periods = row.periods;
+        if (!classDivisions.insert({m.classCode, m.division}).second)
+            return refusal(kSameClassDivision);
+        // A member grouped elsewhere meanwhile would be moved out of that group silently.
+        if (row.cpGroupNo > 0 && !(save.editing && row.cpGroupNo == save.number))
+            return refusal(alreadyExistsForSelection(Kind::Subject));
+    }
+
+    if (save.editing)
+        db.execute(QStringLiteral("UPDATE WorkAllotmentEntry SET CP='', CPGroupNo=0 WHERE CPGroupNo=?"),
+                   {save.number});
+    const int n = save.editing ? save.number : drawNumber(db, Kind::Subject);
+    for (const Allotment& m : save.members)
+        db.execute(
+            QStringLiteral("UPDATE WorkAllotmentEntry SET CP='CP', CPGroupNo=? WHERE %1").arg(kFourCodes),
+            {n, m.teacher, m.classCode, m.division, m.subject});
+    if (const auto twice = doubleBookedTeacher(db, Kind::Subject, save.members.front()))
+        return refusal(*twice);
+    tx.commit();
+
+    SaveResult r;
+    r.saved = true;
+    r.number = n;
+    r.message = save.editing ? kUpdated : kSaved;
+    r.resetScreen = true;
+    return r;
+}
+
+SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
+    const bool teacherKind = save.kind == Kind::Teacher;
+    const KindColumns col = columnsOf(save.kind);
+    const Allotment& main = save.main;
+    if (main.classCode <= 0)
+        return refusal(QStringLiteral("Select Class"), false, Field::Class);
+    if (main.division <= 0)
+        return refusal(QStringLiteral("Select Division"), false, Field::Division);
+    if (main.subject <= 0)
+        return refusal(QStringLiteral("Select Subject"), false, Field::Subject);
+    if (save.periods <= 0 || main.teacher <= 0) {
+        SaveResult r = refusal(QStringLiteral("Reselect The Subject"), false, Field::Subject);
+        r.blankField = !teacherKind;
+        return r;
+    }
+    if (save.added.empty())
+        return refusal(toBeCombined(save.kind));
+
+    // The system row each added row stands for.
+    std::vector<Allotment> systemRows;
+    for (const AddedRow& a : save.added)
+        systemRows.push_back(teacherKind ? Allotment{a.teacher, main.classCode, main.division, a.subject}
+                                         : Allotment{main.teacher, a.classCode, a.division, main.subject});
+
+    data::Transaction tx(db);
+    if (!allotmentExists(db, main)) {
+        SaveResult r = refusal(kMasterDeleted, !teacherKind, teacherKind ? Field::Class : Field::None);
+        r.blankField = teacherKind;
+        return r;
+    }
+    // An added row must not duplicate an allotment already there (the group's own rows aside when editing).
+    for (const Allotment& s : systemRows) {
+        const bool taken =
+            save.editing
+                ? db.exists(
+                      QStringLiteral("SELECT 1 FROM WorkAllotmentEntry WHERE ClassCode=? AND DivisionCode=? "
+                                     "AND SubjectCode=? AND %1<>?")
+                          .arg(QLatin1String(col.number)),
+                      {s.classCode, s.division, s.subject, save.number})
+                : allotmentExists(db, {0, s.classCode, s.division, s.subject});
+        if (taken) {
+            SaveResult r = refusal(
+                teacherKind ? QStringLiteral(
+                                  "Already 'Work Allotment Entry' Exists For The Combined Teacher-Subject\r\n"
+                                  "Reselect The Combination")
+                            : QStringLiteral(
+                                  "Already 'Work Allotment Entry' Exists For The Combined Class-Division\r\n"
+                                  "Reselect The Combination"),
+                false, Field::AddList);
+            r.blankField = true;
+            r.clearAdded = true;
+            return r;
+        }
+    }
+    if (hasPlacedPeriods(db, main))
+        return refusal(
+            teacherKind
+                ? QStringLiteral(
+                      "Time Table Entry Already Exists For The Main Class-Division-Subject-Teacher")
+                : QStringLiteral("Time Table Entry Already Exists For The Main Class-Division-Subject"),
+            true);
+    for (const Allotment& s : systemRows)
+        if (hasPlacedPeriods(db, s))
+            return refusal(
+                teacherKind
+                    ? QStringLiteral("Already 'Work Allotment Entry' Exists For The Combined "
+                                     "Class-Division-Subject-Teacher")
+                    : QStringLiteral(
+                          "Already 'Work Allotment Entry' Exists For The Combined Class-Division-Subject"),
+                true);
+    if (save.editing) {
+        if (!db.exists(QStringLiteral("SELECT 1 FROM WorkAllotmentEntry WHERE %1=? AND COALESCE(%2,'')<>'Y'")
+                           .arg(QLatin1String(col.number), QLatin1String(col.system)),
+                       {save.number}))
+            return refusal(kMasterDeleted, true);
+        if (groupHasPlacedPeriods(db, save.kind, save.number))
+            return refusal(kGroupPlaced, true);
+    }
+    // Taking over a row that heads another group of this kind would leave that group's system rows
+    // without a main row.
+    const int mainNumber =
+        db.scalar(QStringLiteral("SELECT MAX(%1) FROM WorkAllotmentEntry WHERE %2 AND COALESCE(%3,'')<>'Y'")
+                      .arg(QLatin1String(col.number), kFourCodes, QLatin1String(col.system)),
+                  fourCodes(main))
+            .toInt();
+    if (mainNumber > 0 && !(save.editing && mainNumber == save.number))
+        return refusal(alreadyExistsForSelection(save.kind), false, Field::Subject);
+
+    if (save.editing)
+        db.execute(QStringLiteral("DELETE FROM WorkAllotmentEntry WHERE %1=? AND %2='Y'")
+                       .arg(QLatin1String(col.number), QLatin1String(col.system)),
+                   {save.number});
+    const int n = save.editing ? save.number : drawNumber(db, save.kind);
+    // The former main row (an edit may move the group to another) loses the number.
+    db.execute(QStringLiteral("UPDATE WorkAllotmentEntry SET %1='', %2=0 WHERE %2=? AND COALESCE(%3,'')<>'Y'")
+                   .arg(QLatin1String(col.flag), QLatin1String(col.number), QLatin1String(col.system)),
+               {n});
+    db.execute(
+        QStringLiteral("UPDATE WorkAllotmentEntry SET %1=?, %2=? WHERE %3 AND COALESCE(%4,'')<>'Y'")
+            .arg(QLatin1String(col.flag), QLatin1String(col.number), kFourCodes, QLatin1String(col.system)),
+        {kindId(save.kind), n, main.teacher, main.classCode, main.division, main.subject});
+    const QString insert = QStringLiteral("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, "
+                                          "DivisionCode, SubjectCode, NoOfSectionPeriods, "
+                                          "CP, CC, CT, CPGroupNo, CCGroupNo, CTGroupNo, CCSystem, CTSystem) "
+                                          "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    for (const Allotment& s : systemRows) {
+        if (teacherKind)
+            db.execute(insert,
+                       {s.teacher, s.classCode, s.division, s.subject, save.periods, QString(""), QString(""),
+                        QStringLiteral("CT"), 0, 0, n, QString(""), QStringLiteral("Y")});
+        else
+            db.execute(insert,
+                       {s.teacher, s.classCode, s.division, s.subject, save.periods, QString(""),
+                        QStringLiteral("CC"), QString(""), 0, n, 0, QStringLiteral("Y"), QString("")});
+    }
+    if (const auto twice = doubleBookedTeacher(db, save.kind, main))
+        return refusal(*twice);
+    tx.commit();
+
+    SaveResult r;
+    r.saved = true;
+    r.number = n;
+    r.message = save.editing ? kUpdated : kSaved;
+    r.resetScreen = true;
+    return r;
+}
+
+DeleteResult deleteSubjectGroup(data::Database& db, int number) {
+    // No lock against placed periods: they stay as ordinary periods of each former member.
+    data::Transaction tx(db);
+    db.execute(QStringLiteral("UPDATE WorkAllotmentEntry SET CP='', CPGroupNo=0 WHERE CPGroupNo=?"),
+               {number});
+    tx.commit();
+    return {true, kDeleted};
+}
+
+DeleteResult deleteMainGroup(data::Database& db, Kind kind, int number) {
+    const KindColumns col = columnsOf(kind);
+    data::Transaction tx(db);
+    if (groupHasPlacedPeriods(db, kind, number))
+        return {false,
+                QStringLiteral("Already Time Table Entry Exists For This Group\r\nSo You Cannot Delete This "
+                               "Group\r\n(If You Want To Delete, You Have To Delete The Corresponding "
+                               "VaviDizer Entries)")};
+    db.execute(QStringLiteral("DELETE FROM WorkAllotmentEntry WHERE %1=? AND %2='Y'")
+                   .arg(QLatin1String(col.number), QLatin1String(col.system)),
+               {number});
+    db.execute(QStringLiteral("UPDATE WorkAllotmentEntry SET %1='', %2=0 WHERE %2=?")
+                   .arg(QLatin1String(col.flag), QLatin1String(col.number)),
+               {number});
+    tx.commit();
+    return {true, kDeleted};
+}
+
+}   // namespace combined

@@ -1,0 +1,532 @@
+// What a combined group holds (the closure through shared numbers), the load rules with system rows, and
+// the saves and deletes of the three kinds: their ordered refusals (nothing written), the rows they write,
+// the counters that only move forward, and the guards against placed periods, double-booked teachers,
+// taken-over main rows and a group deleted meanwhile.
+
+#include "combined/rules/CombinedGroups.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+using namespace combined;
+
+Q_DECLARE_METATYPE(combined::SubjectGroupSave)
+Q_DECLARE_METATYPE(combined::MainGroupSave)
+Q_DECLARE_METATYPE(combined::Allotment)
+Q_DECLARE_METATYPE(std::vector<combined::Allotment>)
+
+namespace {
+
+// Teachers 1..4, classes 1..3 with divisions 1 (A) and 2 (B), subjects 1..4, and the allotments below.
+const Allotment A{1, 1, 1, 1};   // 5 periods
+const Allotment B{2, 2, 1, 1};   // 5 periods
+const Allotment C{3, 3, 1, 1};   // 5 periods
+const Allotment D{4, 1, 1, 2};   // 5 periods, same class-division as A
+const Allotment E{2, 1, 2, 1};   // 4 periods
+
+void addSchool(testing::TestDatabase& t) {
+    data::Transaction tx(t.db());
+    for (int i = 1; i <= 4; ++i)
+        t.addTeacher(i, QStringLiteral("Teacher %1").arg(i), QStringLiteral("T%1").arg(i));
+    for (int i = 1; i <= 3; ++i)
+        t.addClass(i, QStringLiteral("Class %1").arg(i), 2);
+    for (int i = 1; i <= 4; ++i)
+        t.addSubject(i, QStringLiteral("Subject %1").arg(i), QStringLiteral("S%1").arg(i));
+    for (const Allotment& a : {A, B, C, D})
+        t.addAllotment(a.teacher, a.classCode, a.division, a.subject, 5);
+    t.addAllotment(E.teacher, E.classCode, E.division, E.subject, 4);
+    tx.commit();
+}
+
+void place(data::Database& db, const Allotment& a, int day = 1, int period = 1) {
+    db.execute(
+        QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                       "TeacherCode, Manual) VALUES (?,?,?,?,?,?,'M')"),
+        {a.classCode, a.division, day, period, a.subject, a.teacher});
+}
+
+int counter(data::Database& db, const QString& id) {
+    return db.scalar(QStringLiteral("SELECT NextNo FROM ControlFileMaster WHERE ID=?"), {id}).toInt();
+}
+
+// Every row of the allotment table, as text, to prove that a refusal wrote nothing.
+QString snapshot(data::Database& db) {
+    QStringList out;
+    for (const data::Row& r : db.select(QStringLiteral("SELECT * FROM WorkAllotmentEntry ORDER BY rowid"))) {
+        QStringList cells;
+        for (int i = 0; i < r.size(); ++i)
+            cells << (r.isNull(i) ? QStringLiteral("<null>") : r.toText(i));
+        out << cells.join(QLatin1Char('|'));
+    }
+    for (const QString id : {"CP", "CT", "CC"})
+        out << QString::number(counter(db, id));
+    return out.join(QLatin1Char('\n'));
+}
+
+QVariant column(data::Database& db, const Allotment& a, const char* name, bool system = false) {
+    return db.scalar(
+        QStringLiteral("SELECT %1 FROM WorkAllotmentEntry WHERE TeacherCode=? AND ClassCode=? AND "
+                       "DivisionCode=? AND SubjectCode=? AND (COALESCE(CCSystem,'')='Y' OR "
+                       "COALESCE(CTSystem,'')='Y')=?")
+            .arg(QLatin1String(name)),
+        {a.teacher, a.classCode, a.division, a.subject, system ? 1 : 0});
+}
+
+SubjectGroupSave newSubjectGroup(std::vector<Allotment> members) {
+    return {false, 0, members.empty() ? 0 : members.front().classCode,
+            members.empty() ? 0 : members.front().division, std::move(members)};
+}
+
+MainGroupSave newMainGroup(Kind kind, const Allotment& main, std::vector<AddedRow> added, int periods = 5) {
+    MainGroupSave s;
+    s.kind = kind;
+    s.main = main;
+    s.periods = periods;
+    s.added = std::move(added);
+    return s;
+}
+
+AddedRow pair(int teacher, int subject) { return {teacher, subject, 0, 0}; }
+AddedRow classDivision(int classCode, int division) { return {0, 0, classCode, division}; }
+
+}   // namespace
+
+class tst_CombinedGroups : public QObject {
+    Q_OBJECT
+
+private slots:
+    void subjectSaveRefusals_data();
+    void subjectSaveRefusals();
+    void subjectGroupLifecycle();
+    void mainSaveRefusals_data();
+    void mainSaveRefusals();
+    void systemRowsAndLoads_data();
+    void systemRowsAndLoads();
+    void mainGroupEditMovesTheMainRow();
+    void mainGroupDeleteAndNumbering();
+    void wholeGroupLockedByAnyPlacedPeriod_data();
+    void wholeGroupLockedByAnyPlacedPeriod();
+    void oneTeacherTwiceRefusedInEitherOrder_data();
+    void oneTeacherTwiceRefusedInEitherOrder();
+    void takingOverAMainRowRefused_data();
+    void takingOverAMainRowRefused();
+    void editOfAGroupDeletedMeanwhileRefused();
+    void counterPastTheLastNumberFails();
+    void closureReachesEveryKind();
+};
+
+void tst_CombinedGroups::subjectSaveRefusals_data() {
+    QTest::addColumn<SubjectGroupSave>("save");
+    QTest::addColumn<std::vector<Allotment>>("placed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("reset");
+
+    SubjectGroupSave noClass = newSubjectGroup({A, B});
+    noClass.classCode = 0;
+    SubjectGroupSave noDivision = newSubjectGroup({A, B});
+    noDivision.divisionCode = 0;
+    QTest::newRow("class blank") << noClass << std::vector<Allotment>{} << "Select Class" << false;
+    QTest::newRow("division blank") << noDivision << std::vector<Allotment>{} << "Select Division" << false;
+    QTest::newRow("one member") << newSubjectGroup({A}) << std::vector<Allotment>{}
+                                << "Select Class-Division-Subject-Teacher To Be Combined" << false;
+    QTest::newRow("member deleted") << newSubjectGroup({A, Allotment{9, 2, 2, 1}}) << std::vector<Allotment>{}
+                                    << texts::kMasterDeleted << true;
+    QTest::newRow("member placed") << newSubjectGroup({A, B, C}) << std::vector<Allotment>{C}
+                                   << "Time Table Entry Already Exists For The Selected Combination" << true;
+    QTest::newRow("deleted before placed") << newSubjectGroup({Allotment{9, 2, 2, 1}, B})
+                                           << std::vector<Allotment>{B} << texts::kMasterDeleted << true;
+    QTest::newRow("periods differ") << newSubjectGroup({A, C, E}) << std::vector<Allotment>{}
+                                    << texts::kSamePeriods << false;
+    QTest::newRow("same class-division")
+        << newSubjectGroup({A, D}) << std::vector<Allotment>{} << texts::kSameClassDivision << false;
+}
+
+void tst_CombinedGroups::subjectSaveRefusals() {
+    QFETCH(SubjectGroupSave, save);
+    QFETCH(std::vector<Allotment>, placed);
+    QFETCH(QString, message);
+    QFETCH(bool, reset);
+    testing::TestDatabase t;
+    addSchool(t);
+    for (const Allotment& a : placed)
+        place(t.db(), a);
+    const QString before = snapshot(t.db());
+
+    const SaveResult r = saveSubjectGroup(t.db(), save);
+    QVERIFY(!r.saved);
+    QCOMPARE(r.message, message);
+    QCOMPARE(r.resetScreen, reset);
+    QCOMPARE(snapshot(t.db()), before);
+    QVERIFY(!t.db().inTransaction());
+}
+
+void tst_CombinedGroups::subjectGroupLifecycle() {
+    testing::TestDatabase t;
+    addSchool(t);
+    data::Database& db = t.db();
+
+    SaveResult r = saveSubjectGroup(db, newSubjectGroup({A, B, C}));
+    QVERIFY(r.saved);
+    QCOMPARE(r.message, texts::kSaved);
+    QCOMPARE(r.number, 1);
+    QCOMPARE(counter(db, "CP"), 2);
+    for (const Allotment& a : {A, B, C}) {
+        QCOMPARE(column(db, a, "CP").toString(), QStringLiteral("CP"));
+        QCOMPARE(column(db, a, "CPGroupNo").toInt(), 1);
+    }
+
+    // An edit that takes C out: C is unmarked, A and B keep the number, D (never grouped) stays Null.
+    r = saveSubjectGroup(db, {true, 1, 0, 0, {A, B}});
+    QVERIFY(r.saved);
+    QCOMPARE(r.message, texts::kUpdated);
+    QCOMPARE(r.number, 1);
+    QCOMPARE(counter(db, "CP"), 2);
+    QCOMPARE(column(db, C, "CP").toString(), QString());
+    QVERIFY(!column(db, C, "CP").isNull());
+    QCOMPARE(column(db, C, "CPGroupNo").toInt(), 0);
+    QCOMPARE(column(db, A, "CPGroupNo").toInt(), 1);
+    QVERIFY(column(db, D, "CP").isNull());
+
+    // Placed periods do not stop the dissolving; they stay.
+    place(db, A);
+    QCOMPARE(deleteSubjectGroup(db, 1).message, texts::kDeleted);
+    QVERIFY(rowsOfGroup(db, Kind::Subject, 1).empty());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM VaviDizer")).toInt(), 1);
+
+    // The number of a deleted group is not handed out again.
+    r = saveSubjectGroup(db, newSubjectGroup({B, C}));
+    QCOMPARE(r.number, 2);
+    QCOMPARE(counter(db, "CP"), 3);
+}
+
+void tst_CombinedGroups::mainSaveRefusals_data() {
+    QTest::addColumn<MainGroupSave>("save");
+    QTest::addColumn<std::vector<Allotment>>("placed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<bool>("clearAdded");
+    const std::vector<Allotment> none;
+
+    for (Kind kind : {Kind::Teacher, Kind::Class}) {
+        const bool ct = kind == Kind::Teacher;
+        const char* k = ct ? "teacher: " : "class: ";
+        const std::vector<AddedRow> added = {ct ? pair(3, 3) : classDivision(2, 2)};
+        auto with = [&](Allotment main, int periods = 5, std::vector<AddedRow> rows = {}) {
+            return newMainGroup(kind, main, rows.empty() ? added : rows, periods);
+        };
+        QTest::newRow(qPrintable(QString(k) + "class blank"))
+            << with({1, 0, 1, 1}) << none << "Select Class" << false << false;
+        QTest::newRow(qPrintable(QString(k) + "division blank"))
+            << with({1, 1, 0, 1}) << none << "Select Division" << false << false;
+        QTest::newRow(qPrintable(QString(k) + "subject blank"))
+            << with({1, 1, 1, 0}) << none << "Select Subject" << false << false;
+        QTest::newRow(qPrintable(QString(k) + "no main row found"))
+            << with(A, 0) << none << "Reselect The Subject" << false << false;
+        MainGroupSave empty = with(A);
+        empty.added.clear();
+        QTest::newRow(qPrintable(QString(k) + "nothing added"))
+            << empty << none << texts::toBeCombined(kind) << false << false;
+        QTest::newRow(qPrintable(QString(k) + "main deleted"))
+            << with({3, 1, 1, 1}) << none << texts::kMasterDeleted << !ct << false;
+        QTest::newRow(qPrintable(QString(k) + "added row already allotted"))
+            << with(A, 5, {ct ? pair(3, 2) : classDivision(2, 1)}) << none
+            << (ct ? "Already 'Work Allotment Entry' Exists For The Combined Teacher-Subject\r\nReselect The "
+                     "Combination"
+                   : "Already 'Work Allotment Entry' Exists For The Combined Class-Division\r\nReselect The "
+                     "Combination")
+            << false << true;
+        QTest::newRow(qPrintable(QString(k) + "main placed"))
+            << with(A) << std::vector<Allotment>{A}
+            << (ct ? "Time Table Entry Already Exists For The Main Class-Division-Subject-Teacher"
+                   : "Time Table Entry Already Exists For The Main Class-Division-Subject")
+            << true << false;
+        const Allotment systemRow = ct ? Allotment{3, 1, 1, 3} : Allotment{1, 2, 2, 1};
+        QTest::newRow(qPrintable(QString(k) + "added row placed"))
+            << with(A) << std::vector<Allotment>{systemRow}
+            << (ct ? "Already 'Work Allotment Entry' Exists For The Combined Class-Division-Subject-Teacher"
+                   : "Already 'Work Allotment Entry' Exists For The Combined Class-Division-Subject")
+            << true << false;
+    }
+}
+
+void tst_CombinedGroups::mainSaveRefusals() {
+    QFETCH(MainGroupSave, save);
+    QFETCH(std::vector<Allotment>, placed);
+    QFETCH(QString, message);
+    QFETCH(bool, reset);
+    QFETCH(bool, clearAdded);
+    testing::TestDatabase t;
+    addSchool(t);
+    for (const Allotment& a : placed)
+        place(t.db(), a);
+    const QString before = snapshot(t.db());
+
+    const SaveResult r = saveMainGroup(t.db(), save);
+    QVERIFY(!r.saved);
+    QCOMPARE(r.message, message);
+    QCOMPARE(r.resetScreen, reset);
+    QCOMPARE(r.clearAdded, clearAdded);
+    QCOMPARE(snapshot(t.db()), before);
+}
+
+void tst_CombinedGroups::systemRowsAndLoads_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("systemRow");   // the columns of the one system row, as text
+    QTest::addColumn<int>("teacher3Load");
+    QTest::addColumn<int>("teacher1Load");
+    QTest::addColumn<int>("class1ALoad");
+    QTest::addColumn<int>("class2BLoad");
+    // Before: teacher 1 has A (5), teacher 3 has C (5), class 1 A has A + D (10), class 2 B nothing.
+    QTest::newRow("combined teacher")
+        << int(Kind::Teacher) << "3|1|1|3|5|||CT|0|0|1||Y" << 10 << 5 << 10 << 0;
+    QTest::newRow("combined class") << int(Kind::Class) << "1|2|2|1|5||CC||0|1|0|Y|" << 5 << 5 << 10 << 5;
+}
+
+void tst_CombinedGroups::systemRowsAndLoads() {
+    QFETCH(int, kind);
+    QFETCH(QString, systemRow);
+    QFETCH(int, teacher3Load);
+    QFETCH(int, teacher1Load);
+    QFETCH(int, class1ALoad);
+    QFETCH(int, class2BLoad);
+    testing::TestDatabase t;
+    addSchool(t);
+    data::Database& db = t.db();
+    const Kind k = Kind(kind);
+
+    const SaveResult r =
+        saveMainGroup(db, newMainGroup(k, A, {k == Kind::Teacher ? pair(3, 3) : classDivision(2, 2)}));
+    QVERIFY(r.saved);
+    QCOMPARE(r.message, texts::kSaved);
+    QCOMPARE(r.number, 1);
+    QCOMPARE(counter(db, kindId(k)), 2);
+    const data::Rows rows = db.select(QStringLiteral(
+        "SELECT * FROM WorkAllotmentEntry WHERE COALESCE(CCSystem,'')='Y' OR COALESCE(CTSystem,'')='Y'"));
+    QCOMPARE(int(rows.size()), 1);
+    QStringList cells;
+    for (int i = 0; i < rows.front().size(); ++i)
+        cells << rows.front().toText(i);
+    QCOMPARE(cells.join(QLatin1Char('|')), systemRow);
+    QCOMPARE(column(db, A, k == Kind::Teacher ? "CTGroupNo" : "CCGroupNo").toInt(), 1);
+    QCOMPARE(column(db, A, k == Kind::Teacher ? "CT" : "CC").toString(), kindId(k));
+
+    QCOMPARE(teacherLoad(db, 3), teacher3Load);
+    QCOMPARE(teacherLoad(db, 1), teacher1Load);
+    QCOMPARE(classDivisionLoad(db, 1, 1), class1ALoad);
+    QCOMPARE(classDivisionLoad(db, 2, 2), class2BLoad);
+}
+
+void tst_CombinedGroups::mainGroupEditMovesTheMainRow() {
+    testing::TestDatabase t;
+    addSchool(t);
+    data::Database& db = t.db();
+    QVERIFY(saveMainGroup(db, newMainGroup(Kind::Teacher, A, {pair(3, 3)})).saved);
+
+    // Edit: the group moves to D as its main row, with another pair.
+    MainGroupSave edit = newMainGroup(Kind::Teacher, D, {pair(2, 3)});
+    edit.editing = true;
+    edit.number = 1;
+    const SaveResult r = saveMainGroup(db, edit);
+    QVERIFY2(r.saved, qPrintable(r.message));
+    QCOMPARE(r.message, texts::kUpdated);
+    QCOMPARE(column(db, A, "CTGroupNo").toInt(), 0);
+    QCOMPARE(column(db, A, "CT").toString(), QString());
+    QCOMPARE(column(db, D, "CTGroupNo").toInt(), 1);
+    const std::vector<GroupRow> group = rowsOfGroup(db, Kind::Teacher, 1);
+    QCOMPARE(int(group.size()), 2);
+    QVERIFY(group[0].codes == D);
+    QVERIFY((group[1].codes == Allotment{2, 1, 1, 3}));
+    QVERIFY(group[1].ctSystem);
+    QCOMPARE(counter(db, "CT"), 2);
+}
+
+void tst_CombinedGroups::mainGroupDeleteAndNumbering() {
+    testing::TestDatabase t;
+    addSchool(t);
+    data::Database& db = t.db();
+    QCOMPARE(
+        saveMainGroup(db, newMainGroup(Kind::Class, A, {classDivision(2, 2), classDivision(3, 2)})).number,
+        1);
+    QCOMPARE(int(rowsOfGroup(db, Kind::Class, 1).size()), 3);
+
+    const DeleteResult d = deleteMainGroup(db, Kind::Class, 1);
+    QVERIFY(d.deleted);
+    QCOMPARE(d.message, texts::kDeleted);
+    QVERIFY(rowsOfGroup(db, Kind::Class, 1).empty());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkAllotmentEntry")).toInt(), 5);
+    QCOMPARE(column(db, A, "CC").toString(), QString());
+
+    QCOMPARE(saveMainGroup(db, newMainGroup(Kind::Class, A, {classDivision(2, 2)})).number, 2);
+    QCOMPARE(counter(db, "CC"), 3);
+}
+
+void tst_CombinedGroups::wholeGroupLockedByAnyPlacedPeriod_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<Allotment>("placed");
+    QTest::newRow("teacher: system row placed") << int(Kind::Teacher) << Allotment{3, 1, 1, 3};
+    QTest::newRow("class: system row placed") << int(Kind::Class) << Allotment{1, 2, 2, 1};
+    QTest::newRow("teacher: main row placed") << int(Kind::Teacher) << A;
+    QTest::newRow("subject: another member placed") << int(Kind::Subject) << B;
+}
+
+void tst_CombinedGroups::wholeGroupLockedByAnyPlacedPeriod() {
+    QFETCH(int, kind);
+    QFETCH(Allotment, placed);
+    testing::TestDatabase t;
+    addSchool(t);
+    data::Database& db = t.db();
+    const Kind k = Kind(kind);
+    if (k == Kind::Subject)
+        QVERIFY(saveSubjectGroup(db, newSubjectGroup({A, B})).saved);
+    else
+        QVERIFY(saveMainGroup(db, newMainGroup(k, A, {k == Kind::Teacher ? pair(3, 3) : classDivision(2, 2)}))
+                    .saved);
+    place(db, placed);
+    const QString before = snapshot(db);
+
+    if (k == Kind::Subject) {
+        // The edit lists only A and C: B, which is placed, is still a member of the stored group.
+        const SaveResult r = saveSubjectGroup(db, {true, 1, 0, 0, {A, C}});
+        QCOMPARE(r.message, texts::kGroupPlaced);
+        QVERIFY(r.resetScreen);
+    } else {
+        MainGroupSave edit = newMainGroup(k, A, {k == Kind::Teacher ? pair(4, 3) : classDivision(3, 2)});
+        edit.editing = true;
+        edit.number = 1;
+        const SaveResult r = saveMainGroup(db, edit);
+        QVERIFY(!r.saved);
+        if (placed == A)
+            QCOMPARE(r.message,
+                     QStringLiteral(
+                         "Time Table Entry Already Exists For The Main Class-Division-Subject-Teacher"));
+        else
+            QCOMPARE(r.message, texts::kGroupPlaced);
+        const DeleteResult d = deleteMainGroup(db, k, 1);
+        QVERIFY(!d.deleted);
+        QVERIFY(d.message.startsWith(
+            QStringLiteral("Already Time Table Entry Exists For This Group\r\nSo You Cannot Delete")));
+    }
+    QCOMPARE(snapshot(db), before);
+}
+
+void tst_CombinedGroups::oneTeacherTwiceRefusedInEitherOrder_data() {
+    QTest::addColumn<bool>("subjectGroupFirst");
+    QTest::newRow("combined subject group, then the combined teacher pair") << true;
+    QTest::newRow("combined teacher pair, then the combined subject group") << false;
+}
+
+void tst_CombinedGroups::oneTeacherTwiceRefusedInEitherOrder() {
+    // A (teacher 1, class 1) and B (teacher 2, class 2) taught in parallel; B's class also gets teacher 1
+    // for subject 3 at the same time: teacher 1 would be in class 1 and class 2 at once.
+    QFETCH(bool, subjectGroupFirst);
+    testing::TestDatabase t;
+    addSchool(t);
+    data::Database& db = t.db();
+    const MainGroupSave teacherGroup = newMainGroup(Kind::Teacher, B, {pair(1, 3)});
+    SaveResult second;
+    if (subjectGroupFirst) {
+        QVERIFY(saveSubjectGroup(db, newSubjectGroup({A, B})).saved);
+        const QString before = snapshot(db);
+        second = saveMainGroup(db, teacherGroup);
+        QCOMPARE(snapshot(db), before);
+    } else {
+        QVERIFY(saveMainGroup(db, teacherGroup).saved);
+        const QString before = snapshot(db);
+        second = saveSubjectGroup(db, newSubjectGroup({A, B}));
+        QCOMPARE(snapshot(db), before);
+    }
+    QVERIFY(!second.saved);
+    QVERIFY2(second.message.startsWith(QStringLiteral("The Teacher Teacher 1 Would Teach Twice At Once")),
+             qPrintable(second.message));
+}
+
+void tst_CombinedGroups::takingOverAMainRowRefused_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("editingOtherGroup");
+    QTest::newRow("teacher: new group on a main row") << int(Kind::Teacher) << false;
+    QTest::newRow("class: new group on a main row") << int(Kind::Class) << false;
+    QTest::newRow("teacher: another group moved onto it") << int(Kind::Teacher) << true;
+    QTest::newRow("class: another group moved onto it") << int(Kind::Class) << true;
+}
+
+void tst_CombinedGroups::takingOverAMainRowRefused() {
+    QFETCH(int, kind);
+    QFETCH(bool, editingOtherGroup);
+    testing::TestDatabase t;
+    addSchool(t);
+    data::Database& db = t.db();
+    const Kind k = Kind(kind);
+    const bool ct = k == Kind::Teacher;
+    QVERIFY(saveMainGroup(db, newMainGroup(k, A, {ct ? pair(3, 3) : classDivision(2, 2)})).saved);
+    if (editingOtherGroup)
+        QVERIFY(saveMainGroup(db, newMainGroup(k, C, {ct ? pair(4, 3) : classDivision(3, 2)})).saved);
+    const QString before = snapshot(db);
+
+    MainGroupSave save = newMainGroup(k, A, {ct ? pair(4, 4) : classDivision(3, 2)});
+    save.editing = editingOtherGroup;
+    save.number = editingOtherGroup ? 2 : 0;
+    const SaveResult r = saveMainGroup(db, save);
+    QVERIFY(!r.saved);
+    QCOMPARE(r.message, texts::alreadyExistsForSelection(k));
+    QCOMPARE(snapshot(db), before);
+}
+
+void tst_CombinedGroups::editOfAGroupDeletedMeanwhileRefused() {
+    testing::TestDatabase t;
+    addSchool(t);
+    data::Database& db = t.db();
+    QVERIFY(saveSubjectGroup(db, newSubjectGroup({A, B})).saved);
+    QVERIFY(saveMainGroup(db, newMainGroup(Kind::Class, A, {classDivision(2, 2)})).saved);
+    deleteSubjectGroup(db, 1);   // another workstation
+    deleteMainGroup(db, Kind::Class, 1);
+    const QString before = snapshot(db);
+
+    SaveResult r = saveSubjectGroup(db, {true, 1, 0, 0, {A, B}});
+    QCOMPARE(r.message, texts::kMasterDeleted);
+    QVERIFY(r.resetScreen);
+    MainGroupSave edit = newMainGroup(Kind::Class, A, {classDivision(2, 2)});
+    edit.editing = true;
+    edit.number = 1;
+    r = saveMainGroup(db, edit);
+    QCOMPARE(r.message, texts::kMasterDeleted);
+    QVERIFY(r.resetScreen);
+    QCOMPARE(snapshot(db), before);
+}
+
+void tst_CombinedGroups::counterPastTheLastNumberFails() {
+    testing::TestDatabase t;
+    addSchool(t);
+    data::Database& db = t.db();
+    db.execute(QStringLiteral("UPDATE ControlFileMaster SET NextNo=32768 WHERE ID='CP'"));
+    const QString before = snapshot(db);
+    QVERIFY_THROWS_EXCEPTION(data::DbError, saveSubjectGroup(db, newSubjectGroup({A, B})));
+    QCOMPARE(snapshot(db), before);
+
+    db.execute(QStringLiteral("DELETE FROM ControlFileMaster WHERE ID='CT'"));
+    const QString withoutCounter = snapshot(db);
+    QVERIFY_THROWS_EXCEPTION(data::DbError, saveMainGroup(db, newMainGroup(Kind::Teacher, A, {pair(3, 3)})));
+    QCOMPARE(snapshot(db), withoutCounter);
+    QVERIFY(!db.inTransaction());
+}
+
+void tst_CombinedGroups::closureReachesEveryKind() {
+    // A and B taught in parallel; B also heads a combined teacher group (teacher 3, subject 3) and a
+    // combined class group (class 3 B): one slot for all four rows, from whichever row one starts.
+    testing::TestDatabase t;
+    addSchool(t);
+    data::Database& db = t.db();
+    QVERIFY(saveSubjectGroup(db, newSubjectGroup({A, B})).saved);
+    QVERIFY(saveMainGroup(db, newMainGroup(Kind::Teacher, B, {pair(3, 3)})).saved);
+    QVERIFY(saveMainGroup(db, newMainGroup(Kind::Class, B, {classDivision(3, 2)})).saved);
+
+    for (const Allotment& start : {A, B, Allotment{3, 2, 1, 3}, Allotment{2, 3, 2, 1}}) {
+        const std::vector<GroupRow> rows = groupMembers(db, start);
+        QCOMPARE(int(rows.size()), 4);
+        QVERIFY(rows.front().codes == start);
+    }
+    QCOMPARE(int(groupMembers(db, C).size()), 1);
+    QVERIFY(groupMembers(db, Allotment{9, 9, 9, 9}).empty());
+}
+
+QTEST_MAIN(tst_CombinedGroups)
+#include "tst_combinedgroups.moc"
