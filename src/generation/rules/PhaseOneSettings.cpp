@@ -1,0 +1,394 @@
+#include "generation/rules/PhaseOneSettings.h"
+
+#include "data/Database.h"
+#include "data/RuntimeTables.h"
+#include "structure/rules/ClasswiseDaysRules.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace generation {
+
+namespace {
+
+const QString kNo = QStringLiteral("No");
+
+// The index of a column by name, case aside; -1 when the row has none.
+int columnIndex(const data::Row& row, const QString& column) {
+    const QStringList& names = row.columns();
+    for (int k = 0; k < names.size(); ++k)
+        if (names.at(k).compare(column, Qt::CaseInsensitive) == 0)
+            return k;
+    return -1;
+}
+
+QString textOf(const data::Row& row, const QString& column) {
+    const int k = columnIndex(row, column);
+    return k < 0 ? QString() : row.toText(k);
+}
+
+// The rows of a settings table; a missing table (before the first save, after a delete) has none.
+std::vector<FreeRow> loadFreeRows(data::Database& db, const QString& table, const QString& nameColumn,
+                                  const QString& codeColumn, const QStringList& periods) {
+    std::vector<FreeRow> rows;
+    if (!db.tableExists(table))
+        return rows;
+    // The table name comes from the fixed list in this file; the period columns are found by name in
+    // the result, so no stored column name ever enters a statement.
+    for (const data::Row& r : db.select(QStringLiteral("SELECT * FROM ") + data::quotedIdentifier(table) +
+                                        QStringLiteral(" ORDER BY rowid"))) {
+        FreeRow row;
+        row.name = textOf(r, nameColumn);
+        row.code = textOf(r, codeColumn).trimmed().toInt();
+        row.noOfPeriods = textOf(r, QStringLiteral("NoOfPeriods"));
+        for (const QString& period : periods)
+            row.free.push_back(textOf(r, period.trimmed()).trimmed().compare(kNo, Qt::CaseInsensitive) == 0);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QString marksPlaceholders(int periods) {
+    QString s;
+    for (int p = 0; p < periods; ++p)
+        s += QStringLiteral("?,");
+    return s;
+}
+
+void insertFreeRows(data::Database& db, const QString& insertHead, const std::vector<FreeRow>& rows,
+                    int periods, const Week& week, bool teachers) {
+    const QString sql = insertHead + QStringLiteral("(?,") + marksPlaceholders(periods) +
+                        (teachers ? QStringLiteral("?,?,?,?)") : QStringLiteral("?,?,?)"));
+    for (const FreeRow& row : rows) {
+        data::Params params{row.name};
+        for (int p = 0; p < periods; ++p)
+            params.push_back(p < int(row.free.size()) && row.free[size_t(p)] ? kNo : QString(""));
+        if (teachers) {
+            params.push_back(QString::number(row.code));
+            params.push_back(row.noOfPeriods);
+        } else {
+            params.push_back(row.code);
+        }
+        params.push_back(QString::number(row.count()));
+        params.push_back(QString::number(row.lastDayCount(week)));
+        db.execute(sql, params);
+    }
+}
+
+void clearTables(data::Database& db) {
+    db.execute(QStringLiteral("DELETE FROM AGP1Master"));
+    data::dropTeacherSettingsTable(db);
+    data::dropSubjectSettingsTable(db);
+    db.execute(QStringLiteral("DELETE FROM AGP1SubjectTeacherDetails"));
+}
+
+QString limitBlock(const QString& who, const QString& periods, int allowed, const QString& kind,
+                   const QString& tail) {
+    return QStringLiteral("No. Of Periods Alloted For ") + who + QStringLiteral(" Is ") + periods +
+           QStringLiteral("\rBut This Selection Allows Only ") + QString::number(allowed) +
+           QStringLiteral(" Periods To Be Filled\rHence You Cannot Select More '") + kind +
+           QStringLiteral(" Uniform Free Periods' For ") + tail;
+}
+
+}   // namespace
+
+int FreeRow::count() const { return int(std::count(free.begin(), free.end(), true)); }
+
+int FreeRow::lastDayCount(const Week& week) const {
+    if (!week.lastDayShort())
+        return 0;
+    int n = 0;
+    for (int p = 1; p <= week.periodsOnLastDay && p <= int(free.size()); ++p)
+        n += free[size_t(p - 1)] ? 1 : 0;
+    return n;
+}
+
+QStringList periodNames(data::Database& db) {
+    QStringList names;
+    for (const data::Row& r : db.select(QStringLiteral(
+             "SELECT PeriodName FROM PeriodDuration WHERE PeriodCode > 0 ORDER BY PeriodCode")))
+        names << r.toText(0).trimmed();
+    return names;
+}
+
+bool settingsExist(data::Database& db) { return db.exists(QStringLiteral("SELECT 1 FROM AGP1Master")); }
+
+std::optional<PhaseOneSettings> loadSettings(data::Database& db, const QStringList& periods) {
+    const data::Rows master = db.select(QStringLiteral("SELECT UniformPeriod FROM AGP1Master LIMIT 1"));
+    if (master.empty())
+        return std::nullopt;
+    PhaseOneSettings s;
+    s.uniformPeriod = master.front().toText(0).trimmed();
+    s.teachers = loadFreeRows(db, QStringLiteral("AGP1TeacherDetails"), QStringLiteral("TeacherName"),
+                              QStringLiteral("TeacherCode"), periods);
+    s.subjects = loadFreeRows(db, QStringLiteral("AGP1SubjectDetails"), QStringLiteral("SubjectName"),
+                              QStringLiteral("SubjectCode"), periods);
+    for (const data::Row& r : db.select(QStringLiteral(
+             "SELECT SubjectName, TeacherName, NoOfPeriods FROM AGP1SubjectTeacherDetails ORDER BY rowid")))
+        s.subjectTeachers.push_back({r.toText(0), r.toText(1), r.toInt(2)});
+    return s;
+}
+
+void saveSettings(data::Database& db, const PhaseOneSettings& settings, const QStringList& periods,
+                  const Week& week) {
+    data::Transaction t(db);
+    clearTables(db);
+    db.execute(QStringLiteral("INSERT INTO AGP1Master (UniformPeriod) VALUES (?)"),
+               {settings.uniformPeriod.trimmed()});
+    data::createTeacherSettingsTable(db, periods);
+    data::createSubjectSettingsTable(db, periods);
+    const int p = int(periods.size());
+    insertFreeRows(db, QStringLiteral("INSERT INTO AGP1TeacherDetails VALUES "), settings.teachers, p, week,
+                   true);
+    insertFreeRows(db, QStringLiteral("INSERT INTO AGP1SubjectDetails VALUES "), settings.subjects, p, week,
+                   false);
+    for (const SubjectTeacher& st : settings.subjectTeachers)
+        db.execute(QStringLiteral("INSERT INTO AGP1SubjectTeacherDetails (SubjectName, TeacherName, "
+                                  "NoOfPeriods) VALUES (?,?,?)"),
+                   {st.subjectName.trimmed(), st.teacherName.trimmed(), st.periods});
+    t.commit();
+}
+
+void deleteSettings(data::Database& db) {
+    data::Transaction t(db);
+    clearTables(db);
+    t.commit();
+}
+
+PhaseOneSettings ensureSettings(data::Database& db, const Week& week) {
+    const QStringList periods = periodNames(db);
+    if (auto saved = loadSettings(db, periods))
+        return *saved;
+    PhaseOneSettings s;
+    s.uniformPeriod = QStringLiteral("NO");
+    saveSettings(db, s, periods, week);
+    return s;
+}
+
+std::vector<SubjectTeacher> subjectTeachers(data::Database& db, int subjectCode, const QString& subjectName) {
+    std::vector<SubjectTeacher> list;
+    for (const data::Row& r :
+         db.select(QStringLiteral("SELECT t.TeacherName, SUM(w.NoOfSectionPeriods) FROM WorkAllotmentEntry w "
+                                  "JOIN TeacherMaster t ON t.TeacherCode = w.TeacherCode "
+                                  "WHERE w.SubjectCode = ? AND (w.CCSystem IS NULL OR w.CCSystem = '') "
+                                  "GROUP BY t.TeacherName ORDER BY t.TeacherName"),
+                   {subjectCode}))
+        list.push_back({subjectName, r.toText(0), r.toInt(1)});
+    return list;
+}
+
+int periodsTakenWith(const Week& week, const FreeRow& row, int period) {
+    int taken = (row.count() + 1) * week.fullDays();
+    if (week.lastDayShort())
+        taken += row.lastDayCount(week) + (period <= week.periodsOnLastDay ? 1 : 0);
+    return taken;
+}
+
+std::optional<QString> teacherLimitRefusal(const Week& week, const FreeRow& teacher, int period) {
+    const int allowed = week.periodsPerWeek() - periodsTakenWith(week, teacher, period);
+    if (teacher.noOfPeriods.trimmed().toInt() <= allowed)
+        return std::nullopt;
+    const QString name = teacher.name.trimmed();
+    return limitBlock(name, teacher.noOfPeriods.trimmed(), allowed, QStringLiteral("Teachers"),
+                      name + QStringLiteral("\r"));
+}
+
+std::optional<QString> subjectLimitRefusal(const Week& week, const FreeRow& subject, int period,
+                                           const std::vector<SubjectTeacher>& teachers) {
+    const int allowed = week.periodsPerWeek() - periodsTakenWith(week, subject, period);
+    QString message;
+    for (const SubjectTeacher& st : teachers) {
+        if (st.subjectName.trimmed() != subject.name.trimmed() || st.periods <= allowed)
+            continue;
+        const QString who = st.teacherName.trimmed();
+        message += limitBlock(who, QString::number(st.periods), allowed, QStringLiteral("Subject"),
+                              QStringLiteral("\r") + who + QStringLiteral("\r\r"));
+    }
+    if (message.isEmpty())
+        return std::nullopt;
+    return message;
+}
+
+const ValidityRow* Validity::teacher(int teacherCode) const {
+    for (const ValidityRow& r : rows)
+        if (r.teacherCode == teacherCode)
+            return &r;
+    return nullptr;
+}
+
+namespace {
+
+struct Entry {
+    int teacher, classCode, division, subject, period;
+};
+
+struct Allotment {
+    int teacher, classCode, division, subject, periods, cp, cc, ct;
+};
+
+enum GroupKinds { kCp = 1, kCc = 2, kCt = 4 };
+
+// The rows reachable from the seed rows through shared group numbers of the given kinds, each once: a
+// combined group is the whole of what its numbers tie together, not just one step of it.
+std::vector<const Allotment*> combinedClosure(const std::vector<Allotment>& rows, std::vector<bool> in,
+                                              int kinds) {
+    QSet<int> cps, ccs, cts;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (in[i]) {
+                const Allotment& a = rows[i];
+                if ((kinds & kCp) && a.cp > 0)
+                    cps.insert(a.cp);
+                if ((kinds & kCc) && a.cc > 0)
+                    ccs.insert(a.cc);
+                if ((kinds & kCt) && a.ct > 0)
+                    cts.insert(a.ct);
+            }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Allotment& a = rows[i];
+            if (!in[i] && ((a.cp > 0 && cps.contains(a.cp)) || (a.cc > 0 && ccs.contains(a.cc)) ||
+                           (a.ct > 0 && cts.contains(a.ct)))) {
+                in[i] = true;
+                grew = true;
+            }
+        }
+    }
+    std::vector<const Allotment*> members;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (in[i])
+            members.push_back(&rows[i]);
+    return members;
+}
+
+}   // namespace
+
+Validity checkClassTeacherClashes(data::Database& db, const Week& week) {
+    Validity v;
+    const int ppd = week.periodsPerDay;
+    for (const data::Row& r : db.select(QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster "
+                                                       "WHERE TeacherCode > 0 ORDER BY TeacherName")))
+        v.rows.push_back({r.toInt(0), r.toText(1), std::vector<int>(size_t(ppd), 0),
+                          std::vector<Clash>(size_t(ppd), Clash::None)});
+    auto rowOf = [&v](int teacher) -> ValidityRow* {
+        for (ValidityRow& r : v.rows)
+            if (r.teacherCode == teacher)
+                return &r;
+        return nullptr;
+    };
+    auto mark = [&](int teacher, int period, Clash c) {
+        ValidityRow* r = rowOf(teacher);
+        if (r && period >= 1 && period <= ppd) {
+            r->clash[size_t(period - 1)] = c;
+            v.hasClash = true;
+        }
+    };
+
+    std::vector<Entry> entries;
+    QHash<int, int> ownPeriod;   // each teacher's class-teacher period
+    for (const data::Row& r : db.select(QStringLiteral(
+             "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode FROM TeacherMaster "
+             "WHERE TeacherCode > 0 ORDER BY TeacherCode"))) {
+        ownPeriod.insert(r.toInt(0), r.toInt(4));
+        if (r.toInt(4) > 0)
+            entries.push_back({r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3), r.toInt(4)});
+    }
+    std::vector<Allotment> allotments;
+    for (const data::Row& r : db.select(QStringLiteral(
+             "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, COALESCE(NoOfSectionPeriods, 0), "
+             "CPGroupNo, CCGroupNo, CTGroupNo FROM WorkAllotmentEntry ORDER BY rowid")))
+        allotments.push_back(
+            {r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3), r.toInt(4), r.toInt(5), r.toInt(6), r.toInt(7)});
+
+    // Loads: the entry's days in its period, given to every teacher its allotment is combined with.
+    for (const Entry& e : entries) {
+        const auto own = std::find_if(allotments.begin(), allotments.end(), [&e](const Allotment& a) {
+            return a.teacher == e.teacher && a.classCode == e.classCode && a.division == e.division &&
+                   a.subject == e.subject;
+        });
+        if (own == allotments.end() || e.period > ppd)
+            continue;
+        const int load = std::min(own->periods, week.daysOf(e.period));
+        std::vector<bool> seed(allotments.size(), false);
+        seed[size_t(own - allotments.begin())] = true;
+        // Combined classes do not share the class teacher's period.
+        const std::vector<const Allotment*> members = combinedClosure(allotments, seed, kCp | kCt);
+        for (const Allotment* m : members)
+            if (ValidityRow* r = rowOf(m->teacher))
+                r->load[size_t(e.period - 1)] += load;
+    }
+
+    // Yellow: a class teacher bound to the same period as a teacher combined with the class.
+    for (const Entry& e : entries) {
+        std::vector<bool> seed(allotments.size(), false);
+        bool any = false;
+        for (size_t k = 0; k < allotments.size(); ++k) {
+            const Allotment& a = allotments[k];
+            if (a.classCode == e.classCode && a.division == e.division && (a.cp > 0 || a.cc > 0))
+                seed[k] = any = true;
+        }
+        if (!any)
+            continue;
+        for (const Allotment* m : combinedClosure(allotments, seed, kCp | kCc)) {
+            const Allotment& a = *m;
+            if (a.teacher != e.teacher && ownPeriod.value(a.teacher) == e.period) {
+                mark(a.teacher, e.period, Clash::Yellow);
+                mark(e.teacher, e.period, Clash::Yellow);
+            }
+        }
+    }
+
+    // Green: more days bound to a period than the period has.
+    for (ValidityRow& r : v.rows)
+        for (int p = 1; p <= ppd; ++p)
+            if (r.load[size_t(p - 1)] > week.daysOf(p)) {
+                r.clash[size_t(p - 1)] = Clash::Green;
+                v.hasClash = true;
+            }
+
+    // Red: fewer days left free in the period than the periods still to place there.
+    auto placed = [&db](const QString& where, const data::Params& params) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM VaviDizer WHERE ") + where, params).toInt();
+    };
+    for (const Entry& e : entries) {
+        const ValidityRow* r = rowOf(e.teacher);
+        if (!r || e.period > ppd)
+            continue;
+        const int a = placed(QStringLiteral("PeriodCode = ? AND TeacherCode = ? AND ClassCode = ? AND "
+                                            "DivisionCode = ? AND SubjectCode = ?"),
+                             {e.period, e.teacher, e.classCode, e.division, e.subject});
+        const int b1 = placed(QStringLiteral("PeriodCode = ? AND TeacherCode = ? AND ClassCode = ? AND "
+                                             "DivisionCode = ? AND SubjectCode <> ?"),
+                              {e.period, e.teacher, e.classCode, e.division, e.subject});
+        const int b2 = placed(QStringLiteral("PeriodCode = ? AND TeacherCode = ? AND "
+                                             "(ClassCode <> ? OR DivisionCode <> ?)"),
+                              {e.period, e.teacher, e.classCode, e.division});
+        const int b3 = placed(QStringLiteral("PeriodCode = ? AND TeacherCode <> ? AND ClassCode = ? AND "
+                                             "DivisionCode = ?"),
+                              {e.period, e.teacher, e.classCode, e.division});
+        if (r->load[size_t(e.period - 1)] - a > week.daysOf(e.period) - (b1 + b2 + b3) - a)
+            mark(e.teacher, e.period, Clash::Red);
+    }
+    return v;
+}
+
+bool syncClasswiseWorkingDays(data::Database& db, int schoolDays) {
+    data::ensureClasswiseWorkingDaysTable(db);
+    data::Transaction t(db);
+    // A class with more days than the school has is rewritten like a change of the classes: emptied
+    // first, the table no longer matches the classes and is seeded afresh.
+    const bool above = db.exists(
+        QStringLiteral("SELECT 1 FROM ClasswiseNoOfWorkingDays WHERE NoOfWorkingDays > ?"), {schoolDays});
+    if (above)
+        db.execute(QStringLiteral("DELETE FROM ClasswiseNoOfWorkingDays"));
+    const bool reseeded = structure::reseedClasswiseDaysIfClassesChanged(db, schoolDays);
+    t.commit();
+    return above || reseeded;
+}
+
+bool phaseOnePeriodsExist(data::Database& db) {
+    return db.exists(QStringLiteral("SELECT 1 FROM VaviDizer WHERE Manual = '1'"));
+}
+
+}   // namespace generation

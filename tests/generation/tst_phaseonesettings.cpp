@@ -1,0 +1,415 @@
+// The first phase's settings without a window: the capacity refusals of the free-period marks, the
+// class-teacher loads and their colours, the four settings tables saved and loaded, the default settings,
+// and the class-wise working days kept in step with the classes.
+
+#include "data/Database.h"
+#include "generation/rules/PhaseOneSettings.h"
+#include "support/SchoolBuilder.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+using namespace generation;
+using modVaviDizer::gcnnVaviDizer;
+
+Q_DECLARE_METATYPE(std::vector<int>)
+
+namespace {
+
+FreeRow rowWith(const QString& name, int periodsPerDay, const std::vector<int>& marked,
+                const QString& noOfPeriods = QString()) {
+    FreeRow r;
+    r.name = name;
+    r.noOfPeriods = noOfPeriods;
+    r.free.assign(size_t(periodsPerDay), false);
+    for (int p : marked)
+        r.free[size_t(p - 1)] = true;
+    return r;
+}
+
+void setClassTeacher(int teacher, int classCode, int division, int subject, int period) {
+    gcnnVaviDizer.execute("UPDATE TeacherMaster SET ClassCode = ?, DivisionCode = ?, SubjectCode = ?, "
+                          "PeriodCode = ? WHERE TeacherCode = ?",
+                          {classCode, division, subject, period, teacher});
+}
+
+void place(int classCode, int division, int day, int period, int subject, int teacher) {
+    gcnnVaviDizer.execute("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                          "TeacherCode, Manual) VALUES (?, ?, ?, ?, ?, ?, '0')",
+                          {classCode, division, day, period, subject, teacher});
+}
+
+// Loads of a teacher's row as "p:load" for the loaded periods, and the coloured periods as "p:colour".
+QStringList describe(const Validity& v, int teacher) {
+    QStringList l;
+    const ValidityRow* r = v.teacher(teacher);
+    if (!r)
+        return {"missing"};
+    static const char* names[] = {"", "yellow", "green", "red"};
+    for (size_t i = 0; i < r->load.size(); ++i) {
+        if (r->load[i])
+            l << QString("%1:%2").arg(i + 1).arg(r->load[i]);
+        if (r->clash[i] != Clash::None)
+            l << QString("%1:%2").arg(i + 1).arg(names[int(r->clash[i])]);
+    }
+    return l;
+}
+
+}   // namespace
+
+class tst_PhaseOneSettings : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void teacherCapacity_data();
+    void teacherCapacity();
+    void lastDayCountFollowsTheShortDay();
+    void subjectCapacityListsEveryTeacherOverTheLimit();
+
+    void validity_data();
+    void validity();
+
+    void saveThenLoadReproducesTheSettings();
+    void loadAfterThePeriodsPerDayChanged();
+    void periodNameThatCannotNameAColumnChangesNothing();
+    void defaultSettingsAreSavedWhenNoneExist();
+    void deleteEmptiesTheTables();
+    void subjectTeachersLeaveOutCombinedClasses();
+
+    void classwiseDays_data();
+    void classwiseDays();
+};
+
+void tst_PhaseOneSettings::teacherCapacity_data() {
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("perDay");
+    QTest::addColumn<int>("lastDay");
+    QTest::addColumn<int>("noOfPeriods");
+    QTest::addColumn<std::vector<int>>("marked");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("allowed");   // what the message says; -1: the mark is accepted
+
+    // A week of 40: five full days of eight periods.
+    QTest::newRow("40: 36 refused at once") << 5 << 8 << 8 << 36 << std::vector<int>{} << 1 << 35;
+    QTest::newRow("40: 30 takes a first mark") << 5 << 8 << 8 << 30 << std::vector<int>{} << 1 << -1;
+    QTest::newRow("40: 30 takes a second mark") << 5 << 8 << 8 << 30 << std::vector<int>{2} << 4 << -1;
+    QTest::newRow("40: 30 refused a third mark") << 5 << 8 << 8 << 30 << std::vector<int>{2, 4} << 6 << 25;
+    // A week of 44: five full days and four periods on the sixth.
+    QTest::newRow("44: period 3 takes 6") << 6 << 8 << 4 << 39 << std::vector<int>{} << 3 << 38;
+    QTest::newRow("44: 38 fits period 3") << 6 << 8 << 4 << 38 << std::vector<int>{} << 3 << -1;
+    QTest::newRow("44: period 6 takes 5") << 6 << 8 << 4 << 39 << std::vector<int>{} << 6 << -1;
+    QTest::newRow("44: 40 refused in period 6") << 6 << 8 << 4 << 40 << std::vector<int>{} << 6 << 39;
+    QTest::newRow("44: a marked short-day period counts")
+        << 6 << 8 << 4 << 34 << std::vector<int>{1} << 6 << 33;
+}
+
+void tst_PhaseOneSettings::teacherCapacity() {
+    QFETCH(int, days);
+    QFETCH(int, perDay);
+    QFETCH(int, lastDay);
+    QFETCH(int, noOfPeriods);
+    QFETCH(std::vector<int>, marked);
+    QFETCH(int, period);
+    QFETCH(int, allowed);
+    const Week week{days, perDay, lastDay};
+    const FreeRow teacher = rowWith(" Asha ", perDay, marked, QString::number(noOfPeriods));
+    const auto refusal = teacherLimitRefusal(week, teacher, period);
+    if (allowed < 0) {
+        QVERIFY(!refusal);
+        return;
+    }
+    QVERIFY(refusal);
+    QCOMPARE(*refusal, QString("No. Of Periods Alloted For Asha Is %1\rBut This Selection Allows Only %2 "
+                               "Periods To Be Filled\rHence You Cannot Select More 'Teachers Uniform Free "
+                               "Periods' For Asha\r")
+                           .arg(noOfPeriods)
+                           .arg(allowed));
+}
+
+void tst_PhaseOneSettings::lastDayCountFollowsTheShortDay() {
+    const Week shortWeek{6, 8, 4};
+    FreeRow r = rowWith("A", 8, {3});
+    QCOMPARE(r.count(), 1);
+    QCOMPARE(r.lastDayCount(shortWeek), 1);
+    r.free[2] = false;
+    QCOMPARE(r.lastDayCount(shortWeek), 0);
+    r = rowWith("A", 8, {3, 6});
+    QCOMPARE(r.lastDayCount(shortWeek), 1);
+    QCOMPARE(r.lastDayCount(Week{5, 8, 8}), 0);
+    QCOMPARE(Week({6, 8, 4}).fullDays(), 5);
+    QCOMPARE(Week({5, 8, 8}).fullDays(), 5);
+    QCOMPARE(Week({6, 8, 4}).periodsPerWeek(), 44);
+}
+
+void tst_PhaseOneSettings::subjectCapacityListsEveryTeacherOverTheLimit() {
+    const Week week{5, 8, 8};
+    const FreeRow subject = rowWith("Maths", 8, {1});   // a second mark leaves 40 - 10 = 30
+    const std::vector<SubjectTeacher> teachers{
+        {"Maths", "Asha", 31}, {"Maths ", "Bela", 30}, {"Maths", "Chitra", 35}, {"Art", "Dev", 39}};
+    const auto refusal = subjectLimitRefusal(week, subject, 2, teachers);
+    QVERIFY(refusal);
+    auto block = [](const QString& who, int periods) {
+        return QString("No. Of Periods Alloted For %1 Is %2\rBut This Selection Allows Only 30 Periods To Be "
+                       "Filled\rHence You Cannot Select More 'Subject Uniform Free Periods' For \r%1\r\r")
+            .arg(who)
+            .arg(periods);
+    };
+    QCOMPARE(*refusal, block("Asha", 31) + block("Chitra", 35));
+    QVERIFY(!subjectLimitRefusal(week, rowWith("Music", 8, {1}), 2, teachers));
+}
+
+void tst_PhaseOneSettings::validity_data() {
+    QTest::addColumn<int>("period");          // teacher 1's class-teacher period, class 1 A, subject 1
+    QTest::addColumn<int>("ownPeriods");      // teacher 1's allotment there; 0: none
+    QTest::addColumn<int>("secondPeriod");    // teacher 2's class-teacher period in class 2 A; 0: none
+    QTest::addColumn<bool>("combined");       // teacher 1 and 3 share a combined-subject group
+    QTest::addColumn<int>("thirdPeriod");     // teacher 3's class-teacher period in class 2 A; 0: none
+    QTest::addColumn<int>("placedByOther");   // days on which teacher 3 is placed in 1 A in the period
+    QTest::addColumn<QStringList>("teacher1");
+    QTest::addColumn<QStringList>("teacher3");
+    QTest::addColumn<bool>("clash");
+
+    // Six days, eight periods, five on the last day.
+    QTest::newRow("no entry") << 0 << 5 << 0 << false << 0 << 0 << QStringList{} << QStringList{} << false;
+    QTest::newRow("period 3 loads 6")
+        << 3 << 7 << 0 << false << 0 << 0 << QStringList{"3:6"} << QStringList{} << false;
+    QTest::newRow("period 7 loads 5")
+        << 7 << 7 << 0 << false << 0 << 0 << QStringList{"7:5"} << QStringList{} << false;
+    QTest::newRow("no own allotment")
+        << 3 << 0 << 0 << false << 0 << 0 << QStringList{} << QStringList{} << false;
+    QTest::newRow("combined group shares the load")
+        << 3 << 4 << 0 << true << 0 << 0 << QStringList{"3:4"} << QStringList{"3:4"} << false;
+    QTest::newRow("shared teacher over the days is green")
+        << 7 << 4 << 7 << true << 0 << 0 << QStringList{"7:8", "7:red"} << QStringList{"7:8", "7:green"}
+        << true;
+    QTest::newRow("placed by another teacher is red")
+        << 3 << 6 << 0 << false << 0 << 1 << QStringList{"3:6", "3:red"} << QStringList{} << true;
+    QTest::newRow("combined class teachers in one period are yellow")
+        << 3 << 2 << 0 << true << 3 << 0 << QStringList{"3:6", "3:yellow"} << QStringList{"3:6", "3:yellow"}
+        << true;
+}
+
+void tst_PhaseOneSettings::validity() {
+    QFETCH(int, period);
+    QFETCH(int, ownPeriods);
+    QFETCH(int, secondPeriod);
+    QFETCH(bool, combined);
+    QFETCH(int, thirdPeriod);
+    QFETCH(int, placedByOther);
+    QFETCH(QStringList, teacher1);
+    QFETCH(QStringList, teacher3);
+    QFETCH(bool, clash);
+    testing::TestDatabase t;
+    testing::SchoolBuilder b(gcnnVaviDizer);
+    b.week(6, 8, 5).teachers(3, 30).subjects(3).classes(2, 1);
+    if (ownPeriods)
+        b.allot(1, 1, 1, 1, ownPeriods);
+    b.allot(3, 2, 1, 2, 4);
+    b.allot(2, 2, 1, 3, 4);
+    b.build();
+    if (period)
+        setClassTeacher(1, 1, 1, 1, period);
+    if (secondPeriod)
+        setClassTeacher(2, 2, 1, 3, secondPeriod);
+    if (thirdPeriod)
+        setClassTeacher(3, 2, 1, 2, thirdPeriod);
+    if (combined) {
+        gcnnVaviDizer.execute("UPDATE WorkAllotmentEntry SET CPGroupNo = 1 WHERE TeacherCode IN (1, 3)");
+        if (secondPeriod) {
+            // Teacher 2's own allotment combined with teacher 3 too.
+            gcnnVaviDizer.execute("UPDATE WorkAllotmentEntry SET CTGroupNo = 2 WHERE TeacherCode IN (2, 3)");
+            gcnnVaviDizer.execute("UPDATE WorkAllotmentEntry SET CPGroupNo = 0 WHERE TeacherCode = 1");
+            gcnnVaviDizer.execute("UPDATE WorkAllotmentEntry SET CTGroupNo = 2 WHERE TeacherCode = 1");
+        }
+    }
+    for (int day = 1; day <= placedByOther; ++day)
+        place(1, 1, day, period, 2, 3);
+    const Validity v = checkClassTeacherClashes(gcnnVaviDizer, Week{6, 8, 5});
+    QCOMPARE(int(v.rows.size()), 3);
+    QCOMPARE(describe(v, 1), teacher1);
+    QCOMPARE(describe(v, 3), teacher3);
+    QCOMPARE(v.hasClash, clash);
+}
+
+namespace {
+
+PhaseOneSettings sample(int perDay) {
+    PhaseOneSettings s;
+    s.uniformPeriod = "YES";
+    FreeRow a = rowWith("Teacher 0002", perDay, {1, perDay}, "30");
+    a.code = 2;
+    FreeRow b = rowWith("Teacher 0001", perDay, {}, "28");
+    b.code = 1;
+    s.teachers = {a, b};
+    FreeRow m = rowWith("Subject 3", perDay, {2});
+    m.code = 3;
+    s.subjects = {m};
+    s.subjectTeachers = {{"Subject 3", "Teacher 0001", 4}, {"Subject 3", "Teacher 0002", 0}};
+    return s;
+}
+
+void compareSettings(const PhaseOneSettings& got, const PhaseOneSettings& want) {
+    QCOMPARE(got.uniformPeriod, want.uniformPeriod);
+    QCOMPARE(got.teachers.size(), want.teachers.size());
+    for (size_t i = 0; i < want.teachers.size(); ++i) {
+        QCOMPARE(got.teachers[i].name, want.teachers[i].name);
+        QCOMPARE(got.teachers[i].code, want.teachers[i].code);
+        QCOMPARE(got.teachers[i].noOfPeriods, want.teachers[i].noOfPeriods);
+        QCOMPARE(got.teachers[i].free, want.teachers[i].free);
+    }
+    QCOMPARE(got.subjects.size(), want.subjects.size());
+    for (size_t i = 0; i < want.subjects.size(); ++i) {
+        QCOMPARE(got.subjects[i].name, want.subjects[i].name);
+        QCOMPARE(got.subjects[i].code, want.subjects[i].code);
+        QCOMPARE(got.subjects[i].free, want.subjects[i].free);
+    }
+    QCOMPARE(got.subjectTeachers.size(), want.subjectTeachers.size());
+    for (size_t i = 0; i < want.subjectTeachers.size(); ++i) {
+        QCOMPARE(got.subjectTeachers[i].subjectName, want.subjectTeachers[i].subjectName);
+        QCOMPARE(got.subjectTeachers[i].teacherName, want.subjectTeachers[i].teacherName);
+        QCOMPARE(got.subjectTeachers[i].periods, want.subjectTeachers[i].periods);
+    }
+}
+
+}   // namespace
+
+void tst_PhaseOneSettings::saveThenLoadReproducesTheSettings() {
+    testing::TestDatabase t;
+    testing::SchoolBuilder(gcnnVaviDizer).week(6, 8, 4).teachers(2, 30).subjects(3).build();
+    const QStringList periods = periodNames(gcnnVaviDizer);
+    QCOMPARE(periods, (QStringList{"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}));
+    QVERIFY(!loadSettings(gcnnVaviDizer, periods));
+    const PhaseOneSettings s = sample(8);
+    saveSettings(gcnnVaviDizer, s, periods, Week{6, 8, 4});
+    const auto loaded = loadSettings(gcnnVaviDizer, periods);
+    QVERIFY(loaded);
+    compareSettings(*loaded, s);
+    // The counts are written beside the marks: two marks, one of them on the short last day.
+    QCOMPARE(gcnnVaviDizer
+                 .scalar("SELECT Counts || '/' || POLWDC FROM AGP1TeacherDetails WHERE TeacherCode = "
+                         "'2'")
+                 .toString(),
+             QString("2/1"));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT P8 FROM AGP1TeacherDetails WHERE TeacherCode = '2'").toString(),
+             QString("No"));
+    // A second save replaces the first.
+    PhaseOneSettings n;
+    n.uniformPeriod = "NO";
+    saveSettings(gcnnVaviDizer, n, periods, Week{6, 8, 4});
+    compareSettings(*loadSettings(gcnnVaviDizer, periods), n);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT COUNT(*) FROM AGP1Master").toInt(), 1);
+}
+
+void tst_PhaseOneSettings::loadAfterThePeriodsPerDayChanged() {
+    testing::TestDatabase t;
+    testing::SchoolBuilder(gcnnVaviDizer).week(5, 8, 8).teachers(2, 30).subjects(3).build();
+    saveSettings(gcnnVaviDizer, sample(8), periodNames(gcnnVaviDizer), Week{5, 8, 8});
+
+    // Fewer periods: the marks of the periods left stay, the dropped period's mark goes.
+    auto fewer = loadSettings(gcnnVaviDizer, {"P1", "P2", "P3", "P4", "P5", "P6"});
+    QVERIFY(fewer);
+    QCOMPARE(fewer->teachers[0].free, (std::vector<bool>{true, false, false, false, false, false}));
+    QCOMPARE(fewer->subjects[0].free, (std::vector<bool>{false, true, false, false, false, false}));
+
+    // More periods: the new ones read as not free.
+    auto more = loadSettings(gcnnVaviDizer, {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10"});
+    QVERIFY(more);
+    QCOMPARE(more->teachers[0].free,
+             (std::vector<bool>{true, false, false, false, false, false, false, true, false, false}));
+    QCOMPARE(more->teachers[1].noOfPeriods, QString("28"));
+}
+
+void tst_PhaseOneSettings::periodNameThatCannotNameAColumnChangesNothing() {
+    testing::TestDatabase t;
+    testing::SchoolBuilder(gcnnVaviDizer).week(5, 3, 3).teachers(2, 30).subjects(3).build();
+    const PhaseOneSettings s = sample(3);
+    saveSettings(gcnnVaviDizer, s, periodNames(gcnnVaviDizer), Week{5, 3, 3});
+    for (const QString& bad : {QString("P 1"), QString("P1\""), QString("P1'); DROP TABLE AGP1Master; --")}) {
+        PhaseOneSettings other;
+        other.uniformPeriod = "NO";
+        QVERIFY_THROWS_EXCEPTION(data::DbError,
+                                 saveSettings(gcnnVaviDizer, other, {bad, "P2", "P3"}, Week{5, 3, 3}));
+        // The load with such a name matches no column and reads the period as not free.
+        const auto loaded = loadSettings(gcnnVaviDizer, {bad, "P2", "P3"});
+        QVERIFY(loaded);
+        QCOMPARE(loaded->uniformPeriod, QString("YES"));
+        QCOMPARE(loaded->teachers[0].free, (std::vector<bool>{false, false, true}));
+    }
+    compareSettings(*loadSettings(gcnnVaviDizer, {"P1", "P2", "P3"}), s);
+}
+
+void tst_PhaseOneSettings::defaultSettingsAreSavedWhenNoneExist() {
+    testing::TestDatabase t;
+    testing::SchoolBuilder(gcnnVaviDizer).week(5, 8, 8).teachers(2, 30).subjects(3).build();
+    QVERIFY(!settingsExist(gcnnVaviDizer));
+    const PhaseOneSettings s = ensureSettings(gcnnVaviDizer, Week{5, 8, 8});
+    QCOMPARE(s.uniformPeriod, QString("NO"));
+    QVERIFY(settingsExist(gcnnVaviDizer));
+    QVERIFY(gcnnVaviDizer.tableExists("AGP1TeacherDetails"));
+    QVERIFY(gcnnVaviDizer.tableExists("AGP1SubjectDetails"));
+    // Saved settings are kept as they are.
+    saveSettings(gcnnVaviDizer, sample(8), periodNames(gcnnVaviDizer), Week{5, 8, 8});
+    compareSettings(ensureSettings(gcnnVaviDizer, Week{5, 8, 8}), sample(8));
+}
+
+void tst_PhaseOneSettings::deleteEmptiesTheTables() {
+    testing::TestDatabase t;
+    testing::SchoolBuilder(gcnnVaviDizer).week(5, 8, 8).teachers(2, 30).subjects(3).build();
+    saveSettings(gcnnVaviDizer, sample(8), periodNames(gcnnVaviDizer), Week{5, 8, 8});
+    deleteSettings(gcnnVaviDizer);
+    QVERIFY(!settingsExist(gcnnVaviDizer));
+    QVERIFY(!gcnnVaviDizer.tableExists("AGP1TeacherDetails"));
+    QVERIFY(!gcnnVaviDizer.tableExists("AGP1SubjectDetails"));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT COUNT(*) FROM AGP1SubjectTeacherDetails").toInt(), 0);
+}
+
+void tst_PhaseOneSettings::subjectTeachersLeaveOutCombinedClasses() {
+    testing::TestDatabase t;
+    testing::SchoolBuilder(gcnnVaviDizer)
+        .week(5, 8, 8)
+        .teachers(3, 30)
+        .subjects(2)
+        .classes(3, 1)
+        .allot(2, 1, 1, 1, 3)
+        .allot(2, 2, 1, 1, 2)
+        .allot(1, 3, 1, 1, 4)
+        .allot(3, 1, 1, 2, 4)
+        .build();
+    gcnnVaviDizer.execute("UPDATE WorkAllotmentEntry SET CCSystem = 'Y' WHERE TeacherCode = 1");
+    const auto list = subjectTeachers(gcnnVaviDizer, 1, "Subject 1");
+    QCOMPARE(int(list.size()), 1);
+    QCOMPARE(list[0].teacherName, QString("Teacher 0002"));
+    QCOMPARE(list[0].periods, 5);
+    QCOMPARE(list[0].subjectName, QString("Subject 1"));
+}
+
+void tst_PhaseOneSettings::classwiseDays_data() {
+    QTest::addColumn<QString>("rows");   // ClassCode:days rows before the sync
+    QTest::addColumn<bool>("rewritten");
+
+    // Five classes; the school has five days.
+    QTest::newRow("a class missing") << "1:5 2:5 3:5 4:5" << true;
+    QTest::newRow("a row above the school") << "1:5 2:5 3:6 4:5 5:5" << true;
+    QTest::newRow("fewer days kept") << "1:4 2:4 3:4 4:4 5:4" << false;
+}
+
+void tst_PhaseOneSettings::classwiseDays() {
+    QFETCH(QString, rows);
+    QFETCH(bool, rewritten);
+    testing::TestDatabase t;
+    testing::SchoolBuilder(gcnnVaviDizer).week(5, 8, 8).classes(5, 1).build();
+    syncClasswiseWorkingDays(gcnnVaviDizer, 5);
+    gcnnVaviDizer.execute("DELETE FROM ClasswiseNoOfWorkingDays");
+    for (const QString& r : rows.split(' '))
+        gcnnVaviDizer.execute("INSERT INTO ClasswiseNoOfWorkingDays VALUES (?, ?)",
+                              {r.section(':', 0, 0).toInt(), r.section(':', 1, 1).toInt()});
+    QCOMPARE(syncClasswiseWorkingDays(gcnnVaviDizer, 5), rewritten);
+    QStringList after;
+    for (const data::Row& r : gcnnVaviDizer.select(
+             "SELECT ClassCode, NoOfWorkingDays FROM ClasswiseNoOfWorkingDays ORDER BY ClassCode"))
+        after << r.toText(0) + ':' + r.toText(1);
+    QCOMPARE(after.join(' '), rewritten ? QString("1:5 2:5 3:5 4:5 5:5") : rows);
+}
+
+QTEST_MAIN(tst_PhaseOneSettings)
+#include "tst_phaseonesettings.moc"
