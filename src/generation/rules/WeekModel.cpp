@@ -1,0 +1,161 @@
+#include "generation/rules/WeekModel.h"
+
+#include <bit>
+
+namespace generation {
+
+namespace {
+
+// Bits a..b (1-based periods, b capped at the model's last period); empty when a > b.
+std::uint64_t periodRange(int a, int b) {
+    a = std::max(a, 1);
+    b = std::min(b, WeekModel::kMaxPeriods);
+    if (a > b)
+        return 0;
+    const std::uint64_t upTo = (b >= 63) ? ~std::uint64_t(0) : ((std::uint64_t(1) << (b + 1)) - 1);
+    return upTo & ~((std::uint64_t(1) << a) - 1);
+}
+
+bool isTrackedSlot(int dayCode, int period) {
+    return dayCode >= 0 && dayCode <= 7 && period >= 1 && period <= WeekModel::kMaxPeriods;
+}
+
+}   // namespace
+
+int WeekShape::dayCode(int i) const {
+    const int d = firstDayCode + i;
+    return d > 7 ? d - 7 : d;
+}
+
+int WeekShape::periodsOnDay(int d) const {
+    if (periodsOnLastDay != periodsPerDay && d == dayCode(days - 1))
+        return periodsOnLastDay;
+    return periodsPerDay;
+}
+
+PerDayFlags PerDayFlags::forPeriods(int n, const WeekShape& week) {
+    PerDayFlags flags;
+    flags.onePerDay = n >= week.days;
+    const int twice = week.periodsOnLastDay == week.periodsPerDay ? 2 * week.days : 2 * week.days - 1;
+    flags.twoPerDay = flags.onePerDay && n >= twice;
+    return flags;
+}
+
+WeekModel WeekModel::load(data::Database& db, const WeekShape& week, NoPeriods noPeriods,
+                          QHash<int, int> freeTypes) {
+    if (week.periodsPerDay > kMaxPeriods || week.periodsOnLastDay > kMaxPeriods ||
+        week.morningPeriods > kMaxPeriods)
+        throw data::DbError(0, QStringLiteral("The week has more periods a day than generation can place."));
+    WeekModel model;
+    model.m_week = week;
+    model.m_noPeriods = std::move(noPeriods);
+    model.m_freeTypes = std::move(freeTypes);
+    // In rowid order, so that the first period of a subject on a day is the one the table lists first.
+    data::Statement rows(db,
+                         QStringLiteral("SELECT ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                                        "TeacherCode FROM VaviDizer ORDER BY rowid"));
+    while (rows.next())
+        model.take(rows.column(0).toInt(), rows.column(1).toInt(), rows.column(2).toInt(),
+                   rows.column(3).toInt(), rows.column(4).toInt(), rows.column(5).toInt());
+    return model;
+}
+
+void WeekModel::take(int classCode, int divisionCode, int dayCode, int period, int subjectCode,
+                     int teacherCode) {
+    if (isTrackedSlot(dayCode, period)) {
+        const std::uint64_t bit = std::uint64_t(1) << period;
+        m_classBusy[classKey(classCode, divisionCode)][size_t(dayCode)] |= bit;
+        m_teacherBusy[quint64(quint32(teacherCode))][size_t(dayCode)] |= bit;
+    }
+    SubjectDay& day = m_subjectDays[{classCode, divisionCode, subjectCode, teacherCode, dayCode}];
+    if (day.count++ == 0)
+        day.firstPeriod = period;
+    ++m_rowCount;
+}
+
+void WeekModel::place(const PlacedRow& row) {
+    take(row.classCode, row.divisionCode, row.dayCode, row.periodCode, row.subjectCode, row.teacherCode);
+}
+
+bool WeekModel::isBusy(const QHash<quint64, DayMasks>& masks, quint64 key, int dayCode, int period) {
+    if (!isTrackedSlot(dayCode, period))
+        return false;
+    const auto it = masks.constFind(key);
+    return it != masks.cend() && ((*it)[size_t(dayCode)] >> period & 1);
+}
+
+bool WeekModel::isClassSlotFree(int classCode, int divisionCode, int dayCode, int period) const {
+    return !isBusy(m_classBusy, classKey(classCode, divisionCode), dayCode, period);
+}
+
+bool WeekModel::isTeacherSlotFree(int teacherCode, int dayCode, int period) const {
+    return !isBusy(m_teacherBusy, quint64(quint32(teacherCode)), dayCode, period);
+}
+
+int WeekModel::countSubjectPeriodsOnDay(int classCode, int divisionCode, int subjectCode, int teacherCode,
+                                        int dayCode) const {
+    return m_subjectDays.value({classCode, divisionCode, subjectCode, teacherCode, dayCode}).count;
+}
+
+int WeekModel::firstSubjectPeriodOnDay(int classCode, int divisionCode, int subjectCode, int teacherCode,
+                                       int dayCode) const {
+    return m_subjectDays.value({classCode, divisionCode, subjectCode, teacherCode, dayCode}).firstPeriod;
+}
+
+bool WeekModel::isTeacherFreeEnough(int teacherCode, int dayCode, int periodsOfDay, int period) const {
+    const auto type = m_freeTypes.constFind(teacherCode);
+    if (type == m_freeTypes.cend())
+        return false;
+    int first = 1, last = periodsOfDay, least = 2;
+    switch (*type) {
+    case 1:
+        break;
+    case 2:
+        // The candidate's session only; a morning range keeps its full length even on a shorter day.
+        if (m_week.isMorning(period))
+            last = m_week.morningPeriods;
+        else
+            first = m_week.morningPeriods + 1;
+        break;
+    case 3:
+        least = 1;
+        break;
+    default:
+        return false;
+    }
+    if (first > last)
+        return false;
+    std::uint64_t busy = 0;
+    if (dayCode >= 0 && dayCode <= 7) {
+        const auto it = m_teacherBusy.constFind(quint64(quint32(teacherCode)));
+        if (it != m_teacherBusy.cend())
+            busy = (*it)[size_t(dayCode)];
+    }
+    const int free = (last - first + 1) - std::popcount(busy & periodRange(first, last));
+    return free >= least;
+}
+
+bool WeekModel::isTeacherSettingFree(int period, int teacherCode) const {
+    return m_noPeriods.teacherPeriods.contains({teacherCode, period});
+}
+
+bool WeekModel::isSubjectSettingFree(int period, int subjectCode) const {
+    return m_noPeriods.subjectPeriods.contains({subjectCode, period});
+}
+
+bool WeekModel::perDayRuleAllows(int classCode, int divisionCode, int subjectCode, int teacherCode,
+                                 int dayCode, int period, PerDayFlags flags) const {
+    const SubjectDay day = m_subjectDays.value({classCode, divisionCode, subjectCode, teacherCode, dayCode});
+    if (day.count == 0)
+        return true;
+    if (day.count == 1)
+        return (flags.onePerDay || flags.twoPerDay) && !m_week.sameSession(day.firstPeriod, period);
+    return flags.twoPerDay;
+}
+
+bool WeekModel::strictPerDayRuleAllows(int classCode, int divisionCode, int subjectCode, int teacherCode,
+                                       int dayCode) const {
+    return countSubjectPeriodsOnDay(classCode, divisionCode, subjectCode, teacherCode, dayCode) == 0;
+}
+
+}   // namespace generation

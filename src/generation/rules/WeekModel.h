@@ -1,0 +1,136 @@
+#pragma once
+// The week as the placement of a generation run sees it: every period already placed (by hand or by
+// either phase), read once from VaviDizer when the run starts and kept up to date with every row the
+// run places. The slot rules are answered from it in constant time instead of with a query per test;
+// nothing else writes VaviDizer while a run lasts, so its answers are the ones the table would give.
+//
+// The phase I settings ("No" periods of teachers and subjects) and the teachers' free-period types are
+// read by their own services and handed in as plain values.
+
+#include "data/Database.h"
+
+#include <QHash>
+#include <QSet>
+#include <array>
+#include <cstdint>
+
+namespace generation {
+
+// The school's week: working days, periods per day, the DayCode of the first working day, the periods
+// of a shorter last day and the periods of the morning session (0: every period is in the afternoon).
+struct WeekShape {
+    int days = 0;
+    int periodsPerDay = 0;
+    int firstDayCode = 1;
+    int periodsOnLastDay = 0;
+    int morningPeriods = 0;
+
+    // The DayCode of working day i (0 = the first), wrapping past 7.
+    int dayCode(int i) const;
+    // The periods of the day with DayCode d: the short last day has its own count.
+    int periodsOnDay(int dayCode) const;
+    bool isMorning(int period) const { return period <= morningPeriods; }
+    bool sameSession(int p, int q) const { return isMorning(p) == isMorning(q); }
+};
+
+// The "No" periods of the phase I settings: (teacher, period) and (subject, period) pairs, by code.
+// A pair is in the set when the settings keep that period free.
+struct NoPeriods {
+    QSet<QPair<int, int>> teacherPeriods;
+    QSet<QPair<int, int>> subjectPeriods;
+};
+
+// How many periods of one allotment a day may take, from the periods still to place (n) and the week.
+struct PerDayFlags {
+    bool onePerDay = false;
+    bool twoPerDay = false;
+    static PerDayFlags forPeriods(int n, const WeekShape& week);
+};
+
+// One placed period, as VaviDizer stores it.
+struct PlacedRow {
+    int classCode = 0;
+    int divisionCode = 0;
+    int dayCode = 0;
+    int periodCode = 0;
+    int subjectCode = 0;
+    int teacherCode = 0;
+    QString cc;   // the allotment's combined-class marker ("" or "Y")
+    QString ct;   // the allotment's combined-teacher marker
+};
+
+class WeekModel {
+public:
+    // Periods beyond this cannot be kept in the model's day masks; the school set-up allows far fewer.
+    static constexpr int kMaxPeriods = 63;
+
+    // Reads every VaviDizer row. freeTypes: each teacher's FreeType (the first row of his, as the
+    // settings store it); a teacher missing from it is never free enough. Throws data::DbError on a
+    // failed read or a week with more than kMaxPeriods periods a day.
+    static WeekModel load(data::Database& db, const WeekShape& week, NoPeriods noPeriods,
+                          QHash<int, int> freeTypes);
+
+    const WeekShape& week() const { return m_week; }
+
+    // No period of any marker at this slot.
+    bool isClassSlotFree(int classCode, int divisionCode, int dayCode, int period) const;
+    bool isTeacherSlotFree(int teacherCode, int dayCode, int period) const;
+
+    // Periods of the subject with the teacher in the class-division on that day, and the PeriodCode of
+    // the first of them as placed (0 when there is none).
+    int countSubjectPeriodsOnDay(int classCode, int divisionCode, int subjectCode, int teacherCode,
+                                 int dayCode) const;
+    int firstSubjectPeriodOnDay(int classCode, int divisionCode, int subjectCode, int teacherCode,
+                                int dayCode) const;
+
+    // The free-period type rule: does the teacher keep enough free periods on the day (of
+    // periodsOfDay periods) when he takes the candidate period.
+    bool isTeacherFreeEnough(int teacherCode, int dayCode, int periodsOfDay, int period) const;
+
+    // True when the settings keep the period free for the teacher (subject); the caller then refuses.
+    bool isTeacherSettingFree(int period, int teacherCode) const;
+    bool isSubjectSettingFree(int period, int subjectCode) const;
+
+    // The per-day rule of the random passes, and its strict form of the day-by-day pass.
+    bool perDayRuleAllows(int classCode, int divisionCode, int subjectCode, int teacherCode, int dayCode,
+                          int period, PerDayFlags flags) const;
+    bool strictPerDayRuleAllows(int classCode, int divisionCode, int subjectCode, int teacherCode,
+                                int dayCode) const;
+
+    // Takes a row the run has just written, so that the next tests see it.
+    void place(const PlacedRow& row);
+
+    int placedCount() const { return m_rowCount; }
+
+private:
+    using DayMasks = std::array<std::uint64_t, 8>;   // by DayCode 0..7, bit p = period p busy
+    struct SubjectDayKey {
+        int classCode, divisionCode, subjectCode, teacherCode, dayCode;
+        bool operator==(const SubjectDayKey& o) const {
+            return classCode == o.classCode && divisionCode == o.divisionCode &&
+                   subjectCode == o.subjectCode && teacherCode == o.teacherCode && dayCode == o.dayCode;
+        }
+    };
+    friend size_t qHash(const SubjectDayKey& k, size_t seed) {
+        return qHashMulti(seed, k.classCode, k.divisionCode, k.subjectCode, k.teacherCode, k.dayCode);
+    }
+    struct SubjectDay {
+        int count = 0;
+        int firstPeriod = 0;
+    };
+    static quint64 classKey(int classCode, int divisionCode) {
+        return (quint64(quint32(classCode)) << 32) | quint32(divisionCode);
+    }
+    static bool isBusy(const QHash<quint64, DayMasks>& masks, quint64 key, int dayCode, int period);
+    void take(int classCode, int divisionCode, int dayCode, int period, int subjectCode, int teacherCode);
+
+    WeekShape m_week;
+    NoPeriods m_noPeriods;
+    QHash<int, int> m_freeTypes;
+    QHash<quint64, DayMasks> m_classBusy;
+    QHash<quint64, DayMasks> m_teacherBusy;
+    QHash<SubjectDayKey, SubjectDay> m_subjectDays;
+    int m_rowCount = 0;
+};
+
+}   // namespace generation
