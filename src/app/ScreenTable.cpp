@@ -3,8 +3,8 @@
 #include "shell/screens/ScreenCatalog.h"
 
 // Each screen's header, for the table below.
-#include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "allotment/screens/frmBlankPeriods.h"
+#include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"

@@ -26,13 +26,13 @@ const QString kClearColumns = QStringLiteral("ClassCode=0, DivisionCode=0, Subje
 
 }   // namespace
 
-std::vector<ComboEntry> classEntries(data::Database& db) {
+std::vector<ComboEntry> classEntriesInOrder(data::Database& db) {
     return entries(db,
                    QStringLiteral("SELECT ClassCode, ClassName FROM ClassDivisionMaster WHERE ClassCode>0 "
                                   "ORDER BY ClassOrder, ClassCode"));
 }
 
-std::vector<ComboEntry> divisionEntries(data::Database& db, int classCode) {
+std::vector<ComboEntry> divisionsOf(data::Database& db, int classCode) {
     return entries(
         db,
         QStringLiteral("SELECT DivisionCode, DivisionName FROM ClassDivisionDetails WHERE ClassCode=? "
