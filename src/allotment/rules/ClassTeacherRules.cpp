@@ -6,12 +6,7 @@ namespace allotment {
 
 namespace {
 
-std::vector<ComboEntry> entries(data::Database& db, const QString& sql, const data::Params& params = {}) {
-    std::vector<ComboEntry> list;
-    for (const data::Row& r : db.select(sql, params))
-        list.push_back({r.toInt(0), r.toText(1)});
-    return list;
-}
+using masters::comboEntries;
 
 // The code itself when the period table holds it, else 0.
 int existingPeriodCode(data::Database& db, int periodCode) {
@@ -27,13 +22,13 @@ const QString kClearColumns = QStringLiteral("ClassCode=0, DivisionCode=0, Subje
 }   // namespace
 
 std::vector<ComboEntry> classEntriesInOrder(data::Database& db) {
-    return entries(db,
-                   QStringLiteral("SELECT ClassCode, ClassName FROM ClassDivisionMaster WHERE ClassCode>0 "
-                                  "ORDER BY ClassOrder, ClassCode"));
+    return comboEntries(
+        db, QStringLiteral("SELECT ClassCode, ClassName FROM ClassDivisionMaster WHERE ClassCode>0 "
+                           "ORDER BY ClassOrder, ClassCode"));
 }
 
 std::vector<ComboEntry> divisionsOf(data::Database& db, int classCode) {
-    return entries(
+    return comboEntries(
         db,
         QStringLiteral("SELECT DivisionCode, DivisionName FROM ClassDivisionDetails WHERE ClassCode=? "
                        "ORDER BY DivisionName, DivisionCode"),
@@ -41,43 +36,46 @@ std::vector<ComboEntry> divisionsOf(data::Database& db, int classCode) {
 }
 
 std::vector<ComboEntry> allottedTeacherEntries(data::Database& db) {
-    return entries(db, QStringLiteral("SELECT DISTINCT t.TeacherCode, t.TeacherName FROM TeacherMaster t "
-                                      "JOIN WorkAllotmentEntry w ON w.TeacherCode=t.TeacherCode "
-                                      "ORDER BY t.TeacherName, t.TeacherCode"));
+    return comboEntries(db,
+                        QStringLiteral("SELECT DISTINCT t.TeacherCode, t.TeacherName FROM TeacherMaster t "
+                                       "JOIN WorkAllotmentEntry w ON w.TeacherCode=t.TeacherCode "
+                                       "ORDER BY t.TeacherName, t.TeacherCode"));
 }
 
 std::vector<ComboEntry> classDivisionTeacherEntries(data::Database& db, int classCode, int divisionCode) {
-    return entries(db,
-                   QStringLiteral("SELECT DISTINCT t.TeacherCode, t.TeacherName FROM TeacherMaster t "
-                                  "JOIN WorkAllotmentEntry w ON w.TeacherCode=t.TeacherCode "
-                                  "WHERE w.ClassCode=? AND w.DivisionCode=? "
-                                  "  AND w.CCSystem IS NULL AND w.CTSystem IS NULL "
-                                  "ORDER BY t.TeacherName, t.TeacherCode"),
-                   {classCode, divisionCode});
+    return comboEntries(db,
+                        QStringLiteral("SELECT DISTINCT t.TeacherCode, t.TeacherName FROM TeacherMaster t "
+                                       "JOIN WorkAllotmentEntry w ON w.TeacherCode=t.TeacherCode "
+                                       "WHERE w.ClassCode=? AND w.DivisionCode=? "
+                                       "  AND w.CCSystem IS NULL AND w.CTSystem IS NULL "
+                                       "ORDER BY t.TeacherName, t.TeacherCode"),
+                        {classCode, divisionCode});
 }
 
 std::vector<ComboEntry> classDivisionSubjectEntries(data::Database& db, int classCode, int divisionCode,
                                                     int teacherCode) {
     if (teacherCode > 0)
-        return entries(db,
-                       QStringLiteral("SELECT DISTINCT s.SubjectCode, s.SubjectName FROM SubjectMaster s "
-                                      "JOIN WorkAllotmentEntry w ON w.SubjectCode=s.SubjectCode "
-                                      "WHERE w.ClassCode=? AND w.DivisionCode=? AND w.TeacherCode=? "
-                                      "  AND w.CCSystem IS NULL AND w.CTSystem IS NULL "
-                                      "ORDER BY s.SubjectName, s.SubjectCode"),
-                       {classCode, divisionCode, teacherCode});
-    return entries(db,
-                   QStringLiteral("SELECT DISTINCT s.SubjectCode, s.SubjectName FROM SubjectMaster s "
-                                  "JOIN WorkAllotmentEntry w ON w.SubjectCode=s.SubjectCode "
-                                  "WHERE w.ClassCode=? AND w.DivisionCode=? "
-                                  "ORDER BY s.SubjectName, s.SubjectCode"),
-                   {classCode, divisionCode});
+        return comboEntries(
+            db,
+            QStringLiteral("SELECT DISTINCT s.SubjectCode, s.SubjectName FROM SubjectMaster s "
+                           "JOIN WorkAllotmentEntry w ON w.SubjectCode=s.SubjectCode "
+                           "WHERE w.ClassCode=? AND w.DivisionCode=? AND w.TeacherCode=? "
+                           "  AND w.CCSystem IS NULL AND w.CTSystem IS NULL "
+                           "ORDER BY s.SubjectName, s.SubjectCode"),
+            {classCode, divisionCode, teacherCode});
+    return comboEntries(db,
+                        QStringLiteral("SELECT DISTINCT s.SubjectCode, s.SubjectName FROM SubjectMaster s "
+                                       "JOIN WorkAllotmentEntry w ON w.SubjectCode=s.SubjectCode "
+                                       "WHERE w.ClassCode=? AND w.DivisionCode=? "
+                                       "ORDER BY s.SubjectName, s.SubjectCode"),
+                        {classCode, divisionCode});
 }
 
 std::vector<ComboEntry> uniformPeriodEntries(data::Database& db) {
     // Text order on purpose: with the default names P10 comes before P2, as the users know the list.
-    return entries(db, QStringLiteral("SELECT PeriodCode, PeriodName FROM PeriodDuration WHERE PeriodCode>0 "
-                                      "ORDER BY PeriodName, PeriodCode"));
+    return comboEntries(db,
+                        QStringLiteral("SELECT PeriodCode, PeriodName FROM PeriodDuration WHERE PeriodCode>0 "
+                                       "ORDER BY PeriodName, PeriodCode"));
 }
 
 std::optional<ClassTeacherEntry> classTeacherEntryOf(data::Database& db, int classCode, int divisionCode) {

@@ -9,8 +9,8 @@ namespace {
 // The blank entry, then the query's (code, name) rows.
 std::vector<ComboEntry> entries(data::Database& db, const QString& sql, const data::Params& params = {}) {
     std::vector<ComboEntry> list{{0, QStringLiteral(" ")}};
-    for (const data::Row& r : db.select(sql, params))
-        list.push_back({r.toInt(0), r.toText(1)});
+    const std::vector<ComboEntry> rows = masters::comboEntries(db, sql, params);
+    list.insert(list.end(), rows.begin(), rows.end());
     return list;
 }
 

@@ -8,14 +8,6 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
-std::vector<ComboEntry> entriesOf(const data::Rows& rows) {
-    std::vector<ComboEntry> entries;
-    entries.reserve(rows.size());
-    for (const data::Row& r : rows)
-        entries.push_back({r.toInt(0), r.toText(1)});
-    return entries;
-}
-
 }   // namespace
 
 const MasterTable& masterTable(MasterList list) {
@@ -42,21 +34,30 @@ std::vector<ComboEntry> masterComboEntries(data::Database& db, MasterList list) 
     const QString code = data::quotedIdentifier(m.codeColumn);
     const QString name = data::quotedIdentifier(m.nameColumn);
     // The blank entry is drawn from the table itself, so an empty table lists nothing at all.
-    return entriesOf(db.select(QStringLiteral("SELECT 0, ? FROM %1 UNION SELECT %2, %3 FROM %1 WHERE %2 > 0 "
-                                              "ORDER BY 2 COLLATE NOCASE")
-                                   .arg(table, code, name),
-                               {kBlank}));
+    return comboEntries(db,
+                        QStringLiteral("SELECT 0, ? FROM %1 UNION SELECT %2, %3 FROM %1 WHERE %2 > 0 "
+                                       "ORDER BY 2 COLLATE NOCASE")
+                            .arg(table, code, name),
+                        {kBlank});
 }
 
 std::vector<ComboEntry> cityComboEntries(data::Database& db, int stateCode) {
-    return entriesOf(db.select(QStringLiteral("SELECT CityCode, CityName FROM CityMaster "
-                                              "WHERE CityCode > 0 AND StateCode = ? ORDER BY CityName"),
-                               {stateCode}));
+    return comboEntries(db,
+                        QStringLiteral("SELECT CityCode, CityName FROM CityMaster "
+                                       "WHERE CityCode > 0 AND StateCode = ? ORDER BY CityName"),
+                        {stateCode});
 }
 
 int stateOfCity(data::Database& db, int cityCode) {
     return db.scalar(QStringLiteral("SELECT StateCode FROM CityMaster WHERE CityCode = ?"), {cityCode})
         .toInt();
+}
+
+std::vector<ComboEntry> comboEntries(data::Database& db, const QString& sql, const data::Params& params) {
+    std::vector<ComboEntry> list;
+    for (const data::Row& r : db.select(sql, params))
+        list.push_back({r.toInt(0), r.toText(1)});
+    return list;
 }
 
 }   // namespace masters

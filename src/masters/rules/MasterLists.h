@@ -6,9 +6,7 @@
 #include <QString>
 #include <vector>
 
-namespace data {
-class Database;
-}
+#include "data/Database.h"
 
 namespace masters {
 
@@ -26,6 +24,9 @@ struct ComboEntry {
     int code = 0;
     QString name;
 };
+
+// The (code, name) rows of a query whose first two columns are a code and a name, in its order.
+std::vector<ComboEntry> comboEntries(data::Database& db, const QString& sql, const data::Params& params = {});
 
 // The blank entry and then every row above code 0 by name. A table without any row gives no entry at
 // all, the blank one included.
