@@ -1,0 +1,45 @@
+#pragma once
+// One run of the first generation phase, apart from any window: the uniform-period check, the work
+// list, the placement of its four groups and the work list rebuilt afterwards, all in one transaction.
+// The questions that come before a run (classes short of or over their week) belong to the screen.
+
+#include "generation/rules/WorkList.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace data {
+class Database;
+}
+
+namespace generation {
+
+// What the run reports while it goes on. The screen moves its progress bar and the "Current
+// Progress" label from it and repaints; tests and the benchmark may pass nullptr.
+class RunProgress {
+public:
+    virtual ~RunProgress() = default;
+    // The run is about to place: maximum is the periods the work list asks for (at least 1).
+    virtual void started(int maximum) = 0;
+    // One more row written: value rows so far (may pass maximum), percent as the label shows it.
+    virtual void advanced(int value, int maximum, const QString& percent) = 0;
+};
+
+struct RunResult {
+    // The run stopped at the uniform-period check: the failing lines, nothing written.
+    QStringList uniformFailures;
+    int maximum = 0;   // periods the work list asked for when the run began (0 for an empty list)
+    int placed = 0;    // rows written to VaviDizer by this run
+    int pending = 0;   // periods the rebuilt work list still asks for
+    // The run's share as the Part's Int(Value / Max * 100) of the progress bar (Max at least 1).
+    int share() const;
+    bool stoppedByUniformCondition() const { return !uniformFailures.isEmpty(); }
+};
+
+// Runs phase I on db (whose school, allotment, settings, free-period details and class-wise working
+// days are in place). Throws data::DbError on a database failure, with everything of the run rolled
+// back. Draws come from the program's one random source, so the same database and program start give
+// the same time table.
+RunResult runPhaseOne(data::Database& db, RunProgress* progress);
+
+}   // namespace generation

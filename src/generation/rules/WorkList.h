@@ -1,0 +1,51 @@
+#pragma once
+// The work list of the first generation phase: the constrained allotments (class teachers with a
+// uniform period, set teachers, set subjects, combined groups) with the periods each still lacks.
+// It is kept in AutoGenPhase1, which the placement, the pending view and the second phase read; one
+// entry is the rows sharing one ID, placed together into one day and period.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace data {
+class Database;
+}
+
+namespace generation {
+
+// One row of AutoGenPhase1 (P1Status, P2Status and Inserted are always stored empty).
+struct WorkRow {
+    int groupNo = 0;   // 1 class teachers, 2 set teachers, 3 set subjects, 4 combined groups
+    int id = 0;        // the entry's number; rows of one entry are consecutive
+    int classCode = 0;
+    int divisionCode = 0;
+    int teacherCode = 0;
+    int subjectCode = 0;
+    int periodCode = 0;   // group 1: the class teacher's uniform period; else 0
+    int p1Insert = 0;     // group 1: periods still to place in the uniform period (may be negative)
+    int p2Insert = 0;     // periods still to place outside it (may be negative)
+    QString ccSystem;     // the member's CCSystem, "" for Null
+    QString ctSystem;     // the member's CTSystem, "" for Null
+
+    bool operator==(const WorkRow& o) const = default;
+};
+using WorkList = std::vector<WorkRow>;
+
+// AutoGenPhase1 in list order.
+WorkList readWorkList(data::Database& db);
+// Replaces AutoGenPhase1 with the list, in one transaction (nested in the caller's when one is open).
+void saveWorkList(data::Database& db, const WorkList& list);
+
+// Builds the work list from the allotments, the class-teacher entries, the saved phase I settings and
+// the periods already placed, and replaces AutoGenPhase1 with it. uniformPeriods: the saved option is
+// "YES", so group 1 (the class-teacher entries) is built.
+WorkList buildAutoGenPhase1(data::Database& db, bool uniformPeriods);
+
+// The class-divisions whose class teacher cannot get the uniform periods still needed, one line per
+// failing entry ("Class Name : ..    Division Name : .."); empty when every entry passes.
+QStringList uniformConditionFailures(data::Database& db);
+// The message a failing check shows: the heading line, then each line followed by a line break.
+QString uniformConditionMessage(const QStringList& failures);
+
+}   // namespace generation
