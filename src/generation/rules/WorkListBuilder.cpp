@@ -1,17 +1,405 @@
+// Builds the work list of the first phase and checks the class teachers' uniform periods.
+//
+// Both read each table once into memory (the benchmark builds the list twice per run on schools of
+// sixty class-divisions): the allotments with their combined groups, the placed periods as counts, the
+// class-wise working days and the saved settings. A combined group here is the whole of what shared
+// group numbers tie together, the same rows combined::groupMembers gives, worked out for every row at
+// once instead of one group at a time.
+
 #include "generation/rules/WorkList.h"
 
 #include "data/Database.h"
+#include "generation/rules/PhaseOneSettings.h"
+#include "shell/rules/modVaviDizer.h"
+
+#include <QHash>
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace generation {
 
-// Stand-in until the builder lands: an empty list, so that callers can be written against the
-// interface.
-WorkList buildAutoGenPhase1(data::Database& db, bool) {
-    WorkList list;
-    saveWorkList(db, list);
-    return list;
+namespace {
+
+// The four codes that name one allotment.
+struct Key {
+    int teacher = 0;
+    int classCode = 0;
+    int division = 0;
+    int subject = 0;
+    bool operator==(const Key& o) const = default;
+};
+
+struct KeyHash {
+    size_t operator()(const Key& k) const {
+        size_t h = std::hash<int>()(k.teacher);
+        for (int v : {k.classCode, k.division, k.subject})
+            h = h * 1000003u ^ std::hash<int>()(v);
+        return h;
+    }
+};
+
+struct Allotment {
+    Key key;
+    int periods = 0;
+    int cp = 0, cc = 0, ct = 0;
+    QString ccSystem, ctSystem;
+    bool grouped() const { return cp > 0 || cc > 0 || ct > 0; }
+};
+
+// WorkAllotmentEntry in table order, with the combined group of every row. Rows that repeat one
+// teacher, class, division and subject are one allotment: the first of them stands for it (its periods,
+// its flags), and the repeats tie their group numbers to it, so an allotment never sits in two groups.
+class Allotments {
+public:
+    explicit Allotments(data::Database& db) {
+        for (const data::Row& r : db.select(QStringLiteral(
+                 "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, COALESCE(NoOfSectionPeriods,0), "
+                 "COALESCE(CPGroupNo,0), COALESCE(CCGroupNo,0), COALESCE(CTGroupNo,0), "
+                 "COALESCE(CCSystem,''), COALESCE(CTSystem,'') FROM WorkAllotmentEntry ORDER BY rowid"))) {
+            Allotment a;
+            a.key = {r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
+            a.periods = r.toInt(4);
+            a.cp = r.toInt(5);
+            a.cc = r.toInt(6);
+            a.ct = r.toInt(7);
+            a.ccSystem = r.toText(8);
+            a.ctSystem = r.toText(9);
+            m_rows.push_back(a);
+        }
+        groupRows();
+    }
+
+    const std::vector<Allotment>& rows() const { return m_rows; }
+    // The first row of the allotment, or -1.
+    int find(const Key& key) const {
+        const auto it = m_first.find(key);
+        return it == m_first.end() ? -1 : it->second;
+    }
+    // The allotments of the row's combined group (the row's own included), one row each, in table order.
+    const std::vector<int>& members(int row) const { return m_groups[size_t(m_groupOf[size_t(row)])]; }
+
+private:
+    int root(int i) {
+        while (m_parent[size_t(i)] != i)
+            i = m_parent[size_t(i)] = m_parent[size_t(m_parent[size_t(i)])];
+        return i;
+    }
+    void join(int a, int b) { m_parent[size_t(root(a))] = root(b); }
+
+    void groupRows() {
+        const int n = int(m_rows.size());
+        m_parent.resize(size_t(n));
+        std::iota(m_parent.begin(), m_parent.end(), 0);
+        QHash<int, int> cp, cc, ct;   // group number -> first row carrying it, one map per column
+        auto tie = [this](QHash<int, int>& seen, int number, int row) {
+            if (number <= 0)
+                return;
+            const auto it = seen.constFind(number);
+            if (it == seen.constEnd())
+                seen.insert(number, row);
+            else
+                join(row, *it);
+        };
+        for (int i = 0; i < n; ++i) {
+            const Allotment& a = m_rows[size_t(i)];
+            const auto [it, fresh] = m_first.emplace(a.key, i);
+            if (!fresh)
+                join(i, it->second);
+            tie(cp, a.cp, i);
+            tie(cc, a.cc, i);
+            tie(ct, a.ct, i);
+        }
+        m_groupOf.assign(size_t(n), -1);
+        std::unordered_map<int, int> groupOfRoot;
+        for (int i = 0; i < n; ++i) {
+            const auto [it, fresh] = groupOfRoot.emplace(root(i), int(m_groups.size()));
+            if (fresh)
+                m_groups.emplace_back();
+            m_groupOf[size_t(i)] = it->second;
+            if (m_first.at(m_rows[size_t(i)].key) == i)
+                m_groups[size_t(it->second)].push_back(i);
+        }
+    }
+
+    std::vector<Allotment> m_rows;
+    std::unordered_map<Key, int, KeyHash> m_first;
+    std::vector<int> m_parent;
+    std::vector<int> m_groupOf;
+    std::vector<std::vector<int>> m_groups;
+};
+
+// The placed periods (VaviDizer rows of any marker) of each allotment, in all and per period.
+class PlacedPeriods {
+public:
+    explicit PlacedPeriods(data::Database& db) {
+        for (const data::Row& r : db.select(
+                 QStringLiteral("SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode, "
+                                "COUNT(*) FROM VaviDizer "
+                                "GROUP BY TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode"))) {
+            const Key key{r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
+            m_total[key] += r.toInt(5);
+            m_byPeriod[key].insert(r.toInt(4), r.toInt(5));
+        }
+    }
+    int total(const Key& key) const {
+        const auto it = m_total.find(key);
+        return it == m_total.end() ? 0 : it->second;
+    }
+    int inPeriod(const Key& key, int period) const {
+        const auto it = m_byPeriod.find(key);
+        return it == m_byPeriod.end() ? 0 : it->second.value(period);
+    }
+
+private:
+    std::unordered_map<Key, int, KeyHash> m_total;
+    std::unordered_map<Key, QHash<int, int>, KeyHash> m_byPeriod;
+};
+
+Week schoolWeek(data::Database& db) {
+    const modVaviDizer::SchoolTimings t = modVaviDizer::ReadSchoolTimings(db);
+    return {std::max(0, t.noOfWorkingDays), std::max(0, t.periodsPerDay),
+            std::max(0, t.periodsOnLastWorkingDay)};
 }
 
-QStringList uniformConditionFailures(data::Database&) { return {}; }
+// The working days of each class. A class without its row (or without a number in it) works the
+// school's days, as the phase I screen would seed it; no class works more days than the school.
+class ClassDays {
+public:
+    ClassDays(data::Database& db, const Week& week) : m_schoolDays(week.days) {
+        if (!db.tableExists(QStringLiteral("ClasswiseNoOfWorkingDays")))
+            return;
+        for (const data::Row& r :
+             db.select(QStringLiteral("SELECT ClassCode, NoOfWorkingDays FROM ClasswiseNoOfWorkingDays "
+                                      "WHERE NoOfWorkingDays IS NOT NULL")))
+            m_days.insert(r.toInt(0), std::clamp(r.toInt(1), 0, m_schoolDays));
+    }
+    int of(int classCode) const { return m_days.value(classCode, m_schoolDays); }
+
+private:
+    int m_schoolDays;
+    QHash<int, int> m_days;
+};
+
+// The days on which a class with classDays working days has the period: none for a period the day does
+// not have, one less when the period lies beyond a short last day.
+int daysWithPeriod(const Week& week, int classDays, int period) {
+    if (period < 1 || period > week.periodsPerDay)
+        return 0;
+    return period > week.periodsOnLastDay ? std::max(0, classDays - 1) : classDays;
+}
+
+class Builder {
+public:
+    Builder(data::Database& db, const Allotments& allotments)
+        : m_db(db), m_allotments(allotments), m_placed(db) {}
+
+    // Group 1: each class teacher's allotment with its group, all in his uniform period.
+    void addClassTeachers() {
+        const Week week = schoolWeek(m_db);
+        const ClassDays classDays(m_db, week);
+        for (const data::Row& r : m_db.select(QStringLiteral(
+                 "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode FROM TeacherMaster "
+                 "WHERE PeriodCode > 0 AND TeacherCode > 0 ORDER BY ClassCode, DivisionCode, rowid"))) {
+            ++m_groupId;
+            const Key own{r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
+            const int period = r.toInt(4);
+            const int source = m_allotments.find(own);
+            if (source < 0)
+                continue;
+            const int n = m_allotments.rows()[size_t(source)].periods;
+            const int days = daysWithPeriod(week, classDays.of(own.classCode), period);
+            WorkRow proto;
+            proto.groupNo = 1;
+            proto.periodCode = period;
+            proto.p1Insert = std::min(n, days);
+            proto.p2Insert = std::max(n - days, 0);
+            for (int m : m_allotments.members(source)) {
+                // A group already listed keeps its entry; this one ends here.
+                if (!add(proto, m))
+                    break;
+            }
+        }
+        for (WorkRow& w : m_list) {
+            const Key key{w.teacherCode, w.classCode, w.divisionCode, w.subjectCode};
+            const int inUniform = m_placed.inPeriod(key, w.periodCode);
+            const int elsewhere = m_placed.total(key) - inUniform;
+            w.p1Insert -= inUniform;
+            // Periods placed outside the uniform period come off the rest; with no rest, off the uniform
+            // ones.
+            if (w.p2Insert != 0)
+                w.p2Insert -= elsewhere;
+            else
+                w.p1Insert -= elsewhere;
+        }
+    }
+
+    // Groups 2 and 3: the allotments of each set teacher (subject), by class and division, each with its
+    // group.
+    void addSetAllotments(int groupNo, const std::vector<FreeRow>& settings) {
+        const size_t first = m_list.size();
+        for (const FreeRow& set : settings) {
+            const auto own = [&set, groupNo](const Allotment& a) {
+                return (groupNo == 2 ? a.key.teacher : a.key.subject) == set.code;
+            };
+            for (int source : sources(own))
+                addEntry(groupNo, source);
+        }
+        subtractPlaced(first);
+    }
+
+    // Group 4: every allotment in a combined group, by class and division.
+    void addCombined() {
+        const size_t first = m_list.size();
+        for (int source : sources([](const Allotment& a) { return a.grouped(); }))
+            addEntry(4, source);
+        subtractPlaced(first);
+    }
+
+    const WorkList& list() const { return m_list; }
+
+private:
+    // The rows that pass, by class then division, in table order within a class-division.
+    template <typename Pred> std::vector<int> sources(Pred pass) const {
+        std::vector<int> out;
+        const auto& rows = m_allotments.rows();
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (pass(rows[size_t(i)]))
+                out.push_back(i);
+        std::stable_sort(out.begin(), out.end(), [&rows](int a, int b) {
+            const Key& x = rows[size_t(a)].key;
+            const Key& y = rows[size_t(b)].key;
+            return std::tie(x.classCode, x.division) < std::tie(y.classCode, y.division);
+        });
+        return out;
+    }
+
+    // One source of groups 2 to 4: its number is taken even when its whole group is listed already.
+    void addEntry(int groupNo, int source) {
+        ++m_groupId;
+        WorkRow proto;
+        proto.groupNo = groupNo;
+        for (int m : m_allotments.members(source)) {
+            proto.p2Insert = m_allotments.rows()[size_t(m)].periods;
+            add(proto, m);
+        }
+    }
+
+    // Lists the allotment under the current number; false when it is listed already.
+    bool add(WorkRow row, int allotment) {
+        const Allotment& a = m_allotments.rows()[size_t(allotment)];
+        if (!m_listed.insert(a.key).second)
+            return false;
+        row.id = m_groupId;
+        row.classCode = a.key.classCode;
+        row.divisionCode = a.key.division;
+        row.teacherCode = a.key.teacher;
+        row.subjectCode = a.key.subject;
+        row.ccSystem = a.ccSystem;
+        row.ctSystem = a.ctSystem;
+        m_list.push_back(row);
+        return true;
+    }
+
+    // What the rows from `first` on still lack: every period their allotment has placed, in any period.
+    void subtractPlaced(size_t first) {
+        for (size_t i = first; i < m_list.size(); ++i) {
+            WorkRow& w = m_list[i];
+            w.p2Insert -= m_placed.total({w.teacherCode, w.classCode, w.divisionCode, w.subjectCode});
+        }
+    }
+
+    data::Database& m_db;
+    const Allotments& m_allotments;
+    const PlacedPeriods m_placed;
+    WorkList m_list;
+    std::unordered_set<Key, KeyHash> m_listed;
+    int m_groupId = 0;
+};
+
+}   // namespace
+
+WorkList buildAutoGenPhase1(data::Database& db, bool uniformPeriods) {
+    data::Transaction tx(db);
+    const Allotments allotments(db);
+    // The settings tables are read by column name: a missing table, or one whose period columns no
+    // longer match the periods, names no set teacher or subject beyond the rows it holds.
+    const std::optional<PhaseOneSettings> settings = loadSettings(db, periodNames(db));
+    Builder builder(db, allotments);
+    if (uniformPeriods)
+        builder.addClassTeachers();
+    if (settings) {
+        builder.addSetAllotments(2, settings->teachers);
+        builder.addSetAllotments(3, settings->subjects);
+    }
+    builder.addCombined();
+    saveWorkList(db, builder.list());
+    tx.commit();
+    return builder.list();
+}
+
+QStringList uniformConditionFailures(data::Database& db) {
+    const data::Rows entries = db.select(QStringLiteral(
+        "SELECT t.TeacherCode, t.ClassCode, t.DivisionCode, t.SubjectCode, t.PeriodCode, m.ClassName, "
+        "d.DivisionName FROM TeacherMaster t "
+        "JOIN ClassDivisionMaster m ON m.ClassCode = t.ClassCode "
+        "JOIN ClassDivisionDetails d ON d.ClassCode = t.ClassCode AND d.DivisionCode = t.DivisionCode "
+        "WHERE t.PeriodCode > 0 AND t.TeacherCode > 0 ORDER BY t.rowid"));
+    QStringList failures;
+    if (entries.empty())
+        return failures;
+    const Week week = schoolWeek(db);
+    const ClassDays classDays(db, week);
+    const Allotments allotments(db);
+    // The days on which a class-division's period is taken, in all and by one subject. Days, not rows:
+    // a combined teacher group puts two rows of one class-division into one slot.
+    using Slot = std::tuple<int, int, int, int>;   // class, division, period, subject (0: any)
+    std::map<Slot, int> takenDays;
+    for (const data::Row& r : db.select(QStringLiteral(
+             "SELECT ClassCode, DivisionCode, PeriodCode, COUNT(DISTINCT DayCode) FROM VaviDizer "
+             "GROUP BY ClassCode, DivisionCode, PeriodCode")))
+        takenDays[{r.toInt(0), r.toInt(1), r.toInt(2), 0}] = r.toInt(3);
+    std::map<Slot, int> subjectDays;
+    for (const data::Row& r :
+         db.select(QStringLiteral("SELECT ClassCode, DivisionCode, PeriodCode, SubjectCode, COUNT(DISTINCT "
+                                  "DayCode) FROM VaviDizer "
+                                  "GROUP BY ClassCode, DivisionCode, PeriodCode, SubjectCode")))
+        subjectDays[{r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)}] = r.toInt(4);
+    auto daysIn = [](const std::map<Slot, int>& days, const Slot& slot) {
+        const auto it = days.find(slot);
+        return it == days.end() ? 0 : it->second;
+    };
+
+    for (const data::Row& r : entries) {
+        const Key own{r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
+        const int period = r.toInt(4);
+        const int allotment = allotments.find(own);
+        if (allotment < 0)
+            continue;   // no allotment, nothing to place in the period
+        const int n = allotments.rows()[size_t(allotment)].periods;
+        bool fails;
+        if (period > week.periodsPerDay) {
+            // A period the day no longer has can take none of them.
+            fails = n > 0;
+        } else {
+            const int c = classDays.of(own.classCode);
+            const int days = daysWithPeriod(week, c, period);
+            const int need = std::min(n, days);
+            const int placed = daysIn(subjectDays, {own.classCode, own.division, period, own.subject});
+            // The placement may use every school day, whatever the class's own days, so the days the
+            // class does not work count as open.
+            const int taken = daysIn(takenDays, {own.classCode, own.division, period, 0}) - (week.days - c);
+            fails = days - taken < need - placed;
+        }
+        if (fails)
+            failures << QStringLiteral("Class Name : ") + r.toText(5).trimmed() +
+                            QStringLiteral("    Division Name : ") + r.toText(6).trimmed();
+    }
+    return failures;
+}
 
 }   // namespace generation
