@@ -33,6 +33,7 @@ private Q_SLOTS:
     void combinedEntrySharesOneSlot();
     void percentTexts_data();
     void percentTexts();
+    void runReportsProgress_data();
     void runReportsProgress();
     void runStopsAtTheUniformCondition();
     void failedRunLeavesNothing_data();
@@ -421,11 +422,12 @@ namespace {
 struct HandList {
     int builds = 0;
     int failOnBuild = 0;   // throw on this build (1 = the first), 0 never
+    int firstGroup = 2;    // the group of the entry with a period every day
 
     WorkList operator()(data::Database& db, bool) {
         if (++builds == failOnBuild)
             throw data::DbError(1, QStringLiteral("the list cannot be read"));
-        WorkList list{workRow(2, 1, 1, 1, 1, 0, 6), workRow(4, 2, 2, 2, 2, 0, 1)};
+        WorkList list{workRow(firstGroup, 1, 1, 1, 1, 0, 6), workRow(4, 2, 2, 2, 2, 0, 1)};
         for (WorkRow& w : list)
             w.p2Insert -= db.scalar(QStringLiteral("SELECT COUNT(*) FROM VaviDizer WHERE ClassCode = ? AND "
                                                    "TeacherCode = ? AND SubjectCode = ?"),
@@ -449,12 +451,30 @@ void handSchool(testing::TestDatabase& t) {
 
 }   // namespace
 
+void tst_Placement::runReportsProgress_data() {
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QStringList>("percents");
+    QTest::addColumn<QStringList>("achieved");
+    // 7 periods asked, 8 allotted. The day-by-day pass shows whole percents and, for a combined group
+    // only, the achieved share; the class-teacher balance goes at random, to one decimal place.
+    const QStringList whole{"14", "28", "42", "57", "71", "85"};
+    const QStringList shares{"12.5", "25", "37.5", "50", "62.5", "75"};
+    QTest::newRow("set teacher, day by day") << 2 << whole << QStringList{};
+    QTest::newRow("combined group, day by day") << 4 << whole << shares;
+    QTest::newRow("class-teacher balance")
+        << 1 << QStringList{"14.3", "28.6", "42.9", "57.1", "71.4", "85.7"} << shares;
+}
+
 void tst_Placement::runReportsProgress() {
+    QFETCH(int, group);
+    QFETCH(QStringList, percents);
+    QFETCH(QStringList, achieved);
     testing::TestDatabase t;
     handSchool(t);
     modVaviDizer::gRandom.restart();
     RecordingProgress progress;
     HandList list;
+    list.firstGroup = group;
     const RunResult result =
         runPhaseOne(t.db(), &progress, {[](data::Database&) { return QStringList(); }, std::ref(list)});
     QCOMPARE(list.builds, 2);
@@ -463,9 +483,8 @@ void tst_Placement::runReportsProgress() {
     QCOMPARE(result.placed, 6);
     QCOMPARE(progress.finished, 6);
     QCOMPARE(progress.values, (QList<int>{1, 2, 3, 4, 5, 6}));
-    // The day-by-day pass of a set teacher shows whole percents and leaves the achieved share alone.
-    QCOMPARE(progress.percents, (QStringList{"14", "28", "42", "57", "71", "85"}));
-    QVERIFY(progress.achievedTexts.isEmpty());
+    QCOMPARE(progress.percents, percents);
+    QCOMPARE(progress.achievedTexts, achieved);
     QCOMPARE(result.pending, 1);
     QCOMPARE(result.share(), 85);
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT SUM(P2Insert) FROM AutoGenPhase1")).toInt(), 1);
