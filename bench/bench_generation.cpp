@@ -3,11 +3,18 @@
 //
 //     bench_generation init FILE        a new, empty database
 //     bench_generation synthetic FILE --classes N --teachers N --days N --periods N --share F --seed N
-//                                       a school written into a database made by init
+//                                       a school written into a database made by init, with class
+//                                       teachers keeping a uniform period, set teachers and subjects,
+//                                       and combined groups
+//     bench_generation run FILE         phase I on that school, as Process runs it
 //
 // The last line printed is the result; failures go to the error output with exit code 1.
 
+#include "combined/rules/CombinedGroups.h"
 #include "data/DatabaseFiles.h"
+#include "generation/rules/FreePeriodDetails.h"
+#include "generation/rules/PhaseOneRun.h"
+#include "generation/rules/PhaseOneSettings.h"
 #include "shell/rules/modVaviDizer.h"
 #include "support/SchoolBuilder.h"
 
@@ -20,12 +27,15 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <random>
+#include <set>
 
 namespace {
 
 const char* kUsage = "usage: bench_generation init FILE\n"
                      "       bench_generation synthetic FILE --classes N --teachers N --days N --periods N "
-                     "--share F --seed N\n";
+                     "--share F --seed N\n"
+                     "       bench_generation run FILE\n";
 
 struct Failure {
     QString text;
@@ -94,6 +104,126 @@ void openExisting(data::Database& db, const QString& file) {
     db.open(file, keyBesideProgram(false));
 }
 
+struct PhaseOneWork {
+    int classTeachers = 0;
+    int combinedGroups = 0;
+    int setTeachers = 0;
+    int setSubjects = 0;
+};
+
+struct AllottedRow {
+    combined::Allotment codes;
+    int periods = 0;
+};
+
+// Work for every group of phase I on a freshly allotted school: each class-division's first allotment
+// row gets a class teacher with a uniform period, pairs of other rows of equal periods in different
+// class-divisions become combined subject groups, every twelfth class-division shares one row with the
+// next one as a combined class, and teachers and subjects get free periods, with the option "YES".
+PhaseOneWork addPhaseOneWork(data::Database& db, int days, int periodsPerDay, std::uint32_t seed) {
+    std::mt19937 rng(seed ^ 0x5eedu);
+    auto pick = [&rng](int lo, int hi) { return lo + int(rng() % std::uint32_t(hi - lo + 1)); };
+    std::vector<AllottedRow> rows;
+    for (const data::Row& r : db.select(
+             QStringLiteral("SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, NoOfSectionPeriods "
+                            "FROM WorkAllotmentEntry ORDER BY ClassCode, DivisionCode, rowid")))
+        rows.push_back({{r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)}, r.toInt(4)});
+
+    PhaseOneWork work;
+    data::Transaction tx(db);
+    std::set<int> classTeachers;
+    std::set<std::pair<int, int>> classDivisionsWithTeacher;
+    std::set<size_t> taken;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& a = rows[i].codes;
+        if (classDivisionsWithTeacher.count({a.classCode, a.division}) || classTeachers.count(a.teacher))
+            continue;
+        db.execute(
+            QStringLiteral("UPDATE TeacherMaster SET ClassCode = ?, DivisionCode = ?, SubjectCode = ?, "
+                           "PeriodCode = ? WHERE TeacherCode = ?"),
+            {a.classCode, a.division, a.subject, pick(1, periodsPerDay), a.teacher});
+        classTeachers.insert(a.teacher);
+        classDivisionsWithTeacher.insert({a.classCode, a.division});
+        taken.insert(i);
+        ++work.classTeachers;
+    }
+    // Combined subjects: a row and a later row of another class-division and teacher with its periods.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (taken.count(i) || classTeachers.count(rows[i].codes.teacher) || pick(0, 5) != 0)
+            continue;
+        for (size_t j = i + 1; j < rows.size(); ++j) {
+            const auto& a = rows[i].codes;
+            const auto& b = rows[j].codes;
+            if (taken.count(j) || classTeachers.count(b.teacher) || rows[j].periods != rows[i].periods ||
+                b.teacher == a.teacher || (b.classCode == a.classCode && b.division == a.division))
+                continue;
+            combined::SubjectGroupSave save;
+            save.classCode = a.classCode;
+            save.divisionCode = a.division;
+            save.members = {a, b};
+            if (combined::saveSubjectGroup(db, save).saved) {
+                taken.insert(i);
+                taken.insert(j);
+                ++work.combinedGroups;
+            }
+            break;
+        }
+    }
+    // Combined classes: the row's teacher takes the next class-division along in the same periods.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& a = rows[i].codes;
+        if (taken.count(i) || classTeachers.count(a.teacher) || a.classCode % 12 != 0)
+            continue;
+        combined::MainGroupSave save;
+        save.kind = combined::Kind::Class;
+        save.main = a;
+        save.periods = rows[i].periods;
+        save.added = {{a.teacher, a.subject, a.classCode + 1, a.division}};
+        if (combined::saveMainGroup(db, save).saved) {
+            taken.insert(i);
+            ++work.combinedGroups;
+        }
+    }
+
+    // Up to seven teachers and three subjects kept free in one period each.
+    const QStringList periods = generation::periodNames(db);
+    generation::PhaseOneSettings settings;
+    settings.uniformPeriod = QStringLiteral("YES");
+    const int teachers = db.scalar(QStringLiteral("SELECT MAX(TeacherCode) FROM TeacherMaster")).toInt();
+    const int subjects = db.scalar(QStringLiteral("SELECT MAX(SubjectCode) FROM SubjectMaster")).toInt();
+    // A row of the given master kept free in one period drawn at random.
+    auto freeRow = [&](int code, const QString& nameQuery) {
+        generation::FreeRow row;
+        row.code = code;
+        row.name = db.scalar(nameQuery, {code}).toString();
+        row.free.assign(size_t(periods.size()), false);
+        row.free[size_t(pick(0, int(periods.size()) - 1))] = true;
+        return row;
+    };
+    for (int k = 0; k < std::min(generation::kMaxFreeTeachers, teachers); ++k) {
+        generation::FreeRow row = freeRow(
+            teachers - k, QStringLiteral("SELECT TeacherName FROM TeacherMaster WHERE TeacherCode = ?"));
+        row.noOfPeriods =
+            db.scalar(QStringLiteral("SELECT NoOfPeriods FROM TeacherMaster WHERE TeacherCode = ?"),
+                      {row.code})
+                .toString();
+        settings.teachers.push_back(row);
+    }
+    for (int k = 0; k < std::min(generation::kMaxFreeSubjects, subjects); ++k)
+        settings.subjects.push_back(freeRow(
+            subjects - k, QStringLiteral("SELECT SubjectName FROM SubjectMaster WHERE SubjectCode = ?")));
+    const int lastDay = db.scalar(QStringLiteral("SELECT PeriodsOnLastWorkingDay FROM SchoolSetup")).toInt();
+    generation::saveSettings(db, settings, periods, generation::Week{days, periodsPerDay, lastDay});
+    work.setTeachers = int(settings.teachers.size());
+    work.setSubjects = int(settings.subjects.size());
+    const int perWeek = modVaviDizer::PeriodsPerWeek(days, periodsPerDay, lastDay);
+    const QString refused = generation::buildFreePeriodDetails(db, perWeek, days);
+    if (!refused.isEmpty())
+        throw Failure{refused};
+    tx.commit();
+    return work;
+}
+
 // N classes of one division each, N teachers, a week of D days of P periods and allotments filling the
 // share F of each class's week; the same seed gives the same school.
 int synthetic(const QString& file, const QStringList& args) {
@@ -122,10 +252,55 @@ int synthetic(const QString& file, const QStringList& args) {
                          .classes(classes, 1)
                          .allotRandomly(share, std::uint32_t(seed))
                          .build();
+    const PhaseOneWork work = addPhaseOneWork(db, days, periods, std::uint32_t(seed));
     const int allotted =
         db.scalar(QStringLiteral("SELECT TOTAL(NoOfSectionPeriods) FROM WorkAllotmentEntry")).toInt();
+    std::printf("phase I work: %d class teachers, %d combined groups, %d set teachers, %d set subjects\n",
+                work.classTeachers, work.combinedGroups, work.setTeachers, work.setSubjects);
     std::printf("school of %d classes, %d teachers, %d x %d: %d periods allotted; %d rows in %.1f ms\n",
                 classes, teachers, days, periods, allotted, rows, millisecondsSince(start));
+    return 0;
+}
+
+// Times the placement inside the run; the rest of the run is the checks and the two work lists.
+class Stopwatch : public generation::RunProgress {
+public:
+    std::chrono::steady_clock::time_point placing, placed;
+    void started(int) override { placing = std::chrono::steady_clock::now(); }
+    void advanced(int, int, const QString&) override {}
+    void placementFinished(int) override { placed = std::chrono::steady_clock::now(); }
+};
+
+// Phase I as a user runs it: the screen rebuilds the free-period details when it opens, the settings
+// are saved (the option "NO" and nobody set, where none are), the class-wise working days are in step
+// with the school, then Process.
+int run(const QString& file) {
+    data::Database db;
+    openExisting(db, file);
+    const modVaviDizer::SchoolTimings timings = modVaviDizer::ReadSchoolTimings(db);
+    if (!timings.setupDone || timings.noOfWorkingDays < 1)
+        throw Failure{QStringLiteral("%1 holds no school set-up.").arg(file)};
+    if (generation::phaseOnePeriodsExist(db))
+        throw Failure{QStringLiteral("%1 holds phase I periods already.").arg(file)};
+    const QString refused =
+        generation::buildFreePeriodDetails(db, timings.periodsPerWeek, timings.noOfWorkingDays);
+    if (!refused.isEmpty())
+        throw Failure{refused};
+    generation::ensureSettings(db, generation::Week{timings.noOfWorkingDays, timings.periodsPerDay,
+                                                    timings.periodsOnLastWorkingDay});
+    generation::syncClasswiseWorkingDays(db, timings.noOfWorkingDays);
+
+    Stopwatch watch;
+    const auto start = std::chrono::steady_clock::now();
+    const generation::RunResult result = generation::runPhaseOne(db, &watch);
+    const auto end = std::chrono::steady_clock::now();
+    if (result.stoppedByUniformCondition())
+        throw Failure{generation::uniformConditionMessage(result.uniformFailures)};
+    const double placement = std::chrono::duration<double, std::milli>(watch.placed - watch.placing).count();
+    const double build = std::chrono::duration<double, std::milli>(end - start).count() - placement;
+    std::printf("%d periods still pending\n", result.pending);
+    std::printf("placed %d of %d periods; build %.1f ms; placement %.1f ms\n", result.placed, result.maximum,
+                build, placement);
     return 0;
 }
 
@@ -139,6 +314,8 @@ int main(int argc, char** argv) {
             return init(args[1]);
         if (args.size() >= 2 && args[0] == QLatin1String("synthetic"))
             return synthetic(args[1], args.mid(2));
+        if (args.size() == 2 && args[0] == QLatin1String("run"))
+            return run(args[1]);
         std::fputs(kUsage, stderr);
         return 2;
     } catch (const Failure& f) {

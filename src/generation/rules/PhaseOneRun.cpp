@@ -1,9 +1,30 @@
 #include "generation/rules/PhaseOneRun.h"
 
 #include "data/Database.h"
-#include "generation/rules/PhaseOneSettings.h"
+#include "generation/rules/PhaseOnePlacement.h"
+#include "generation/rules/RunWeek.h"
+#include "shell/rules/modVaviDizer.h"
 
 namespace generation {
+
+namespace {
+
+// The periods a list asks for, as the progress bar's maximum counts them.
+int askedPeriods(const WorkList& list) {
+    int sum = 0;
+    for (const WorkRow& w : list)
+        sum += w.p1Insert + w.p2Insert;
+    return sum;
+}
+
+int stillPending(const WorkList& list) {
+    int sum = 0;
+    for (const WorkRow& w : list)
+        sum += std::max(0, w.p1Insert + w.p2Insert);
+    return sum;
+}
+
+}   // namespace
 
 int RunResult::share() const {
     const float max = maximum > 0 ? float(maximum) : 1.0f;
@@ -11,22 +32,38 @@ int RunResult::share() const {
     return int(value / max * 100.0f);
 }
 
-// Stand-in until the placement lands: checks and rebuilds the list, places nothing.
 RunResult runPhaseOne(data::Database& db, RunProgress* progress) {
+    return runPhaseOne(db, progress, PhaseOneServices{uniformConditionFailures, buildAutoGenPhase1});
+}
+
+RunResult runPhaseOne(data::Database& db, RunProgress* progress, const PhaseOneServices& services) {
     RunResult result;
+    // Everything the run writes (the work list twice, the placed periods) stands or falls together.
     data::Transaction tx(db);
-    result.uniformFailures = uniformConditionFailures(db);
+    result.uniformFailures = services.uniformCheck(db);
     if (result.stoppedByUniformCondition())
         return result;
-    const auto uniform = db.scalar(QStringLiteral("SELECT TRIM(UniformPeriod) FROM AGP1Master")).toString();
-    const auto list = buildAutoGenPhase1(db, uniform == QLatin1String("YES"));
-    for (const auto& w : list)
-        result.maximum += w.p1Insert + w.p2Insert;
+    const QString option =
+        db.scalar(QStringLiteral("SELECT UniformPeriod FROM AGP1Master LIMIT 1")).toString();
+    const bool uniform = option.trimmed() == QLatin1String("YES");
+
+    const WorkList list = services.buildWorkList(db, uniform);
+    result.maximum = std::max(0, askedPeriods(list));
+    const int allotted =
+        db.scalar(QStringLiteral("SELECT TOTAL(NoOfSectionPeriods) FROM WorkAllotmentEntry")).toInt();
+    WeekModel week = loadRunWeek(db);
+    PlacedRowWriter writer(db, QStringLiteral("1"));
+    SlotPlacer placer(week, writer);
+    const int maximum = std::max(1, result.maximum);
     if (progress)
-        progress->started(result.maximum > 0 ? result.maximum : 1);
-    const auto after = buildAutoGenPhase1(db, uniform == QLatin1String("YES"));
-    for (const auto& w : after)
-        result.pending += std::max(0, w.p1Insert + w.p2Insert);
+        progress->started(maximum);
+    PhaseOnePlacement placement(placer, drawsFrom(modVaviDizer::gRandom), progress, maximum, allotted);
+    placement.placeAll(list);
+    result.placed = placement.written();
+    if (progress)
+        progress->placementFinished(result.placed);
+
+    result.pending = stillPending(services.buildWorkList(db, uniform));
     tx.commit();
     return result;
 }

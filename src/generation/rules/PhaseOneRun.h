@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace data {
 class Database;
@@ -23,6 +24,11 @@ public:
     virtual void started(int maximum) = 0;
     // One more row written: value rows so far (may pass maximum), percent as the label shows it.
     virtual void advanced(int value, int maximum, const QString& percent) = 0;
+    // The share of all allotted periods the week now holds, as the "Total Achieved" label shows it;
+    // not called while the week or the allotment is empty.
+    virtual void achieved(const QString& percent) { Q_UNUSED(percent); }
+    // The placement is over (the work list is rebuilt next): written rows in all.
+    virtual void placementFinished(int written) { Q_UNUSED(written); }
 };
 
 struct RunResult {
@@ -31,7 +37,7 @@ struct RunResult {
     int maximum = 0;   // periods the work list asked for when the run began (0 for an empty list)
     int placed = 0;    // rows written to VaviDizer by this run
     int pending = 0;   // periods the rebuilt work list still asks for
-    // The run's share as the Part's Int(Value / Max * 100) of the progress bar (Max at least 1).
+    // The run's share of the progress bar: the whole part of Value / Max * 100 (Max at least 1).
     int share() const;
     bool stoppedByUniformCondition() const { return !uniformFailures.isEmpty(); }
 };
@@ -41,5 +47,13 @@ struct RunResult {
 // back. Draws come from the program's one random source, so the same database and program start give
 // the same time table.
 RunResult runPhaseOne(data::Database& db, RunProgress* progress);
+
+// The two services a run leans on, so that a test can hand in its own check and work list; the run
+// above uses uniformConditionFailures and buildAutoGenPhase1.
+struct PhaseOneServices {
+    std::function<QStringList(data::Database&)> uniformCheck;
+    std::function<WorkList(data::Database&, bool uniformPeriods)> buildWorkList;
+};
+RunResult runPhaseOne(data::Database& db, RunProgress* progress, const PhaseOneServices& services);
 
 }   // namespace generation

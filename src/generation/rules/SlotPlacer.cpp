@@ -1,0 +1,104 @@
+#include "generation/rules/SlotPlacer.h"
+
+#include "shell/rules/modVaviDizer.h"
+
+#include <cmath>
+
+namespace generation {
+
+namespace {
+
+// x rounded to one decimal place, a half to the even digit, as plain number text.
+QString oneDecimalHalfEven(double x) {
+    const double tenths = std::nearbyint(x * 10.0);   // the default rounding mode: ties to even
+    if (std::fmod(tenths, 10.0) == 0.0)
+        return QString::number(qint64(tenths / 10.0));
+    return QString::number(tenths / 10.0, 'f', 1);
+}
+
+}   // namespace
+
+Draw drawsFrom(modVaviDizer::RandomSequence& sequence) {
+    return [&sequence](int m) { return sequence.draw(m); };
+}
+
+QString progressPercentText(int value, int maximum, PercentStyle style) {
+    const int max = maximum > 0 ? maximum : 1;
+    const int shown = value > max ? max : (value < 0 ? 0 : value);
+    const float percent = float(shown) / float(max) * 100.0f;
+    if (style == PercentStyle::Whole)
+        return QString::number(qint64(std::floor(percent)));
+    return oneDecimalHalfEven(double(percent));
+}
+
+QString achievedPercentText(int filled, int total) {
+    if (filled == 0 || total == 0)
+        return {};
+    return oneDecimalHalfEven(double(filled) / double(total) * 100.0);
+}
+
+bool SlotPlacer::memberFits(const Member& m, int dayCode, int period, int periodsOfDay, DayRule rule,
+                            PerDayFlags flags) const {
+    if (rule != DayRule::Uniform) {
+        if (m_model.isTeacherSettingFree(period, m.teacherCode) ||
+            m_model.isSubjectSettingFree(period, m.subjectCode))
+            return false;
+        const bool dayAllows = rule == DayRule::Strict
+                                   ? m_model.strictPerDayRuleAllows(m.classCode, m.divisionCode,
+                                                                    m.subjectCode, m.teacherCode, dayCode)
+                                   : m_model.perDayRuleAllows(m.classCode, m.divisionCode, m.subjectCode,
+                                                              m.teacherCode, dayCode, period, flags);
+        if (!dayAllows)
+            return false;
+    }
+    return m_model.isTeacherFreeEnough(m.teacherCode, dayCode, periodsOfDay, period) &&
+           m_model.isClassSlotFree(m.classCode, m.divisionCode, dayCode, period) &&
+           m_model.isTeacherSlotFree(m.teacherCode, dayCode, period);
+}
+
+bool SlotPlacer::fits(const Members& members, int dayCode, int period, int periodsOfDay, DayRule rule,
+                      PerDayFlags flags) const {
+    // A period the day does not have is never placed, whatever the list or the settings ask.
+    if (members.empty() || period < 1 || period > periodsOfDay || periodsOfDay > week().periodsOnDay(dayCode))
+        return false;
+    for (const Member& m : members)
+        if (!memberFits(m, dayCode, period, periodsOfDay, rule, flags))
+            return false;
+    return true;
+}
+
+void SlotPlacer::place(const Members& members, int dayCode, int period, const RowWritten& written) {
+    for (const Member& m : members) {
+        const PlacedRow row{m.classCode,   m.divisionCode, dayCode, period,
+                            m.subjectCode, m.teacherCode,  m.cc,    m.ct};
+        m_writer.write(row);
+        m_model.place(row);
+        if (written)
+            written(row);
+    }
+}
+
+int SlotPlacer::placeRandomly(const Members& members, int n, PerDayFlags flags, const Draw& draw,
+                              const RowWritten& written) {
+    const WeekShape& w = week();
+    if (w.days < 1 || w.periodsPerDay < 1)
+        return 0;
+    int placed = 0;
+    int attempts = 0;
+    while (placed < n) {
+        ++attempts;
+        // The day first, then a period of that day: two draws per attempt, refused or not.
+        const int day = w.dayCode(draw(w.days) - 1);
+        const int periodsOfDay = w.periodsOnDay(day);
+        const int period = draw(periodsOfDay);
+        if (fits(members, day, period, periodsOfDay, DayRule::PerDay, flags)) {
+            place(members, day, period, written);
+            ++placed;
+        }
+        if (attempts > randomAttemptBound())
+            break;
+    }
+    return placed;
+}
+
+}   // namespace generation
