@@ -133,6 +133,8 @@ private Q_SLOTS:
     void failedExportIsShown();
     void openingAgainKeepsTheFirstList();
     void escapeExits();
+    void columnsStayInViewWithoutCuttingNames_data();
+    void columnsStayInViewWithoutCuttingNames();
     void unreadableListOpensNoWindow();
 };
 
@@ -429,6 +431,33 @@ void tst_PendingPeriods::escapeExits() {
     QCOMPARE(w.focusedName(), QString("cmdExit"));
     w.key(Qt::Key_Return);
     QVERIFY(!modVaviDizer::FindForm("frmPendingPeriods"));
+}
+
+void tst_PendingPeriods::columnsStayInViewWithoutCuttingNames_data() {
+    QTest::addColumn<QString>("teacherName");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("usual name") << "Teacher 0002" << true;
+    QTest::newRow("name longer than the view") << QString(60, 'W') << false;
+}
+
+// The captions' padding gives way so that Periods is in view; a name that cannot fit keeps its whole width
+// and the grid scrolls sideways instead.
+void tst_PendingPeriods::columnsStayInViewWithoutCuttingNames() {
+    QFETCH(QString, teacherName);
+    QFETCH(bool, fits);
+    testing::TestDatabase t;
+    buildSchool();
+    threePendingRows();
+    t.db().execute("UPDATE TeacherMaster SET TeacherName = ? WHERE TeacherCode = 2", {teacherName});
+    modVaviDizer::gstrPendingListSource = "AutoGenPhaseI";
+    testing::ScreenDriver w("frmPendingPeriods");
+    auto* grid = w.child<shell::WeekGridView>("msgDetails");
+    int total = 0;
+    for (int c = 0; c < 6; ++c)
+        total += grid->columnWidth(c);
+    QCOMPARE(total <= grid->viewport()->width(), fits);
+    QVERIFY(grid->columnWidth(3) > grid->fontMetrics().horizontalAdvance(teacherName));
+    QVERIFY(grid->columnWidth(5) > grid->fontMetrics().horizontalAdvance("Periods"));
 }
 
 // A list that cannot be read is shown as the failure it is, and no window claims that nothing is pending.
