@@ -1,9 +1,11 @@
 #include "shell/screens/WeekGridView.h"
 
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStringList>
+#include <QStyle>
 #include <algorithm>
 
 namespace shell {
@@ -135,16 +137,50 @@ void WeekGridView::setEditable(bool editable) {
 // at least as wide as its width text.
 void WeekGridView::fitColumns() {
     const QFontMetrics fm(font());
+    std::vector<int> widths, least;
     for (int c = 0; c < m_grid.columnCount(); ++c) {
         int width = textWidth(fm, m_grid.column(c).widthText);
+        int content = 0;   // without trailing blanks
         for (int r = 0; r < m_grid.rowCount(); ++r) {
             const auto span = m_grid.spanAt(r, c);
-            if (!span || span->columns == 1)
+            if (!span || span->columns == 1) {
                 width = std::max(width, textWidth(fm, m_grid.text(r, c)));
+                content = std::max(content, textWidth(fm, m_grid.text(r, c).trimmed()));
+            }
         }
-        setColumnWidth(c, width + kPadding);
+        widths.push_back(width + kPadding);
+        least.push_back(content + kPadding);
     }
+    if (m_fitToWidth) {
+        int total = 0, padding = 0;
+        for (size_t c = 0; c < widths.size(); ++c) {
+            total += widths[c];
+            padding += widths[c] - least[c];
+        }
+        const int excess = std::min(total - availableWidth(), padding);
+        // Each column gives up its share of the excess (rounded up, never below its texts).
+        for (size_t c = 0; c < widths.size() && excess > 0; ++c) {
+            const int share = int((qint64(excess) * (widths[c] - least[c]) + padding - 1) / padding);
+            widths[c] = std::max(least[c], widths[c] - share);
+        }
+    }
+    for (size_t c = 0; c < widths.size(); ++c)
+        setColumnWidth(int(c), widths[c]);
     resizeRowsToContents();
+}
+
+void WeekGridView::setFitToWidth(bool on) {
+    m_fitToWidth = on;
+    fitColumns();
+}
+
+int WeekGridView::availableWidth() const {
+    int rows = 0;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        rows += rowHeight(r);
+    const int inner = width() - 2 * frameWidth();
+    const bool scrollsDown = rows > height() - 2 * frameWidth();
+    return inner - (scrollsDown ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0);
 }
 
 int WeekGridView::headerHeight() const {
@@ -199,6 +235,8 @@ void WeekGridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 
 void WeekGridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
+    if (m_fitToWidth && event->size().width() != event->oldSize().width())
+        fitColumns();
     if (m_corner)
         syncOverlays();
 }

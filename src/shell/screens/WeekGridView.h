@@ -25,6 +25,11 @@ public:
     // Cells can be edited in place (a screen that lays editors over the grid); off by default.
     void setEditable(bool editable);
 
+    // Columns padded wider than their texts (a width text with trailing blanks) give up that padding, in
+    // proportion, until the grid fits its width without a horizontal scroll bar; no column is cut below
+    // its widest text. Off by default.
+    void setFitToWidth(bool on);
+
     // The width and height the whole grid needs, frame included, to show without scroll bars.
     QSize fullSize() const;
 
@@ -37,6 +42,8 @@ protected:
 private:
     QTableView* makeOverlay();
     void fitColumns();
+    // The width the columns may take without a horizontal scroll bar.
+    int availableWidth() const;
     void syncOverlays();
     int headerHeight() const;
     int headerWidth() const;
@@ -46,6 +53,7 @@ private:
     QTableView* m_top = nullptr;      // the header rows
     QTableView* m_left = nullptr;     // the header columns
     QTableView* m_corner = nullptr;   // where both meet
+    bool m_fitToWidth = false;
 };
 
 }   // namespace shell

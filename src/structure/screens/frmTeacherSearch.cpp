@@ -6,6 +6,7 @@
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/WaitCursor.h"
 #include "structure/screens/frmTeacherMaster.h"
 
 #include <QComboBox>
@@ -36,11 +37,7 @@ const Column kColumns[] = {{"TeacherCode", 0},   {"Teacher Name", 1700},  {"Teac
                            {"Telephone", 0},     {"No Of Periods", 1500}, {"SeniorityNo", 0},
                            {"State Name", 1900}, {"City Name", 1650},     {"BloodGroupName", 0}};
 
-// The hourglass for as long as a search runs.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
+using shell::WaitCursor;
 
 }   // namespace
 

@@ -4,6 +4,7 @@
 #include "output/Export.h"
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
+#include "shell/screens/WaitCursor.h"
 #include "shell/screens/WeekGridView.h"
 
 #include <QComboBox>
@@ -44,13 +45,7 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
-// The hourglass while the grid is filled or exported, restored however the work ends.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using shell::WaitCursor;
 
 QComboBox* comboBox(const QString& name, QWidget* parent) {
     auto* box = new QComboBox(parent);

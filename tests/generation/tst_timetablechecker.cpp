@@ -1,0 +1,236 @@
+// The time-table checker that the generation tests trust: on a small school placed by hand it finds
+// nothing, and each fault written into it afterwards is found, once, in words that name it.
+
+#include "data/Database.h"
+#include "generation/rules/PhaseOneSettings.h"
+#include "support/SchoolBuilder.h"
+#include "support/ScreenTest.h"
+#include "support/TestDatabase.h"
+#include "support/TimeTableChecker.h"
+
+#include <QtTest>
+
+using modVaviDizer::gcnnVaviDizer;
+
+namespace {
+
+void allot(int teacher, int classCode, int division, int subject, int periods, const QString& groups = {}) {
+    testing::rows::insertAllotment(gcnnVaviDizer, {teacher, classCode, division, subject, periods});
+    if (!groups.isEmpty())
+        gcnnVaviDizer.execute(
+            "UPDATE WorkAllotmentEntry SET " + groups +
+                " WHERE TeacherCode = ? AND ClassCode = ? AND DivisionCode = ? AND SubjectCode = ?",
+            {teacher, classCode, division, subject});
+}
+
+void place(int teacher, int classCode, int division, int subject, int day, int period) {
+    gcnnVaviDizer.execute("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                          "TeacherCode, Manual, Spare, CC, CT) VALUES (?, ?, ?, ?, ?, ?, 'M', '', '', '')",
+                          {classCode, division, day, period, subject, teacher});
+}
+
+QString placing(int teacher, int classCode, int division, int subject, int day, int period) {
+    return QString("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                   "TeacherCode, "
+                   "Manual, Spare, CC, CT) VALUES (%1, %2, %3, %4, %5, %6, '1', '', '', '')")
+        .arg(classCode)
+        .arg(division)
+        .arg(day)
+        .arg(period)
+        .arg(subject)
+        .arg(teacher);
+}
+
+generation::FreeRow freeInPeriodFour(const QString& name, int code) {
+    generation::FreeRow r;
+    r.name = name;
+    r.code = code;
+    r.noOfPeriods = "30";
+    r.free = {false, false, false, true};
+    return r;
+}
+
+// Five days of four periods, three on the last day; classes 1 and 2 with divisions 1 and 2.
+//   a  T1 1/1 S1  CP group 1               b  T2 2/1 S2  CP group 1, main of CT group 1
+//   b' T1 2/1 S3  system row of CT group 1 (so T1 meets a only through b: two links)
+//   c  T3 1/2 S1  main of CC group 1       c' T3 2/2 S1  system row of CC group 1
+//   d  T4 1/1 S4 (2)   e  T4 2/2 S2 (3)   f  T5 1/2 S3 (4)
+// Teacher 4 and subject 3 are kept free in period 4; d's period there was placed by hand before.
+void soundSchool() {
+    data::Database& db = gcnnVaviDizer;
+    data::Transaction tx(db);
+    testing::SchoolBuilder(db).week(5, 4, 3).subjects(4).teachers(5).classes(2, 2).build();
+    allot(1, 1, 1, 1, 2, "CP = 'CP', CPGroupNo = 1");
+    allot(2, 2, 1, 2, 2, "CP = 'CP', CPGroupNo = 1, CT = 'CT', CTGroupNo = 1");
+    allot(1, 2, 1, 3, 2, "CT = 'CT', CTGroupNo = 1, CTSystem = 'Y', CCSystem = ''");
+    allot(3, 1, 2, 1, 2, "CC = 'CC', CCGroupNo = 1");
+    allot(3, 2, 2, 1, 2, "CC = 'CC', CCGroupNo = 1, CCSystem = 'Y', CTSystem = ''");
+    allot(4, 1, 1, 4, 2);
+    allot(4, 2, 2, 2, 3);
+    allot(5, 1, 2, 3, 4);
+    for (const auto& [day, period] : {std::pair{1, 1}, std::pair{2, 2}}) {
+        place(1, 1, 1, 1, day, period);
+        place(2, 2, 1, 2, day, period);
+        place(1, 2, 1, 3, day, period);
+    }
+    for (const auto& [day, period] : {std::pair{1, 2}, std::pair{3, 1}}) {
+        place(3, 1, 2, 1, day, period);
+        place(3, 2, 2, 1, day, period);
+    }
+    place(4, 1, 1, 4, 1, 3);
+    place(4, 1, 1, 4, 3, 4);
+    place(4, 2, 2, 2, 2, 3);
+    place(4, 2, 2, 2, 4, 2);
+    place(5, 1, 2, 3, 4, 1);
+    place(5, 1, 2, 3, 5, 3);
+    generation::PhaseOneSettings settings;
+    settings.uniformPeriod = "NO";
+    settings.teachers = {freeInPeriodFour("Teacher 0004", 4)};
+    settings.subjects = {freeInPeriodFour("Subject 3", 3)};
+    generation::saveSettings(db, settings, generation::periodNames(db), {5, 4, 3});
+    tx.commit();
+}
+
+}   // namespace
+
+class tst_TimeTableChecker : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void faults_data();
+    void faults();
+    void withoutSnapshotEveryRowIsBoundBySettings();
+    void periodNamesAreQuoted();
+};
+
+void tst_TimeTableChecker::faults_data() {
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QStringList>("found");   // one part of each problem's text, in the checker's order
+    QTest::newRow("sound") << QStringList() << QStringList();
+    QTest::newRow("rows written again as they were")
+        << QStringList({"CREATE TEMP TABLE Kept AS SELECT * FROM VaviDizer", "DELETE FROM VaviDizer",
+                        "INSERT INTO VaviDizer SELECT * FROM Kept", "DROP TABLE Kept"})
+        << QStringList();
+    QTest::newRow("class-division twice")
+        << QStringList({placing(5, 1, 2, 3, 1, 2)})
+        << QStringList({"Class-division 1/2 is booked twice on day 1, period 2"});
+    QTest::newRow("teacher twice") << QStringList({placing(4, 2, 2, 2, 1, 3)})
+                                   << QStringList({"Teacher 4 is booked twice on day 1, period 3"});
+    QTest::newRow("a row beside a combined group")
+        << QStringList({placing(4, 2, 2, 2, 1, 2)})
+        << QStringList({"Class-division 2/2 is booked twice on day 1"});
+    QTest::newRow("one allotment twice in a slot")
+        << QStringList({placing(5, 1, 2, 3, 4, 1)})
+        << QStringList({"Class-division 1/2 is booked twice on day 4, period 1",
+                        "Teacher 5 is booked twice on day 4"});
+    QTest::newRow("a group member twice in its group's slot")
+        << QStringList({placing(1, 2, 1, 3, 1, 1)})
+        << QStringList(
+               {"Class-division 2/1 is booked twice on day 1, period 1: teacher 1 subject 3",
+                "Teacher 1 is booked twice on day 1, period 1: teacher 1 subject 3 in 2/1 and teacher 1 "
+                "subject 3 in 2/1",
+                "Teacher 1 in class-division 2/1, subject 3: 3 periods placed, 2 allotted"});
+    QTest::newRow("no working day")
+        << QStringList({placing(5, 1, 2, 3, 6, 1)})
+        << QStringList({"Outside the week (5 working days from day 1, 4 periods, 3 on "
+                        "the last day): class-division 1/2, subject 3, teacher 5 on day 6, "
+                        "period 1"});
+    QTest::newRow("beyond the short last day") << QStringList({placing(5, 1, 2, 3, 5, 4)})
+                                               << QStringList({"teacher 5 on day 5, period 4",
+                                                               // subject 3 is kept free in period 4 as well
+                                                               "Subject 3 is kept free in period 4"});
+    QTest::newRow("beyond the periods of a day")
+        << QStringList({placing(5, 1, 2, 3, 2, 5)}) << QStringList({"on day 2, period 5"});
+    QTest::newRow("period 0") << QStringList({placing(5, 1, 2, 3, 3, 0)})
+                              << QStringList({"on day 3, period 0"});
+    QTest::newRow("day 0") << QStringList({placing(5, 1, 2, 3, 0, 1)}) << QStringList({"on day 0, period 1"});
+    QTest::newRow("more than allotted")
+        << QStringList({placing(4, 1, 1, 4, 2, 1)})
+        << QStringList({"Teacher 4 in class-division 1/1, subject 4: 3 periods placed, 2 allotted"});
+    QTest::newRow("no allotment") << QStringList({placing(5, 2, 2, 4, 3, 2)})
+                                  << QStringList(
+                                         {"Teacher 5 in class-division 2/2, subject 4: 1 periods placed, no "
+                                          "allotment"});
+    QTest::newRow("teacher kept free")
+        << QStringList({placing(4, 2, 2, 2, 4, 4)})
+        << QStringList(
+               {"Teacher 4 is kept free in period 4 (P4) but placed there on day 4: class-division 2/2, "
+                "subject 2"});
+    QTest::newRow("subject kept free")
+        << QStringList({placing(5, 1, 2, 3, 2, 4)})
+        << QStringList(
+               {"Subject 3 is kept free in period 4 (P4) but placed there on day 2: class-division 1/2, "
+                "teacher 5"});
+    QTest::newRow("setting marked in another case")
+        << QStringList(
+               {"UPDATE AGP1SubjectDetails SET P4 = ' NO' WHERE SubjectCode = 3", placing(5, 1, 2, 3, 2, 4)})
+        << QStringList({"Subject 3 is kept free in period 4"});
+    QTest::newRow("row gone") << QStringList({"DELETE FROM VaviDizer WHERE DayCode = 4 AND PeriodCode = 1"})
+                              << QStringList(
+                                     {"A row placed before the run is gone: class-division 1/2, day 4, "
+                                      "period 1, subject 3, teacher 5, Manual M"});
+    QTest::newRow("row moved") << QStringList({"UPDATE VaviDizer SET PeriodCode = 2 WHERE DayCode = 5"})
+                               << QStringList(
+                                      {"A row placed before the run changed: class-division 1/2, day 5, "
+                                       "period 3, subject 3, teacher 5, Manual M, Spare , CC , CT ; now "
+                                       "class-division 1/2, day 5, period 2"});
+    QTest::newRow("marker changed") << QStringList({"UPDATE VaviDizer SET Manual = '1' WHERE DayCode = 4 AND "
+                                                    "PeriodCode = 2"})
+                                    << QStringList({"; now class-division 2/2, day 4, period 2, subject 2, "
+                                                    "teacher 4, Manual 1"});
+    QTest::newRow("empty text made Null")
+        << QStringList({"UPDATE VaviDizer SET CT = NULL WHERE DayCode = 4 AND "
+                        "PeriodCode = 2"})
+        << QStringList({"CT <null>"});
+}
+
+// Every fault is found once (a second problem only where the fault is two), and a sound school or
+// rows written again unchanged give nothing.
+void tst_TimeTableChecker::faults() {
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, found);
+    testing::TestDatabase t;
+    soundSchool();
+    testing::TimeTableChecker checker(t.db());
+    checker.snapshot();
+    for (const QString& sql : change)
+        t.db().execute(sql);
+    const QStringList problems = checker.problems();
+    QVERIFY2(problems.size() == found.size(), qPrintable(problems.join('\n')));
+    for (int i = 0; i < found.size(); ++i)
+        QVERIFY2(problems[i].contains(found[i]), qPrintable(problems[i]));
+}
+
+// Without a snapshot the settings bind every row: the period placed by hand in teacher 4's free period
+// is found too.
+void tst_TimeTableChecker::withoutSnapshotEveryRowIsBoundBySettings() {
+    testing::TestDatabase t;
+    soundSchool();
+    testing::TimeTableChecker checker(t.db());
+    QVERIFY(!checker.hasSnapshot());
+    QCOMPARE(
+        checker.problems(),
+        QStringList({"Teacher 4 is kept free in period 4 (P4) but placed there on day 3: class-division 1/1, "
+                     "subject 4"}));
+}
+
+// A period's name that is no plain word still names its column.
+void tst_TimeTableChecker::periodNamesAreQuoted() {
+    testing::TestDatabase t;
+    soundSchool();
+    t.db().execute("UPDATE PeriodDuration SET PeriodName = 'P \"4\" - last' WHERE PeriodCode = 4");
+    t.db().execute("ALTER TABLE AGP1TeacherDetails RENAME TO Old");
+    t.db().execute(
+        "CREATE TABLE AGP1TeacherDetails (TeacherName TEXT, P1 TEXT, P2 TEXT, P3 TEXT, "
+        "\"P \"\"4\"\" - last\" TEXT, TeacherCode TEXT, NoOfPeriods TEXT, Counts TEXT, POLWDC TEXT)");
+    t.db().execute("INSERT INTO AGP1TeacherDetails SELECT * FROM Old");
+    testing::TimeTableChecker checker(t.db());
+    checker.snapshot();
+    t.db().execute(placing(4, 2, 2, 2, 4, 4));
+    QCOMPARE(checker.problems(),
+             QStringList({"Teacher 4 is kept free in period 4 (P \"4\" - last) but placed there on day 4: "
+                          "class-division 2/2, subject 2"}));
+}
+
+VD_TEST_MAIN(tst_TimeTableChecker)
+#include "tst_timetablechecker.moc"

@@ -1,0 +1,65 @@
+#pragma once
+// Checks a time table (the VaviDizer rows) after a generation run with queries of its own, knowing
+// nothing of how the engine decides, so that a test trusts the result and not the engine's bookkeeping:
+//
+//     testing::TimeTableChecker checker(db);
+//     checker.snapshot();                       // before the run
+//     generation::runPhaseOne(db, nullptr);
+//     QCOMPARE(checker.problems(), QStringList());
+//
+// It finds:
+//   - a class-division or a teacher with two periods in one day and period, unless both rows belong to
+//     one combined group (the allotment rows tied through CPGroupNo, CCGroupNo or CTGroupNo, each number
+//     within its own column, followed link by link) and are different allotments of it;
+//   - a period outside the school's week: a day code that is no working day, a period below 1 or above
+//     the periods of its day (the short last day counted);
+//   - an allotment with more placed periods than its NoOfSectionPeriods, and placed periods of no
+//     allotment at all;
+//   - a period the first phase's settings keep free ("No" in the teacher's or the subject's column of
+//     that period, AGP1TeacherDetails / AGP1SubjectDetails), among the rows placed since the snapshot
+//     (every row when none was taken): periods placed by hand before a run are not bound by them;
+//   - a row present at the snapshot that is gone or changed (rows are compared by their ten values; a
+//     row deleted and written again the same does not count).
+// Each problem is one readable line; codes are the database's.
+
+#include "data/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace testing {
+
+class TimeTableChecker {
+public:
+    explicit TimeTableChecker(data::Database& db) : m_db(db) {}
+
+    // Remembers every placed period as it stands now.
+    void snapshot();
+    bool hasSnapshot() const { return m_hasSnapshot; }
+
+    // Every problem found, in the order of the list above; empty for a sound time table.
+    QStringList problems();
+
+    // One VaviDizer row: its rowid and its ten values as text ("" for Null), in column order.
+    struct PlacedRow {
+        qint64 rowid = 0;
+        QStringList values;
+    };
+
+private:
+    QStringList clashes(const QString& who);
+    QStringList outsideTheWeek();
+    QStringList overAllotted();
+    QStringList keptFree(const std::vector<PlacedRow>& now);
+    QStringList changedSinceSnapshot(const std::vector<PlacedRow>& now);
+    // The rowids of the rows not found among the snapshot's (every row without a snapshot).
+    QList<qint64> placedSinceSnapshot(const std::vector<PlacedRow>& now) const;
+    std::vector<PlacedRow> placedRows();
+
+    data::Database& m_db;
+    bool m_hasSnapshot = false;
+    std::vector<PlacedRow> m_before;
+};
+
+}   // namespace testing
