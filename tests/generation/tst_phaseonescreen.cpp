@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/RuntimeTables.h"
 #include "generation/rules/FreePeriodMarks.h"
+#include "generation/rules/PhaseOneRun.h"
 #include "generation/rules/PhaseOneSettings.h"
 #include "masters/screens/MasterCombo.h"
 #include "shell/rules/modVaviDizer.h"
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void runWithNothingToPlace();
     void runFailureIsReportedAndTheScreenRestored();
     void pendingButtonShowsTheShare();
+    void progressFollowsTheRun();
 
     void achievedPercentage_data();
     void achievedPercentage();
@@ -147,8 +149,16 @@ void tst_PhaseOneScreen::openingWithoutSettings() {
             !s.enabled("cmdProcess"));
     QVERIFY(!s.c("Frame1")->isEnabled());
     QVERIFY(!s.c("fraValidity")->isVisible());
-    // The free-period figures are rebuilt as the screen opens.
+    // The free-period figures are rebuilt as the screen opens, the class-wise days follow the classes.
     QCOMPARE(gcnnVaviDizer.scalar("SELECT COUNT(*) FROM FreePeriodDetails WHERE TeacherCode = 1").toInt(), 1);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT COUNT(*) FROM ClasswiseNoOfWorkingDays WHERE NoOfWorkingDays = 5")
+                 .toInt(),
+             2);
+    // The class-wise working days open from here.
+    s.click("cmdClasswiseWorkingDays");
+    shell::ChildScreen* days = modVaviDizer::FindForm("frmClasswiseWorkingDaysSetup");
+    QVERIFY(days);
+    days->unloadScreen();
 }
 
 void tst_PhaseOneScreen::teacherCapacity_data() {
@@ -659,6 +669,25 @@ void tst_PhaseOneScreen::pendingButtonShowsTheShare() {
     gcnnVaviDizer.execute("DELETE FROM WorkAllotmentEntry");
     s.click("cmdVaviDizerPercentage");
     QCOMPARE(s.c<QLabel>("lblAchieved")->text(), QString("75"));
+}
+
+void tst_PhaseOneScreen::progressFollowsTheRun() {
+    testing::TestDatabase t;
+    school(t, 5, 8, 8, {40}, 1, 1);
+    Screen s;
+    auto* screen = dynamic_cast<generation::RunProgress*>(s.w.screen());
+    QVERIFY(screen);
+    auto* bar = s.c<QProgressBar>("prgDisplay");
+    screen->started(50);
+    QCOMPARE(bar->maximum(), 50);
+    QCOMPARE(bar->value(), 0);
+    screen->advanced(20, 50, "40");
+    QCOMPARE(bar->value(), 20);
+    QCOMPARE(s.c<QLabel>("lblProgress")->text(), QString("40"));
+    // More rows than asked for: the bar stays full.
+    screen->advanced(60, 50, "120");
+    QCOMPARE(bar->value(), 50);
+    QCOMPARE(s.c<QLabel>("lblProgress")->text(), QString("120"));
 }
 
 void tst_PhaseOneScreen::achievedPercentage_data() {
