@@ -125,6 +125,7 @@ private Q_SLOTS:
     void processGates_data();
     void processGates();
     void runWithNothingToPlace();
+    void nothingStartsOrClosesDuringARun();
     void runFailureIsReportedAndTheScreenRestored();
     void pendingButtonShowsTheShare();
     void progressFollowsTheRun();
@@ -617,6 +618,49 @@ void tst_PhaseOneScreen::runWithNothingToPlace() {
     QVERIFY(!QGuiApplication::overrideCursor());
     // Nothing placed: Process stays on for another run.
     QVERIFY(s.enabled("cmdProcess") && s.c("Frame4")->isEnabled() && s.enabled("cmdPendingPeriods"));
+}
+
+namespace {
+// Looks at the screen each time the run repaints its progress bar.
+class DuringRun : public QObject {
+public:
+    std::function<void()> look;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && look)
+            look();
+        return false;
+    }
+};
+}   // namespace
+
+void tst_PhaseOneScreen::nothingStartsOrClosesDuringARun() {
+    testing::TestDatabase t;
+    school(t, 5, 8, 8, {40}, 1, 1);
+    t.addAllotment(1, 1, 1, 1, 40);
+    generation::ensureSettings(gcnnVaviDizer, {5, 8, 8});
+    Screen s;
+    DuringRun during;
+    QStringList seen;
+    during.look = [&] {
+        if (!gcnnVaviDizer.inTransaction())
+            return;
+        seen << QString("%1 %2 %3")
+                    .arg(s.c("Frame4")->isEnabled())
+                    .arg(s.enabled("cmdPendingPeriods"))
+                    .arg(s.enabled("cmdVaviDizerPercentage"));
+        // Esc and a second click are swallowed while the run goes on.
+        QTest::keyClick(s.w.screen(), Qt::Key_Escape);
+        s.button("cmdProcess")->click();
+    };
+    s.c("prgDisplay")->installEventFilter(&during);
+    Messages::Script script;
+    script.ok();
+    s.click("cmdProcess");
+    s.c("prgDisplay")->removeEventFilter(&during);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.first(), QString("0 0 0"));
+    QCOMPARE(script.texts(), QStringList{"Auto Generation Phase I Completed"});
+    QVERIFY(modVaviDizer::FindForm(kForm));
 }
 
 void tst_PhaseOneScreen::runFailureIsReportedAndTheScreenRestored() {
