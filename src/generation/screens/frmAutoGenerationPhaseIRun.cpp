@@ -106,9 +106,13 @@ void frmAutoGenerationPhaseI::cmdProcess_Click() {
         endRun();
         throw;
     }
+    // Whatever the messages and the refresh below meet, the bar and the labels end empty.
+    struct EndOfRun {
+        frmAutoGenerationPhaseI* screen;
+        ~EndOfRun() { screen->endRun(); }
+    } endOfRun{this};
     setRunning(false);
     if (result.stoppedByUniformCondition()) {
-        endRun();
         Messages::information(uniformConditionMessage(result.uniformFailures));
         return;
     }
@@ -123,7 +127,6 @@ void frmAutoGenerationPhaseI::cmdProcess_Click() {
         modVaviDizer::gstrPendingListSource = kPendingSource;
         modVaviDizer::ShowForm(QStringLiteral("frmPendingPeriods"));
     }
-    endRun();
 }
 
 void frmAutoGenerationPhaseI::cmdPendingPeriods_Click() {
