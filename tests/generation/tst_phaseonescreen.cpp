@@ -108,6 +108,8 @@ class tst_PhaseOneScreen : public QObject {
 
 private Q_SLOTS:
     void openingWithoutSettings();
+    void openingWithSavedSettings_data();
+    void openingWithSavedSettings();
     void teacherCapacity_data();
     void teacherCapacity();
     void subjectCapacityListsEveryTeacher();
@@ -160,6 +162,55 @@ void tst_PhaseOneScreen::openingWithoutSettings() {
     shell::ChildScreen* days = modVaviDizer::FindForm("frmClasswiseWorkingDaysSetup");
     QVERIFY(days);
     days->unloadScreen();
+}
+
+void tst_PhaseOneScreen::openingWithSavedSettings_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("clash");
+    QTest::addColumn<bool>("phaseOnePlaced");
+    // Frame4, then Edit, Delete and Process within it: 1 or 0 each.
+    QTest::addColumn<QString>("enabled");
+    QTest::addColumn<bool>("validityShown");
+    QTest::newRow("NO") << "NO" << false << false << "1111" << false;
+    QTest::newRow("NO with a clash: no check") << "NO" << true << false << "1111" << false;
+    QTest::newRow("YES without a clash") << "YES" << false << false << "1111" << false;
+    QTest::newRow("YES with a clash locks") << "YES" << true << false << "0111" << true;
+    QTest::newRow("phase I placed: no check, no run") << "YES" << true << true << "1000" << false;
+}
+
+void tst_PhaseOneScreen::openingWithSavedSettings() {
+    QFETCH(QString, option);
+    QFETCH(bool, clash);
+    QFETCH(bool, phaseOnePlaced);
+    QFETCH(QString, enabled);
+    QFETCH(bool, validityShown);
+    testing::TestDatabase t;
+    school(t, 5, 8, 8, {30, 30});
+    t.addAllotment(1, 1, 1, 1, 5);
+    gcnnVaviDizer.execute("UPDATE TeacherMaster SET ClassCode = 1, DivisionCode = 1, SubjectCode = 1, "
+                          "PeriodCode = 2 WHERE TeacherCode = 1");
+    if (clash)   // another teacher holds period 2 of the class on one day
+        gcnnVaviDizer.execute(
+            "INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+            "TeacherCode, Manual, Spare, CC, CT) VALUES (1, 1, 1, 2, 2, 2, 'M', '', '', '')");
+    if (phaseOnePlaced)
+        gcnnVaviDizer.execute(
+            "INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+            "TeacherCode, Manual, Spare, CC, CT) VALUES (2, 1, 2, 3, 1, 2, '1', '', '', '')");
+    generation::PhaseOneSettings saved;
+    saved.uniformPeriod = option;
+    generation::saveSettings(gcnnVaviDizer, saved, generation::periodNames(gcnnVaviDizer), {5, 8, 8});
+    Screen s;
+    QCOMPARE(s.uniform()->currentText(), option);
+    const QString shown = QString("%1%2%3%4")
+                              .arg(s.c("Frame4")->isEnabled())
+                              .arg(s.button("cmdEdit")->isEnabledTo(s.c("Frame4")))
+                              .arg(s.button("cmdDelete")->isEnabledTo(s.c("Frame4")))
+                              .arg(s.button("cmdProcess")->isEnabledTo(s.c("Frame4")));
+    QCOMPARE(shown, enabled);
+    QCOMPARE(s.c("fraValidity")->isVisible(), validityShown);
+    QVERIFY(!s.c("Frame1")->isEnabled() && !s.enabled("cmdNew") && !s.enabled("cmdSave"));
+    QVERIFY(!s.c("cboTeacher")->isVisible());
 }
 
 void tst_PhaseOneScreen::teacherCapacity_data() {
