@@ -6,6 +6,7 @@
 #include "allotment/screens/frmBlankPeriods.h"
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "generation/screens/frmPendingPeriods.h"
+#include "generation/screens/frmAutoGenerationPhaseI.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"
@@ -43,6 +44,7 @@ void RegisterScreens() {
         {QStringLiteral("frmUtilUserPrivilegeMaster"), &make<shell::frmUtilUserPrivilegeMaster>},
         {QStringLiteral("frmWorkAllotmentEntry"), &make<allotment::frmWorkAllotmentEntry>},
         {QStringLiteral("frmPendingPeriods"), &make<generation::frmPendingPeriods>},
+        {QStringLiteral("frmAutoGenerationPhaseI"), &make<generation::frmAutoGenerationPhaseI>},
         {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
         {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
         {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},

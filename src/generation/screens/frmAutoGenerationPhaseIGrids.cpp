@@ -1,0 +1,258 @@
+// The phase I screen's settings grids: the uniform option with its validity grid, the names put into
+// rows through the combos laid over the name cells, the free marks and their refusals, and the keys.
+
+#include "generation/screens/frmAutoGenerationPhaseI.h"
+
+#include "generation/screens/PhaseOneScreenParts.h"
+
+#include "generation/rules/FreePeriodMarks.h"
+#include "masters/screens/MasterCombo.h"
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Guard.h"
+#include "shell/screens/Messages.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+namespace generation {
+
+using modVaviDizer::gcnnVaviDizer;
+using namespace phaseonescreen;
+
+// ---- the uniform option and the validity grid ----
+
+void frmAutoGenerationPhaseI::cboUniformPeriod_KeyPress() {
+    if (m_inUniformHandler)
+        return;
+    QScopedValueRollback busy(m_inUniformHandler, true);
+    const bool yes = cboUniformPeriod->currentText().trimmed() == kYes;
+    if (yes && (msgTeacherDetails->rowCount() > 1 || msgSubjectDetails->rowCount() > 1) &&
+        Messages::askYesNo(
+            QStringLiteral("All Teacher And Subject Setting Will Be Cleared And You Have To Make "
+                           "New Settings.\rDo You Want To Proceed ?"),
+            Messages::Icon::Information)) {
+        QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+        hideCombos();
+        for (QTableWidget* grid : {msgTeacherDetails, msgSubjectDetails, msgSubjectTeacherCheck})
+            emptyGrid(grid);
+    }
+    if (yes) {
+        m_validity = checkClassTeacherClashes(gcnnVaviDizer, m_week);
+        showValidity(*m_validity);
+        if (m_validity->hasClash) {
+            Frame4->setEnabled(false);
+            fraValidity->show();
+            fraValidity->raise();
+            return;
+        }
+        Frame4->setEnabled(true);
+    }
+    ShowComboInCell(cboTeacher, 0, 0, msgTeacherDetails);
+}
+
+void frmAutoGenerationPhaseI::showValidity(const Validity& validity) {
+    const int p = int(m_periods.size());
+    emptyGrid(msgValidity);
+    msgValidity->setRowCount(int(validity.rows.size()) + 1);
+    for (int r = 0; r < int(validity.rows.size()); ++r) {
+        const ValidityRow& row = validity.rows[size_t(r)];
+        setTextAt(msgValidity, r, 0, row.teacherName);
+        for (int c = 1; c <= p && size_t(c - 1) < row.load.size(); ++c) {
+            const int load = row.load[size_t(c - 1)];
+            setTextAt(msgValidity, r, c, load > 0 ? QString::number(load) : QString());
+            switch (row.clash[size_t(c - 1)]) {
+            case Clash::Yellow:
+                msgValidity->item(r, c)->setBackground(kYellow);
+                break;
+            case Clash::Green:
+                msgValidity->item(r, c)->setBackground(kGreen);
+                break;
+            case Clash::Red:
+                msgValidity->item(r, c)->setBackground(kRed);
+                break;
+            case Clash::None:
+                break;
+            }
+        }
+        setTextAt(msgValidity, r, p + 1, QString::number(row.teacherCode));
+    }
+}
+
+// ---- the settings grids ----
+
+void frmAutoGenerationPhaseI::hideCombos() {
+    QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+    cboTeacher->hide();
+    cboSubject->hide();
+}
+
+void frmAutoGenerationPhaseI::ShowComboInCell(QComboBox* combo, int row, int col, QTableWidget* grid) {
+    QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+    hideCombos();
+    if (row >= grid->rowCount())
+        return;
+    grid->setCurrentCell(row, col);
+    const QRect cell = grid->visualRect(grid->model()->index(row, col));
+    combo->setGeometry(cell.x(), cell.y(), cell.width(), cell.height());
+    const QString text = textAt(grid, row, col).trimmed();
+    if (text.isEmpty())
+        masters::clearCombo(combo);
+    else
+        masters::setComboText(combo, text);
+    combo->show();
+    combo->raise();
+    if (Frame1->isEnabled())
+        combo->setFocus();
+}
+
+FreeRow frmAutoGenerationPhaseI::rowOf(const QTableWidget* grid, int row) const {
+    const int p = int(m_periods.size());
+    FreeRow r;
+    r.name = textAt(grid, row, 0);
+    r.code = textAt(grid, row, p + 1).trimmed().toInt();
+    if (grid == msgTeacherDetails)
+        r.noOfPeriods = textAt(grid, row, p + 2);
+    for (int c = 1; c <= p; ++c)
+        r.free.push_back(textAt(grid, row, c).trimmed() == kNo);
+    return r;
+}
+
+// The hidden Count and POLWDC cells follow the row's marks (POLWDC only while the last day is short).
+void frmAutoGenerationPhaseI::writeCounts(QTableWidget* grid, int row) {
+    const int p = int(m_periods.size());
+    const int countColumn = grid == msgTeacherDetails ? p + 3 : p + 2;
+    const FreeRow r = rowOf(grid, row);
+    setTextAt(grid, row, countColumn, QString::number(r.count()));
+    setTextAt(grid, row, countColumn + 1,
+              m_week.lastDayShort() ? QString::number(r.lastDayCount(m_week)) : QString());
+}
+
+// Enter in cboTeacher or cboSubject, or leaving it: the picked name goes into the row under the combo,
+// whose marks and counts start afresh; with Enter the combo moves on to the next row.
+void frmAutoGenerationPhaseI::commitName(QComboBox* combo, bool fromEnter) {
+    const bool teachers = combo == cboTeacher;
+    QTableWidget* grid = teachers ? msgTeacherDetails : msgSubjectDetails;
+    const int rows = teachers ? kTeacherRows : kSubjectRows;
+    const int row = grid->currentRow();
+    const QString name = combo->currentText().trimmed();
+    if (row < 0 || row >= rows || name.isEmpty())
+        return;   // the blank item commits nothing
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (r != row && textAt(grid, r, 0).trimmed() == name) {
+            Messages::information(teachers ? QStringLiteral("Teacher Already Selected")
+                                           : QStringLiteral("Subject Already Selected"));
+            return;
+        }
+    // The row's earlier subject takes its teachers with it.
+    const QString previous = textAt(grid, row, 0).trimmed();
+    if (!teachers && !previous.isEmpty())
+        for (int r = msgSubjectTeacherCheck->rowCount() - 2; r >= 0; --r)
+            if (textAt(msgSubjectTeacherCheck, r, 0).trimmed() == previous)
+                msgSubjectTeacherCheck->removeRow(r);
+    const int p = int(m_periods.size());
+    for (int c = 1; c < grid->columnCount(); ++c)
+        setTextAt(grid, row, c, QString());
+    if (row == grid->rowCount() - 1)
+        grid->insertRow(grid->rowCount());
+    const int code = masters::comboCode(combo);
+    setTextAt(grid, row, 0, combo->currentText());
+    setTextAt(grid, row, p + 1, QString::number(code));
+    if (teachers)
+        setTextAt(grid, row, p + 2, teacherWeeklyPeriods(gcnnVaviDizer, code));
+    else
+        addSubjectTeachers(subjectTeachers(gcnnVaviDizer, code, combo->currentText()));
+    writeCounts(grid, row);
+    if (fromEnter)
+        ShowComboInCell(combo, row + 1 < rows ? row + 1 : 0, 0, grid);
+    else
+        hideCombos();
+}
+
+void frmAutoGenerationPhaseI::settingsCellClicked(QTableWidget* grid, int row, int col) {
+    hideCombos();
+    const bool teachers = grid == msgTeacherDetails;
+    const int lastRow = teachers ? kTeacherRows : kSubjectRows;   // never edited
+    if (row != lastRow && col == 0) {
+        ShowComboInCell(teachers ? cboTeacher : cboSubject, row, 0, grid);
+        return;
+    }
+    if (row < 0 || row >= lastRow || col < 1 || col > int(m_periods.size()) ||
+        textAt(grid, row, 0).trimmed().isEmpty())
+        return;
+    if (!textAt(grid, row, col).trimmed().isEmpty()) {
+        if (Messages::askYesNo(QStringLiteral("Do You Want To Remove The Entry"),
+                               Messages::Icon::Information)) {
+            setTextAt(grid, row, col, QString());
+            writeCounts(grid, row);
+        }
+        return;
+    }
+    const FreeRow r = rowOf(grid, row);
+    const bool uniform = cboUniformPeriod->currentText() == kYes;
+    const std::optional<QString> refusal =
+        teachers
+            ? teacherMarkRefusal(gcnnVaviDizer, m_week, uniform, m_validity ? &*m_validity : nullptr, r, col)
+            : subjectMarkRefusal(gcnnVaviDizer, m_week, uniform, reservedSubjectPeriods(), r, col,
+                                 subjectTeacherRows());
+    if (refusal) {
+        Messages::information(*refusal);
+        return;
+    }
+    setTextAt(grid, row, col, kNo);
+    writeCounts(grid, row);
+}
+
+// ---- keys and focus ----
+
+bool frmAutoGenerationPhaseI::previewKey(QWidget* target, QKeyEvent* event) {
+    const int key = event->key();
+    if (m_running)
+        return true;   // nothing starts or closes while a run goes on
+    if (key == Qt::Key_Escape) {
+        // Exit lies in the button frame, but Esc closes the screen also while a clash locks the frame.
+        exitScreen();
+        return true;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && target == cboUniformPeriod) {
+        shell::Guarded([this] { cboUniformPeriod_KeyPress(); });
+        return true;
+    }
+    if (enter && target == cboTeacher) {
+        shell::Guarded([this] { commitName(cboTeacher, true); });
+        return true;
+    }
+    if (enter && target == cboSubject) {
+        shell::Guarded([this] { commitName(cboSubject, true); });
+        return true;
+    }
+    // The keyboard's click on a settings cell.
+    if ((enter || key == Qt::Key_Space) && (target == msgTeacherDetails || target == msgSubjectDetails)) {
+        auto* grid = static_cast<QTableWidget*>(target);
+        if (grid->currentRow() >= 0 && grid->currentColumn() >= 0)
+            shell::Guarded([&] { settingsCellClicked(grid, grid->currentRow(), grid->currentColumn()); });
+        return true;
+    }
+    return ChildScreen::previewKey(target, event);
+}
+
+bool frmAutoGenerationPhaseI::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::FocusOut || m_quiet > 0 || m_running || !Frame1->isEnabled())
+        return ChildScreen::eventFilter(watched, event);
+    // The combo's own list and another window taking the keyboard are not the user leaving the box.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return ChildScreen::eventFilter(watched, event);
+    if (watched == cboUniformPeriod)
+        shell::Guarded([this] { cboUniformPeriod_KeyPress(); });
+    else if (watched == cboTeacher && cboTeacher->isVisible())
+        shell::Guarded([this] { commitName(cboTeacher, false); });
+    else if (watched == cboSubject && cboSubject->isVisible())
+        shell::Guarded([this] { commitName(cboSubject, false); });
+    return ChildScreen::eventFilter(watched, event);
+}
+
+}   // namespace generation
