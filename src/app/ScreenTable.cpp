@@ -4,6 +4,7 @@
 
 // Each screen's header, for the table below.
 #include "allotment/screens/frmBlankPeriods.h"
+#include "allotment/screens/frmClassTeacherAllotmentEntry.h"
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/screens/frmAboutUs.h"
@@ -41,6 +42,7 @@ void RegisterScreens() {
         {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},
         {QStringLiteral("frmUtilUserPrivilegeMaster"), &make<shell::frmUtilUserPrivilegeMaster>},
         {QStringLiteral("frmWorkAllotmentEntry"), &make<allotment::frmWorkAllotmentEntry>},
+        {QStringLiteral("frmClassTeacherAllotmentEntry"), &make<allotment::frmClassTeacherAllotmentEntry>},
         {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
         {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
         {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},
