@@ -137,6 +137,7 @@ private Q_SLOTS:
     void allotmentDeletedBeforeSave_data();
     void allotmentDeletedBeforeSave();
     void uniformPeriodGoneBeforeSaveIsStoredAsZero();
+    void saveRefusedByTheDatabaseResets();
     void deleteClearsOnlyTheEntry();
     void cancelEmptiesTheScreen();
     void privilegesRefused();
@@ -556,6 +557,34 @@ void tst_ClassTeacherScreen::uniformPeriodGoneBeforeSaveIsStoredAsZero() {
     QVERIFY(w.press(Qt::Key_S));
     QCOMPARE(script.texts(), QStringList{"Record Saved"});
     QCOMPARE(columnsOf(t.db(), Cal), QString("1:2:1:0"));
+}
+
+// A save the database refuses for a relationship (the subject went, on a workstation that did not keep
+// the relationships): the save text with the critical icon, nothing written, the screen reset.
+void tst_ClassTeacherScreen::saveRefusedByTheDatabaseResets() {
+    testing::TestDatabase t;
+    addSchoolWithTenB(t);
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.newFor("Ten", "B"));
+    w.enter();
+    QVERIFY(w.choose("cboTeacher", "Cal"));
+    w.enter();
+    QVERIFY(w.choose("cboSubject", "Maths"));
+    {
+        data::Database other;
+        other.open(t.path(), testing::kTestKey);
+        other.execute("PRAGMA foreign_keys=OFF");
+        other.execute("DELETE FROM SubjectMaster WHERE SubjectCode=?", {Maths});
+    }
+    script.ok();
+    QVERIFY(w.press(Qt::Key_S));
+    QCOMPARE(script.texts(), QStringList{kRefused});
+    QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
+    QCOMPARE(columnsOf(t.db(), Cal), QString("0:0:0:0"));
+    QCOMPARE(w.state(), QString("-N---"));
+    QVERIFY(w.text("cboClass").trimmed().isEmpty());
+    QVERIFY(!gcnnVaviDizer.inTransaction());
 }
 
 // Delete asks first; Yes clears the shown teacher's four columns only, and the class-division can be
