@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 using allotment::frmClassTeacherAllotmentEntry;
 using Messages::Answer;
@@ -36,6 +37,13 @@ const QString kAlready = QStringLiteral(
 void addSchoolWithTenB(testing::TestDatabase& t) {
     addSchool(t);
     t.addAllotment(Cal, Ten, 2, Maths, 5);
+}
+
+// Runs the work on a connection of its own, as another workstation does.
+void onOtherWorkstation(testing::TestDatabase& t, const std::function<void(data::Database&)>& work) {
+    data::Database other;
+    other.open(t.path(), testing::kTestKey);
+    work(other);
 }
 
 void setClassTeacher(int teacher, int cls, int div, int subject, int period) {
@@ -91,6 +99,14 @@ public:
         return true;
     }
     void enter() const { key(Qt::Key_Return); }
+    // From the division box on: the teacher and the subject, each after Enter.
+    bool teacherAndSubject(const QString& teacher, const QString& subject) {
+        enter();
+        if (!choose("cboTeacher", teacher))
+            return false;
+        enter();
+        return choose("cboSubject", subject);
+    }
     // New, then the class and the division picked with the keyboard (the focus stays in the division box).
     bool newFor(const QString& className, const QString& divisionName) {
         if (!press(Qt::Key_N) || !choose("cboClass", className))
@@ -229,10 +245,7 @@ void tst_ClassTeacherScreen::newEntrySavedWithTheKeyboard() {
     Screen w;
     Messages::Script script;
     QVERIFY(w.newFor("Ten", "A"));
-    w.enter();
-    QVERIFY(w.choose("cboTeacher", "Zed"));
-    w.enter();
-    QVERIFY(w.choose("cboSubject", "English"));
+    QVERIFY(w.teacherAndSubject("Zed", "English"));
     w.enter();
     if (!allocation.isEmpty())
         QVERIFY(w.choose("cboUniformPeriodAllocation", allocation));
@@ -479,10 +492,7 @@ void tst_ClassTeacherScreen::teacherGivenAPostMeanwhileStopsTheSave() {
     Screen w;
     Messages::Script script;
     QVERIFY(w.newFor("Ten", "A"));
-    w.enter();
-    QVERIFY(w.choose("cboTeacher", "Amy"));
-    w.enter();
-    QVERIFY(w.choose("cboSubject", "English"));
+    QVERIFY(w.teacherAndSubject("Amy", "English"));
     setClassTeacher(Amy, Nine, 1, Maths, 0);   // another workstation
     script.answer(Answer::No);
     QVERIFY(w.press(Qt::Key_S));
@@ -511,17 +521,15 @@ void tst_ClassTeacherScreen::allotmentDeletedBeforeSave() {
     Messages::Script script;
     QVERIFY(w.newFor("Ten", "A"));
     if (editing)
-        QVERIFY(w.press(Qt::Key_E));
+        QVERIFY(w.press(Qt::Key_E));   // into the teacher box
     else
         w.enter();
     QVERIFY(w.choose("cboTeacher", "Zed"));
     w.enter();
     QVERIFY(w.choose("cboSubject", "Maths"));
-    {
-        data::Database other;
-        other.open(t.path(), testing::kTestKey);
+    onOtherWorkstation(t, [](data::Database& other) {
         other.execute("DELETE FROM WorkAllotmentEntry WHERE TeacherCode=? AND SubjectCode=?", {Zed, Maths});
-    }
+    });
     script.ok();
     QVERIFY(w.press(Qt::Key_S));
     QCOMPARE(script.texts(), QStringList{kRefused});
@@ -544,10 +552,7 @@ void tst_ClassTeacherScreen::uniformPeriodGoneBeforeSaveIsStoredAsZero() {
     Screen w;
     Messages::Script script;
     QVERIFY(w.newFor("Ten", "B"));
-    w.enter();
-    QVERIFY(w.choose("cboTeacher", "Cal"));
-    w.enter();
-    QVERIFY(w.choose("cboSubject", "Maths"));
+    QVERIFY(w.teacherAndSubject("Cal", "Maths"));
     w.enter();
     QVERIFY(w.choose("cboUniformPeriodAllocation", "YES"));
     w.enter();
@@ -567,16 +572,11 @@ void tst_ClassTeacherScreen::saveRefusedByTheDatabaseResets() {
     Screen w;
     Messages::Script script;
     QVERIFY(w.newFor("Ten", "B"));
-    w.enter();
-    QVERIFY(w.choose("cboTeacher", "Cal"));
-    w.enter();
-    QVERIFY(w.choose("cboSubject", "Maths"));
-    {
-        data::Database other;
-        other.open(t.path(), testing::kTestKey);
+    QVERIFY(w.teacherAndSubject("Cal", "Maths"));
+    onOtherWorkstation(t, [](data::Database& other) {
         other.execute("PRAGMA foreign_keys=OFF");
         other.execute("DELETE FROM SubjectMaster WHERE SubjectCode=?", {Maths});
-    }
+    });
     script.ok();
     QVERIFY(w.press(Qt::Key_S));
     QCOMPARE(script.texts(), QStringList{kRefused});
@@ -616,10 +616,7 @@ void tst_ClassTeacherScreen::deleteClearsOnlyTheEntry() {
     script.clear();
     QVERIFY(w.newFor("Ten", "A"));
     QCOMPARE(w.state(), QString("F---S"));   // no entry shown
-    w.enter();
-    QVERIFY(w.choose("cboTeacher", "Amy"));
-    w.enter();
-    QVERIFY(w.choose("cboSubject", "English"));
+    QVERIFY(w.teacherAndSubject("Amy", "English"));
     script.ok();
     QVERIFY(w.press(Qt::Key_S));
     QCOMPARE(script.texts(), QStringList{"Record Saved"});
