@@ -149,6 +149,7 @@ private Q_SLOTS:
     void teacherClassTeacherElsewhere_data();
     void teacherClassTeacherElsewhere();
     void teacherPickedBeforeAnyClass();
+    void saveClickedFromARefusedTeacher();
     void teacherGivenAPostMeanwhileStopsTheSave();
     void allotmentDeletedBeforeSave_data();
     void allotmentDeletedBeforeSave();
@@ -483,6 +484,35 @@ void tst_ClassTeacherScreen::teacherPickedBeforeAnyClass() {
     QCOMPARE(w.text("cboUniformPeriodAllocation"), QString("NO"));
     QCOMPARE(w.state(), QString("--ED-"));
     QCOMPARE(w.focusedName(), QString("cmdEdit"));
+}
+
+// Save clicked with the mouse while the teacher box holds a teacher who is class teacher elsewhere:
+// leaving the box asks; after No the focus stays in the box and the click does nothing more.
+void tst_ClassTeacherScreen::saveClickedFromARefusedTeacher() {
+    testing::TestDatabase t;
+    addSchoolWithTenB(t);
+    setClassTeacher(Amy, Nine, 1, Maths, 0);
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.newFor("Ten", "A"));
+    QVERIFY(w.teacherAndSubject("Zed", "English"));
+    w.combo("cboTeacher")->setFocus();
+    QVERIFY(w.choose("cboTeacher", "Amy"));
+    script.answer(Answer::No);
+    w.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{kAlready});
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));
+    QVERIFY(w.text("cboTeacher").trimmed().isEmpty());
+    QCOMPARE(w.state(), QString("F---S"));
+    // The next click saves as usual.
+    QVERIFY(w.choose("cboTeacher", "Zed"));
+    w.enter();
+    QVERIFY(w.choose("cboSubject", "English"));
+    script.clear();
+    script.ok();
+    w.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"Record Saved"});
+    QCOMPARE(columnsOf(t.db(), Zed), QString("1:1:2:0"));
 }
 
 // The teacher check runs again at Save: a post given meanwhile stops the save whatever the answer.

@@ -8,6 +8,7 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/PictureButton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -92,6 +93,7 @@ frmClassTeacherAllotmentEntry::frmClassTeacherAllotmentEntry()
     cmdSave = row.cmdSave;
     cmdCancel = row.cmdCancel;
     cmdExit = row.cmdExit;
+    cmdSave->installEventFilter(this);
     layout->addWidget(buttons);
     ConnectGuarded(cmdExit, &QPushButton::clicked, this, [this] { exitScreen(); });
 
@@ -268,10 +270,17 @@ bool frmClassTeacherAllotmentEntry::eventFilter(QObject* watched, QEvent* event)
             m_quiet = true;
             bool keep = false;
             Guarded([&] { keep = leaving(box); });
-            if (keep && box->isEnabled())
+            if (keep && box->isEnabled()) {
                 box->setFocus(Qt::OtherFocusReason);
+                if (QGuiApplication::mouseButtons() != Qt::NoButton)
+                    m_refusedClick = qobject_cast<QAbstractButton*>(to);
+            }
             m_quiet = false;
         }
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_refusedClick) {
+        // The box kept the focus, so the button is not clicked (Save would only repeat the refusal).
+        m_refusedClick->setDown(false);
+        m_refusedClick = nullptr;
     }
     return ChildScreen::eventFilter(watched, event);
 }
