@@ -321,7 +321,7 @@ shell::EntryController::SaveResult frmClassTeacherAllotmentEntry::save(bool edit
     }
     if (!uniformWanted)
         c.periodCode = 0;
-    // Whatever the answer, the save stops here; the question was the message.
+    // A teacher who is class teacher elsewhere stops the save whatever the answer: the question told.
     switch (checkTeacher()) {
     case TeacherCheck::Passed:
         break;
