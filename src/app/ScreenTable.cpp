@@ -4,6 +4,7 @@
 
 // Each screen's header, for the table below.
 #include "allotment/screens/frmBlankPeriods.h"
+#include "allotment/screens/frmClassTeacherAllotmentEntry.h"
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "generation/screens/frmPendingPeriods.h"
 #include "generation/screens/frmAutoGenerationPhaseI.h"
@@ -45,6 +46,7 @@ void RegisterScreens() {
         {QStringLiteral("frmWorkAllotmentEntry"), &make<allotment::frmWorkAllotmentEntry>},
         {QStringLiteral("frmPendingPeriods"), &make<generation::frmPendingPeriods>},
         {QStringLiteral("frmAutoGenerationPhaseI"), &make<generation::frmAutoGenerationPhaseI>},
+        {QStringLiteral("frmClassTeacherAllotmentEntry"), &make<allotment::frmClassTeacherAllotmentEntry>},
         {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
         {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
         {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},

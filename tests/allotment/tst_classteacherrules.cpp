@@ -3,6 +3,7 @@
 // refuses, a uniform period missing from the period table is stored as 0), Delete; and the list of the
 // class-divisions whose allotment exceeds the week.
 
+#include "ClassTeacherFixture.h"
 #include "allotment/rules/ClassTeacherRules.h"
 #include "allotment/rules/OverAllottedRules.h"
 #include "data/Database.h"
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace allotment;
+using namespace classteacherfixture;
 
 namespace {
 
@@ -21,47 +23,6 @@ QStringList names(const std::vector<ComboEntry>& list) {
     for (const ComboEntry& e : list)
         l << e.name;
     return l;
-}
-
-// ClassCode:DivisionCode:SubjectCode:PeriodCode of a teacher's row.
-QString columnsOf(data::Database& db, int teacher) {
-    const data::Row r =
-        db.select("SELECT ClassCode, DivisionCode, SubjectCode, PeriodCode FROM TeacherMaster "
-                  "WHERE TeacherCode=?",
-                  {teacher})
-            .front();
-    return QStringLiteral("%1:%2:%3:%4").arg(r.toInt(0)).arg(r.toInt(1)).arg(r.toInt(2)).arg(r.toInt(3));
-}
-
-void addCombinedRow(data::Database& db, int teacher, int cls, int div, int subject, const QVariant& cc,
-                    const QVariant& ct) {
-    db.execute("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
-               "NoOfSectionPeriods, CCSystem, CTSystem) VALUES (?, ?, ?, ?, 2, ?, ?)",
-               {teacher, cls, div, subject, cc, ct});
-}
-
-// A school of 5 days of 8 periods (P1..P8, then P10 added); classes "Ten" (code 1, divisions A, B)
-// and "Nine" (code 2, one division, placed first); subjects 1..3; teachers 1..4.
-void addSchool(testing::TestDatabase& t) {
-    data::Transaction tx(t.db());
-    t.setSchool(5, 8, 8);
-    t.db().execute("INSERT INTO PeriodDuration (PeriodCode, PeriodName, Minutes) VALUES (10, 'P10', 40)");
-    t.addClass(1, "Ten", 2, 2);
-    t.addClass(2, "Nine", 1, 1);
-    t.addSubject(1, "Maths", "M");
-    t.addSubject(2, "English", "E");
-    t.addSubject(3, "Art", "A");
-    t.addTeacher(1, "Zed", "Z");
-    t.addTeacher(2, "Amy", "Am");
-    t.addTeacher(3, "Bob", "B");
-    t.addTeacher(4, "Cal", "C");
-    t.addAllotment(1, 1, 1, 1, 6);
-    t.addAllotment(1, 1, 1, 2, 4);   // Zed teaches Ten A two subjects
-    t.addAllotment(2, 1, 1, 2, 5);
-    t.addAllotment(2, 2, 1, 1, 5);
-    addCombinedRow(t.db(), 3, 1, 1, 3, "Y", "");   // Bob only through combined rows
-    addCombinedRow(t.db(), 3, 1, 1, 3, "", "Y");
-    tx.commit();
 }
 
 }   // namespace
@@ -84,6 +45,48 @@ private Q_SLOTS:
         QCOMPARE(names(classDivisionSubjectEntries(t.db(), 1, 1, 3)), QStringList());
         QCOMPARE(names(uniformPeriodEntries(t.db())),
                  QStringList({"P1", "P10", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}));
+    }
+
+    // The first blank box in the order Save asks for them; the period only when one was asked for.
+    void missingChoiceInOrder_data() {
+        QTest::addColumn<int>("cls");
+        QTest::addColumn<int>("div");
+        QTest::addColumn<int>("teacher");
+        QTest::addColumn<int>("subject");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<bool>("wanted");
+        QTest::addColumn<QString>("message");   // empty: complete
+        QTest::addColumn<int>("box");
+        QTest::newRow("nothing chosen")
+            << 0 << 0 << 0 << 0 << 0 << true << "Select Class Name" << int(ClassTeacherBox::Class);
+        QTest::newRow("no division") << 1 << 0 << 1 << 1 << 0 << false << "Select Division Name"
+                                     << int(ClassTeacherBox::Division);
+        QTest::newRow("no teacher") << 1 << 1 << 0 << 1 << 0 << false << "Select Teacher Name"
+                                    << int(ClassTeacherBox::Teacher);
+        QTest::newRow("no subject") << 1 << 1 << 1 << 0 << 0 << false << "Select Subject Name"
+                                    << int(ClassTeacherBox::Subject);
+        QTest::newRow("period asked for, none chosen")
+            << 1 << 1 << 1 << 1 << 0 << true << "Select Uniform Period Name"
+            << int(ClassTeacherBox::UniformPeriod);
+        QTest::newRow("no period asked for") << 1 << 1 << 1 << 1 << 0 << false << "" << 0;
+        QTest::newRow("period chosen") << 1 << 1 << 1 << 1 << 3 << true << "" << 0;
+    }
+    void missingChoiceInOrder() {
+        QFETCH(int, cls);
+        QFETCH(int, div);
+        QFETCH(int, teacher);
+        QFETCH(int, subject);
+        QFETCH(int, period);
+        QFETCH(bool, wanted);
+        QFETCH(QString, message);
+        QFETCH(int, box);
+        const std::optional<MissingChoice> missing =
+            missingChoice({cls, div, teacher, subject, period}, wanted);
+        QCOMPARE(bool(missing), !message.isEmpty());
+        if (missing) {
+            QCOMPARE(missing->message, message);
+            QCOMPARE(int(missing->box), box);
+        }
     }
 
     void saveShowAndPost() {

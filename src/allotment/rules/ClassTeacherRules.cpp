@@ -118,6 +118,20 @@ bool isSubjectAllotted(data::Database& db, int classCode, int divisionCode, int 
                      {classCode, divisionCode, teacherCode, subjectCode});
 }
 
+std::optional<MissingChoice> missingChoice(const ClassTeacherChoice& c, bool uniformPeriodWanted) {
+    if (c.classCode <= 0)
+        return MissingChoice{ClassTeacherBox::Class, QStringLiteral("Select Class Name")};
+    if (c.divisionCode <= 0)
+        return MissingChoice{ClassTeacherBox::Division, QStringLiteral("Select Division Name")};
+    if (c.teacherCode <= 0)
+        return MissingChoice{ClassTeacherBox::Teacher, QStringLiteral("Select Teacher Name")};
+    if (c.subjectCode <= 0)
+        return MissingChoice{ClassTeacherBox::Subject, QStringLiteral("Select Subject Name")};
+    if (uniformPeriodWanted && c.periodCode <= 0)
+        return MissingChoice{ClassTeacherBox::UniformPeriod, QStringLiteral("Select Uniform Period Name")};
+    return std::nullopt;
+}
+
 ClassTeacherSave saveClassTeacher(data::Database& db, const ClassTeacherChoice& c, bool editMode) {
     data::Transaction tx(db);
     // Checked inside the transaction, so that another workstation cannot remove the row in between.

@@ -63,6 +63,15 @@ struct ClassTeacherChoice {
     int periodCode = 0;   // 0: no uniform period
 };
 
+// The boxes a save needs, in the order Save asks for them.
+enum class ClassTeacherBox { Class, Division, Teacher, Subject, UniformPeriod };
+struct MissingChoice {
+    ClassTeacherBox box;
+    QString message;   // "Select Class Name" ...
+};
+// The first box left blank (code 0), if any; the uniform period is needed only when one was asked for.
+std::optional<MissingChoice> missingChoice(const ClassTeacherChoice& choice, bool uniformPeriodWanted);
+
 enum class ClassTeacherSave { Saved, AllotmentMissing };
 
 // Writes the choice into the teacher's row in one transaction. On an edit the class-division's present

@@ -114,7 +114,9 @@ void EntryController::saveClicked() {
         return;
     }
     if (!result.saved) {
-        Messages::information(result.message);
+        // An empty message: the screen told the user already (it asked its own question).
+        if (!result.message.isEmpty())
+            Messages::information(result.message);
         focus(result.focus);
         return;
     }

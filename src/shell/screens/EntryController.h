@@ -45,7 +45,9 @@ public:
 
     // What a save step gives back. Saved: `message` is shown (information icon), SelectedCode takes
     // `code` and the screen resets as by Cancel. Refused by a check (an empty or duplicate name):
-    // `message` is shown, the focus goes to `focus` and the state stays.
+    // `message` is shown, the focus goes to `focus` and the state stays. An empty `message` refuses
+    // without a box, for a save the screen stopped after a question of its own (it may also have
+    // changed the state, e.g. by showing another row).
     struct SaveResult {
         bool saved = false;
         QString message;
