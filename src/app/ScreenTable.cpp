@@ -5,6 +5,7 @@
 // Each screen's header, for the table below.
 #include "allotment/screens/frmBlankPeriods.h"
 #include "allotment/screens/frmWorkAllotmentEntry.h"
+#include "combined/screens/MainGroupEntryScreen.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"
@@ -41,6 +42,8 @@ void RegisterScreens() {
         {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},
         {QStringLiteral("frmUtilUserPrivilegeMaster"), &make<shell::frmUtilUserPrivilegeMaster>},
         {QStringLiteral("frmWorkAllotmentEntry"), &make<allotment::frmWorkAllotmentEntry>},
+        {QStringLiteral("frmCombinedTeacherEntry"), &make<combined::frmCombinedTeacherEntry>},
+        {QStringLiteral("frmCombinedClassEntry"), &make<combined::frmCombinedClassEntry>},
         {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
         {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
         {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},
