@@ -214,6 +214,8 @@ private Q_SLOTS:
     void loadsWithSystemRows();
     void wholeGroupCheckedForPlacedPeriods_data();
     void wholeGroupCheckedForPlacedPeriods();
+    void pickInTheEditModeChecksTheGroup_data();
+    void pickInTheEditModeChecksTheGroup();
     void oneTeacherTwiceRefusedInEitherOrder();
     void takingOverAMainRowRefusedInsideTheSave_data();
     void takingOverAMainRowRefusedInsideTheSave();
@@ -635,6 +637,43 @@ void tst_CombinedEntryScreens::wholeGroupCheckedForPlacedPeriods() {
                  "You Want To Delete, You Have To Delete The Corresponding VaviDizer Entries)"}));
     QCOMPARE(w.mode(), kView);
     QCOMPARE(snapshot(db), before);
+}
+
+// A period placed elsewhere while the group is edited: the next pick in a main list resets the screen;
+// without one a pick of the class only drops the listed rows.
+void tst_CombinedEntryScreens::pickInTheEditModeChecksTheGroup_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("teacher: placed meanwhile") << int(Kind::Teacher) << true;
+    QTest::newRow("class: placed meanwhile") << int(Kind::Class) << true;
+    QTest::newRow("teacher: nothing placed") << int(Kind::Teacher) << false;
+    QTest::newRow("class: nothing placed") << int(Kind::Class) << false;
+}
+
+void tst_CombinedEntryScreens::pickInTheEditModeChecksTheGroup() {
+    QFETCH(int, kind);
+    QFETCH(bool, placed);
+    const Kind k = Kind(kind);
+    testing::TestDatabase t;
+    addSchool(t);
+    QCOMPARE(saveMainGroup(t.db(), groupOn(k, {firstRow(k)})).number, 1);
+    Screen w(k);
+    Messages::Script script;
+    w.s()->loadChosenGroup(chosenA(1));
+    w.click("cmdEdit");
+    QCOMPARE(w.mode(), kEditing);
+    if (placed) {
+        data::Database other;
+        other.open(t.path(), testing::kTestKey);
+        place(other, systemRowOf(k, A, firstRow(k)));
+        script.ok();
+    }
+    w.pick("cboClass", "Class 2");
+    QCOMPARE(script.texts(), placed ? QStringList{texts::kGroupPlaced} : QStringList());
+    QCOMPARE(w.mode(), placed ? kIdle : QStringLiteral("F-G---S"));   // no subject: nothing to add yet
+    QCOMPARE(w.s()->isEditMode(), !placed);
+    QCOMPARE(w.rows(), QStringList{""});
+    QCOMPARE(w.list("cboClass")->currentText().trimmed(), placed ? QString() : QStringLiteral("Class 2"));
 }
 
 // ---- one teacher twice in one slot, whatever came first
