@@ -519,6 +519,8 @@ void MainGroupEntryScreen::LoadData() {
 void MainGroupEntryScreen::loadChosenGroup(const ChosenGroupRow& row) {
     m_groupNo = row.groupNo;
     m_handOver = true;
+    // The group may have been saved on another workstation for a class this list did not hold yet.
+    setComboEntries(cboClass, mainClassEntries(gcnnVaviDizer));
     pick(cboClass, row.className);
     pick(cboDivision, row.divisionName);
     pick(cboSubject, row.subjectName);
