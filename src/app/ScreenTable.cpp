@@ -8,6 +8,7 @@
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "generation/screens/frmPendingPeriods.h"
 #include "generation/screens/frmAutoGenerationPhaseI.h"
+#include "combined/screens/MainGroupEntryScreen.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"
@@ -47,6 +48,8 @@ void RegisterScreens() {
         {QStringLiteral("frmPendingPeriods"), &make<generation::frmPendingPeriods>},
         {QStringLiteral("frmAutoGenerationPhaseI"), &make<generation::frmAutoGenerationPhaseI>},
         {QStringLiteral("frmClassTeacherAllotmentEntry"), &make<allotment::frmClassTeacherAllotmentEntry>},
+        {QStringLiteral("frmCombinedTeacherEntry"), &make<combined::frmCombinedTeacherEntry>},
+        {QStringLiteral("frmCombinedClassEntry"), &make<combined::frmCombinedClassEntry>},
         {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
         {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
         {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},

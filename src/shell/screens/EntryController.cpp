@@ -55,15 +55,17 @@ QWidget* EntryController::firstBox() const {
     return nullptr;
 }
 
-bool EntryController::allowed(const QString& letter) {
+bool Allowed(const QString& formName, const QString& letter) {
     bool ok = false;
-    if (!Guarded([&] { ok = modVaviDizer::CheckPrivilege(m_setup.formName, letter); }))
+    if (!Guarded([&] { ok = modVaviDizer::CheckPrivilege(formName, letter); }))
         return false;
     modVaviDizer::gblnPrivilege = ok;
     if (!ok)
         Messages::information(modVaviDizer::gstrPrivilegeMsg);
     return ok;
 }
+
+bool EntryController::allowed(const QString& letter) { return Allowed(m_setup.formName, letter); }
 
 bool EntryController::chooseRow(int code, const std::function<void()>& fill) {
     if (code <= 0)

@@ -37,6 +37,10 @@ class QWidget;
 
 namespace shell {
 
+// Whether the logged-in user holds the right `letter` on the form (gblnPrivilege is set); a refusal shows
+// gstrPrivilegeMsg. For screens that keep their buttons' states themselves.
+bool Allowed(const QString& formName, const QString& letter);
+
 class EntryController : public QObject {
     Q_OBJECT
 
