@@ -5,6 +5,8 @@
 // Each screen's header, for the table below.
 #include "allotment/screens/frmBlankPeriods.h"
 #include "allotment/screens/frmWorkAllotmentEntry.h"
+#include "combined/screens/frmCombinedEntrySearch.h"
+#include "combined/screens/frmCombinedSubjectEntry.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"
@@ -41,6 +43,10 @@ void RegisterScreens() {
         {QStringLiteral("frmAboutUs"), &make<shell::frmAboutUs>},
         {QStringLiteral("frmUtilUserPrivilegeMaster"), &make<shell::frmUtilUserPrivilegeMaster>},
         {QStringLiteral("frmWorkAllotmentEntry"), &make<allotment::frmWorkAllotmentEntry>},
+        {QStringLiteral("frmCombinedSubjectEntry"), &make<combined::frmCombinedSubjectEntry>},
+        {QStringLiteral("frmCombinedSubjectEntrySearch"), &combined::makeSearch<combined::kSubjectSearch>},
+        {QStringLiteral("frmCombinedTeacherEntrySearch"), &combined::makeSearch<combined::kTeacherSearch>},
+        {QStringLiteral("frmCombinedClassEntrySearch"), &combined::makeSearch<combined::kClassSearch>},
         {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
         {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
         {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},

@@ -6,6 +6,7 @@
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/WaitCursor.h"
 #include "structure/screens/frmTeacherMaster.h"
 
 #include <QComboBox>
@@ -35,12 +36,6 @@ struct Column {
 const Column kColumns[] = {{"TeacherCode", 0},   {"Teacher Name", 1700},  {"Teacher Short Name", 1700},
                            {"Telephone", 0},     {"No Of Periods", 1500}, {"SeniorityNo", 0},
                            {"State Name", 1900}, {"City Name", 1650},     {"BloodGroupName", 0}};
-
-// The hourglass for as long as a search runs.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 }   // namespace
 
@@ -142,7 +137,7 @@ void frmTeacherSearch::cmdSearch_Click() {
     }
     std::vector<TeacherFound> found;
     try {
-        const WaitCursor wait;
+        const shell::WaitCursor wait;
         found = searchTeachers(gcnnVaviDizer, c);
     } catch (const data::DbError& e) {
         Messages::critical(e.description());

@@ -4,6 +4,7 @@
 #include "output/Export.h"
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
+#include "shell/screens/WaitCursor.h"
 #include "shell/screens/WeekGridView.h"
 
 #include <QComboBox>
@@ -43,14 +44,6 @@ const TimeTableDescription& timeTableScreen(TimeTableKind kind) {
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
-
-// The hourglass while the grid is filled or exported, restored however the work ends.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QComboBox* comboBox(const QString& name, QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -222,7 +215,7 @@ void TimeTableScreen::FormatGrid() {
 }
 
 void TimeTableScreen::FillGrid() {
-    const WaitCursor wait;
+    const shell::WaitCursor wait;
     shell::Guarded([this] {
         const shell::Week week = currentWeek();
         TeacherOrder order = TeacherOrder::TeacherName;
@@ -287,7 +280,7 @@ void TimeTableScreen::cboTeacher_Click() {
 }
 
 void TimeTableScreen::cboSort_Click() {
-    const WaitCursor wait;
+    const shell::WaitCursor wait;
     FormatGrid();
     if (!chosenIsBlank(cboSort))
         FillGrid();
@@ -307,7 +300,7 @@ void TimeTableScreen::cmdExport_Click() {
         title2 = QStringLiteral("Teacher Name : ") + cboTeacher->currentText().trimmed();
     QString failure;
     {
-        const WaitCursor wait;
+        const shell::WaitCursor wait;
         try {
             modVaviDizer::LoadSchoolDetails();
             output::ExportFlexGridToExcel(
