@@ -10,6 +10,7 @@
 #include "combined/rules/CombinedSubjectLists.h"
 #include "combined/screens/frmCombinedSubjectEntry.h"
 #include "shell/screens/Messages.h"
+#include "support/Logins.h"
 #include "support/ScreenTest.h"
 
 #include <QComboBox>
@@ -184,6 +185,7 @@ private Q_SLOTS:
     void saveRefusals_data();
     void saveRefusals();
     void placedGroupCannotBeEdited();
+    void eachButtonAsksItsPrivilege();
     void teacherTwiceRefusedAtSave();
     void saveRacingADeleteFromAnotherConnection();
     void groupTypedWithTheKeyboardShowsInWorkAllotment();
@@ -591,6 +593,32 @@ void tst_CombinedSubjectScreen::placedGroupCannotBeEdited() {
     QCOMPARE(w.mode(), kView);
     QCOMPARE(w.focus(), static_cast<QWidget*>(w.button("cmdEdit")));
     QVERIFY(!w.s()->isEditMode());
+}
+
+void tst_CombinedSubjectScreen::eachButtonAsksItsPrivilege() {
+    const int n = saveGroup({{Anna, Six, DivA, Maths}, {Bala, Seven, DivA, Maths}});
+    // A clerk who may only edit.
+    testing::addLogin(*m_t, 7, QStringLiteral("Clerk"), QStringLiteral("clerk"), QStringLiteral("pw"));
+    db().execute("INSERT INTO UserPrivilegeDetails (FormName, ButtonName, UserCode) VALUES (?, 'E', 7)",
+                 {kForm});
+    modVaviDizer::gintUserCode = 7;
+    Messages::Script script;
+    Screen w;
+    script.ok();
+    w.click("cmdNew");
+    QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Create New Entry"});
+    QCOMPARE(w.mode(), kIdle);
+    w.s()->loadChosenGroup(chosen(n, Anna, Six, DivA, Maths));
+    script.clear();
+    script.ok();
+    w.click("cmdDelete");
+    QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Delete"});
+    QCOMPARE(w.mode(), kView);
+    QCOMPARE(counter(db(), "CP"), n + 1);
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM WorkAllotmentEntry WHERE CPGroupNo=?", {n}).toInt(), 2);
+    w.click("cmdEdit");
+    QCOMPARE(w.mode(), kEdit);
+    QCOMPARE(script.shown.size(), 1);
 }
 
 void tst_CombinedSubjectScreen::teacherTwiceRefusedAtSave() {
