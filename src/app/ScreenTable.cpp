@@ -9,6 +9,8 @@
 #include "generation/screens/frmPendingPeriods.h"
 #include "generation/screens/frmAutoGenerationPhaseI.h"
 #include "combined/screens/MainGroupEntryScreen.h"
+#include "combined/screens/frmCombinedEntrySearch.h"
+#include "combined/screens/frmCombinedSubjectEntry.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"
@@ -50,6 +52,10 @@ void RegisterScreens() {
         {QStringLiteral("frmClassTeacherAllotmentEntry"), &make<allotment::frmClassTeacherAllotmentEntry>},
         {QStringLiteral("frmCombinedTeacherEntry"), &make<combined::frmCombinedTeacherEntry>},
         {QStringLiteral("frmCombinedClassEntry"), &make<combined::frmCombinedClassEntry>},
+        {QStringLiteral("frmCombinedSubjectEntry"), &make<combined::frmCombinedSubjectEntry>},
+        {QStringLiteral("frmCombinedSubjectEntrySearch"), &combined::makeSearch<combined::kSubjectSearch>},
+        {QStringLiteral("frmCombinedTeacherEntrySearch"), &combined::makeSearch<combined::kTeacherSearch>},
+        {QStringLiteral("frmCombinedClassEntrySearch"), &combined::makeSearch<combined::kClassSearch>},
         {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
         {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
         {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},
