@@ -16,6 +16,9 @@ const QString kDeleted = QStringLiteral("Record Deleted");
 const QString kMasterDeleted = QStringLiteral("Selected Master Data Is Deleted.\rYou Cannot Save This Data.");
 const QString kGroupPlaced =
     QStringLiteral("Already Time Table Entry Exists For This Group\rSo Modification Is Not Allowed");
+const QString kCannotEdit = QStringLiteral(
+    "Already Time Table Entry Exists For This Group\r\nSo You Cannot Edit This Group\r\n(If You Want To "
+    "Edit, You Have To Delete The Corresponding VaviDizer Entries)");
 const QString kSamePeriods = QStringLiteral("Selected 'No. Of Periods' Should Be Same");
 const QString kSameClassDivision =
     QStringLiteral("Already Selected Class-Division Exists In This Group\rClass-Division Should Be Different "

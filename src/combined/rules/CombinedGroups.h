@@ -135,6 +135,8 @@ extern const QString kUpdated;
 extern const QString kDeleted;
 extern const QString kMasterDeleted;
 extern const QString kGroupPlaced;
+// Edit refused while any row of the group has a placed period.
+extern const QString kCannotEdit;
 extern const QString kSamePeriods;
 extern const QString kSameClassDivision;
 QString toBeCombined(Kind kind);

@@ -10,9 +10,6 @@ namespace texts {
 const QString kSystemGenerated = QStringLiteral(
     "The Selected Combination Is A System Generated Work Allotment Entry\r\nSo It Cannot Be Selected");
 const QString kPlacedForSelection = QStringLiteral("Time Table Entry Already Exists For This Selection");
-const QString kCannotEdit = QStringLiteral(
-    "Already Time Table Entry Exists For This Group\r\nSo You Cannot Edit This Group\r\n(If You "
-    "Want To Edit, You Have To Delete The Corresponding VaviDizer Entries)");
 
 QString removeQuestion(Kind kind) {
     return kind == Kind::Teacher

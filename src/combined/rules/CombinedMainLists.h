@@ -124,7 +124,6 @@ QString removeQuestion(Kind kind);
 QString deleteQuestion(Kind kind);
 extern const QString kSystemGenerated;
 extern const QString kPlacedForSelection;
-extern const QString kCannotEdit;
 }   // namespace texts
 
 }   // namespace combined

@@ -12,9 +12,6 @@ const QString kClassDivisionLoaded = QStringLiteral("Already This Class-Division
 const QString kCandidatePlaced = QStringLiteral("Already VaviDizer Entry Exists. So You Cannot Combine");
 const QString kSameTeacher = QStringLiteral(
     "Already Selected Teacher Exists In This Group\rTeachers Should Be Different For Combined Subject Entry");
-const QString kCannotEdit = QStringLiteral(
-    "Already Time Table Entry Exists For This Group\r\nSo You Cannot Edit This Group\r\n(If You Want To "
-    "Edit, You Have To Delete The Corresponding VaviDizer Entries)");
 const QString kDeleteQuestion = QStringLiteral("Do You Want To Delete This Combined Subject Entry ?");
 }   // namespace texts
 

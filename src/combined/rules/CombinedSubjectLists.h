@@ -82,7 +82,6 @@ namespace texts {
 extern const QString kClassDivisionLoaded;
 extern const QString kCandidatePlaced;
 extern const QString kSameTeacher;
-extern const QString kCannotEdit;
 extern const QString kDeleteQuestion;
 }   // namespace texts
 
