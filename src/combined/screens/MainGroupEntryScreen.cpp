@@ -163,19 +163,15 @@ MainGroupEntryScreen::MainGroupEntryScreen(Kind kind, const QString& formName, c
 
     auto* buttons = new QGroupBox(this);
     buttons->setObjectName(QStringLiteral("fraButtons"));
-    const shell::EntryButtons row = shell::AddEntryButtons(buttons, QStringLiteral("&Delete"));
+    const shell::EntryButtons row = shell::AddEntryButtons(buttons, QStringLiteral("&Delete"), true);
     cmdNew = row.cmdNew;
     cmdEdit = row.cmdEdit;
     cmdDelete = row.cmdDelete;
     cmdSave = row.cmdSave;
     cmdCancel = row.cmdCancel;
+    cmdSearch = row.cmdSearch;
     cmdExit = row.cmdExit;
-    cmdSearch = new shell::PictureButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                         QStringLiteral("Sea&rch"), buttons);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    auto* buttonRow = static_cast<QHBoxLayout*>(buttons->layout());
-    buttonRow->insertWidget(buttonRow->indexOf(cmdExit), cmdSearch);
-    buttonRow->setContentsMargins(2, 2, 2, 2);
+    buttons->layout()->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(buttons);
 
     setTabOrder(cboClass, cboDivision);

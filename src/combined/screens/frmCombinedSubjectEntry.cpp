@@ -120,21 +120,14 @@ frmCombinedSubjectEntry::frmCombinedSubjectEntry()
 
     auto* buttons = new QGroupBox(this);
     buttons->setObjectName(QStringLiteral("fraButtons"));
-    const shell::EntryButtons row = shell::AddEntryButtons(buttons, QStringLiteral("&Delete"));
+    const shell::EntryButtons row = shell::AddEntryButtons(buttons, QStringLiteral("&Delete"), true);
     cmdNew = row.cmdNew;
     cmdEdit = row.cmdEdit;
     cmdDelete = row.cmdDelete;
     cmdSave = row.cmdSave;
     cmdCancel = row.cmdCancel;
+    cmdSearch = row.cmdSearch;
     cmdExit = row.cmdExit;
-    cmdSearch = new shell::PictureButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                         QStringLiteral("Sea&rch"), buttons);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    auto* buttonRow = static_cast<QBoxLayout*>(buttons->layout());
-    buttonRow->insertWidget(buttonRow->indexOf(cmdExit), cmdSearch);
-    // The tab order follows the row as it is laid out.
-    setTabOrder(cmdCancel, cmdSearch);
-    setTabOrder(cmdSearch, cmdExit);
     layout->addWidget(buttons, 0, Qt::AlignRight);
 
     ConnectGuarded(cboClass, &QComboBox::activated, this, [this] { cboClass_Click(); });

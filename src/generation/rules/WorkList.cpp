@@ -32,10 +32,11 @@ WorkList readWorkList(data::Database& db) {
 void saveWorkList(data::Database& db, const WorkList& list) {
     data::Transaction tx(db);
     db.execute(QStringLiteral("DELETE FROM AutoGenPhase1"));
-    data::Statement insert(db, QStringLiteral(
-        "INSERT INTO AutoGenPhase1 (GroupNo, ID, ClassCode, DivisionCode, TeacherCode, SubjectCode, "
-        "PeriodCode, P1Insert, P2Insert, P1Status, P2Status, CCSystem, CTSystem, Inserted) "
-        "VALUES (?,?,?,?,?,?,?,?,?,0,0,?,?,'')"));
+    data::Statement insert(
+        db, QStringLiteral(
+                "INSERT INTO AutoGenPhase1 (GroupNo, ID, ClassCode, DivisionCode, TeacherCode, SubjectCode, "
+                "PeriodCode, P1Insert, P2Insert, P1Status, P2Status, CCSystem, CTSystem, Inserted) "
+                "VALUES (?,?,?,?,?,?,?,?,?,0,0,?,?,'')"));
     for (const auto& w : list) {
         insert.reset();
         insert.bindAll({w.groupNo, w.id, w.classCode, w.divisionCode, w.teacherCode, w.subjectCode,

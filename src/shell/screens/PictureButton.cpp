@@ -50,7 +50,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
                    caption, QPalette::ButtonText);
 }
 
-EntryButtons AddEntryButtons(QWidget* frame, const QString& deleteCaption) {
+EntryButtons AddEntryButtons(QWidget* frame, const QString& deleteCaption, bool withSearch) {
     auto* row = new QHBoxLayout(frame);
     row->setSpacing(2);
     auto button = [&](const QString& name, const QString& text, QStyle::StandardPixmap picture) {
@@ -67,6 +67,9 @@ EntryButtons AddEntryButtons(QWidget* frame, const QString& deleteCaption) {
     b.cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStyle::SP_DialogSaveButton);
     b.cmdCancel =
         button(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStyle::SP_DialogCancelButton);
+    if (withSearch)
+        b.cmdSearch =
+            button(QStringLiteral("cmdSearch"), QStringLiteral("Sea&rch"), QStyle::SP_FileDialogContentsView);
     b.cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton);
     return b;
 }

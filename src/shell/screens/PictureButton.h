@@ -26,10 +26,12 @@ struct EntryButtons {
     QPushButton* cmdDelete = nullptr;   // only where the screen deletes
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdSearch = nullptr;   // only where the screen has a search
     QPushButton* cmdExit = nullptr;
 };
-// Lays New, Edit, Delete (when deleteCaption is not empty), Save, Cancel and Exit out in a row on the
-// frame, which must have no layout yet.
-EntryButtons AddEntryButtons(QWidget* frame, const QString& deleteCaption = QString());
+// Lays New, Edit, Delete (when deleteCaption is not empty), Save, Cancel, Search (when withSearch) and
+// Exit out in a row on the frame, which must have no layout yet.
+EntryButtons AddEntryButtons(QWidget* frame, const QString& deleteCaption = QString(),
+                             bool withSearch = false);
 
 }   // namespace shell
