@@ -48,6 +48,31 @@ public:
     QLineEdit* txtName;
 };
 
+// A screen whose access keys share their letters with menus of the main window (&Reports, &Utilities).
+class AccessKeyScreen : public ChildScreen {
+public:
+    AccessKeyScreen() : ChildScreen("frmStateMaster", "Access Keys", 1) {
+        setFixedSize(240, 160);
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel("&User Name :", this);
+        txtUser = new QLineEdit(this);
+        txtUser->setObjectName("txtUser");
+        label->setBuddy(txtUser);
+        txtOther = new QLineEdit(this);
+        txtOther->setObjectName("txtOther");
+        cmdSearch = addButton("cmdSearch", "Sea&rch", this);
+        layout->addWidget(label);
+        layout->addWidget(txtUser);
+        layout->addWidget(txtOther);
+        layout->addWidget(cmdSearch);
+        connect(cmdSearch, &QPushButton::clicked, this, [this] { ++searches; });
+    }
+    QLineEdit* txtUser;
+    QLineEdit* txtOther;
+    QPushButton* cmdSearch;
+    int searches = 0;
+};
+
 const char* const kTestForms[] = {"frmStateMaster",
                                   "frmSchoolSetup",
                                   "frmHelp",
@@ -120,6 +145,7 @@ private Q_SLOTS:
     void manualEntryGate();
     void utilityPasswordPrompt();
     void failingMenuStepsAreShown();
+    void screenAccessKeysComeBeforeTheMenus();
 
 private:
     mdiVaviDizer* window() {
@@ -548,4 +574,31 @@ void tst_MainWindow::failingMenuStepsAreShown() {
 }
 
 VD_TEST_MAIN(tst_MainWindow)
+void tst_MainWindow::screenAccessKeysComeBeforeTheMenus() {
+    m_db->setSchool(5, 7, 7);
+    shell::SetScreenFactory("frmStateMaster", [] { return new AccessKeyScreen; });
+    mdiVaviDizer* w = enabledWindow();
+    auto* s = static_cast<AccessKeyScreen*>(ShowForm("frmStateMaster"));
+    QVERIFY(s);
+    s->txtOther->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(s->searches, 1);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+    s->txtOther->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), s->txtUser);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+    // A disabled button gives its letter back to the menu bar.
+    s->cmdSearch->setEnabled(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QApplication::activePopupWidget()->close();
+    QCOMPARE(s->searches, 1);
+    shell::SetScreenFactory("frmStateMaster", shell::ScreenFactory());
+}
+
 #include "tst_mainwindow.moc"

@@ -6,6 +6,7 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScreenCatalog.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -67,6 +70,16 @@ public:
             return false;
         auto* w = static_cast<QWidget*>(o);
         switch (e->type()) {
+        case QEvent::ShortcutOverride: {
+            // The screen's own access keys (Sea&rch, &User Name) come before the main window's menus
+            // that share their letter: the key then reaches the screen as a key press.
+            ChildScreen* s = screenOf(w);
+            if (s && s->isLoaded() && mnemonicTarget(s, static_cast<QKeyEvent*>(e))) {
+                e->accept();
+                return true;
+            }
+            return false;
+        }
         case QEvent::KeyPress: {
             ChildScreen* s = screenOf(w);
             if (!s || !s->isLoaded())
@@ -74,9 +87,15 @@ public:
             // A key handler that fails has its failure shown and the key swallowed.
             bool swallowed = true;
             Guarded([&] { swallowed = s->previewKey(w, static_cast<QKeyEvent*>(e)); });
-            if (swallowed)
+            if (swallowed) {
                 e->accept();
-            return swallowed;
+                return true;
+            }
+            if (QWidget* target = mnemonicTarget(s, static_cast<QKeyEvent*>(e))) {
+                activateMnemonic(target);
+                return true;
+            }
+            return false;
         }
         case QEvent::WindowActivate:
             if (w->isWindow()) {
@@ -104,6 +123,30 @@ public:
 
 private:
     using QObject::QObject;
+
+    // The enabled, visible button or labelled box of the screen whose access key the key is.
+    static QWidget* mnemonicTarget(ChildScreen* s, const QKeyEvent* k) {
+        if (k->modifiers() != Qt::AltModifier || k->key() < Qt::Key_A || k->key() > Qt::Key_Z)
+            return nullptr;
+        const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(k->key())));
+        auto usable = [s](QWidget* x) { return x && x->isEnabled() && x->isVisibleTo(s); };
+        for (auto* b : s->findChildren<QAbstractButton*>())
+            if (usable(b) && QKeySequence::mnemonic(b->text()) == pressed)
+                return b;
+        for (auto* l : s->findChildren<QLabel*>())
+            if (usable(l) && usable(l->buddy()) && QKeySequence::mnemonic(l->text()) == pressed)
+                return l;
+        return nullptr;
+    }
+    // What Qt does for an access key of its own: a button is pressed, a label hands the focus on.
+    static void activateMnemonic(QWidget* target) {
+        if (auto* l = qobject_cast<QLabel*>(target)) {
+            l->buddy()->setFocus(Qt::ShortcutFocusReason);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(target)) {
+            b->setFocus(Qt::ShortcutFocusReason);
+            b->animateClick();
+        }
+    }
 };
 
 void embed(ChildScreen* s) {
