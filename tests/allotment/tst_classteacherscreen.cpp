@@ -1,16 +1,22 @@
 // The class-teacher allotment screen driven with the keyboard: its lists and their order, a new entry,
 // the required boxes, an entry shown and edited (a change of teacher moves the entry), the teacher who
 // is class teacher elsewhere, an allotment row removed by another workstation before Save, a uniform
-// period gone from the period table, Delete, Cancel and the rights of the form.
+// period gone from the period table, Delete, Cancel and the rights of the form; and a uniform period
+// saved here, which the first generation phase then keeps on every working day.
 
 #include "ClassTeacherFixture.h"
 #include "allotment/screens/frmClassTeacherAllotmentEntry.h"
 #include "data/Database.h"
+#include "data/RuntimeTables.h"
+#include "generation/rules/FreePeriodDetails.h"
+#include "generation/rules/PhaseOneRun.h"
+#include "generation/rules/PhaseOneSettings.h"
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Messages.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
+#include "support/TimeTableChecker.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,6 +120,17 @@ public:
         enter();
         return choose("cboDivision", divisionName);
     }
+    // New and a whole entry with a uniform period, all from the keyboard.
+    bool newWithUniformPeriod(const QString& className, const QString& divisionName, const QString& teacher,
+                              const QString& subject, const QString& periodName) {
+        if (!newFor(className, divisionName) || !teacherAndSubject(teacher, subject))
+            return false;
+        enter();
+        if (!choose("cboUniformPeriodAllocation", "YES"))
+            return false;
+        enter();
+        return choose("cboUniformPeriodName", periodName);
+    }
     // A button by its access key (New, Edit, Delete, Save, Cancel); the key clicks it a moment later.
     bool press(Qt::Key letter) const {
         const QHash<int, QString> buttons{{Qt::Key_N, "cmdNew"},
@@ -158,6 +175,7 @@ private Q_SLOTS:
     void deleteClearsOnlyTheEntry();
     void cancelEmptiesTheScreen();
     void privilegesRefused();
+    void uniformPeriodKeptByPhaseOne();
 };
 
 // The class list by class order, periods in text order, the teacher list of every allotted teacher;
@@ -581,12 +599,7 @@ void tst_ClassTeacherScreen::uniformPeriodGoneBeforeSaveIsStoredAsZero() {
     addSchoolWithTenB(t);
     Screen w;
     Messages::Script script;
-    QVERIFY(w.newFor("Ten", "B"));
-    QVERIFY(w.teacherAndSubject("Cal", "Maths"));
-    w.enter();
-    QVERIFY(w.choose("cboUniformPeriodAllocation", "YES"));
-    w.enter();
-    QVERIFY(w.choose("cboUniformPeriodName", "P7"));
+    QVERIFY(w.newWithUniformPeriod("Ten", "B", "Cal", "Maths", "P7"));
     gcnnVaviDizer.execute("DELETE FROM PeriodDuration WHERE PeriodCode=7");
     script.ok();
     QVERIFY(w.press(Qt::Key_S));
@@ -715,6 +728,49 @@ void tst_ClassTeacherScreen::privilegesRefused() {
     QCOMPARE(w.state(), QString("--ED-"));
     QVERIFY(!w.s()->isEditMode());
     QCOMPARE(columnsOf(t.db(), Zed), QString("1:1:2:0"));
+}
+
+// Zed made class teacher of Ten A for Maths (6 periods) in P3 on this screen; the first generation
+// phase with the uniform option gives him P3 on each of the five days and the sixth period elsewhere.
+void tst_ClassTeacherScreen::uniformPeriodKeptByPhaseOne() {
+    testing::TestDatabase t;
+    addSchoolWithTenB(t);
+    {
+        Screen w;
+        Messages::Script script;
+        QVERIFY(w.newWithUniformPeriod("Ten", "A", "Zed", "Maths", "P3"));
+        script.ok();
+        QVERIFY(w.press(Qt::Key_S));
+        QCOMPARE(script.texts(), QStringList{"Record Saved"});
+    }
+    QCOMPARE(columnsOf(t.db(), Zed), QString("1:1:1:3"));
+
+    // What the phase I screen prepares before Process, with the uniform option YES.
+    modVaviDizer::LoadSchoolTimings();
+    data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
+    QCOMPARE(generation::buildFreePeriodDetails(gcnnVaviDizer, 40, 5), QString());
+    generation::syncClasswiseWorkingDays(gcnnVaviDizer, 5);
+    generation::PhaseOneSettings settings;
+    settings.uniformPeriod = "YES";
+    generation::saveSettings(gcnnVaviDizer, settings, generation::periodNames(gcnnVaviDizer), {5, 8, 8});
+    testing::TimeTableChecker checker(gcnnVaviDizer);
+    checker.snapshot();
+
+    const generation::RunResult run = generation::runPhaseOne(gcnnVaviDizer, nullptr);
+    QVERIFY(!run.stoppedByUniformCondition());
+    QCOMPARE(run.maximum, 6);
+    QStringList uniform;
+    for (const data::Row& r : gcnnVaviDizer.select(
+             "SELECT DayCode FROM VaviDizer WHERE TeacherCode = ? AND ClassCode = ? AND DivisionCode = 1 "
+             "AND SubjectCode = ? AND PeriodCode = 3 AND Manual = '1' ORDER BY DayCode",
+             {Zed, Ten, Maths}))
+        uniform << r.toText(0);
+    QCOMPARE(uniform, QStringList({"1", "2", "3", "4", "5"}));
+    // The one period beyond the days goes elsewhere; nothing else is placed.
+    QCOMPARE(run.placed, 6);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT COUNT(*) FROM VaviDizer").toInt(), 6);
+    QCOMPARE(run.pending, 0);
+    QCOMPARE(checker.problems(), QStringList());
 }
 
 VD_TEST_MAIN(tst_ClassTeacherScreen)

@@ -5,6 +5,8 @@
 // does not exist.
 
 #include "combined/CombinedFixture.h"
+#include "combined/rules/CombinedGroups.h"
+#include "combined/screens/MainGroupEntryScreen.h"
 #include "combined/screens/frmCombinedEntrySearch.h"
 #include "combined/screens/frmCombinedSubjectEntry.h"
 #include "shell/screens/Messages.h"
@@ -12,6 +14,8 @@
 #include "support/ScreenTest.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -107,6 +111,8 @@ private Q_SLOTS:
     void handOverLoadsTheWholeGroupAndCloses();
     void handOverOpensAClosedEntryScreen();
     void handOverWithoutAnEntryScreenDoesNothing();
+    void handOverShowsASavedMainGroup_data();
+    void handOverShowsASavedMainGroup();
 
 private:
     testing::TestDatabase* m_t = nullptr;
@@ -458,6 +464,112 @@ void tst_CombinedSearch::handOverWithoutAnEntryScreenDoesNothing() {
     QCOMPARE(w.listed(), QStringList{"7:Esha:Seven/A:Science:4"});
     // Nothing was written.
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM WorkAllotmentEntry WHERE CTGroupNo=7").toInt(), 2);
+}
+
+void tst_CombinedSearch::handOverShowsASavedMainGroup_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("entryClosed");   // the entry screen closed before the row is chosen
+    for (const bool closed : {false, true}) {
+        const char* when = closed ? ", entry screen closed meanwhile" : "";
+        QTest::newRow(qPrintable(QStringLiteral("teacher%1").arg(QLatin1String(when))))
+            << int(Kind::Teacher) << closed;
+        QTest::newRow(qPrintable(QStringLiteral("class%1").arg(QLatin1String(when))))
+            << int(Kind::Class) << closed;
+    }
+}
+
+// A combined teacher or class group saved as its entry screen saves it, found through the entry
+// screen's own search and handed back: the entry screen shows the group in view mode.
+void tst_CombinedSearch::handOverShowsASavedMainGroup() {
+    QFETCH(int, kind);
+    QFETCH(bool, entryClosed);
+    const Kind k = Kind(kind);
+    const bool teacherKind = k == Kind::Teacher;
+    const QString entryForm = teacherKind ? "frmCombinedTeacherEntry" : "frmCombinedClassEntry";
+    const QString searchForm = entryForm + "Search";
+    // Teacher group: Bala's Maths in Six-B with Chitra added for Science. Class group: Esha's Science in
+    // Eight-A with Six-A added.
+    MainGroupSave save;
+    save.kind = k;
+    if (teacherKind) {
+        m_t->addAllotment(Bala, Six, DivB, Maths, 4);
+        save.main = {Bala, Six, DivB, Maths};
+        save.periods = 4;
+        save.added = {{Chitra, Science, 0, 0}};
+    } else {
+        m_t->addAllotment(Esha, Eight, DivA, Science, 3);
+        save.main = {Esha, Eight, DivA, Science};
+        save.periods = 3;
+        save.added = {{0, 0, Six, DivA}};
+    }
+    const SaveResult saved = saveMainGroup(db(), save);
+    QVERIFY2(saved.saved, qPrintable(saved.message));
+    const QString number = QString::number(saved.number);
+
+    Messages::Script script;
+    QPointer<MainGroupEntryScreen> entry =
+        qobject_cast<MainGroupEntryScreen*>(modVaviDizer::ShowForm(entryForm));
+    QVERIFY(entry);
+    QTest::mouseClick(entry->findChild<QPushButton*>(QStringLiteral("cmdSearch")), Qt::LeftButton);
+    Search w(modVaviDizer::FindForm(searchForm));
+    QVERIFY(w.open());
+    QTest::keyClicks(w.numberBox(), number);
+    w.click("cmdSearch");
+    QCOMPARE(w.listed(),
+             QStringList{teacherKind ? number + ":Bala:Six/B:Maths:4" : number + ":Esha:Eight/A:Science:3"});
+    if (entryClosed) {
+        entry->unloadScreen();
+        delete entry.data();
+        QVERIFY(!modVaviDizer::FindForm(entryForm));
+    }
+    script.answer(Answer::Yes);
+    w.clickRow(0);
+    QCOMPARE(script.texts(), QStringList{kEditDelete});
+    QVERIFY(!w.open());
+    QVERIFY(!modVaviDizer::FindForm(searchForm));
+
+    if (entryClosed)
+        entry = qobject_cast<MainGroupEntryScreen*>(modVaviDizer::FindForm(entryForm));
+    QVERIFY(entry);
+    QCOMPARE(entry->mode(), MainGroupEntryScreen::Mode::View);
+    QCOMPARE(entry->groupNumber(), saved.number);
+    QVERIFY(entry->oldMain() == save.main);
+    auto text = [&](const char* name) {
+        if (auto* box = entry->findChild<QComboBox*>(QLatin1String(name)))
+            return box->currentText();
+        return entry->findChild<QLabel*>(QLatin1String(name))->text();
+    };
+    const QStringList shown{text("cboClass"), text("cboDivision"), text("cboSubject"), text("lblTeacherName"),
+                            text("lblNoOfSectionPeriods")};
+    QCOMPARE(shown, teacherKind ? QStringList({"Six", "B", "Maths", "Bala", "4"})
+                                : QStringList({"Eight", "A", "Science", "Esha", "3"}));
+    auto* rows = entry->findChild<QTableWidget*>(QStringLiteral("msgDetails"));
+    QCOMPARE(rows->rowCount(), 2);
+    QCOMPARE(QStringList({rows->item(0, 0)->text(), rows->item(0, 1)->text()}),
+             teacherKind ? QStringList({"Chitra", "Science"}) : QStringList({"Six", "A"}));
+    auto button = [&](const char* name) { return entry->findChild<QPushButton*>(QLatin1String(name)); };
+    QVERIFY(button("cmdEdit")->isEnabled() && button("cmdDelete")->isEnabled());
+    QVERIFY(!button("cmdNew")->isEnabled() && !button("cmdSave")->isEnabled());
+    QVERIFY(!entry->findChild<QGroupBox*>(QStringLiteral("fraMain"))->isEnabled());
+    QCOMPARE(entry->focusWidget(), static_cast<QWidget*>(button("cmdEdit")));
+    // Nothing was written by choosing.
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM WorkAllotmentEntry WHERE CTGroupNo = ? OR CCGroupNo = ?",
+                         {teacherKind ? saved.number : -1, teacherKind ? -1 : saved.number})
+                 .toInt(),
+             2);
+
+    // Search again: a fresh, empty search.
+    QTest::mouseClick(button("cmdSearch"), Qt::LeftButton);
+    Search again(modVaviDizer::FindForm(searchForm));
+    QVERIFY(again.open());
+    QVERIFY(again.listed().isEmpty());
+    QVERIFY(again.numberBox()->text().isEmpty());
+    for (const char* list : {"cboClass", "cboSubject", "cboTeacher"})
+        QCOMPARE(again.list(list)->currentText(), QStringLiteral(" "));
+    QCOMPARE(entry->mode(), MainGroupEntryScreen::Mode::View);
+    QCOMPARE(script.texts(), QStringList{kEditDelete});
+    entry->unloadScreen();
+    delete entry.data();
 }
 
 VD_TEST_MAIN(tst_CombinedSearch)

@@ -1,21 +1,28 @@
 // The phase I screen driven as a user drives it: the free-period marks and their capacity refusals, the
 // validity colours of the uniform option, Save and the reload of the settings, the activation that drops
 // unsaved settings (not for a message box), the gates before a run, a run's messages and a run that fails;
-// and the share of the week generated with the two setting-table tests, without a window.
+// runs of the engine that place part or all of the work list, with the pending view they open and the
+// independent checker on what they leave; the pending view before any run; a subject kept out of the
+// periods the built work list reserves for it; and the share of the week generated with the two
+// setting-table tests, without a window.
 
+#include "combined/rules/CombinedGroups.h"
 #include "data/Database.h"
 #include "data/RuntimeTables.h"
 #include "generation/rules/FreePeriodMarks.h"
 #include "generation/rules/PhaseOneRun.h"
 #include "generation/rules/PhaseOneSettings.h"
+#include "generation/rules/WorkList.h"
 #include "masters/screens/MasterCombo.h"
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/WeekGridView.h"
 #include "support/Logins.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
+#include "support/TimeTableChecker.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -131,6 +138,10 @@ private Q_SLOTS:
     void runFailureIsReportedAndTheScreenRestored();
     void pendingButtonShowsTheShare();
     void progressFollowsTheRun();
+    void runWithTheEngine_data();
+    void runWithTheEngine();
+    void pendingButtonBeforeAnyRunListsTheWholeList();
+    void subjectRefusedAPeriodTheListReserves();
 
     void achievedPercentage_data();
     void achievedPercentage();
@@ -783,6 +794,169 @@ void tst_PhaseOneScreen::progressFollowsTheRun() {
     screen->advanced(60, 50, "120");
     QCOMPARE(bar->value(), 50);
     QCOMPARE(s.c<QLabel>("lblProgress")->text(), QString("120"));
+}
+
+namespace {
+
+// Teacher 1 teaches Subject 1 in both classes (5 periods each) and is kept free ("No") in the given
+// periods; Teachers 2 and 3 fill the rest of each class's week, so that no class is short or over.
+void setTeacherWithFreePeriods(testing::TestDatabase& t, const QList<int>& keptFree) {
+    school(t, 5, 8, 8, {10, 40, 40});
+    t.addAllotment(1, 1, 1, 1, 5);
+    t.addAllotment(1, 2, 1, 1, 5);
+    t.addAllotment(2, 1, 1, 2, 35);
+    t.addAllotment(3, 2, 1, 2, 35);
+    generation::FreeRow teacher;
+    teacher.name = "Teacher 1";
+    teacher.code = 1;
+    teacher.noOfPeriods = "10";
+    teacher.free.assign(8, false);
+    for (int p : keptFree)
+        teacher.free[size_t(p - 1)] = true;
+    generation::PhaseOneSettings settings;
+    settings.uniformPeriod = "NO";
+    settings.teachers = {teacher};
+    generation::saveSettings(gcnnVaviDizer, settings, generation::periodNames(gcnnVaviDizer), {5, 8, 8});
+}
+
+int placedPeriods() { return gcnnVaviDizer.scalar("SELECT COUNT(*) FROM VaviDizer").toInt(); }
+
+// The rows of the open pending view, without its captions and its empty last row, as
+// "class/division:teacher:subject:periods".
+QStringList pendingRows() {
+    shell::ChildScreen* view = modVaviDizer::FindForm("frmPendingPeriods");
+    if (!view)
+        return {"<no pending view>"};
+    const shell::WeekGrid& g = view->findChild<shell::WeekGridView*>("msgDetails")->grid();
+    QStringList rows;
+    for (int r = 1; r < g.rowCount() - 1; ++r)
+        rows << QString("%1/%2:%3:%4:%5")
+                    .arg(g.text(r, 1), g.text(r, 2), g.text(r, 3), g.text(r, 4), g.text(r, 5));
+    return rows;
+}
+
+}   // namespace
+
+void tst_PhaseOneScreen::runWithTheEngine_data() {
+    QTest::addColumn<QList<int>>("keptFree");   // Teacher 1's periods kept free
+    QTest::addColumn<int>("mostPlaced");        // the slots the week leaves him
+    // Period 1 on five days for ten periods: half at most.
+    QTest::newRow("part placed") << QList<int>{2, 3, 4, 5, 6, 7, 8} << 5;
+    QTest::newRow("everything placed") << QList<int>{8} << 10;
+}
+
+void tst_PhaseOneScreen::runWithTheEngine() {
+    QFETCH(QList<int>, keptFree);
+    QFETCH(int, mostPlaced);
+    testing::TestDatabase t;
+    setTeacherWithFreePeriods(t, keptFree);
+    testing::TimeTableChecker checker(gcnnVaviDizer);
+    checker.snapshot();
+    Screen s;
+    QVERIFY(s.enabled("cmdProcess") && s.enabled("cmdEdit") && s.enabled("cmdDelete"));
+    Messages::Script script;
+    const bool partly = mostPlaced < 10;
+    if (partly) {
+        // The user looks at the list first and leaves the view open: the run shows its own result.
+        s.click("cmdPendingPeriods");
+        QCOMPARE(pendingRows(),
+                 QStringList({"Class 1/A:Teacher 1:Subject 1:5", "Class 2/A:Teacher 1:Subject 1:5"}));
+    }
+    script.ok();
+    if (partly)
+        script.ok();
+    s.click("cmdProcess");
+    const int placed = placedPeriods();
+    QVERIFY2(placed >= 1 && placed <= mostPlaced, qPrintable(QString::number(placed)));
+    const int pending = 10 - placed;
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT SUM(P1Insert + P2Insert) FROM AutoGenPhase1").toInt(), pending);
+    QStringList expected{"Auto Generation Phase I Completed"};
+    if (pending > 0)
+        expected << "Few Periods Are Not Filled. It Can Be Done Manually In 'Manual Periods Entry' Or "
+                    "\rDelete 'Auto Generation Phase I' Generated Records In Utility And Do The Process "
+                    "Again";
+    QCOMPARE(script.texts(), expected);
+    QCOMPARE(pending > 0, partly);
+    if (pending > 0) {
+        // The pending view lists what the run left, by name.
+        QCOMPARE(modVaviDizer::gstrPendingListSource, QString("AutoGenPhaseI"));
+        const QStringList rows = pendingRows();
+        QVERIFY2(!rows.isEmpty() && rows.size() <= 2, qPrintable(rows.join(' ')));
+        int listed = 0;
+        for (const QString& row : rows) {
+            QVERIFY2(QRegularExpression("^Class [12]/A:Teacher 1:Subject 1:[1-5]$").match(row).hasMatch(),
+                     qPrintable(row));
+            listed += row.section(':', -1).toInt();
+        }
+        QCOMPARE(listed, pending);
+        QCOMPARE(modVaviDizer::FindForm("frmPendingPeriods")->findChild<QLabel*>("lblTotal")->text(),
+                 QString::number(pending));
+        modVaviDizer::FindForm("frmPendingPeriods")->unloadScreen();
+    } else {
+        QVERIFY(!modVaviDizer::FindForm("frmPendingPeriods"));
+    }
+    // Phase I periods exist now: no second run, no change to the settings.
+    QVERIFY(!s.enabled("cmdProcess") && !s.enabled("cmdEdit") && !s.enabled("cmdDelete"));
+    QCOMPARE(s.c<QProgressBar>("prgDisplay")->value(), 0);
+    QCOMPARE(s.c<QLabel>("lblProgress")->text(), QString());
+    QCOMPARE(s.c<QLabel>("lblAchieved")->text(), QString());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT COUNT(*) FROM VaviDizer WHERE Manual <> '1'").toInt(), 0);
+    QCOMPARE(checker.problems(), QStringList());
+}
+
+void tst_PhaseOneScreen::pendingButtonBeforeAnyRunListsTheWholeList() {
+    testing::TestDatabase t;
+    setTeacherWithFreePeriods(t, {2, 3, 4, 5, 6, 7, 8});
+    Screen s;
+    Messages::Script script;
+    s.click("cmdPendingPeriods");
+    QCOMPARE(pendingRows(),
+             QStringList({"Class 1/A:Teacher 1:Subject 1:5", "Class 2/A:Teacher 1:Subject 1:5"}));
+    QCOMPARE(placedPeriods(), 0);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT COUNT(*) FROM AutoGenPhase1").toInt(), 2);
+    QVERIFY(script.shown.isEmpty());
+    QVERIFY(s.enabled("cmdProcess"));
+    modVaviDizer::FindForm("frmPendingPeriods")->unloadScreen();
+}
+
+// A class teacher keeping period 2 whose allotment is combined with another teacher's Subject 2: the
+// list built for the pending view reserves period 2 for Subject 2 as well, so Subject 2 cannot be kept
+// free in it, also after the user comes back from the view.
+void tst_PhaseOneScreen::subjectRefusedAPeriodTheListReserves() {
+    testing::TestDatabase t;
+    school(t, 5, 8, 8, {40, 40}, 3, 1);
+    t.addAllotment(1, 1, 1, 1, 5);
+    t.addAllotment(2, 1, 1, 2, 30);
+    gcnnVaviDizer.execute("UPDATE TeacherMaster SET ClassCode = 1, DivisionCode = 1, SubjectCode = 1, "
+                          "PeriodCode = 2 WHERE TeacherCode = 1");
+    const combined::SaveResult group = combined::saveMainGroup(
+        gcnnVaviDizer, {combined::Kind::Teacher, false, 0, {1, 1, 1, 1}, 5, {{2, 3, 0, 0}}});
+    QVERIFY2(group.saved, qPrintable(group.message));
+    generation::PhaseOneSettings settings;
+    settings.uniformPeriod = "YES";
+    generation::saveSettings(gcnnVaviDizer, settings, generation::periodNames(gcnnVaviDizer), {5, 8, 8});
+    Screen s;
+    Messages::Script script;
+    s.click("cmdPendingPeriods");
+    QCOMPARE(pendingRows(),
+             QStringList({"Class 1/A:Teacher 1:Subject 1:5", "Class 1/A:Teacher 2:Subject 3:5"}));
+    modVaviDizer::FindForm("frmPendingPeriods")->unloadScreen();
+    s.w.screen()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w.screen()->window()));
+    settleEvents();
+    s.click("cmdEdit");
+    s.putName(s.subjects(), "cboSubject", 0, "Subject 3");
+    script.ok();
+    s.mark(s.subjects(), 0, 2);
+    QCOMPARE(
+        script.texts(),
+        QStringList{"This Period Is Already Reserved For This Subject\rHence This Period Cannot Be Free"});
+    QCOMPARE(s.cell(s.subjects(), 0, 2), QString());
+    // Another period is not reserved.
+    s.mark(s.subjects(), 0, 3);
+    QCOMPARE(s.cell(s.subjects(), 0, 3), QString("No"));
+    QCOMPARE(script.shown.size(), 1);
 }
 
 void tst_PhaseOneScreen::achievedPercentage_data() {

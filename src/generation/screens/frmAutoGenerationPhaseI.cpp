@@ -335,6 +335,9 @@ void frmAutoGenerationPhaseI::clearScreen() {
     QScopedValueRollback quiet(m_quiet, m_quiet + 1);
     modVaviDizer::ClearControls(this);
     m_validity.reset();
+    // Clearing the settings (as every activation does) keeps the work list: the subject grid refuses
+    // the periods it reserves until the next build.
+    showWorkList(m_workList);
 }
 
 void frmAutoGenerationPhaseI::LoadData() {

@@ -82,6 +82,8 @@ private:
     std::vector<SubjectTeacher> subjectTeacherRows() const;
     std::vector<std::pair<int, int>> reservedSubjectPeriods() const;
     void clearScreen();
+    // The work list of the last build, into the hidden grid; the grid keeps it until the next build.
+    void showWorkList(const WorkList& list);
 
     // A run: the buttons that could start another one or close the screen are off meanwhile.
     void setRunning(bool running);
@@ -94,6 +96,7 @@ private:
     bool m_inUniformHandler = false;
     int m_quiet = 0;   // above 0 while the screen itself moves the focus or resets its controls
     std::optional<Validity> m_validity;   // the last clash check, until the grids are reset
+    WorkList m_workList;                  // the last build, shown again when the controls are cleared
 
     QGroupBox* Frame1 = nullptr;
     QComboBox* cboUniformPeriod = nullptr;

@@ -78,10 +78,7 @@ void frmAutoGenerationPhaseI::cmdProcess_Click() {
         if (Messages::askYesNo(QStringLiteral("'Periods Alloted' Is Greater Than 'Periods Per Week' For Some "
                                               "Classes.\rDo You Want To View The Details ?"),
                                Messages::Icon::Information)) {
-            // The list is read when its window loads: one still open from an earlier look would be stale.
-            if (ChildScreen* open = modVaviDizer::FindForm(QStringLiteral("frmBlankPeriods")))
-                open->unloadScreen();
-            modVaviDizer::ShowForm(QStringLiteral("frmBlankPeriods"));
+            modVaviDizer::ShowFormAfresh(QStringLiteral("frmBlankPeriods"));
         }
         return;
     }
@@ -116,6 +113,8 @@ void frmAutoGenerationPhaseI::cmdProcess_Click() {
         Messages::information(uniformConditionMessage(result.uniformFailures));
         return;
     }
+    // The list rebuilt at the end of the run: what is still pending.
+    showWorkList(readWorkList(gcnnVaviDizer));
     Messages::information(QStringLiteral("Auto Generation Phase I Completed"));
     if (result.pending > 0)
         Messages::information(QStringLiteral("Few Periods Are Not Filled. It Can Be Done Manually In 'Manual "
@@ -125,14 +124,12 @@ void frmAutoGenerationPhaseI::cmdProcess_Click() {
     Form_Activate();
     if (result.pending > 0) {
         modVaviDizer::gstrPendingListSource = kPendingSource;
-        modVaviDizer::ShowForm(QStringLiteral("frmPendingPeriods"));
+        modVaviDizer::ShowFormAfresh(QStringLiteral("frmPendingPeriods"));
     }
 }
 
-void frmAutoGenerationPhaseI::cmdPendingPeriods_Click() {
-    const WaitCursor wait;
-    const WorkList list =
-        buildAutoGenPhase1(gcnnVaviDizer, cboUniformPeriod->currentText().trimmed() == kYes);
+void frmAutoGenerationPhaseI::showWorkList(const WorkList& list) {
+    m_workList = list;
     emptyGrid(msgAutoGen1Details);
     msgAutoGen1Details->setRowCount(int(list.size()) + 1);
     for (int r = 0; r < int(list.size()); ++r) {
@@ -154,8 +151,13 @@ void frmAutoGenerationPhaseI::cmdPendingPeriods_Click() {
         for (int c = 0; c < int(values.size()); ++c)
             setTextAt(msgAutoGen1Details, r, c, values[c]);
     }
+}
+
+void frmAutoGenerationPhaseI::cmdPendingPeriods_Click() {
+    const WaitCursor wait;
+    showWorkList(buildAutoGenPhase1(gcnnVaviDizer, cboUniformPeriod->currentText().trimmed() == kYes));
     modVaviDizer::gstrPendingListSource = kPendingSource;
-    modVaviDizer::ShowForm(QStringLiteral("frmPendingPeriods"));
+    modVaviDizer::ShowFormAfresh(QStringLiteral("frmPendingPeriods"));
     ShowVaviDizerPercentage();
 }
 

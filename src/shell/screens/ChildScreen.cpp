@@ -342,6 +342,12 @@ void ShowForm(ChildScreen* s) {
     shell::Guarded([s] { shell::showScreen(s); });
 }
 
+ChildScreen* ShowFormAfresh(const QString& formName) {
+    if (ChildScreen* open = FindForm(formName))
+        open->unloadScreen();
+    return ShowForm(formName);
+}
+
 }   // namespace modVaviDizer
 
 namespace shell {

@@ -158,6 +158,10 @@ QList<shell::ChildScreen*> LoadedForms();
 shell::ChildScreen* ShowForm(const QString& formName);
 // The same for a screen made by the caller.
 void ShowForm(shell::ChildScreen* screen);
+// Opens the form as ShowForm does, for a screen that reads what it shows only as it loads (a list of
+// what is pending or over the week): an instance still open from an earlier look is closed first, so
+// that the screen shows the database as it is now.
+shell::ChildScreen* ShowFormAfresh(const QString& formName);
 
 // Places the screen in the middle of the container's inner area.
 void CenterForm(QWidget* screen, QWidget* container);

@@ -178,11 +178,7 @@ void mdiVaviDizer::mnufrmManualPeriodsEntry_Click() {
         if (Messages::askYesNo(QStringLiteral("'Periods Alloted' Is Greater Than 'Periods Per Week' For Some "
                                               "Classes.\rDo You Want To View The Details ?"),
                                Messages::Icon::Information)) {
-            // The list is read when the window loads: one still open from an earlier run would show the
-            // allotment as it was then.
-            if (ChildScreen* open = FindForm(QStringLiteral("frmBlankPeriods")))
-                open->unloadScreen();
-            ShowForm(QStringLiteral("frmBlankPeriods"));
+            ShowFormAfresh(QStringLiteral("frmBlankPeriods"));
         }
         return;
     }
