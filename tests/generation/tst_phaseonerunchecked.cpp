@@ -227,6 +227,9 @@ class tst_PhaseOneRunChecked : public QObject {
 private Q_SLOTS:
     void runLeavesASoundTimeTable_data();
     void runLeavesASoundTimeTable();
+    void badInputEndsCleanly_data();
+    void badInputEndsCleanly();
+    void weekOfNoDaysPlacesNothing();
 };
 
 void tst_PhaseOneRunChecked::runLeavesASoundTimeTable_data() {
@@ -241,11 +244,9 @@ void tst_PhaseOneRunChecked::runLeavesASoundTimeTable_data() {
     QTest::newRow("five full days, other seed") << Shape{5, 6, 6, 3, 10, 24, 8, 3, 2, 0.8} << 5u;
 }
 
-void tst_PhaseOneRunChecked::runLeavesASoundTimeTable() {
-    QFETCH(Shape, shape);
-    QFETCH(quint32, seed);
-    testing::TestDatabase t;
-    data::Database& db = t.db();
+// Builds the school of the shape and prepares it as a user prepares Process: groups, class teachers,
+// free periods, periods placed by hand, free-period details, settings and class-wise working days.
+void prepareSchool(data::Database& db, const Shape& shape, quint32 seed) {
     std::mt19937 random(seed);
     testing::SchoolBuilder school(db);
     school.week(shape.days, shape.perDay, shape.lastDay, shape.morning)
@@ -270,6 +271,16 @@ void tst_PhaseOneRunChecked::runLeavesASoundTimeTable() {
     QCOMPARE(buildFreePeriodDetails(db, school.periodsPerWeek(), shape.days), QString());
     ensureSettings(db, {shape.days, shape.perDay, shape.lastDay});
     syncClasswiseWorkingDays(db, shape.days);
+}
+
+void tst_PhaseOneRunChecked::runLeavesASoundTimeTable() {
+    QFETCH(Shape, shape);
+    QFETCH(quint32, seed);
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    prepareSchool(db, shape, seed);
+    if (QTest::currentTestFailed())
+        return;
 
     testing::TimeTableChecker checker(db);
     checker.snapshot();
@@ -289,6 +300,106 @@ void tst_PhaseOneRunChecked::runLeavesASoundTimeTable() {
     if (result.pending < result.maximum)
         QVERIFY(result.placed > 0);
     QCOMPARE(checker.problems(), QStringList());
+}
+
+void tst_PhaseOneRunChecked::badInputEndsCleanly_data() {
+    QTest::addColumn<QStringList>("spoil");
+    QTest::addColumn<bool>("stops");   // the run must stop at the uniform-period check
+    // A teacher with allotments loses his free-period type.
+    QTest::newRow("teacher without a free-type row")
+        << QStringList{"DELETE FROM FreePeriodDetails WHERE TeacherCode IN "
+                       "(SELECT TeacherCode FROM WorkAllotmentEntry ORDER BY rowid LIMIT 3)"}
+        << false;
+    // The settings tables were made for other periods: no column matches a period of the day.
+    QTest::newRow("settings columns match no period")
+        << QStringList{"DROP TABLE IF EXISTS AGP1TeacherDetails",
+                       "CREATE TABLE AGP1TeacherDetails (TeacherName TEXT, \"Old 1\" TEXT, \"Old 2\" TEXT, "
+                       "TeacherCode TEXT, NoOfPeriods TEXT, Counts TEXT, POLWDC TEXT)",
+                       "INSERT INTO AGP1TeacherDetails SELECT TeacherName, 'No', 'No', TeacherCode, "
+                       "NoOfPeriods, '2', '0' FROM TeacherMaster WHERE TeacherCode > 0 LIMIT 4",
+                       "DROP TABLE IF EXISTS AGP1SubjectDetails"}
+        << false;
+    // A uniform period the day does not have.
+    QTest::newRow("class-division already full, its class teacher's uniform period refused")
+        << QStringList{"UPDATE TeacherMaster SET PeriodCode = 2 WHERE ClassCode = 1 AND DivisionCode = 1 AND "
+                       "TeacherCode = (SELECT MIN(TeacherCode) FROM TeacherMaster WHERE ClassCode = 1 AND "
+                       "DivisionCode = 1)",
+                       "DELETE FROM VaviDizer WHERE ClassCode = 1 AND DivisionCode = 1",
+                       "INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                       "TeacherCode, Manual, Spare, CC, CT) SELECT 1, 1, d.DayCode, p.PeriodCode, 0, 0, '0', "
+                       "'', "
+                       "'', '' FROM DayMaster d, PeriodDuration p WHERE d.DayCode BETWEEN 1 AND 5 AND "
+                       "p.PeriodCode BETWEEN 1 AND 6",
+                       "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                       "NoOfSectionPeriods) VALUES (0, 1, 1, 0, 30)"}
+        << true;
+    QTest::newRow("uniform period beyond the day")
+        << QStringList{"UPDATE TeacherMaster SET PeriodCode = 40 WHERE TeacherCode = "
+                       "(SELECT MIN(TeacherCode) FROM TeacherMaster WHERE PeriodCode > 0)"}
+        << true;
+    // Every slot of one class-division is taken already, by hand, by an allotment of its own. Its
+    // class teacher keeps no uniform period, which the check would rightly refuse.
+    QTest::newRow("class-division already full")
+        << QStringList{"UPDATE TeacherMaster SET PeriodCode = 0 WHERE ClassCode = 1 AND DivisionCode = 1",
+                       "DELETE FROM VaviDizer WHERE ClassCode = 1 AND DivisionCode = 1",
+                       "INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                       "TeacherCode, Manual, Spare, CC, CT) SELECT 1, 1, d.DayCode, p.PeriodCode, 0, 0, '0', "
+                       "'', "
+                       "'', '' FROM DayMaster d, PeriodDuration p WHERE d.DayCode BETWEEN 1 AND 5 AND "
+                       "p.PeriodCode BETWEEN 1 AND 6",
+                       "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                       "NoOfSectionPeriods) VALUES (0, 1, 1, 0, 30)"}
+        << false;
+}
+
+// Bad input ends the run cleanly: no hang, no crash, nothing placed outside the week or twice in a
+// slot; a run that stops or fails leaves the database as it was.
+void tst_PhaseOneRunChecked::badInputEndsCleanly() {
+    QFETCH(QStringList, spoil);
+    QFETCH(bool, stops);
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    prepareSchool(db, Shape{5, 6, 6, 3, 10, 24, 8, 3, 2, 0.8}, 1u);
+    if (QTest::currentTestFailed())
+        return;
+    for (const QString& sql : spoil)
+        db.execute(sql);
+    testing::TimeTableChecker checker(db);
+    checker.snapshot();
+    const int before = placedRows(db);
+    const WorkList listBefore = readWorkList(db);
+
+    RunResult result;
+    try {
+        result = runPhaseOne(db, nullptr);
+    } catch (const data::DbError&) {
+        QCOMPARE(placedRows(db), before);   // rolled back whole
+        QVERIFY(readWorkList(db) == listBefore);
+        return;
+    }
+    QCOMPARE(result.stoppedByUniformCondition(), stops);
+    if (stops) {
+        QCOMPARE(placedRows(db), before);
+        QVERIFY(readWorkList(db) == listBefore);
+    }
+    QCOMPARE(placedRows(db) - before, result.placed);
+    QCOMPARE(checker.problems(), QStringList());
+}
+
+void tst_PhaseOneRunChecked::weekOfNoDaysPlacesNothing() {
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    prepareSchool(db, Shape{5, 6, 6, 3, 10, 24, 8, 3, 2, 0.8}, 1u);
+    if (QTest::currentTestFailed())
+        return;
+    db.execute("UPDATE SchoolSetup SET NoOfWorkingDays = 0");
+    const int before = placedRows(db);
+    try {
+        const RunResult result = runPhaseOne(db, nullptr);
+        QCOMPARE(result.placed, 0);
+    } catch (const data::DbError&) {
+    }
+    QCOMPARE(placedRows(db), before);
 }
 
 VD_TEST_MAIN(tst_PhaseOneRunChecked)
