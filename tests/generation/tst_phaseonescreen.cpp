@@ -856,12 +856,11 @@ void tst_PhaseOneScreen::runWithTheEngine() {
     QVERIFY(s.enabled("cmdProcess") && s.enabled("cmdEdit") && s.enabled("cmdDelete"));
     Messages::Script script;
     const bool partly = mostPlaced < 10;
-    if (partly) {
-        // The user looks at the list first and leaves the view open: the run shows its own result.
-        s.click("cmdPendingPeriods");
-        QCOMPARE(pendingRows(),
-                 QStringList({"Class 1/A:Teacher 1:Subject 1:5", "Class 2/A:Teacher 1:Subject 1:5"}));
-    }
+    // The user looks at the list first and leaves the view open: the run shows its own result, or
+    // closes the view when nothing is left to list.
+    s.click("cmdPendingPeriods");
+    QCOMPARE(pendingRows(),
+             QStringList({"Class 1/A:Teacher 1:Subject 1:5", "Class 2/A:Teacher 1:Subject 1:5"}));
     script.ok();
     if (partly)
         script.ok();

@@ -125,6 +125,9 @@ void frmAutoGenerationPhaseI::cmdProcess_Click() {
     if (result.pending > 0) {
         modVaviDizer::gstrPendingListSource = kPendingSource;
         modVaviDizer::ShowFormAfresh(QStringLiteral("frmPendingPeriods"));
+    } else if (shell::ChildScreen* stale = modVaviDizer::FindForm(QStringLiteral("frmPendingPeriods"))) {
+        // A view opened before the run lists what the run has placed since.
+        stale->unloadScreen();
     }
 }
 
