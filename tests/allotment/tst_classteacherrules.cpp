@@ -133,6 +133,42 @@ private Q_SLOTS:
         QVERIFY(!t.db().inTransaction());
     }
 
+    // What another workstation saved since the screen looked is checked inside the save: one
+    // class-division never gets two class teachers, one teacher never two class-divisions.
+    void postsTakenMeanwhileRefuse_data() {
+        QTest::addColumn<bool>("editMode");
+        QTest::addColumn<int>("teacher");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("new entry, class-division taken")
+            << false << 1 << int(ClassTeacherSave::ClassDivisionTaken);
+        QTest::newRow("new entry, teacher taken elsewhere")
+            << false << 2 << int(ClassTeacherSave::TeacherTaken);
+        QTest::newRow("edit, teacher taken elsewhere") << true << 2 << int(ClassTeacherSave::TeacherTaken);
+    }
+    void postsTakenMeanwhileRefuse() {
+        QFETCH(bool, editMode);
+        QFETCH(int, teacher);
+        QFETCH(int, expected);
+        testing::TestDatabase t;
+        addSchool(t);
+        // Cal holds Ten A (given on another workstation); Amy holds Nine A.
+        t.db().execute("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                       "NoOfSectionPeriods) VALUES (4, 1, 1, 3, 2)");
+        if (teacher == 1)
+            QCOMPARE(saveClassTeacher(t.db(), {1, 1, 4, 3, 0}, false), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {2, 1, 2, 1, 0}, false), ClassTeacherSave::Saved);
+        const QString before = columnsOf(t.db(), teacher);
+        const int subject = teacher == 1 ? 1 : 2;   // Zed's Maths, Amy's English in Ten A
+        QCOMPARE(int(saveClassTeacher(t.db(), {1, 1, teacher, subject, 0}, editMode)), expected);
+        QCOMPARE(columnsOf(t.db(), teacher), before);
+        QCOMPARE(t.db()
+                     .scalar("SELECT count(*) FROM TeacherMaster WHERE ClassCode=1 AND DivisionCode=1 AND "
+                             "SubjectCode>0")
+                     .toInt(),
+                 teacher == 1 ? 1 : 0);
+        QVERIFY(!t.db().inTransaction());
+    }
+
     void uniformPeriodMissingFromThePeriodTableIsZero() {
         testing::TestDatabase t;
         addSchool(t);

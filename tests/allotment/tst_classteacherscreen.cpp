@@ -5,6 +5,7 @@
 // saved here, which the first generation phase then keeps on every working day.
 
 #include "ClassTeacherFixture.h"
+#include "allotment/rules/ClassTeacherRules.h"
 #include "allotment/screens/frmClassTeacherAllotmentEntry.h"
 #include "data/Database.h"
 #include "data/RuntimeTables.h"
@@ -170,6 +171,7 @@ private Q_SLOTS:
     void teacherGivenAPostMeanwhileStopsTheSave();
     void allotmentDeletedBeforeSave_data();
     void allotmentDeletedBeforeSave();
+    void classDivisionGivenMeanwhileStopsTheSave();
     void uniformPeriodGoneBeforeSaveIsStoredAsZero();
     void saveRefusedByTheDatabaseResets();
     void deleteClearsOnlyTheEntry();
@@ -590,6 +592,33 @@ void tst_ClassTeacherScreen::allotmentDeletedBeforeSave() {
     QCOMPARE(w.s()->isEditMode(), editing);
     QCOMPARE(columnsOf(t.db(), Zed), QString("0:0:0:0"));
     QCOMPARE(columnsOf(t.db(), Amy), editing ? QString("1:1:2:0") : QString("0:0:0:0"));
+    QVERIFY(!gcnnVaviDizer.inTransaction());
+}
+
+// Another workstation gave the class-division a class teacher between the choice and Save: nothing is
+// written, the user is told, and choosing the division again shows that entry.
+void tst_ClassTeacherScreen::classDivisionGivenMeanwhileStopsTheSave() {
+    testing::TestDatabase t;
+    addSchoolWithTenB(t);
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.newFor("Ten", "A"));
+    w.enter();
+    QVERIFY(w.choose("cboTeacher", "Zed"));
+    w.enter();
+    QVERIFY(w.choose("cboSubject", "Maths"));
+    onOtherWorkstation(t, [](data::Database& other) {
+        other.execute(
+            "UPDATE TeacherMaster SET ClassCode=?, DivisionCode=1, SubjectCode=? WHERE TeacherCode=?",
+            {Ten, English, Amy});
+    });
+    script.ok();
+    QVERIFY(w.press(Qt::Key_S));
+    QCOMPARE(script.texts(), QStringList{allotment::classDivisionTakenText()});
+    QCOMPARE(columnsOf(t.db(), Zed), QString("0:0:0:0"));
+    QCOMPARE(columnsOf(t.db(), Amy), QString("1:1:2:0"));
+    QVERIFY(w.text("cboDivision").trimmed().isEmpty());
+    QCOMPARE(w.focusedName(), QString("cboDivision"));
     QVERIFY(!gcnnVaviDizer.inTransaction());
 }
 

@@ -137,6 +137,14 @@ ClassTeacherSave saveClassTeacher(data::Database& db, const ClassTeacherChoice& 
     // Checked inside the transaction, so that another workstation cannot remove the row in between.
     if (!isSubjectAllotted(db, c.classCode, c.divisionCode, c.teacherCode, c.subjectCode))
         return ClassTeacherSave::AllotmentMissing;
+    if (const auto post = classTeacherPostOf(db, c.teacherCode);
+        post && (post->classCode != c.classCode || post->divisionCode != c.divisionCode))
+        return ClassTeacherSave::TeacherTaken;
+    if (!editMode) {
+        if (const auto entry = classTeacherEntryOf(db, c.classCode, c.divisionCode);
+            entry && entry->teacherCode != c.teacherCode)
+            return ClassTeacherSave::ClassDivisionTaken;
+    }
     if (editMode)
         db.execute(QStringLiteral("UPDATE TeacherMaster SET ") + kClearColumns +
                        QStringLiteral(" WHERE ClassCode=? AND DivisionCode=?"),
@@ -155,6 +163,11 @@ void deleteClassTeacher(data::Database& db, int teacherCode) {
                    QStringLiteral(" WHERE TeacherCode=?"),
                {teacherCode});
     tx.commit();
+}
+
+QString classDivisionTakenText() {
+    return QStringLiteral("This Class-Division Has Been Given A Class Teacher Meanwhile\rChoose It Again To "
+                          "See The Entry");
 }
 
 QString alreadyClassTeacherQuestion() {

@@ -72,17 +72,21 @@ struct MissingChoice {
 // The first box left blank (code 0), if any; the uniform period is needed only when one was asked for.
 std::optional<MissingChoice> missingChoice(const ClassTeacherChoice& choice, bool uniformPeriodWanted);
 
-enum class ClassTeacherSave { Saved, AllotmentMissing };
+enum class ClassTeacherSave { Saved, AllotmentMissing, TeacherTaken, ClassDivisionTaken };
 
 // Writes the choice into the teacher's row in one transaction. On an edit the class-division's present
 // holder is cleared first, so a change of teacher moves the entry and never leaves two class teachers.
 // A uniform period missing from the period table is stored as 0. Nothing is written when the allotment
-// row is gone (AllotmentMissing: show kSaveRefusedText). Database errors are thrown (data::DbError).
+// row is gone (AllotmentMissing: show kSaveRefusedText), when the teacher has become class teacher of
+// another class-division (TeacherTaken) or, for a new entry, when the class-division has been given a
+// class teacher (ClassDivisionTaken) since the screen looked: both checked inside the transaction, so
+// two workstations cannot give one class-division two class teachers. Database errors are thrown.
 ClassTeacherSave saveClassTeacher(data::Database& db, const ClassTeacherChoice& choice, bool editMode);
 
 // Clears the four class-teacher columns of the teacher's row in one transaction; his allotment rows stay.
 void deleteClassTeacher(data::Database& db, int teacherCode);
 
+QString classDivisionTakenText();        // a class teacher was given to the class-division meanwhile
 QString alreadyClassTeacherQuestion();   // "This Teacher Has Already Been Assigned As A Class Teacher..."
 QString deleteClassTeacherQuestion();    // "Do You Want To Delete This Class Teacher Entry ?"
 

@@ -330,12 +330,26 @@ shell::EntryController::SaveResult frmClassTeacherAllotmentEntry::save(bool edit
     case TeacherCheck::TeacherBlanked:
         return {false, {}, cboTeacher};
     }
-    if (saveClassTeacher(gcnnVaviDizer, c, editing) == ClassTeacherSave::AllotmentMissing) {
-        // Another workstation removed the allotment row: the teacher is chosen again.
+    // Other workstations may have changed what the checks above read; the save checks it again inside
+    // its transaction.
+    switch (saveClassTeacher(gcnnVaviDizer, c, editing)) {
+    case ClassTeacherSave::Saved:
+        break;
+    case ClassTeacherSave::AllotmentMissing:
+        // The allotment row was removed: the teacher is chosen again.
         FillTeacherComboForClass();
         clearCombo(cboTeacher);
         clearCombo(cboSubject);
         return {false, data::kSaveRefusedText, cboTeacher};
+    case ClassTeacherSave::TeacherTaken:
+        // As the teacher check does when it finds the post.
+        if (checkTeacher() == TeacherCheck::OtherEntryShown)
+            return {};
+        return {false, {}, cboTeacher};
+    case ClassTeacherSave::ClassDivisionTaken:
+        // Choosing the division again shows the entry, as it does for any class-division that has one.
+        clearCombo(cboDivision);
+        return {false, classDivisionTakenText(), cboDivision};
     }
     return {true, editing ? QStringLiteral("Record Updated") : QStringLiteral("Record Saved"), nullptr, 0};
 }
