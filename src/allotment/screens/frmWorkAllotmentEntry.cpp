@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/EntryController.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
@@ -323,15 +324,7 @@ void frmWorkAllotmentEntry::LoadSavedAllotments() {
 
 // ---- the buttons
 
-bool frmWorkAllotmentEntry::allowed(const QString& letter) {
-    bool ok = false;
-    if (!Guarded([&] { ok = modVaviDizer::CheckPrivilege(kFormName, letter); }))
-        return false;
-    modVaviDizer::gblnPrivilege = ok;
-    if (!ok)
-        Messages::information(modVaviDizer::gstrPrivilegeMsg);
-    return ok;
-}
+bool frmWorkAllotmentEntry::allowed(const QString& letter) { return shell::Allowed(kFormName, letter); }
 
 void frmWorkAllotmentEntry::cmdNew_Click() {
     if (!allowed(QStringLiteral("N")))

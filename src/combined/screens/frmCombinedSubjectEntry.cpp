@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/EntryController.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/PictureButton.h"
@@ -163,13 +164,7 @@ void frmCombinedSubjectEntry::setMode(Mode mode) {
     cmdSave->setEnabled(typing);
 }
 
-bool frmCombinedSubjectEntry::allowed(const QString& letter) {
-    const bool ok = modVaviDizer::CheckPrivilege(kFormName, letter);
-    modVaviDizer::gblnPrivilege = ok;
-    if (!ok)
-        Messages::information(modVaviDizer::gstrPrivilegeMsg);
-    return ok;
-}
+bool frmCombinedSubjectEntry::allowed(const QString& letter) { return shell::Allowed(kFormName, letter); }
 
 // ---- the grids
 

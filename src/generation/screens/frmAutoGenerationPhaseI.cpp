@@ -8,6 +8,7 @@
 #include "masters/rules/MasterLists.h"
 #include "masters/screens/MasterCombo.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/EntryController.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 
@@ -406,12 +407,7 @@ std::vector<std::pair<int, int>> frmAutoGenerationPhaseI::reservedSubjectPeriods
 
 // ---- the buttons of the settings ----
 
-bool frmAutoGenerationPhaseI::allowed(const QString& letter) {
-    modVaviDizer::gblnPrivilege = modVaviDizer::CheckPrivilege(kFormName, letter);
-    if (!modVaviDizer::gblnPrivilege)
-        Messages::information(modVaviDizer::gstrPrivilegeMsg);
-    return modVaviDizer::gblnPrivilege;
-}
+bool frmAutoGenerationPhaseI::allowed(const QString& letter) { return shell::Allowed(kFormName, letter); }
 
 void frmAutoGenerationPhaseI::cmdNew_Click() {
     if (!allowed(QStringLiteral("N")))

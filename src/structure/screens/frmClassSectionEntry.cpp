@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "shell/rules/KeyFilter.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/EntryController.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/PictureButton.h"
@@ -408,19 +409,7 @@ void frmClassSectionEntry::setEditing(bool on) {
     Frame1->setEnabled(on);
 }
 
-bool frmClassSectionEntry::allowed(const QString& letter) {
-    bool ok = false;
-    try {
-        ok = modVaviDizer::CheckPrivilege(kFormName, letter);
-    } catch (const data::DbError& e) {
-        Messages::critical(e.description());
-        return false;
-    }
-    modVaviDizer::gblnPrivilege = ok;
-    if (!ok)
-        Messages::information(modVaviDizer::gstrPrivilegeMsg);
-    return ok;
-}
+bool frmClassSectionEntry::allowed(const QString& letter) { return shell::Allowed(kFormName, letter); }
 
 void frmClassSectionEntry::cmdClose_Click() {
     fraAboutEntry->hide();

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/EntryController.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/PictureButton.h"
@@ -287,15 +288,7 @@ void frmSchoolSetup::cmdClose_Click() {
     txtPeriodsOnLastWorkingDay->setFocus();
 }
 
-bool frmSchoolSetup::allowed(const QString& letter) {
-    bool ok = false;
-    if (!reported([&] { ok = modVaviDizer::CheckPrivilege(formName(), letter); }))
-        return false;
-    modVaviDizer::gblnPrivilege = ok;
-    if (!ok)
-        Messages::information(modVaviDizer::gstrPrivilegeMsg);
-    return ok;
-}
+bool frmSchoolSetup::allowed(const QString& letter) { return shell::Allowed(formName(), letter); }
 
 void frmSchoolSetup::cmdNew_Click() {
     if (!allowed(QStringLiteral("N")))
