@@ -179,6 +179,8 @@ std::vector<GroupRow> rowsOfGroup(data::Database& db, Kind kind, int number) {
     return selectRows(db, QStringLiteral("%1=?").arg(QLatin1String(columnsOf(kind).number)), {number});
 }
 
+std::vector<GroupRow> allGroupRows(data::Database& db) { return selectRows(db, QStringLiteral("1"), {}); }
+
 std::vector<GroupRow> groupMembers(data::Database& db, const Allotment& start) {
     std::vector<GroupRow> members = selectRows(db, kFourCodes, fourCodes(start));
     std::set<std::pair<int, int>> visited;   // (kind, number) already followed

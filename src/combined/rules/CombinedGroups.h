@@ -64,6 +64,8 @@ int classDivisionLoad(data::Database& db, int classCode, int divisionCode);
 // non-zero CPGroupNo, CCGroupNo or CTGroupNo (each within its own column) with a row already taken,
 // until nothing is added. Rows in the order they were reached; empty when the start row is gone.
 std::vector<GroupRow> groupMembers(data::Database& db, const Allotment& start);
+// Every row of WorkAllotmentEntry, in table order.
+std::vector<GroupRow> allGroupRows(data::Database& db);
 // The rows that carry one number of one kind, in table order.
 std::vector<GroupRow> rowsOfGroup(data::Database& db, Kind kind, int number);
 

@@ -8,6 +8,8 @@
 
 #include "generation/rules/WorkList.h"
 
+#include "combined/rules/CombinedGroups.h"
+
 #include "data/Database.h"
 #include "generation/rules/PhaseOneSettings.h"
 #include "shell/rules/modVaviDizer.h"
@@ -57,18 +59,15 @@ struct Allotment {
 class Allotments {
 public:
     explicit Allotments(data::Database& db) {
-        for (const data::Row& r : db.select(QStringLiteral(
-                 "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, COALESCE(NoOfSectionPeriods,0), "
-                 "COALESCE(CPGroupNo,0), COALESCE(CCGroupNo,0), COALESCE(CTGroupNo,0), "
-                 "COALESCE(CCSystem,''), COALESCE(CTSystem,'') FROM WorkAllotmentEntry ORDER BY rowid"))) {
+        for (const combined::GroupRow& g : combined::allGroupRows(db)) {
             Allotment a;
-            a.key = {r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
-            a.periods = r.toInt(4);
-            a.cp = r.toInt(5);
-            a.cc = r.toInt(6);
-            a.ct = r.toInt(7);
-            a.ccSystem = r.toText(8);
-            a.ctSystem = r.toText(9);
+            a.key = {g.codes.teacher, g.codes.classCode, g.codes.division, g.codes.subject};
+            a.periods = g.periods;
+            a.cp = g.cpGroupNo;
+            a.cc = g.ccGroupNo;
+            a.ct = g.ctGroupNo;
+            a.ccSystem = g.ccSystem ? QStringLiteral("Y") : QString();
+            a.ctSystem = g.ctSystem ? QStringLiteral("Y") : QString();
             m_rows.push_back(a);
         }
         groupRows();
