@@ -194,8 +194,7 @@ PhaseOneWork addPhaseOneWork(data::Database& db, int days, int periodsPerDay, st
 
     // Up to seven teachers and three subjects kept free in one period each, from the highest codes down,
     // each in the first period of a random order that the phase I screen lets the user mark.
-    const int lastDay = db.scalar(QStringLiteral("SELECT PeriodsOnLastWorkingDay FROM SchoolSetup")).toInt();
-    const generation::Week week{days, periodsPerDay, lastDay};
+    const shell::Week week = shell::storedWeek(db);
     const QStringList periods = generation::periodNames(db);
     const generation::Validity validity = generation::checkClassTeacherClashes(db, week);
     generation::PhaseOneSettings settings;
@@ -338,18 +337,16 @@ public:
 int run(const QString& file) {
     data::Database db;
     openExisting(db, file);
-    const modVaviDizer::SchoolTimings timings = modVaviDizer::ReadSchoolTimings(db);
-    if (!timings.setupDone || timings.noOfWorkingDays < 1)
+    const shell::Week week = shell::storedWeek(db);
+    if (week.workingDays < 1)
         throw Failure{QStringLiteral("%1 holds no school set-up.").arg(file)};
     if (generation::phaseOnePeriodsExist(db))
         throw Failure{QStringLiteral("%1 holds phase I periods already.").arg(file)};
-    const QString refused =
-        generation::buildFreePeriodDetails(db, timings.periodsPerWeek, timings.noOfWorkingDays);
+    const QString refused = generation::buildFreePeriodDetails(db, week.periodsPerWeek(), week.workingDays);
     if (!refused.isEmpty())
         throw Failure{refused};
-    generation::ensureSettings(db, generation::Week{timings.noOfWorkingDays, timings.periodsPerDay,
-                                                    timings.periodsOnLastWorkingDay});
-    generation::syncClasswiseWorkingDays(db, timings.noOfWorkingDays);
+    generation::ensureSettings(db, week);
+    generation::syncClasswiseWorkingDays(db, week.workingDays);
 
     Stopwatch watch;
     const auto start = std::chrono::steady_clock::now();
