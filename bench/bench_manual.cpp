@@ -9,6 +9,7 @@
 #include "placement/rules/ManualGrids.h"
 #include "placement/rules/ManualPlacement.h"
 #include "placement/rules/PlacementAids.h"
+#include "shell/rules/SchoolWeek.h"
 #include "shell/screens/WeekGridView.h"
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
         .build();
     const Row start = makeGroupOfThree(db);
     const int placed = placeEverything(db);
-    const shell::Week week = views::schoolWeek(db);
+    const shell::Week week = shell::storedWeek(db);
 
     shell::WeekGridView classView, teacherView;
     placement::Chosen chosen;

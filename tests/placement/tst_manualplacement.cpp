@@ -7,6 +7,7 @@
 
 #include "placement/rules/ManualGrids.h"
 #include "placement/rules/ManualPlacement.h"
+#include "shell/rules/SchoolWeek.h"
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 #include "support/TimeTableChecker.h"
@@ -49,7 +50,7 @@ struct Screen {
     shell::Week week;
     Chosen chosen;
 
-    Screen(data::Database& d, int teacher, int c, int dv, int s) : db(d), week(views::schoolWeek(d)) {
+    Screen(data::Database& d, int teacher, int c, int dv, int s) : db(d), week(shell::storedWeek(d)) {
         choose(teacher, c, dv, s);
     }
     void choose(int teacher, int c, int dv, int s) {
@@ -431,7 +432,7 @@ void tst_ManualPlacement::clashFromAnotherConnection() {
 
 void tst_ManualPlacement::rowWithoutDayCodeIsNoSlot() {
     db().execute(QStringLiteral("DELETE FROM DayMaster WHERE DayCode=2"));
-    const shell::Week week = views::schoolWeek(db());
+    const shell::Week week = shell::storedWeek(db());
     const shell::WeekGrid grid = emptyManualGrid(db(), week);
     QVERIFY(!clickedSlot(grid, 2, 1));   // Tuesday's row has no day code
     QVERIFY(!clickedSlot(grid, 0, 1));   // the header row

@@ -6,6 +6,7 @@
 #include "PlacementFixture.h"
 
 #include "placement/rules/ManualPlacement.h"
+#include "shell/rules/SchoolWeek.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
 #include "support/ScreenDriver.h"
@@ -308,7 +309,7 @@ void tst_ManualScreen::weekFilledByKeyboard() {
     w.actOn("msgTeacher", 5, 3);
     QCOMPARE(script.pending(), 0);
 
-    const shell::Week week = views::schoolWeek(db());
+    const shell::Week week = shell::storedWeek(db());
     const shell::WeekGrid classView = views::classTimeTable(db(), week, Six, A).grid;
     int filled = 0;
     for (int r = 1; r < classView.rowCount(); ++r)

@@ -5,6 +5,7 @@
 
 #include "placement/rules/ManualPlacement.h"
 #include "placement/rules/PlacementAids.h"
+#include "shell/rules/SchoolWeek.h"
 #include "support/TestDatabase.h"
 #include "views/rules/TimeTables.h"
 
@@ -155,7 +156,7 @@ void tst_PlacementAids::freeSlots() {
     maths.teacher = Anna;
     QVERIFY(placeGroup(db(), maths, 4, 3).placed);
 
-    shell::Week week = views::schoolWeek(db());
+    shell::Week week = shell::storedWeek(db());
     week.firstDayCode = firstDay;
     week.workingDays = days;
     if (days != 5)

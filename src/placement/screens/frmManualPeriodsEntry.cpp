@@ -5,6 +5,7 @@
 #include "placement/rules/ManualGrids.h"
 #include "placement/rules/ManualPlacement.h"
 #include "placement/rules/PlacementAids.h"
+#include "shell/rules/SchoolWeek.h"
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
@@ -277,13 +278,12 @@ frmManualPeriodsEntry::frmManualPeriodsEntry()
         cmdTeachersClassesFree->setFocus();
     });
 
-    // Load: the week as the school set-up holds it now, the classes, both grids with their days only.
-    using namespace modVaviDizer;
-    const SchoolTimings t = ReadSchoolTimings(gcnnVaviDizer);
-    if (t.setupDone) {
-        gintNoOfWorkingDays = t.noOfWorkingDays;
-        gintPeriodsPerDay = t.periodsPerDay;
-        gintDayCode = t.dayCode;
+    // Load: the days and periods as the school set-up holds them now, the classes, both grids with their
+    // days only.
+    if (const auto stored = shell::readSchoolWeek(gcnnVaviDizer)) {
+        modVaviDizer::gintNoOfWorkingDays = stored->workingDays;
+        modVaviDizer::gintPeriodsPerDay = stored->periodsPerDay;
+        modVaviDizer::gintDayCode = stored->firstDayCode;
     }
     m_week = currentWeek();
     fill(cboClass, views::classChoices(gcnnVaviDizer));
@@ -293,11 +293,7 @@ frmManualPeriodsEntry::frmManualPeriodsEntry()
 
 // The school's week as the screen works on it: the days and periods read when it opened, the last day's
 // periods as the program loaded them.
-shell::Week frmManualPeriodsEntry::currentWeek() const {
-    using namespace modVaviDizer;
-    return {gintNoOfWorkingDays, gintPeriodsPerDay, gintPeriodsOnLastWorkingDay,
-            gintDayCode > 0 ? gintDayCode : 1, shell::dayNamesByCode(gcnnVaviDizer)};
-}
+shell::Week frmManualPeriodsEntry::currentWeek() const { return modVaviDizer::SchoolWeek(); }
 
 bool frmManualPeriodsEntry::chosenIsBlank(const QComboBox* box) const { return masters::comboIsBlank(box); }
 
