@@ -49,4 +49,8 @@ WeekModel loadRunWeek(data::Database& db) {
     return WeekModel::load(db, readWeekShape(db), readNoPeriods(db), readFreeTypes(db));
 }
 
+WeekModel loadPhaseTwoWeek(data::Database& db) {
+    return WeekModel::load(db, readWeekShape(db), NoPeriods{}, readFreeTypes(db));
+}
+
 }   // namespace generation
