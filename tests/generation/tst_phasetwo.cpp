@@ -122,7 +122,7 @@ Draw scripted(const QList<int>& script, int* count = nullptr) {
 }
 
 // Places one row of class 1 on the week as the database holds it, in a committed transaction.
-int placeOne(data::Database& db, const WeekShape& week, const QHash<int, int>& types, const WorkRow& row,
+int placeOne(data::Database& db, const Week& week, const QHash<int, int>& types, const WorkRow& row,
              const Draw& draw) {
     data::Transaction tx(db);
     WeekModel model = WeekModel::load(db, week, {}, types);
@@ -268,7 +268,7 @@ void tst_PhaseTwo::unplaceableRowDraws() {
     QFETCH(int, draws);
     testing::TestDatabase t;
     school(t.db(), 6, 8, 8, 4, 2, 2, 2);
-    const WeekShape week{days, perDay, 1, lastDay, perDay / 2};
+    const Week week{days, perDay, lastDay, 1, {}, perDay / 2};
     QHash<int, int> types;
     if (classFull) {
         types.insert(1, 3);
@@ -325,7 +325,7 @@ void tst_PhaseTwo::acceptance() {
     QFETCH(QStringList, cells);
     testing::TestDatabase t;
     school(t.db(), 6, 8, 8, 4, 2, 2, 2);
-    const WeekShape week{2, 4, 1, 4, 2};
+    const Week week{2, 4, 4, 1, {}, 2};
     for (int p : busy)
         placeRow(t.db(), "M", 2, 1, p, 1, 1);
     QCOMPARE(placeOne(t.db(), week, {{1, type}}, rowOf(1, 1, 1, pending), scripted(script)), cells.size());
@@ -487,7 +487,7 @@ void tst_PhaseTwo::preparation() {
         teacher.free.assign(6, false);
         teacher.free[5] = true;
         s.teachers.push_back(teacher);
-        saveSettings(db, s, periods, Week{5, 6, 6});
+        saveSettings(db, s, periods, shell::storedWeek(db));
         if (settings == "missing")
             db.execute("DROP TABLE AGP1TeacherDetails");
     } else {

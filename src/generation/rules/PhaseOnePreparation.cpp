@@ -5,7 +5,7 @@
 #include "generation/rules/FreePeriodDetails.h"
 #include "generation/rules/PhaseOneSettings.h"
 #include "generation/rules/WorkList.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SchoolWeek.h"
 
 namespace generation {
 
@@ -22,9 +22,9 @@ template <typename Step> bool attempt(Preparation& p, Step step) {
     }
 }
 
-void rebuildFreePeriods(data::Database& db, const modVaviDizer::SchoolTimings& t, Preparation& p) {
+void rebuildFreePeriods(data::Database& db, const Week& week, Preparation& p) {
     const QString failure =
-        buildFreePeriodDetails(db, t.periodsPerWeek, t.noOfWorkingDays, TeacherSettingMark::SetTeachers);
+        buildFreePeriodDetails(db, week.periodsPerWeek(), week.workingDays, TeacherSettingMark::SetTeachers);
     if (!failure.isEmpty())
         p.failures << failure;
 }
@@ -50,22 +50,22 @@ void rebuildWorkList(data::Database& db, Preparation& p) {
 
 Preparation prepareFirstPhase(data::Database& db) {
     Preparation p;
-    const modVaviDizer::SchoolTimings t = modVaviDizer::ReadSchoolTimings(db);
-    attempt(p, [&] { syncClasswiseWorkingDays(db, t.noOfWorkingDays, ClasswiseSync::CountMismatch); });
+    const Week week = shell::storedWeek(db);
+    attempt(p, [&] { syncClasswiseWorkingDays(db, week.workingDays, ClasswiseSync::CountMismatch); });
     attempt(p, [&] {
         if (!settingsExist(db))
-            ensureSettings(db, Week{t.noOfWorkingDays, t.periodsPerDay, t.periodsOnLastWorkingDay});
+            ensureSettings(db, week);
     });
     rebuildWorkList(db, p);
     // The free periods once, with the mark: the figures do not depend on the settings saved above.
-    rebuildFreePeriods(db, t, p);
+    rebuildFreePeriods(db, week, p);
     return p;
 }
 
 Preparation refreshFirstPhaseWorkList(data::Database& db) {
     Preparation p;
     rebuildWorkList(db, p);
-    rebuildFreePeriods(db, modVaviDizer::ReadSchoolTimings(db), p);
+    rebuildFreePeriods(db, shell::storedWeek(db), p);
     return p;
 }
 

@@ -40,14 +40,14 @@ int PhaseTwoPlacement::placeRow(const WorkRow& row) {
     const int n = row.p2Insert;
     if (n <= 0)
         return 0;
-    const WeekShape& week = m_placer.week();
+    const Week& week = m_placer.week();
     const Members members = membersOf(row);
     const PerDayFlags flags = PerDayFlags::forPeriods(n, week);
     const auto written = reporter(PercentStyle::OneDecimal);
     int placed = 0;
     if (flags.onePerDay) {
         // At most one period a day, never on a day that holds the subject with the teacher already.
-        for (int i = 0; i < week.days; ++i) {
+        for (int i = 0; i < week.workingDays; ++i) {
             const int day = week.dayCode(i);
             // A row of two periods a day draws from the periods of the last day on every day.
             const int periodsOfDay = flags.twoPerDay ? week.periodsOnLastDay : week.periodsOnDay(day);
@@ -68,12 +68,12 @@ int PhaseTwoPlacement::placeRow(const WorkRow& row) {
 
 int PhaseTwoPlacement::fillInOrder(const WorkRow& row) {
     int left = row.p2Insert;
-    const WeekShape& week = m_placer.week();
+    const Week& week = m_placer.week();
     const WeekModel& model = m_placer.model();
     const Members members = membersOf(row);
     const auto written = reporter(PercentStyle::Whole);
     int placed = 0;
-    for (int i = 0; i < week.days && left > 0; ++i) {
+    for (int i = 0; i < week.workingDays && left > 0; ++i) {
         const int day = week.dayCode(i);
         for (int period = 1; period <= week.periodsOnDay(day) && left > 0; ++period) {
             if (model.isClassSlotFree(row.classCode, row.divisionCode, day, period) &&
