@@ -213,10 +213,10 @@ PhaseOneWork addPhaseOneWork(data::Database& db, int days, int periodsPerDay, st
         settings.subjects.push_back(freeRow(
             subjects - k, QStringLiteral("SELECT SubjectName FROM SubjectMaster WHERE SubjectCode = ?")));
     const int lastDay = db.scalar(QStringLiteral("SELECT PeriodsOnLastWorkingDay FROM SchoolSetup")).toInt();
-    generation::saveSettings(db, settings, periods, generation::Week{days, periodsPerDay, lastDay});
+    generation::saveSettings(db, settings, periods, shell::Week{days, periodsPerDay, lastDay});
     work.setTeachers = int(settings.teachers.size());
     work.setSubjects = int(settings.subjects.size());
-    const int perWeek = modVaviDizer::PeriodsPerWeek(days, periodsPerDay, lastDay);
+    const int perWeek = shell::Week{days, periodsPerDay, lastDay}.periodsPerWeek();
     const QString refused = generation::buildFreePeriodDetails(db, perWeek, days);
     if (!refused.isEmpty())
         throw Failure{refused};
@@ -277,18 +277,16 @@ public:
 int run(const QString& file) {
     data::Database db;
     openExisting(db, file);
-    const modVaviDizer::SchoolTimings timings = modVaviDizer::ReadSchoolTimings(db);
-    if (!timings.setupDone || timings.noOfWorkingDays < 1)
+    const shell::Week week = shell::storedWeek(db);
+    if (week.workingDays < 1)
         throw Failure{QStringLiteral("%1 holds no school set-up.").arg(file)};
     if (generation::phaseOnePeriodsExist(db))
         throw Failure{QStringLiteral("%1 holds phase I periods already.").arg(file)};
-    const QString refused =
-        generation::buildFreePeriodDetails(db, timings.periodsPerWeek, timings.noOfWorkingDays);
+    const QString refused = generation::buildFreePeriodDetails(db, week.periodsPerWeek(), week.workingDays);
     if (!refused.isEmpty())
         throw Failure{refused};
-    generation::ensureSettings(db, generation::Week{timings.noOfWorkingDays, timings.periodsPerDay,
-                                                    timings.periodsOnLastWorkingDay});
-    generation::syncClasswiseWorkingDays(db, timings.noOfWorkingDays);
+    generation::ensureSettings(db, week);
+    generation::syncClasswiseWorkingDays(db, week.workingDays);
 
     Stopwatch watch;
     const auto start = std::chrono::steady_clock::now();
