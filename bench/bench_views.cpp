@@ -2,6 +2,8 @@
 // 120 teachers and a week of 6 days of 8 periods: filling each view's grid from the database, and writing
 // it as a workbook. Prints one line per view: the best and the median of several runs, in milliseconds.
 
+#include "FullSchool.h"
+#include "Timing.h"
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
 #include "support/SchoolBuilder.h"
@@ -21,47 +23,6 @@ namespace {
 constexpr int kClasses = 20, kDivisions = 3, kTeachers = 120, kSubjects = 12, kDays = 6, kPeriods = 8;
 constexpr int kRuns = 15;
 
-// Every period of every class-division placed, each slot's teachers all different (the class-division
-// i takes teacher i + 7s of slot s, counted round the 120 teachers).
-int placeEveryPeriod(data::Database& db) {
-    data::Transaction t(db);
-    data::Statement insert(
-        db, QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode,"
-                           " SubjectCode, TeacherCode, Manual, Spare, CC, CT)"
-                           " VALUES (?, ?, ?, ?, ?, ?, '1', '', '', '')"));
-    int rows = 0;
-    for (int c = 1; c <= kClasses; ++c)
-        for (int d = 1; d <= kDivisions; ++d)
-            for (int day = 1; day <= kDays; ++day)
-                for (int p = 1; p <= kPeriods; ++p) {
-                    const int i = (c - 1) * kDivisions + (d - 1);
-                    const int slot = (day - 1) * kPeriods + (p - 1);
-                    insert.bindAll(
-                        {c, d, day, p, (i + slot) % kSubjects + 1, (i + 7 * slot) % kTeachers + 1});
-                    insert.next();
-                    insert.reset();
-                    ++rows;
-                }
-    t.commit();
-    return rows;
-}
-
-struct Figures {
-    double best, median;
-};
-
-Figures timed(const std::function<void()>& work) {
-    std::vector<double> ms;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2]};
-}
-
 }   // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +35,8 @@ int main(int argc, char** argv) {
         .teachers(kTeachers)
         .classes(kClasses, kDivisions)
         .build();
-    const int placed = placeEveryPeriod(db);
+    const int placed =
+        bench::placeEveryPeriod(db, kClasses, kDivisions, kTeachers, kSubjects, kDays, kPeriods);
     QTemporaryDir exports;
     output::setExportsFolder(exports.path());
     output::DesktopRecorder desktop;   // the workbooks are written, never opened
@@ -102,8 +64,8 @@ int main(int argc, char** argv) {
     std::printf("%-28s %8s %8s   %8s %8s   %s\n", "view", "fill", "median", "export", "median", "grid");
     for (const View& v : all) {
         FilledGrid filled{shell::WeekGrid::list({})};
-        const Figures fill = timed([&] { filled = v.fill(); });
-        const Figures save = timed([&] {
+        const bench::Figures fill = bench::timed(kRuns, [&] { filled = v.fill(); });
+        const bench::Figures save = bench::timed(kRuns, [&] {
             output::ExportFlexGridToExcel(filled.grid, {"School", "Address", "City"}, "BENCH", v.name);
         });
         std::printf("%-28s %8.2f %8.2f   %8.2f %8.2f   %d x %d, %d placed\n", v.name, fill.best, fill.median,

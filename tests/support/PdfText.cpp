@@ -5,7 +5,7 @@
 
 namespace testing {
 
-QString pdfToText(const QStringList& args) {
+QString runPdfToText(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
@@ -15,7 +15,7 @@ QString pdfToText(const QStringList& args) {
 
 QStringList pdfPages(const QString& pdf) {
     QStringList pages =
-        pdfToText({QStringLiteral("-layout"), pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+        runPdfToText({QStringLiteral("-layout"), pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
