@@ -4,8 +4,8 @@
 // absent teacher's day, and each register of a month read and rendered as its preview renders it. Prints
 // the best and the median of several runs, in milliseconds.
 
+#include "BenchFigures.h"
 #include "FullSchool.h"
-#include "Timing.h"
 #include "output/SubstitutionReports.h"
 #include "substitution/rules/SubstitutionRegisters.h"
 #include "substitution/rules/SubstitutionRules.h"

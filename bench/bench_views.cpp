@@ -2,8 +2,8 @@
 // 120 teachers and a week of 6 days of 8 periods: filling each view's grid from the database, and writing
 // it as a workbook. Prints one line per view: the best and the median of several runs, in milliseconds.
 
+#include "BenchFigures.h"
 #include "FullSchool.h"
-#include "Timing.h"
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
 #include "support/SchoolBuilder.h"

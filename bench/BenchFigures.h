@@ -1,6 +1,5 @@
 #pragma once
-// How the benchmarks time a piece of work: run it several times and report the best and the median, in
-// milliseconds.
+// The figures a benchmark prints for one step: the best and the median of its runs, in milliseconds.
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +9,19 @@
 namespace bench {
 
 struct Figures {
-    double best, median;
+    double best = 0;
+    double median = 0;
 };
 
+// The figures of milliseconds measured one run each; zeros when there are none.
+inline Figures figuresOf(std::vector<double> ms) {
+    if (ms.empty())
+        return {};
+    std::sort(ms.begin(), ms.end());
+    return {ms.front(), ms[ms.size() / 2]};
+}
+
+// Runs the work `runs` times and gives the figures of the runs.
 inline Figures timed(int runs, const std::function<void()>& work) {
     std::vector<double> ms;
     for (int run = 0; run < runs; ++run) {
@@ -21,8 +30,7 @@ inline Figures timed(int runs, const std::function<void()>& work) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2]};
+    return figuresOf(ms);
 }
 
 }   // namespace bench
