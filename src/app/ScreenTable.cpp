@@ -12,6 +12,8 @@
 #include "generation/screens/frmAutoGenerationPhaseI.h"
 #include "generation/screens/frmPendingPeriods.h"
 #include "masters/screens/MasterScreen.h"
+#include "reports/screens/frmrptWorkAllotmentNonTalliedclasses.h"
+#include "reports/screens/frmrptWorkAllottmentDetails.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"
 #include "shell/screens/frmOptions.h"
@@ -62,6 +64,9 @@ void RegisterScreens() {
         {QStringLiteral("frmrptAllClassesTT"), &make<views::frmrptAllClassesTT>},
         {QStringLiteral("frmrptAllTeacherTT"), &make<views::frmrptAllTeacherTT>},
         {QStringLiteral("frmrptFreeTeacherTT"), &make<views::frmrptFreeTeacherTT>},
+        {QStringLiteral("frmrptWorkAllotmentNonTalliedclasses"),
+         &make<reports::frmrptWorkAllotmentNonTalliedclasses>},
+        {QStringLiteral("frmrptWorkAllottmentDetails"), &make<reports::frmrptWorkAllottmentDetails>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{

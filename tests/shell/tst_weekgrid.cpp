@@ -60,6 +60,9 @@ private Q_SLOTS:
     void allClassesGrid();
     void onePeriodPerDay();
     void list();
+    void listFromFormat_data();
+    void listFromFormat();
+    void headerlessList();
     void spans();
     void outsideTheGrid();
     void viewShowsTheModel();
@@ -202,6 +205,54 @@ void tst_WeekGrid::list() {
     QVERIFY(!g.slotCell(1, 1, 1));
     QVERIFY(!g.slotAt(1, 1));
     QVERIFY(g.isHeader(0, 1) && !g.isHeader(1, 0));
+}
+
+// A register's header from its format text: the captions shown without their padding, which still
+// widens the column, each column aligned by its leading sign.
+void tst_WeekGrid::listFromFormat_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("widthTexts");
+    QTest::addColumn<QList<int>>("aligns");
+    const int l = int(CellAlign::Left), c = int(CellAlign::Center), r = int(CellAlign::Right);
+    QTest::newRow("signs and padding")
+        << "Sl.No. |^Class  Name    |<Division|>Periods  "
+        << QStringList{"Sl.No.", "Class  Name", "Division", "Periods"}
+        << QStringList{"Sl.No. ", "Class  Name    ", "Division", "Periods  "} << QList<int>{l, c, l, r};
+    QTest::newRow("one column") << "^Teacher Name" << QStringList{"Teacher Name"}
+                                << QStringList{"Teacher Name"} << QList<int>{c};
+    QTest::newRow("empty caption between")
+        << "A||>B" << QStringList{"A", "", "B"} << QStringList{"A", "", "B"} << QList<int>{l, l, r};
+}
+
+void tst_WeekGrid::listFromFormat() {
+    QFETCH(QString, format);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, widthTexts);
+    QFETCH(QList<int>, aligns);
+    const WeekGrid g = WeekGrid::fromFormat(format);
+    QCOMPARE(g.shape(), WeekGrid::Shape::List);
+    QCOMPARE(g.headerRows(), 1);
+    QCOMPARE(rowTexts(g, 0), captions);
+    for (int col = 0; col < g.columnCount(); ++col) {
+        QCOMPARE(g.column(col).widthText, widthTexts[col]);
+        QCOMPARE(int(g.column(col).align), aligns[col]);
+    }
+}
+
+void tst_WeekGrid::headerlessList() {
+    WeekGrid g = WeekGrid::headerless(3);
+    QCOMPARE(g.rowCount(), 0);
+    QCOMPARE(g.columnCount(), 3);
+    // Its columns are there before any row is.
+    g.column(2) = {CellAlign::Right, "Periods Alloted  "};
+    QCOMPARE(g.column(2).widthText, QString("Periods Alloted  "));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.column(3));
+    QCOMPARE(g.addRow(), 0);
+    QVERIFY(!g.isHeader(0, 0));
+    g.addRow();
+    g.addSpan({1, 0, 1, 3});
+    QCOMPARE(g.dataRows(), 2);
 }
 
 // A lesson over two periods is one merged block; blocks never overlap and never leave the grid.

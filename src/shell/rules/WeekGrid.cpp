@@ -86,6 +86,31 @@ WeekGrid WeekGrid::list(const QStringList& headers) {
     return g;
 }
 
+WeekGrid WeekGrid::fromFormat(const QString& formatText) {
+    const QStringList parts = formatText.split(QLatin1Char('|'));
+    WeekGrid g(Shape::List, Week{}, int(parts.size()), 1, 0);
+    for (int c = 0; c < parts.size(); ++c) {
+        QString caption = parts[c];
+        CellAlign align = CellAlign::Left;
+        if (caption.startsWith(QLatin1Char('^')) || caption.startsWith(QLatin1Char('<')) ||
+            caption.startsWith(QLatin1Char('>'))) {
+            align = caption[0] == QLatin1Char('^')   ? CellAlign::Center
+                    : caption[0] == QLatin1Char('>') ? CellAlign::Right
+                                                     : CellAlign::Left;
+            caption.remove(0, 1);
+        }
+        g.column(c) = {align, caption};
+        while (caption.endsWith(QLatin1Char(' ')))
+            caption.chop(1);
+        g.setText(0, c, caption);
+    }
+    return g;
+}
+
+WeekGrid WeekGrid::headerless(int columns) {
+    return WeekGrid(Shape::List, Week{}, std::max(0, columns), 0, 0);
+}
+
 int WeekGrid::addRow() {
     m_cells.emplace_back(m_columns.size());
     return rowCount() - 1;
@@ -109,12 +134,14 @@ GridCell& WeekGrid::cell(int row, int column) {
 }
 
 const GridColumn& WeekGrid::column(int column) const {
-    checkCell(0, column);
+    if (column < 0 || column >= columnCount())
+        throw std::out_of_range("WeekGrid: no column " + std::to_string(column));
     return m_columns[size_t(column)];
 }
 
 GridColumn& WeekGrid::column(int column) {
-    checkCell(0, column);
+    if (column < 0 || column >= columnCount())
+        throw std::out_of_range("WeekGrid: no column " + std::to_string(column));
     return m_columns[size_t(column)];
 }
 
