@@ -24,6 +24,7 @@
 #include "structure/screens/frmSchoolSetup.h"
 #include "structure/screens/frmTeacherMaster.h"
 #include "structure/screens/frmTeacherSearch.h"
+#include "substitution/screens/frmSubstituteAllotment.h"
 #include "views/screens/TimeTableScreen.h"
 
 namespace app {
@@ -67,6 +68,7 @@ void RegisterScreens() {
         {QStringLiteral("frmrptWorkAllotmentNonTalliedclasses"),
          &make<reports::frmrptWorkAllotmentNonTalliedclasses>},
         {QStringLiteral("frmrptWorkAllottmentDetails"), &make<reports::frmrptWorkAllottmentDetails>},
+        {QStringLiteral("frmSubstituteAllotment"), &make<substitution::frmSubstituteAllotment>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{
