@@ -12,6 +12,7 @@
 #include "generation/screens/frmAutoGenerationPhaseI.h"
 #include "generation/screens/frmPendingPeriods.h"
 #include "masters/screens/MasterScreen.h"
+#include "reports/screens/frmrptWorkAllotmentEntryFormat.h"
 #include "reports/screens/frmrptWorkAllotmentNonTalliedclasses.h"
 #include "reports/screens/frmrptWorkAllottmentDetails.h"
 #include "shell/screens/frmAboutUs.h"
@@ -68,6 +69,7 @@ void RegisterScreens() {
         {QStringLiteral("frmrptWorkAllotmentNonTalliedclasses"),
          &make<reports::frmrptWorkAllotmentNonTalliedclasses>},
         {QStringLiteral("frmrptWorkAllottmentDetails"), &make<reports::frmrptWorkAllottmentDetails>},
+        {QStringLiteral("frmrptWorkAllotmentEntryFormat"), &make<reports::frmrptWorkAllotmentEntryFormat>},
         {QStringLiteral("frmSubstituteAllotment"), &make<substitution::frmSubstituteAllotment>},
     };
     // menu item -> what its click runs, for the items that open no child screen.

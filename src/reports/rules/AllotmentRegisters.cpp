@@ -2,7 +2,7 @@
 
 #include "combined/rules/CombinedGroups.h"
 #include "reports/rules/RegisterGrid.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SchoolWeek.h"
 
 #include <set>
 #include <utility>
@@ -58,7 +58,7 @@ std::vector<Choice> teacherChoices(data::Database& db) {
     return teachers;
 }
 
-int weekPeriods(data::Database& db) { return modVaviDizer::ReadSchoolTimings(db).periodsPerWeek; }
+int weekPeriods(data::Database& db) { return shell::storedWeek(db).periodsPerWeek(); }
 
 namespace {
 
@@ -237,6 +237,42 @@ data::Rows teacherwiseAllotmentRows(data::Database& db, const std::vector<Choice
     for (const Choice& t : chosen)
         keys.insert({t.code, 0});
     return onlyChosen(all, keys, 6, -1);
+}
+
+shell::WeekGrid entryFormatGrid(data::Database& db, bool withSample, int periodsPerWeek) {
+    shell::WeekGrid g = shell::WeekGrid::fromFormat(
+        QStringLiteral("^Class     |^Division|<Subject") + QString(51, QLatin1Char(' ')) +
+        QStringLiteral("|^No Of Periods |<Combined Subject |<Combined Class |<Combined Teacher") +
+        QString(11, QLatin1Char(' ')) + QStringLiteral("|<Class Teacher"));
+    g.addRow();
+    if (withSample) {
+        static const char* const sample[6][7] = {
+            {"Teacher", "Name:", "Sample Teacher I", "", "", "", "Periods/Week : 32/40"},
+            {"XII", "A", "Maths", "8", "XII B Biology", "", ""},
+            {"XII", "B", "Physics", "8", "", "XII C", ""},
+            {"XII", "A", "Games", "1", "", "", "Yoga Teacher"},
+            {"X", "A", "Maths", "8", "", "", ""},
+            {"X", "A", "Computer", "7", "", "", ""}};
+        for (int r = 0; r < 6; ++r) {
+            for (int c = 0; c < 7; ++c)
+                g.setText(1 + r, c, QString::fromLatin1(sample[r][c]));
+            g.addRow();
+        }
+        g.addRow();
+    }
+    for (const data::Row& t : db.select(QStringLiteral("SELECT TeacherName, NoOfPeriods FROM TeacherMaster "
+                                                       "WHERE TeacherCode > 0 ORDER BY TeacherCode"))) {
+        const int r = g.rowCount() - 1;
+        g.setText(r, 0, QStringLiteral("Teacher"));
+        g.setText(r, 1, QStringLiteral("Name:"));
+        g.setText(r, 2, t.toText(0));
+        g.setText(r, 6,
+                  QStringLiteral("Periods/Week : ") + (t.isNull(1) ? QString() : t.toText(1)) +
+                      QLatin1Char('/') + QString::number(periodsPerWeek));
+        for (int k = 0; k < 7; ++k)
+            g.addRow();
+    }
+    return g;
 }
 
 }   // namespace reports

@@ -76,4 +76,14 @@ data::Rows classwiseAllotmentRows(data::Database& db, const std::vector<ClassDiv
 // TeacherName, NoOfPeriods, TeacherCode, Blankperiods (the teacher's periods minus the counted ones).
 data::Rows teacherwiseAllotmentRows(data::Database& db, const std::vector<Choice>& chosen);
 
+// ---- the work allotment entry format ----
+
+// The sheet on which a school collects each teacher's allotment: the header (Class, Division, Subject,
+// No Of Periods, Combined Subject, Combined Class, Combined Teacher, Class Teacher); with the sample, a
+// sample teacher's title row and five filled lines in rows 1 to 6 and two empty rows; then for every
+// teacher (code above 0, in the table's order) a title row ("Teacher", "Name:", the name, and in the
+// Combined Teacher column "Periods/Week : " with the teacher's periods "/" the week's) and six empty
+// rows. The last row is always a spare empty one.
+shell::WeekGrid entryFormatGrid(data::Database& db, bool withSample, int periodsPerWeek);
+
 }   // namespace reports
