@@ -10,8 +10,10 @@
 #include "combined/screens/frmCombinedEntrySearch.h"
 #include "combined/screens/frmCombinedSubjectEntry.h"
 #include "generation/screens/frmAutoGenerationPhaseI.h"
+#include "generation/screens/frmAutoGenerationPhaseII.h"
 #include "generation/screens/frmPendingPeriods.h"
 #include "masters/screens/MasterScreen.h"
+#include "placement/screens/frmManualPeriodsEntry.h"
 #include "reports/screens/frmrptWorkAllotmentEntryFormat.h"
 #include "reports/screens/frmrptWorkAllotmentNonTalliedclasses.h"
 #include "reports/screens/frmrptWorkAllottmentDetails.h"
@@ -53,6 +55,7 @@ void RegisterScreens() {
         {QStringLiteral("frmWorkAllotmentEntry"), &make<allotment::frmWorkAllotmentEntry>},
         {QStringLiteral("frmPendingPeriods"), &make<generation::frmPendingPeriods>},
         {QStringLiteral("frmAutoGenerationPhaseI"), &make<generation::frmAutoGenerationPhaseI>},
+        {QStringLiteral("frmAutoGenerationPhaseII"), &make<generation::frmAutoGenerationPhaseII>},
         {QStringLiteral("frmClassTeacherAllotmentEntry"), &make<allotment::frmClassTeacherAllotmentEntry>},
         {QStringLiteral("frmCombinedTeacherEntry"), &make<combined::frmCombinedTeacherEntry>},
         {QStringLiteral("frmCombinedClassEntry"), &make<combined::frmCombinedClassEntry>},
@@ -60,6 +63,7 @@ void RegisterScreens() {
         {QStringLiteral("frmCombinedSubjectEntrySearch"), &combined::makeSearch<combined::kSubjectSearch>},
         {QStringLiteral("frmCombinedTeacherEntrySearch"), &combined::makeSearch<combined::kTeacherSearch>},
         {QStringLiteral("frmCombinedClassEntrySearch"), &combined::makeSearch<combined::kClassSearch>},
+        {QStringLiteral("frmManualPeriodsEntry"), &make<placement::frmManualPeriodsEntry>},
         {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
         {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
         {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},

@@ -90,7 +90,8 @@ void tst_AllotmentRegisters::nonTallied() {
     buildSchool(t);
     allot(t, rows);
     const shell::WeekGrid g = reports::nonTalliedGrid(reports::nonTalliedClassDivisions(t.db(), week));
-    QCOMPARE(gridLines(g, 0).first(), QString("Sl.No.|Class  Name|Division  Name|Periods"));
+    QCOMPARE(gridLines(g, 0).first(),
+             QString("Sl.No. |Class  Name              |Division  Name         |Periods      "));
     QCOMPARE(gridLines(g, 1), lines);
     QCOMPARE(int(g.column(3).align), int(shell::CellAlign::Right));
 }

@@ -101,8 +101,12 @@ void tst_EntryFormat::grid() {
     testing::TestDatabase t;
     twoTeachers(t);
     const shell::WeekGrid g = reports::entryFormatGrid(t.db(), sample, 40);
-    QCOMPARE(gridLines(g).first(), QString("Class|Division|Subject|No Of Periods|Combined Subject|Combined "
-                                           "Class|Combined Teacher|Class Teacher"));
+    QStringList header;
+    for (int c = 0; c < g.columnCount(); ++c)
+        header << g.text(0, c).trimmed();
+    QCOMPARE(header, QStringList({"Class", "Division", "Subject", "No Of Periods", "Combined Subject",
+                                  "Combined Class", "Combined Teacher", "Class Teacher"}));
+    QCOMPARE(g.text(0, 2), "Subject" + QString(51, ' '));
     QCOMPARE(g.rowCount(), rowCount);
     QCOMPARE(filledRows(g), filled);
     QCOMPARE(int(g.column(1).align), int(shell::CellAlign::Center));

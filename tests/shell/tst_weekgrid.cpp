@@ -60,8 +60,9 @@ private Q_SLOTS:
     void allClassesGrid();
     void onePeriodPerDay();
     void list();
-    void listFromFormat_data();
-    void listFromFormat();
+    void listOfFormat();
+    void listOfFormatSigns_data();
+    void listOfFormatSigns();
     void headerlessList();
     void spans();
     void outsideTheGrid();
@@ -207,9 +208,19 @@ void tst_WeekGrid::list() {
     QVERIFY(g.isHeader(0, 1) && !g.isHeader(1, 0));
 }
 
-// A register's header from its format text: the captions shown without their padding, which still
-// widens the column, each column aligned by its leading sign.
-void tst_WeekGrid::listFromFormat_data() {
+// A header given as one format text: "<" left, "^" centred, the caption with its blanks the width.
+void tst_WeekGrid::listOfFormat() {
+    const WeekGrid g = WeekGrid::listOfFormat("<Subject Name   |^Allotted |Code");
+    QCOMPARE(rowTexts(g, 0), QStringList({"Subject Name   ", "Allotted ", "Code"}));
+    QCOMPARE(g.column(0).align, CellAlign::Left);
+    QCOMPARE(g.column(1).align, CellAlign::Center);
+    QCOMPARE(g.column(2).align, CellAlign::Left);
+    QCOMPARE(g.column(1).widthText, QString("Allotted "));
+    QCOMPARE(g.dataRows(), 0);
+}
+
+// Every sign of a format text: ">" aligns right too, the padding widens the column.
+void tst_WeekGrid::listOfFormatSigns_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QStringList>("widthTexts");
@@ -217,7 +228,7 @@ void tst_WeekGrid::listFromFormat_data() {
     const int l = int(CellAlign::Left), c = int(CellAlign::Center), r = int(CellAlign::Right);
     QTest::newRow("signs and padding")
         << "Sl.No. |^Class  Name    |<Division|>Periods  "
-        << QStringList{"Sl.No.", "Class  Name", "Division", "Periods"}
+        << QStringList{"Sl.No. ", "Class  Name    ", "Division", "Periods  "}
         << QStringList{"Sl.No. ", "Class  Name    ", "Division", "Periods  "} << QList<int>{l, c, l, r};
     QTest::newRow("one column") << "^Teacher Name" << QStringList{"Teacher Name"}
                                 << QStringList{"Teacher Name"} << QList<int>{c};
@@ -225,12 +236,12 @@ void tst_WeekGrid::listFromFormat_data() {
         << "A||>B" << QStringList{"A", "", "B"} << QStringList{"A", "", "B"} << QList<int>{l, l, r};
 }
 
-void tst_WeekGrid::listFromFormat() {
+void tst_WeekGrid::listOfFormatSigns() {
     QFETCH(QString, format);
     QFETCH(QStringList, captions);
     QFETCH(QStringList, widthTexts);
     QFETCH(QList<int>, aligns);
-    const WeekGrid g = WeekGrid::fromFormat(format);
+    const WeekGrid g = WeekGrid::listOfFormat(format);
     QCOMPARE(g.shape(), WeekGrid::Shape::List);
     QCOMPARE(g.headerRows(), 1);
     QCOMPARE(rowTexts(g, 0), captions);

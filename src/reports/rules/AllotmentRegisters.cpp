@@ -240,7 +240,7 @@ data::Rows teacherwiseAllotmentRows(data::Database& db, const std::vector<Choice
 }
 
 shell::WeekGrid entryFormatGrid(data::Database& db, bool withSample, int periodsPerWeek) {
-    shell::WeekGrid g = shell::WeekGrid::fromFormat(
+    shell::WeekGrid g = shell::WeekGrid::listOfFormat(
         QStringLiteral("^Class     |^Division|<Subject") + QString(51, QLatin1Char(' ')) +
         QStringLiteral("|^No Of Periods |<Combined Subject |<Combined Class |<Combined Teacher") +
         QString(11, QLatin1Char(' ')) + QStringLiteral("|<Class Teacher"));

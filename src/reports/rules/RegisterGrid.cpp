@@ -3,7 +3,7 @@
 namespace reports {
 
 shell::WeekGrid listGrid(const QString& formatText, const QStringList& fields, const data::Rows& rows) {
-    shell::WeekGrid g = shell::WeekGrid::fromFormat(formatText);
+    shell::WeekGrid g = shell::WeekGrid::listOfFormat(formatText);
     int serial = 0;
     for (const data::Row& row : rows) {
         const int r = g.addRow();

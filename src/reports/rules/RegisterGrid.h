@@ -15,7 +15,7 @@ namespace reports {
 // as the registers' grids count their rows.
 inline const QString kSerialNumber = QStringLiteral("#");
 
-// A plain register's grid: its header from the format text (WeekGrid::fromFormat), one line per row
+// A plain register's grid: its header from the format text (WeekGrid::listOfFormat), one line per row
 // holding the rows' columns named in `fields` (or the serial number), and one empty line below, as
 // every register's grid ends. A null value shows as nothing.
 shell::WeekGrid listGrid(const QString& formatText, const QStringList& fields, const data::Rows& rows);

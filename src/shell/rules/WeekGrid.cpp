@@ -56,24 +56,24 @@ WeekGrid WeekGrid::list(const QStringList& headers) {
     return g;
 }
 
-WeekGrid WeekGrid::fromFormat(const QString& formatText) {
-    const QStringList parts = formatText.split(QLatin1Char('|'));
-    WeekGrid g(Shape::List, Week{}, int(parts.size()), 1, 0);
-    for (int c = 0; c < parts.size(); ++c) {
-        QString caption = parts[c];
+WeekGrid WeekGrid::listOfFormat(const QString& format) {
+    QStringList captions;
+    std::vector<CellAlign> aligns;
+    for (QString caption : format.split(QLatin1Char('|'))) {
         CellAlign align = CellAlign::Left;
+        if (caption.startsWith(QLatin1Char('^')))
+            align = CellAlign::Center;
+        else if (caption.startsWith(QLatin1Char('>')))
+            align = CellAlign::Right;
         if (caption.startsWith(QLatin1Char('^')) || caption.startsWith(QLatin1Char('<')) ||
-            caption.startsWith(QLatin1Char('>'))) {
-            align = caption[0] == QLatin1Char('^')   ? CellAlign::Center
-                    : caption[0] == QLatin1Char('>') ? CellAlign::Right
-                                                     : CellAlign::Left;
+            caption.startsWith(QLatin1Char('>')))
             caption.remove(0, 1);
-        }
-        g.column(c) = {align, caption};
-        while (caption.endsWith(QLatin1Char(' ')))
-            caption.chop(1);
-        g.setText(0, c, caption);
+        captions << caption;
+        aligns.push_back(align);
     }
+    WeekGrid g = list(captions);
+    for (size_t c = 0; c < aligns.size(); ++c)
+        g.column(int(c)).align = aligns[c];
     return g;
 }
 

@@ -94,10 +94,10 @@ public:
     static WeekGrid weekByRows(const Week& week, const QString& nameHeader);
     // A list: one header row of captions, no data row yet.
     static WeekGrid list(const QStringList& headers);
-    // A list whose header row comes from one format text: the columns separated by "|", a leading "^"
-    // centres a column, "<" aligns it left, ">" right (left when none is given); the blanks after a
-    // caption widen its column but are not shown. "Sl.No. |^Class  Name   |>Periods  "
-    static WeekGrid fromFormat(const QString& formatText);
+    // A list whose header is one format text: "|" between the columns, a leading "<" marks a left-aligned,
+    // "^" a centred, ">" a right-aligned column (the default: left); each caption with its trailing blanks
+    // is the column's width text. "Sl.No. |^Class  Name   |>Periods  "
+    static WeekGrid listOfFormat(const QString& format);
     // A list without a header row (grids whose blocks write their own captions), no row yet.
     static WeekGrid headerless(int columns);
 
