@@ -174,12 +174,14 @@ SaveResult saveMaster(data::Database& db, const MasterDescription& m, bool editi
     return result;
 }
 
-void deleteMaster(data::Database& db, const MasterDescription& m, int code) {
+bool deleteMaster(data::Database& db, const MasterDescription& m, int code) {
     if (code <= 0)
-        return;   // the code-0 row stands for "none" and is never deleted
+        return false;   // the code-0 row stands for "none" and is never deleted
     data::Transaction transaction(db);
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(id(m.table), id(m.codeColumn)), {code});
+    const int deleted =
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(id(m.table), id(m.codeColumn)), {code});
     transaction.commit();
+    return deleted > 0;
 }
 
 void renameSubjectInSettings(data::Database& db, int subjectCode, const QString& oldName,

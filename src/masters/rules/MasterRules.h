@@ -53,7 +53,8 @@ SaveResult saveMaster(data::Database& db, const MasterDescription& m, bool editi
                       const MasterEntry& entry);
 
 // Deletes the row in one transaction; a row still named elsewhere is refused by the database (DbError).
-void deleteMaster(data::Database& db, const MasterDescription& m, int code);
+// False when there was no row to delete.
+bool deleteMaster(data::Database& db, const MasterDescription& m, int code);
 
 // The subject master's rename hook: carries a new subject name into the phase I setting tables, which
 // hold subjects as text. A missing AGP1SubjectDetails is skipped.
