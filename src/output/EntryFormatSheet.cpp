@@ -56,9 +56,10 @@ double columnWidth(const shell::WeekGrid& grid, int lngRows, int col) {
 
 }   // namespace
 
-QString ExportFlexGridToExcel1(const shell::WeekGrid& grid, int lngRows, int lngCols,
-                               const SchoolHeading& heading, const QString& userName, const QDateTime& when,
-                               const QString& strReportHeading, const QString& strSubHeading1) {
+ExportedWorkbook ExportFlexGridToExcel1(const shell::WeekGrid& grid, int lngRows, int lngCols,
+                                        const SchoolHeading& heading, const QString& userName,
+                                        const QDateTime& when, const QString& strReportHeading,
+                                        const QString& strSubHeading1) {
     lngRows = std::min(lngRows, grid.rowCount() - 1);
     lngCols = std::min(lngCols, grid.columnCount() - 1);
     if (lngCols < 1 || lngRows < 0)
@@ -103,8 +104,7 @@ QString ExportFlexGridToExcel1(const shell::WeekGrid& grid, int lngRows, int lng
     // The narrow columns' captions wrap onto a second line.
     book.setHeight(kTop, 30);
 
-    book.closeAndOpen(path);
-    return path;
+    return {path, book.closeAndOpen(path)};
 }
 
 }   // namespace output

@@ -11,9 +11,7 @@
 
 namespace output {
 
-void workbookNotWritten(const QString& description) {
-    throw ExportError(ExportError::Kind::NotWritten, description, QString());
-}
+void workbookNotWritten(const QString& description) { throw ExportError(description); }
 
 QString newExportPath(const QString& Title1, const QString& Title2) {
     const QString folder = exportsFolder();
@@ -82,13 +80,9 @@ void WorkbookWriter::close(const QString& path) {
     }
 }
 
-void WorkbookWriter::closeAndOpen(const QString& path) {
+bool WorkbookWriter::closeAndOpen(const QString& path) {
     close(path);
-    if (!openWithDesktop(path))
-        throw ExportError(
-            ExportError::Kind::NotOpened,
-            QStringLiteral("No program could open the workbook %1").arg(QDir::toNativeSeparators(path)),
-            path);
+    return openWithDesktop(path);
 }
 
 void WorkbookWriter::check(int rc) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the program's workbook exports share: a new name in the exports folder, and a writer of one
 // sheet that keeps every cell as text and frees everything without leaving a file behind when an
-// export stops half-way. Failures throw ExportError (output/Export.h) of the kind NotWritten.
+// export stops half-way. Failures throw ExportError (output/Export.h): nothing is left behind.
 
 #include <QByteArray>
 #include <QString>
@@ -50,9 +50,9 @@ public:
 
     // Writes the file; on a failure nothing of it is left behind.
     void close(const QString& path);
-    // Writes the file and opens it with the desktop's program for it; a workbook that none opens stays
-    // where it is (ExportError of the kind NotOpened, naming it).
-    void closeAndOpen(const QString& path);
+    // Writes the file and hands it to the desktop's program for it; whether one took it (a workbook
+    // that none opens stays where it is).
+    bool closeAndOpen(const QString& path);
 
 private:
     void check(int rc);

@@ -15,6 +15,7 @@
 #include "support/WorkbookReader.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -129,8 +130,11 @@ void tst_EntryFormat::sheet() {
     twoTeachers(t);
     const shell::WeekGrid g = reports::entryFormatGrid(t.db(), sample, 40);
     output::DesktopRecorder desktop;
-    const QString path = output::ExportFlexGridToExcel1(g, g.rowCount() - 2, g.columnCount() - 1, kHeading,
-                                                        "Admin", kWhen, "Work Allotment Entry Format", "");
+    const output::ExportedWorkbook written =
+        output::ExportFlexGridToExcel1(g, g.rowCount() - 2, g.columnCount() - 1, kHeading, "Admin", kWhen,
+                                       "Work Allotment Entry Format", "");
+    const QString path = written.path;
+    QVERIFY(written.opened);
     QCOMPARE(desktop.opened, QStringList({path}));
     const testing::Workbook book(path);
 
@@ -210,6 +214,14 @@ void tst_EntryFormat::screenTickCancelExport() {
     QCOMPARE(desktop.opened.size(), 2);
     QVERIFY(desktop.opened[0] != desktop.opened[1]);
     QCOMPARE(testing::Workbook(desktop.opened[1]).text("A15"), QString("Teacher Name : Asha Menon"));
+    // A workbook no program opens is still written; the user is told where it lies.
+    desktop.opens = false;
+    Messages::Script script;
+    script.ok();
+    w.click("cmdExport");
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(script.last(), "The Workbook Is Saved As " + QDir::toNativeSeparators(desktop.opened.last()));
+    QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
     QCOMPARE(t.db().scalar("SELECT total_changes()").toInt(), before);
 }
 

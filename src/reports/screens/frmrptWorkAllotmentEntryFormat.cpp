@@ -58,18 +58,22 @@ void frmrptWorkAllotmentEntryFormat::LoadEntryFormat() {
 
 void frmrptWorkAllotmentEntryFormat::cmdExport_Click() {
     const shell::WeekGrid& grid = msgDetails->grid();
+    output::ExportedWorkbook workbook;
     try {
         const shell::WaitCursor wait;
         modVaviDizer::LoadSchoolDetails();
         // The spare last row stays out of the sheet.
-        output::ExportFlexGridToExcel1(
+        workbook = output::ExportFlexGridToExcel1(
             grid, grid.rowCount() - 2, grid.columnCount() - 1,
             {modVaviDizer::gstrSchoolName, modVaviDizer::gstrSchoolAddress, modVaviDizer::gstrSchoolCity},
             modVaviDizer::gstrUserName, QDateTime::currentDateTime(),
             QStringLiteral("Work Allotment Entry Format"), QString());
     } catch (const std::exception& e) {
         Messages::critical(output::exportFailureText(e, output::ExportReport::SpreadsheetTextAlways));
+        return;
     }
+    if (const QString done = output::exportDoneText(workbook); !done.isEmpty())
+        Messages::information(done);
 }
 
 void frmrptWorkAllotmentEntryFormat::cmdCancel_Click() {
