@@ -57,6 +57,7 @@ public:
         QString message;
         QWidget* focus = nullptr;
         int code = 0;
+        std::function<void()> afterSaved;   // a saved entry's last step, after its message and the reset
     };
 
     struct Setup {
