@@ -47,7 +47,11 @@ LoginEntry entry(int user, const QString& id, const QString& password, const QSt
     return e;
 }
 
-const QString kNeedAdmin = "Atleast One User Should Have Privilege To 'Utility Privilege' Menu";
+// The refusal names every tick it takes.
+const QString kNeedAdmin =
+    "Atleast One User Should Have Privilege To 'Utility Privilege' Menu\r\nTick For That User: 'Utilities', "
+    "'Utilities > User Master', 'Utilities > User Privileges', 'Utilities > User Privileges > New', "
+    "'Utilities > User Privileges > Edit'";
 const QString kBlockAll = "All The Users Cannot Be Blocked";
 
 }   // namespace
