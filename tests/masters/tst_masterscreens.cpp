@@ -749,11 +749,11 @@ void tst_MasterScreens::keyboardAlone() {
     QTableView* grid = w.grid();
     grid->setFocus();
     const int ruby = int(w.listed().indexOf(QStringLiteral("Ruby")));
-    QVERIFY(ruby > 0);
-    while (grid->currentIndex().row() < ruby)
-        QTest::keyClick(grid, Qt::Key_Down);
-    QTest::keyClick(grid, Qt::Key_Up);
+    QVERIFY(ruby >= 0 && w.listed().size() > 1);
     QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    while (grid->currentIndex().row() != ruby)
+        QTest::keyClick(grid, grid->currentIndex().row() < ruby ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(script.shown.size(), 1);   // still only "saved"
     script.answer(Answer::No);
     QTest::keyClick(grid, Qt::Key_Space);

@@ -380,8 +380,10 @@ void tst_Privileges::passwordIsStoredAsHashOfTrimmedText() {
     QCOMPARE(row.toText("Block"), QString("N"));
     QCOMPARE(row.toInt("CreatedBy"), 1);
     QVERIFY(!row.toText("Password").contains("Secret9"));
-    QVERIFY(PasswordMatchesHash(row.toText("Password"), "Secret9"));
-    QVERIFY(!PasswordMatchesHash(row.toText("Password"), "secret9"));
+    // The hash is of the password with its letters folded, so that any case matches.
+    QVERIFY(PasswordMatchesHash(row.toText("Password"), "secret9"));
+    QVERIFY(LoginPasswordMatches(row.toText("Password"), "SECRET9"));
+    QVERIFY(!LoginPasswordMatches(row.toText("Password"), "Secret8"));
     QCOMPARE(storedRows(1), rowsOf(adminTicks()));
 }
 

@@ -602,9 +602,9 @@ void tst_PrivilegeScreen::copy() {
     script.clear();
     script.answer(Answer::Ok);
     w.click("cmdTransfer");
-    QCOMPARE(script.texts(), QStringList{"Atleast One User Should Have Privilege To 'Utility Privilege' "
-                                         "Menu\r\nTo User Already Has That Privilege. From User Does Not "
-                                         "Have. So You Cannot Transfer"});
+    QCOMPARE(script.texts(),
+             QStringList{kNeedAdmin + "\r\nTo User Already Has That Privilege. From User Does "
+                                      "Not Have. So You Cannot Transfer"});
     QCOMPARE(everything(), now);
 }
 

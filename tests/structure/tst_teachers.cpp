@@ -799,6 +799,8 @@ void tst_Teachers::screenEnterInDatePickers() {
     }
     sc.box("txtTeacherName")->setFocus();
     QTest::keyClick(sc.box("txtTeacherName"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), sc.child("cmdAddSalutation"));   // passed over, as every add button
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), sc.box("txtTeacherShortName"));
     QVERIFY(script.shown.isEmpty());
 }
