@@ -27,6 +27,7 @@
 #include "structure/screens/frmSchoolSetup.h"
 #include "structure/screens/frmTeacherMaster.h"
 #include "structure/screens/frmTeacherSearch.h"
+#include "substitution/screens/SubstitutionRegisterScreens.h"
 #include "substitution/screens/frmSubstituteAllotment.h"
 #include "views/screens/TimeTableScreen.h"
 
@@ -75,6 +76,8 @@ void RegisterScreens() {
         {QStringLiteral("frmrptWorkAllottmentDetails"), &make<reports::frmrptWorkAllottmentDetails>},
         {QStringLiteral("frmrptWorkAllotmentEntryFormat"), &make<reports::frmrptWorkAllotmentEntryFormat>},
         {QStringLiteral("frmSubstituteAllotment"), &make<substitution::frmSubstituteAllotment>},
+        {QStringLiteral("frmrptLeaveList"), &make<substitution::frmrptLeaveList>},
+        {QStringLiteral("frmrptSubstituteList"), &make<substitution::frmrptSubstituteList>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{
