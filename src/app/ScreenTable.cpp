@@ -28,6 +28,7 @@
 #include "structure/screens/frmSchoolSetup.h"
 #include "structure/screens/frmTeacherMaster.h"
 #include "structure/screens/frmTeacherSearch.h"
+#include "substitution/screens/SubstitutionRegisterScreens.h"
 #include "substitution/screens/frmSubstituteAllotment.h"
 #include "views/screens/TimeTableScreen.h"
 
@@ -78,6 +79,8 @@ void RegisterScreens() {
         {QStringLiteral("frmrptSubjectList"), &make<reports::frmrptSubjectList>},
         {QStringLiteral("frmrptTeachersList"), &make<reports::frmrptTeachersList>},
         {QStringLiteral("frmSubstituteAllotment"), &make<substitution::frmSubstituteAllotment>},
+        {QStringLiteral("frmrptLeaveList"), &make<substitution::frmrptLeaveList>},
+        {QStringLiteral("frmrptSubstituteList"), &make<substitution::frmrptSubstituteList>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{

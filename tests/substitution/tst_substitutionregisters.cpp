@@ -70,6 +70,7 @@ private Q_SLOTS:
     void leaveLines();
     void substituteLinesByTeacherAndClassOrder();
     void teacherLists();
+    void gridsOfTheRegisters();
     void leaveListPrinted();
     void substituteListPrintedOverTwoPages();
 
@@ -147,6 +148,38 @@ void tst_SubstitutionRegisters::teacherLists() {
         names << c.name;
     QCOMPARE(names, QStringList({"Esha", "Hema"}));
     QVERIFY(absentTeachers(t.db(), kFriday).empty());
+}
+
+void tst_SubstitutionRegisters::gridsOfTheRegisters() {
+    testing::TestDatabase t;
+    buildSchool(t);
+    t.db().execute("DELETE FROM SubstituteAllotment");
+    addAbsences(t.db());
+    const shell::WeekGrid leave =
+        leaveGrid(substitution::leaveLines(t.db(), QDate(2024, 1, 1), QDate(2024, 2, 10)));
+    QStringList lines;
+    for (int r = 0; r < leave.rowCount(); ++r)
+        lines << QStringList{leave.text(r, 0), leave.text(r, 1), leave.text(r, 2)}.join('|');
+    QCOMPARE(lines, QStringList({"Leave Date : 15/Jan/2024||", "Asha|Full Day|1",
+                                 "Leave Date : 31/Jan/2024||", "Bina|First Half|0.5",
+                                 "Leave Date : 01/Feb/2024||", "Asha|Second Half|0.5", "||"}));
+    QCOMPARE(leave.headerRows(), 0);
+    QCOMPARE(leave.cell(2, 0).shade, shell::Shade::LightBlue);
+    QCOMPARE(leave.cell(3, 0).shade, shell::Shade::Default);
+    QCOMPARE(leaveGrid({}).rowCount(), 1);
+
+    const shell::WeekGrid subs = substituteGrid(substituteLines(t.db(), QDate(2024, 1, 31)));
+    lines.clear();
+    for (int r = 0; r < subs.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < subs.columnCount(); ++c)
+            cells << subs.text(r, c);
+        lines << cells.join('|');
+    }
+    QCOMPARE(lines, QStringList({"Teacher Name|Class Name|Division Name|Period|Substitute Name",
+                                 "Bina|X|A|P1|Chandra", "|X|A|P4|Deepa", "||||"}));
+    QCOMPARE(subs.column(0).widthText.size(), 47);
+    QCOMPARE(substituteGrid({}).rowCount(), 2);
 }
 
 void tst_SubstitutionRegisters::leaveListPrinted() {

@@ -62,6 +62,35 @@ std::vector<LeaveLine> leaveLines(data::Database& db, const QDate& from, const Q
     return lines;
 }
 
+shell::WeekGrid emptyLeaveGrid() {
+    shell::WeekGrid g = shell::WeekGrid::headerless(3);
+    // As wide as the register has always shown them (3000, 1500 and 1000 twips).
+    const int widths[] = {34, 17, 11};
+    for (int c = 0; c < 3; ++c)
+        g.column(c) = {shell::CellAlign::Left, QString(widths[c], QLatin1Char(' '))};
+    g.addRow();
+    return g;
+}
+
+shell::WeekGrid leaveGrid(const std::vector<LeaveLine>& lines) {
+    shell::WeekGrid g = emptyLeaveGrid();
+    int row = 0;
+    QDate date;
+    for (const LeaveLine& l : lines) {
+        if (l.date != date || row == 0) {
+            date = l.date;
+            g.setText(row, 0, QStringLiteral("Leave Date : ") + data::displayDate(date));
+            g.setShade(row, 0, shell::Shade::LightBlue);
+            row = g.addRow();
+        }
+        g.setText(row, 0, l.teacherName);
+        g.setText(row, 1, leaveText(l.leaveCode));
+        g.setText(row, 2, leaveDays(l.leaveCode));
+        row = g.addRow();
+    }
+    return g;
+}
+
 data::Rows leaveReportRows(data::Database& db, const QDate& from, const QDate& to, int teacherCode) {
     std::vector<std::vector<QVariant>> values;
     for (const LeaveLine& l : leaveLines(db, from, to, teacherCode))
@@ -91,6 +120,30 @@ std::vector<SubstituteLine> substituteLines(data::Database& db, const QDate& dat
              params))
         lines.push_back({r.toInt(0), r.toText(1), r.toText(2), r.toText(3), r.toText(4), r.toText(5)});
     return lines;
+}
+
+shell::WeekGrid substituteGrid(const std::vector<SubstituteLine>& lines) {
+    shell::WeekGrid g = shell::WeekGrid::list({QStringLiteral("Teacher Name"), QStringLiteral("Class Name"),
+                                               QStringLiteral("Division Name"), QStringLiteral("Period"),
+                                               QStringLiteral("Substitute Name")});
+    const int widths[] = {47, 12, 15, 22, 66};
+    for (int c = 0; c < 5; ++c)
+        g.column(c) = {shell::CellAlign::Left, g.text(0, c).leftJustified(widths[c])};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const SubstituteLine& l = lines[i];
+        const int row = g.addRow();
+        if (i == 0 || lines[i - 1].teacherCode != l.teacherCode)
+            g.setText(row, 0, l.teacherName);
+        g.setText(row, 1, l.className);
+        g.setText(row, 2, l.divisionName);
+        g.setText(row, 3, l.periodName);
+        g.setText(row, 4, l.substituteName);
+        if (i + 1 == lines.size() || lines[i + 1].teacherCode != l.teacherCode)
+            g.addRow();
+    }
+    if (lines.empty())
+        g.addRow();
+    return g;
 }
 
 data::Rows substituteReportRows(data::Database& db, const QDate& date, int teacherCode) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/Database.h"
+#include "shell/rules/WeekGrid.h"
 
 namespace substitution {
 
@@ -33,6 +34,10 @@ struct LeaveLine {
 // The absences from `from` to `to` (both included), of one teacher or of all (0), by date and name.
 std::vector<LeaveLine> leaveLines(data::Database& db, const QDate& from, const QDate& to,
                                   int teacherCode = 0);
+// The leave register's grid, without a header: per date a line "Leave Date : <date>" (its cell light
+// blue), then a line per absent teacher (name, leave text, days); one empty line ends it.
+shell::WeekGrid leaveGrid(const std::vector<LeaveLine>& lines);
+shell::WeekGrid emptyLeaveGrid();
 // The same rows for the printed layout, grouped by LeaveDate: LeaveDate, TeacherName, Leave, Leaveday.
 data::Rows leaveReportRows(data::Database& db, const QDate& from, const QDate& to, int teacherCode = 0);
 
@@ -49,6 +54,9 @@ struct SubstituteLine {
 // The covered periods of the date, of one absent teacher or of all (0): by absent teacher's name, then
 // class order and period.
 std::vector<SubstituteLine> substituteLines(data::Database& db, const QDate& date, int teacherCode = 0);
+// The substitute register's grid: "Teacher Name", "Class Name", "Division Name", "Period", "Substitute
+// Name"; the absent teacher's name on his first line only, an empty line after each absent teacher.
+shell::WeekGrid substituteGrid(const std::vector<SubstituteLine>& lines);
 // The same for the printed layout, grouped by TeacherName: TeacherName, ClassName, DivisionName,
 // PeriodName, SubstituteName.
 data::Rows substituteReportRows(data::Database& db, const QDate& date, int teacherCode = 0);

@@ -1,0 +1,187 @@
+#include "substitution/screens/SubstitutionRegisterScreens.h"
+
+#include "output/SubstitutionReports.h"
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Guard.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/WeekGridView.h"
+#include "substitution/rules/SubstitutionRegisters.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QTimer>
+
+namespace substitution {
+
+using modVaviDizer::gcnnVaviDizer;
+
+namespace {
+
+const QString kNoRecord = QStringLiteral("No Record Exists");
+const QString kDatesText = QStringLiteral("'To Date' Should Be Greater Than 'From Date'");
+
+QDateEdit* datePicker(const QString& name, QWidget* parent) {
+    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(name);
+    d->setLocale(QLocale::c());
+    d->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QComboBox* teacherList(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("cboTeacher"));
+    box->setEditable(false);
+    return box;
+}
+
+// The blank entry and the teachers, nothing chosen; filling is not the user's choice.
+void fillTeachers(QComboBox* box, const std::vector<TeacherChoice>& teachers) {
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItem(QStringLiteral(" "), 0);
+    for (const TeacherChoice& t : teachers)
+        box->addItem(t.name, t.code);
+    box->setCurrentIndex(-1);
+}
+
+bool isBlank(const QComboBox* box) { return box->currentText().trimmed().isEmpty(); }
+int chosenTeacher(const QComboBox* box) { return isBlank(box) ? 0 : box->currentData().toInt(); }
+
+void labelled(QGridLayout* grid, const QString& text, QWidget* control, int row, int column) {
+    auto* label = new QLabel(text, control->parentWidget());
+    label->setBuddy(control);
+    grid->addWidget(label, row, column);
+    grid->addWidget(control, row, column + 1);
+}
+
+}   // namespace
+
+// ---- the leave register
+
+frmrptLeaveList::frmrptLeaveList()
+    : RegisterScreen({QStringLiteral("frmrptLeaveList"), QStringLiteral("Leave List"), 35, 7800, 6600,
+                      &emptyLeaveGrid, kNoRecord, false, true, true, Messages::Icon::Information}) {
+    auto* grid = new QGridLayout(choices());
+    grid->setContentsMargins(0, 0, 0, 0);
+    dtpFromDate = datePicker(QStringLiteral("dtpFromDate"), choices());
+    dtpToDate = datePicker(QStringLiteral("dtpToDate"), choices());
+    cboTeacher = teacherList(choices());
+    labelled(grid, QStringLiteral("From  Date :"), dtpFromDate, 0, 0);
+    labelled(grid, QStringLiteral("To Date :"), dtpToDate, 0, 2);
+    labelled(grid, QStringLiteral("Teacher Name :"), cboTeacher, 1, 0);
+    grid->addWidget(cboTeacher, 1, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    shell::ConnectGuarded(cboTeacher, &QComboBox::activated, this, [this] { clearView(); });
+    // The calendar of the To date closing checks the dates at once.
+    const auto closed = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (DatesRefused())
+                Messages::information(kDatesText);
+        });
+    };
+    connect(dtpToDate->calendarWidget(), &QCalendarWidget::clicked, this, closed);
+    connect(dtpToDate->calendarWidget(), &QCalendarWidget::activated, this, closed);
+
+    FillTeacherCombo();
+    dtpFromDate->setFocus();
+}
+
+void frmrptLeaveList::FillTeacherCombo() { fillTeachers(cboTeacher, allTeachers(gcnnVaviDizer)); }
+
+bool frmrptLeaveList::DatesRefused() {
+    if (dtpFromDate->date() <= dtpToDate->date())
+        return false;
+    dtpToDate->setDate(QDate::currentDate());
+    dtpToDate->setFocus();
+    return true;
+}
+
+shell::WeekGrid frmrptLeaveList::view() {
+    if (DatesRefused())
+        refuse(kDatesText);
+    return leaveGrid(
+        leaveLines(gcnnVaviDizer, dtpFromDate->date(), dtpToDate->date(), chosenTeacher(cboTeacher)));
+}
+
+reports::Printout frmrptLeaveList::print() {
+    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    const int teacher = chosenTeacher(cboTeacher);
+    return {output::drLeaveList(leaveReportRows(gcnnVaviDizer, from, to, teacher)),
+            QStringLiteral("LEAVE LIST"), leaveSubHeading(from, to, cboTeacher->currentText())};
+}
+
+QWidget* frmrptLeaveList::cancel() {
+    modVaviDizer::ClearControls(this);
+    FillTeacherCombo();
+    return dtpFromDate;
+}
+
+// ---- the substitute register
+
+frmrptSubstituteList::frmrptSubstituteList()
+    : RegisterScreen({QStringLiteral("frmrptSubstituteList"), QStringLiteral("Substitute List"), 34, 11000,
+                      6600, [] { return substituteGrid({}); }, kNoRecord, false, true, true,
+                      Messages::Icon::Information}) {
+    auto* grid = new QGridLayout(choices());
+    grid->setContentsMargins(0, 0, 0, 0);
+    dtpLeaveDate = datePicker(QStringLiteral("dtpLeaveDate"), choices());
+    cboTeacher = teacherList(choices());
+    labelled(grid, QStringLiteral("Leave Date :"), dtpLeaveDate, 0, 0);
+    labelled(grid, QStringLiteral("Teacher Name :"), cboTeacher, 0, 2);
+    grid->setColumnStretch(3, 1);
+    dtpLeaveDate->installEventFilter(this);
+    shell::ConnectGuarded(cboTeacher, &QComboBox::activated, this, [this] { cutGrid(); });
+    // The list gets its teachers when the date is first left.
+    fillTeachers(cboTeacher, {});
+    dtpLeaveDate->setFocus();
+}
+
+void frmrptSubstituteList::LoadAbsentTeachers() {
+    fillTeachers(cboTeacher, absentTeachers(gcnnVaviDizer, dtpLeaveDate->date()));
+}
+
+void frmrptSubstituteList::cutGrid() {
+    const bool printable = printButton()->isEnabled();
+    clearView();
+    printButton()->setEnabled(printable);
+}
+
+bool frmrptSubstituteList::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving the date for another control of the screen (not for its calendar or a message box).
+    if (watched == dtpLeaveDate && event->type() == QEvent::FocusOut && isLoaded()) {
+        QWidget* to = QApplication::focusWidget();
+        if (to && to != dtpLeaveDate && isAncestorOf(to) && Messages::openCount() == 0)
+            shell::Guarded([this] {
+                LoadAbsentTeachers();
+                cutGrid();
+            });
+    }
+    return RegisterScreen::eventFilter(watched, event);
+}
+
+shell::WeekGrid frmrptSubstituteList::view() {
+    return substituteGrid(substituteLines(gcnnVaviDizer, dtpLeaveDate->date(), chosenTeacher(cboTeacher)));
+}
+
+reports::Printout frmrptSubstituteList::print() {
+    const QDate date = dtpLeaveDate->date();
+    return {output::drSubstituteList(substituteReportRows(gcnnVaviDizer, date, chosenTeacher(cboTeacher))),
+            QStringLiteral("SUBSTITUTE LIST"), substituteSubHeading(date, cboTeacher->currentText())};
+}
+
+QWidget* frmrptSubstituteList::cancel() {
+    modVaviDizer::ClearControls(this);
+    return dtpLeaveDate;
+}
+
+}   // namespace substitution

@@ -1,0 +1,207 @@
+// The leave and substitute register screens: View fills the grid and enables Print, Print previews the
+// layout with the dates and teacher as they stand, nothing found, dates out of order, the substitute
+// register's teacher list following the date; and an absence allotted on the allotment screen shown by
+// the substitute register's preview.
+
+#include "substitution/SubstitutionFixture.h"
+
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/ReportPreview.h"
+#include "shell/screens/WeekGridView.h"
+#include "support/PdfText.h"
+#include "support/ScreenDriver.h"
+#include "support/ScreenTest.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Messages::Answer;
+using modVaviDizer::gcnnVaviDizer;
+using namespace substfixture;
+
+namespace {
+
+QStringList items(const QComboBox* box) {
+    QStringList l;
+    for (int i = 0; i < box->count(); ++i)
+        l << box->itemText(i);
+    return l;
+}
+
+QStringList gridLines(const shell::WeekGrid& g) {
+    QStringList lines;
+    for (int r = 0; r < g.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.columnCount(); ++c)
+            cells << g.text(r, c);
+        lines << cells.join('|');
+    }
+    return lines;
+}
+
+const shell::WeekGrid& gridOf(const testing::ScreenDriver& w) {
+    return w.child<shell::WeekGridView>("msgDetails")->grid();
+}
+
+}   // namespace
+
+class tst_SubstitutionRegisterScreens : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void leaveListViewAndPrint();
+    void leaveListDatesOutOfOrder();
+    void substituteListFollowsTheDate();
+    void allottedByKeyboardThenPreviewed();
+
+private:
+    std::unique_ptr<testing::TestDatabase> m_db;
+    QTemporaryDir m_dir;
+};
+
+void tst_SubstitutionRegisterScreens::init() {
+    m_db = std::make_unique<testing::TestDatabase>();
+    buildSchool(*m_db);
+    modVaviDizer::LoadSchoolTimings();
+}
+
+void tst_SubstitutionRegisterScreens::cleanup() { m_db.reset(); }
+
+void tst_SubstitutionRegisterScreens::leaveListViewAndPrint() {
+    cover(gcnnVaviDizer, kMonday, Asha, 1, 2, 6, 1, 1, 1, Bina);
+    testing::ScreenDriver w("frmrptLeaveList");
+    Messages::Script script;
+    w.child<QDateEdit>("dtpFromDate")->setDate(kMonday);
+    w.child<QDateEdit>("dtpToDate")->setDate(kFriday);
+    QVERIFY(!w.button("cmdPrint")->isEnabled());
+    w.click("cmdView");
+    QCOMPARE(gridLines(gridOf(w)),
+             QStringList({"Leave Date : 15/Jan/2024||", "Asha|Second Half|0.5", "Leave Date : 17/Jan/2024||",
+                          "Esha|First Half|0.5", "Hema|Full Day|1", "||"}));
+    QCOMPARE(gridOf(w).cell(2, 0).shade, shell::Shade::LightBlue);
+    QVERIFY(w.button("cmdPrint")->isEnabled());
+    QCOMPARE(w.focusedName(), QString("cmdPrint"));
+
+    // Print takes the teacher as it stands now.
+    auto* teacher = w.child<QComboBox>("cboTeacher");
+    QCOMPARE(items(teacher).mid(0, 3), QStringList({" ", "Asha", "Bina"}));
+    teacher->setCurrentIndex(teacher->findText("Hema"));
+    output::PreviewRecorder previews;
+    w.click("cmdPrint");
+    QCOMPARE(previews.shown.size(), size_t(1));
+    const QString pdf = m_dir.filePath("leave.pdf");
+    output::renderToPdf(previews.shown.front(), pdf);
+    const QString text = testing::pdfPages(pdf).join('\f');
+    QVERIFY(text.contains("LEAVE LIST"));
+    QVERIFY(text.contains("Teachername : Hema"));
+    QVERIFY(text.simplified().contains("Leave Date : 17-Jan-2024 Hema Full Day 1"));
+    QVERIFY(!text.contains("Asha"));
+
+    // Nothing found.
+    w.child<QDateEdit>("dtpFromDate")->setDate(kSaturday);
+    w.child<QDateEdit>("dtpToDate")->setDate(kSaturday);
+    script.ok();
+    w.click("cmdView");
+    QCOMPARE(script.last(), QString("No Record Exists"));
+    QVERIFY(!w.button("cmdPrint")->isEnabled());
+    QCOMPARE(gridOf(w).rowCount(), 1);
+}
+
+void tst_SubstitutionRegisterScreens::leaveListDatesOutOfOrder() {
+    testing::ScreenDriver w("frmrptLeaveList");
+    Messages::Script script;
+    w.child<QDateEdit>("dtpFromDate")->setDate(kWednesday);
+    w.child<QDateEdit>("dtpToDate")->setDate(kMonday);
+    script.ok();
+    w.click("cmdView");
+    QCOMPARE(script.last(), QString("'To Date' Should Be Greater Than 'From Date'"));
+    QCOMPARE(w.child<QDateEdit>("dtpToDate")->date(), QDate::currentDate());
+    QCOMPARE(w.focusedName(), QString("dtpToDate"));
+    QVERIFY(!w.button("cmdPrint")->isEnabled());
+    // Equal dates pass.
+    w.child<QDateEdit>("dtpFromDate")->setDate(kWednesday);
+    w.child<QDateEdit>("dtpToDate")->setDate(kWednesday);
+    w.click("cmdView");
+    QVERIFY(w.button("cmdPrint")->isEnabled());
+}
+
+void tst_SubstitutionRegisterScreens::substituteListFollowsTheDate() {
+    testing::ScreenDriver w("frmrptSubstituteList");
+    Messages::Script script;
+    auto* teacher = w.child<QComboBox>("cboTeacher");
+    QCOMPARE(items(teacher), QStringList({" "}));
+    w.child<QDateEdit>("dtpLeaveDate")->setFocus();
+    w.child<QDateEdit>("dtpLeaveDate")->setDate(kWednesday);
+    w.key(Qt::Key_Return);
+    QCOMPARE(items(teacher), QStringList({" ", "Esha", "Hema"}));
+    w.click("cmdView");
+    QCOMPARE(gridLines(gridOf(w)),
+             QStringList({"Teacher Name|Class Name|Division Name|Period|Substitute Name", "Esha|X|B|P1|Farid",
+                          "||||", "Hema|X|B|P2|Deepa", "|X|B|P5|Chandra", "|X|B|P7|Chandra", "||||"}));
+    QVERIFY(w.button("cmdPrint")->isEnabled());
+    // Choosing a teacher empties the grid; Print stays as it was and prints that teacher.
+    teacher->setCurrentIndex(teacher->findText("Hema"));
+    emit teacher->activated(teacher->currentIndex());
+    QCOMPARE(gridOf(w).rowCount(), 2);
+    QVERIFY(w.button("cmdPrint")->isEnabled());
+    output::PreviewRecorder previews;
+    w.click("cmdPrint");
+    QCOMPARE(previews.shown.size(), size_t(1));
+    QCOMPARE(previews.shown.front().rows.size(), size_t(3));
+    QCOMPARE(previews.shown.front().reportHeader.items[5].text,
+             QString("Leave Date : 17/Jan/2024   Teacher Name : Hema"));
+    // A date without substitutes.
+    w.child<QDateEdit>("dtpLeaveDate")->setFocus();
+    w.child<QDateEdit>("dtpLeaveDate")->setDate(kFriday);
+    w.key(Qt::Key_Return);
+    QCOMPARE(items(teacher), QStringList({" "}));
+    script.ok();
+    w.click("cmdView");
+    QCOMPARE(script.last(), QString("No Record Exists"));
+    QVERIFY(!w.button("cmdPrint")->isEnabled());
+}
+
+void tst_SubstitutionRegisterScreens::allottedByKeyboardThenPreviewed() {
+    Messages::Script script;
+    {
+        testing::ScreenDriver w("frmSubstituteAllotment");
+        w.child<QDateEdit>("dtpLeave")->setFocus();
+        w.child<QDateEdit>("dtpLeave")->setDate(kWednesday);
+        w.key(Qt::Key_Return);
+        w.keys("Asha");
+        w.key(Qt::Key_Return);
+        w.keys("Fu");
+        w.key(Qt::Key_Return);
+        w.keys("P3");
+        auto* grid = w.child<shell::WeekGridView>("msgTeachers");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 5));
+        script.answer(Answer::Yes);
+        w.key(Qt::Key_Space);
+        QCOMPARE(script.last(), QString("Do You Want To Allot This Teacher As A Substitute ?"));
+    }
+    testing::ScreenDriver r("frmrptSubstituteList");
+    r.child<QDateEdit>("dtpLeaveDate")->setFocus();
+    r.child<QDateEdit>("dtpLeaveDate")->setDate(kWednesday);
+    r.key(Qt::Key_Return);
+    r.click("cmdView");
+    output::PreviewRecorder previews;
+    r.click("cmdPrint");
+    QCOMPARE(previews.shown.size(), size_t(1));
+    const QString pdf = m_dir.filePath("substitutes.pdf");
+    output::renderToPdf(previews.shown.front(), pdf);
+    const QStringList lines = testing::nonEmptyLines(testing::pdfPages(pdf).value(0));
+    QCOMPARE(lines.value(4).trimmed(), QString("SUBSTITUTE LIST"));
+    QVERIFY(
+        lines.join('\n').contains(QRegularExpression("Teacher Name :\\s+Asha\\s*\\n\\s*X\\s+A\\s+P3\\s+Bina")));
+    QCOMPARE(lines.last().trimmed(), QString("1"));
+}
+
+VD_TEST_MAIN(tst_SubstitutionRegisterScreens)
+#include "tst_substitutionregisterscreens.moc"
