@@ -454,6 +454,15 @@ void Transaction::commit() {
     m_done = true;
 }
 
+QString insertStatement(const QString& table, const QStringList& columns) {
+    QStringList names;
+    for (const QString& c : columns)
+        names << quotedIdentifier(c);
+    QStringList marks(columns.size(), QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quotedIdentifier(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
 QString quotedIdentifier(const QString& name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
     if (!plain.match(name).hasMatch())
