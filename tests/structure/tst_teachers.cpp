@@ -829,6 +829,8 @@ void tst_Teachers::screenEnterInDatePickers() {
     }
     sc.box("txtTeacherName")->setFocus();
     QTest::keyClick(sc.box("txtTeacherName"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), sc.child("cmdAddSalutation"));   // passed over, as every add button
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), sc.box("txtTeacherShortName"));
     QVERIFY(script.shown.isEmpty());
 }
@@ -859,6 +861,15 @@ void tst_Teachers::screenAddButtonsRefreshTheirLists() {
     leave("cmdAddBloodGroup");
     QCOMPARE(sc.combo("dbcBloodGroup")->count(), 3);
     QCOMPARE(sc.combo("dbcBloodGroup")->currentText(), QString(" "));
+    // The salutation's button keeps the salutation chosen and offers the one added.
+    masters::setComboText(sc.combo("dbcSalutationName"), "Mr");
+    t.addSalutation(3, "Dr");
+    sc.child<QPushButton>("cmdAddSalutation")->click();
+    QVERIFY(modVaviDizer::FindForm("frmSalutationMaster"));
+    modVaviDizer::FindForm("frmSalutationMaster")->unloadScreen();
+    leave("cmdAddSalutation");
+    QCOMPARE(sc.combo("dbcSalutationName")->count(), 4);
+    QCOMPARE(sc.combo("dbcSalutationName")->currentText(), QString("Mr"));
     leave("cmdAddStateName");
     QCOMPARE(sc.combo("dbcStateName")->count(), 3);
     QCOMPARE(sc.combo("dbcStateName")->currentText(), QString(" "));
