@@ -141,6 +141,7 @@ private Q_SLOTS:
     void failureOnTheSecondInsertLeavesNoRow();
     void clashFromAnotherConnection_data();
     void clashFromAnotherConnection();
+    void allotmentRemovedElsewhere();
     void rowWithoutDayCodeIsNoSlot();
     void checkerHoldsAfterManyClicks();
 
@@ -428,6 +429,22 @@ void tst_ManualPlacement::clashFromAnotherConnection() {
     QCOMPARE(r.told, QStringList{refusal});
     QVERIFY(result.redraw);
     QCOMPARE(int(placed(db()).size()), int(other.split(QLatin1Char(';')).size()));
+}
+
+// The chosen allotment was deleted on another workstation after the screen showed it: nothing is placed
+// for the group's other members either.
+void tst_ManualPlacement::allotmentRemovedElsewhere() {
+    Screen screen(db(), Anna, Six, A, Maths);
+    const Cell cell = screen.cell(Monday, 5);
+    data::Database second;
+    second.open(m_db->path(), testing::kTestKey);
+    second.execute(QStringLiteral("DELETE FROM WorkAllotmentEntry WHERE TeacherCode=? AND ClassCode=? AND "
+                                  "DivisionCode=? AND SubjectCode=?"),
+                   {Anna, Six, A, Maths});
+    Recorder r;
+    QVERIFY(teacherGridClick(db(), screen.week, screen.chosen, cell, r.talk()).redraw);
+    QCOMPARE(r.told, QStringList{texts::kAllotmentGone});
+    QCOMPARE(placed(db()), QStringList());
 }
 
 void tst_ManualPlacement::rowWithoutDayCodeIsNoSlot() {
