@@ -363,7 +363,8 @@ int run(const QString& file) {
     if (generation::phaseOnePeriodsExist(db) || generation::phaseTwoPeriodsExist(db))
         throw Failure{QStringLiteral("%1 holds generated periods already.").arg(file)};
     using clock = std::chrono::steady_clock;
-    const generation::Draw draw = generation::drawsFrom(modVaviDizer::gRandom);
+    modVaviDizer::RandomSequence random;   // as the program draws from its start
+    const generation::Draw draw = generation::drawsFrom(random);
 
     const auto phaseOneStart = clock::now();
     const QString refused = generation::buildFreePeriodDetails(db, week.periodsPerWeek(), week.workingDays);
@@ -372,7 +373,7 @@ int run(const QString& file) {
     generation::ensureSettings(db, week);
     generation::syncClasswiseWorkingDays(db, week.workingDays);
     Stopwatch watch;
-    const generation::RunResult first = generation::runPhaseOne(db, &watch);
+    const generation::RunResult first = generation::runPhaseOne(db, &watch, draw);
     const double phaseOne = millisecondsSince(phaseOneStart);
     if (first.stoppedByUniformCondition())
         throw Failure{generation::uniformConditionMessage(first.uniformFailures)};

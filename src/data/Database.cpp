@@ -25,6 +25,19 @@ bool isBusyCode(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
+
+// Turns the checks of foreign keys on and reads back that they are on: the statement does nothing,
+// without an error, where the library was built without them or inside a transaction.
+bool foreignKeysOn(sqlite3* db) {
+    if (sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA foreign_keys", -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    const bool on = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 1;
+    sqlite3_finalize(stmt);
+    return on;
+}
 }   // namespace
 
 QStringList cipherSettingsStatements() {
@@ -117,7 +130,13 @@ void Database::openHandle(const QString& path, const QString& key, bool create) 
         throw DbError(code,
                       QStringLiteral("The database file %1 cannot be opened: %2").arg(name, engineText));
     }
-    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    // Every relationship of the schema rests on this: a connection that cannot turn it on is not used.
+    if (!foreignKeysOn(db)) {
+        sqlite3_close(db);
+        throw DbError(0, QStringLiteral("The database file %1 cannot be opened: its relationships between "
+                                        "tables cannot be checked.")
+                             .arg(QDir::toNativeSeparators(path)));
+    }
     m_db = db;
     m_path = path;
 }
@@ -433,6 +452,15 @@ void Transaction::commit() {
     else
         m_db.execScript(QStringLiteral("RELEASE ") + savepointName(m_depth));
     m_done = true;
+}
+
+QString insertStatement(const QString& table, const QStringList& columns) {
+    QStringList names;
+    for (const QString& c : columns)
+        names << quotedIdentifier(c);
+    QStringList marks(columns.size(), QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quotedIdentifier(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 QString quotedIdentifier(const QString& name) {

@@ -203,4 +203,8 @@ private:
 // against this rule and quote it. Throws DbError for anything else.
 QString quotedIdentifier(const QString& name);
 
+// "INSERT INTO table (c1, c2, ...) VALUES (?, ?, ...)": one placeholder per column, so that the two lists
+// cannot drift apart. The names come from the caller's code and are checked as quotedIdentifier does.
+QString insertStatement(const QString& table, const QStringList& columns);
+
 }   // namespace data

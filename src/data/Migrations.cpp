@@ -65,6 +65,10 @@ void checkSchemaVersion(Database& db, const std::vector<Migration>& steps) {
                              .arg(known));
 }
 
+namespace {
+int applySteps(Database& db, const std::vector<Migration>& steps, int target);
+}
+
 int applyMigrations(Database& db, const std::vector<Migration>& steps) {
     checkSchemaVersion(db, steps);
     const int target = highestVersion(steps);
@@ -74,16 +78,29 @@ int applyMigrations(Database& db, const std::vector<Migration>& steps) {
     // foreign keys on, dropping the old table would cascade into its children. They are switched off for
     // the steps (only possible outside a transaction) and every reference is checked before the commit.
     const bool outermost = db.transactionDepth() == 0;
-    struct ForeignKeysOff {
-        Database& db;
-        bool on;
-        ~ForeignKeysOff() {
-            if (on)
-                db.execScript(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (!outermost)
+        return applySteps(db, steps, target);
+    db.execScript(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    int applied = 0;
+    try {
+        applied = applySteps(db, steps, target);
+    } catch (...) {
+        // The steps' failure is the one to report. Should the keys not come back on, the connection is
+        // closed rather than left to write without its references checked.
+        try {
+            db.execScript(QStringLiteral("PRAGMA foreign_keys = ON"));
+        } catch (const DbError&) {
+            db.close();
         }
-    } keys{db, outermost};
-    if (outermost)
-        db.execScript(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        throw;
+    }
+    db.execScript(QStringLiteral("PRAGMA foreign_keys = ON"));
+    return applied;
+}
+
+namespace {
+
+int applySteps(Database& db, const std::vector<Migration>& steps, int target) {
     Transaction t(db);
     // Read again under the write lock: another workstation may have brought the file up meanwhile.
     const int from = db.userVersion();
@@ -102,5 +119,7 @@ int applyMigrations(Database& db, const std::vector<Migration>& steps) {
     t.commit();
     return applied;
 }
+
+}   // namespace
 
 }   // namespace data

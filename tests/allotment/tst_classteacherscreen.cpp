@@ -785,7 +785,8 @@ void tst_ClassTeacherScreen::uniformPeriodKeptByPhaseOne() {
     testing::TimeTableChecker checker(gcnnVaviDizer);
     checker.snapshot();
 
-    const generation::RunResult run = generation::runPhaseOne(gcnnVaviDizer, nullptr);
+    const generation::RunResult run =
+        generation::runPhaseOne(gcnnVaviDizer, nullptr, generation::drawsFrom(modVaviDizer::gRandom));
     QVERIFY(!run.stoppedByUniformCondition());
     QCOMPARE(run.maximum, 6);
     QStringList uniform;

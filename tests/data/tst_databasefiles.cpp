@@ -203,6 +203,7 @@ void tst_DatabaseFiles::failedStepLeavesTheFileAsItWas() {
     QCOMPARE(db.userVersion(), 0);
     QVERIFY(!indexExists(db, "TestGood"));
     QVERIFY(!db.inTransaction());
+    QCOMPARE(db.scalar("PRAGMA foreign_keys").toInt(), 1);   // back on after the failure
 }
 
 // A unique column constraint can only go by rebuilding the table; its children must keep their rows and

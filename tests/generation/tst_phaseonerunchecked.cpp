@@ -287,7 +287,7 @@ void tst_PhaseOneRunChecked::runLeavesASoundTimeTable() {
     QCOMPARE(checker.problems(), QStringList());   // the school as prepared is sound
     const int before = placedRows(db);
 
-    const RunResult result = runPhaseOne(db, nullptr);
+    const RunResult result = runPhaseOne(db, nullptr, drawsFrom(modVaviDizer::gRandom));
 
     QVERIFY(!result.stoppedByUniformCondition());
     QCOMPARE(placedRows(db) - before, result.placed);
@@ -371,7 +371,7 @@ void tst_PhaseOneRunChecked::badInputEndsCleanly() {
 
     RunResult result;
     try {
-        result = runPhaseOne(db, nullptr);
+        result = runPhaseOne(db, nullptr, drawsFrom(modVaviDizer::gRandom));
     } catch (const data::DbError&) {
         QCOMPARE(placedRows(db), before);   // rolled back whole
         QVERIFY(readWorkList(db) == listBefore);
@@ -395,7 +395,7 @@ void tst_PhaseOneRunChecked::weekOfNoDaysPlacesNothing() {
     db.execute("UPDATE SchoolSetup SET NoOfWorkingDays = 0");
     const int before = placedRows(db);
     try {
-        const RunResult result = runPhaseOne(db, nullptr);
+        const RunResult result = runPhaseOne(db, nullptr, drawsFrom(modVaviDizer::gRandom));
         QCOMPARE(result.placed, 0);
     } catch (const data::DbError&) {
     }

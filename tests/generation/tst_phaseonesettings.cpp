@@ -344,10 +344,10 @@ void tst_PhaseOneSettings::saveThenLoadReproducesTheSettings() {
     testing::SchoolBuilder(gcnnVaviDizer).week(6, 8, 4).teachers(2, 30).subjects(3).build();
     const QStringList periods = periodNames(gcnnVaviDizer);
     QCOMPARE(periods, (QStringList{"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}));
-    QVERIFY(!loadSettings(gcnnVaviDizer, periods));
+    QVERIFY(!loadPhaseOneSettings(gcnnVaviDizer, periods));
     const PhaseOneSettings s = sample(8);
     saveSettings(gcnnVaviDizer, s, periods, Week{6, 8, 4});
-    const auto loaded = loadSettings(gcnnVaviDizer, periods);
+    const auto loaded = loadPhaseOneSettings(gcnnVaviDizer, periods);
     QVERIFY(loaded);
     compareSettings(*loaded, s);
     // The counts are written beside the marks: two marks, one of them on the short last day.
@@ -362,7 +362,7 @@ void tst_PhaseOneSettings::saveThenLoadReproducesTheSettings() {
     PhaseOneSettings n;
     n.uniformPeriod = "NO";
     saveSettings(gcnnVaviDizer, n, periods, Week{6, 8, 4});
-    compareSettings(*loadSettings(gcnnVaviDizer, periods), n);
+    compareSettings(*loadPhaseOneSettings(gcnnVaviDizer, periods), n);
     QCOMPARE(gcnnVaviDizer.scalar("SELECT COUNT(*) FROM AGP1Master").toInt(), 1);
 }
 
@@ -372,13 +372,14 @@ void tst_PhaseOneSettings::loadAfterThePeriodsPerDayChanged() {
     saveSettings(gcnnVaviDizer, sample(8), periodNames(gcnnVaviDizer), Week{5, 8, 8});
 
     // Fewer periods: the marks of the periods left stay, the dropped period's mark goes.
-    auto fewer = loadSettings(gcnnVaviDizer, {"P1", "P2", "P3", "P4", "P5", "P6"});
+    auto fewer = loadPhaseOneSettings(gcnnVaviDizer, {"P1", "P2", "P3", "P4", "P5", "P6"});
     QVERIFY(fewer);
     QCOMPARE(fewer->teachers[0].free, (std::vector<bool>{true, false, false, false, false, false}));
     QCOMPARE(fewer->subjects[0].free, (std::vector<bool>{false, true, false, false, false, false}));
 
     // More periods: the new ones read as not free.
-    auto more = loadSettings(gcnnVaviDizer, {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10"});
+    auto more =
+        loadPhaseOneSettings(gcnnVaviDizer, {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10"});
     QVERIFY(more);
     QCOMPARE(more->teachers[0].free,
              (std::vector<bool>{true, false, false, false, false, false, false, true, false, false}));
@@ -396,12 +397,12 @@ void tst_PhaseOneSettings::periodNameThatCannotNameAColumnChangesNothing() {
         QVERIFY_THROWS_EXCEPTION(data::DbError,
                                  saveSettings(gcnnVaviDizer, other, {bad, "P2", "P3"}, Week{5, 3, 3}));
         // The load with such a name matches no column and reads the period as not free.
-        const auto loaded = loadSettings(gcnnVaviDizer, {bad, "P2", "P3"});
+        const auto loaded = loadPhaseOneSettings(gcnnVaviDizer, {bad, "P2", "P3"});
         QVERIFY(loaded);
         QCOMPARE(loaded->uniformPeriod, QString("YES"));
         QCOMPARE(loaded->teachers[0].free, (std::vector<bool>{false, false, true}));
     }
-    compareSettings(*loadSettings(gcnnVaviDizer, {"P1", "P2", "P3"}), s);
+    compareSettings(*loadPhaseOneSettings(gcnnVaviDizer, {"P1", "P2", "P3"}), s);
 }
 
 void tst_PhaseOneSettings::defaultSettingsAreSavedWhenNoneExist() {

@@ -587,7 +587,7 @@ void tst_PhaseTwo::checkedOnSyntheticSchools() {
     placeRow(db, "M", rows[1].toInt(1), 1, 2, rows[1].toInt(2), rows[1].toInt(0));
     modVaviDizer::LoadSchoolTimings();
     QCOMPARE(prepareFirstPhase(db).failures, QStringList());
-    const RunResult first = runPhaseOne(db, nullptr);
+    const RunResult first = runPhaseOne(db, nullptr, drawsFrom(modVaviDizer::gRandom));
     testing::TimeTableChecker checker(db);
     checker.snapshot();
     const int allotted = db.scalar("SELECT SUM(NoOfSectionPeriods) FROM WorkAllotmentEntry").toInt();

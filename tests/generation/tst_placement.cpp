@@ -472,12 +472,12 @@ void tst_Placement::runReportsProgress() {
     QFETCH(QStringList, achieved);
     testing::TestDatabase t;
     handSchool(t);
-    modVaviDizer::gRandom.restart();
+    modVaviDizer::RandomSequence random;   // the run's own source: a fresh sequence
     RecordingProgress progress;
     HandList list;
     list.firstGroup = group;
-    const RunResult result =
-        runPhaseOne(t.db(), &progress, {[](data::Database&) { return QStringList(); }, std::ref(list)});
+    const RunResult result = runPhaseOne(t.db(), &progress, drawsFrom(random),
+                                         {[](data::Database&) { return QStringList(); }, std::ref(list)});
     QCOMPARE(list.builds, 2);
     QCOMPARE(result.maximum, 7);
     QCOMPARE(progress.maximum, 7);
@@ -498,7 +498,7 @@ void tst_Placement::runStopsAtTheUniformCondition() {
     HandList list;
     RecordingProgress progress;
     const RunResult result = runPhaseOne(
-        t.db(), &progress,
+        t.db(), &progress, drawsFrom(modVaviDizer::gRandom),
         {[](data::Database&) { return QStringList{QStringLiteral("Class Name : 1    Division Name : A")}; },
          std::ref(list)});
     QVERIFY(result.stoppedByUniformCondition());
@@ -531,7 +531,8 @@ void tst_Placement::failedRunLeavesNothing() {
     HandList list;
     list.failOnBuild = failingBuild;
     const PhaseOneServices services{[](data::Database&) { return QStringList(); }, std::ref(list)};
-    QVERIFY_THROWS_EXCEPTION(data::DbError, runPhaseOne(t.db(), nullptr, services));
+    QVERIFY_THROWS_EXCEPTION(data::DbError,
+                             runPhaseOne(t.db(), nullptr, drawsFrom(modVaviDizer::gRandom), services));
     QVERIFY(!t.db().inTransaction());
     QCOMPARE(t.db().scalar(QStringLiteral("SELECT COUNT(*) FROM VaviDizer")).toInt(), 1);
     const WorkList kept = readWorkList(t.db());

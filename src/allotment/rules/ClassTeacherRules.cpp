@@ -27,7 +27,7 @@ std::vector<ComboEntry> classEntriesInOrder(data::Database& db) {
                            "ORDER BY ClassOrder, ClassCode"));
 }
 
-std::vector<ComboEntry> divisionsOf(data::Database& db, int classCode) {
+std::vector<ComboEntry> classDivisionEntries(data::Database& db, int classCode) {
     return comboEntries(
         db,
         QStringLiteral("SELECT DivisionCode, DivisionName FROM ClassDivisionDetails WHERE ClassCode=? "

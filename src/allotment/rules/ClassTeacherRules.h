@@ -20,9 +20,9 @@ namespace allotment {
 using masters::ComboEntry;
 
 // The lists of the screen's boxes, without their blank entry.
-std::vector<ComboEntry> classEntriesInOrder(data::Database& db);          // above code 0, by ClassOrder
-std::vector<ComboEntry> divisionsOf(data::Database& db, int classCode);   // by name, no blank entry
-std::vector<ComboEntry> allottedTeacherEntries(data::Database& db);       // any allotment row, by name
+std::vector<ComboEntry> classEntriesInOrder(data::Database& db);   // above code 0, by ClassOrder
+std::vector<ComboEntry> classDivisionEntries(data::Database& db, int classCode);   // by name, no blank entry
+std::vector<ComboEntry> allottedTeacherEntries(data::Database& db);   // any allotment row, by name
 // Teachers with an ordinary row of the class-division, each once, by name.
 std::vector<ComboEntry> classDivisionTeacherEntries(data::Database& db, int classCode, int divisionCode);
 // With a teacher (code above 0): his subjects of the class-division's ordinary rows; without one: the

@@ -144,7 +144,7 @@ void frmClassTeacherAllotmentEntry::FillClassCombo() {
 }
 
 void frmClassTeacherAllotmentEntry::FillDivisionCombo() {
-    fillList(cboDivision, divisionsOf(gcnnVaviDizer, comboCode(cboClass)));
+    fillList(cboDivision, classDivisionEntries(gcnnVaviDizer, comboCode(cboClass)));
 }
 
 void frmClassTeacherAllotmentEntry::FillAllottedTeacherCombo() {

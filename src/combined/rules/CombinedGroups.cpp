@@ -445,10 +445,12 @@ SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
         QStringLiteral("UPDATE WorkAllotmentEntry SET %1=?, %2=? WHERE %3 AND COALESCE(%4,'')<>'Y'")
             .arg(QLatin1String(col.flag), QLatin1String(col.number), kFourCodes, QLatin1String(col.system)),
         {kindId(save.kind), n, main.teacher, main.classCode, main.division, main.subject});
-    const QString insert = QStringLiteral("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, "
-                                          "DivisionCode, SubjectCode, NoOfSectionPeriods, "
-                                          "CP, CC, CT, CPGroupNo, CCGroupNo, CTGroupNo, CCSystem, CTSystem) "
-                                          "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const QString insert = data::insertStatement(
+        QStringLiteral("WorkAllotmentEntry"),
+        {QStringLiteral("TeacherCode"), QStringLiteral("ClassCode"), QStringLiteral("DivisionCode"),
+         QStringLiteral("SubjectCode"), QStringLiteral("NoOfSectionPeriods"), QStringLiteral("CP"),
+         QStringLiteral("CC"), QStringLiteral("CT"), QStringLiteral("CPGroupNo"), QStringLiteral("CCGroupNo"),
+         QStringLiteral("CTGroupNo"), QStringLiteral("CCSystem"), QStringLiteral("CTSystem")});
     for (const Allotment& s : systemRows) {
         if (teacherKind)
             db.execute(insert,

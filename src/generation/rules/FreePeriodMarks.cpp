@@ -85,7 +85,7 @@ QString teacherWeeklyPeriods(data::Database& db, int teacherCode) {
     return rows.empty() ? QString() : rows.front().toText(0);
 }
 
-bool allotmentExists(data::Database& db) {
+bool anyAllotmentExists(data::Database& db) {
     return db.exists(QStringLiteral("SELECT 1 FROM WorkAllotmentEntry"));
 }
 

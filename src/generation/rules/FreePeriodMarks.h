@@ -37,7 +37,7 @@ std::optional<QString> subjectMarkRefusal(data::Database& db, const Week& week, 
 QString teacherWeeklyPeriods(data::Database& db, int teacherCode);
 
 // Whether any work allotment row exists: without one there is nothing to generate.
-bool allotmentExists(data::Database& db);
+bool anyAllotmentExists(data::Database& db);
 
 // The placed periods (every VaviDizer row) as a share of all allotted periods, rounded to one decimal
 // place with a half going to the even digit, written without a trailing ".0" ("62.5", "100"); nothing

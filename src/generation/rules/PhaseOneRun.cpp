@@ -25,11 +25,12 @@ int RunResult::share() const {
     return int(value / max * 100.0f);
 }
 
-RunResult runPhaseOne(data::Database& db, RunProgress* progress) {
-    return runPhaseOne(db, progress, PhaseOneServices{uniformConditionFailures, buildAutoGenPhase1});
+RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& draw) {
+    return runPhaseOne(db, progress, draw, PhaseOneServices{uniformConditionFailures, buildAutoGenPhase1});
 }
 
-RunResult runPhaseOne(data::Database& db, RunProgress* progress, const PhaseOneServices& services) {
+RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& draw,
+                      const PhaseOneServices& services) {
     RunResult result;
     // Everything the run writes (the work list twice, the placed periods) stands or falls together.
     data::Transaction tx(db);
@@ -50,7 +51,7 @@ RunResult runPhaseOne(data::Database& db, RunProgress* progress, const PhaseOneS
     const int maximum = std::max(1, result.maximum);
     if (progress)
         progress->started(maximum);
-    PhaseOnePlacement placement(placer, drawsFrom(modVaviDizer::gRandom), progress, maximum, allotted);
+    PhaseOnePlacement placement(placer, draw, progress, maximum, allotted);
     placement.placeAll(list);
     result.placed = placement.written();
     if (progress)

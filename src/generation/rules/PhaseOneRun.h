@@ -3,6 +3,7 @@
 // list, the placement of its four groups and the work list rebuilt afterwards, all in one transaction.
 // The questions that come before a run (classes short of or over their week) belong to the screen.
 
+#include "generation/rules/SlotPlacer.h"
 #include "generation/rules/WorkList.h"
 
 #include <QString>
@@ -44,9 +45,9 @@ struct RunResult {
 
 // Runs phase I on db (whose school, allotment, settings, free-period details and class-wise working
 // days are in place). Throws data::DbError on a database failure, with everything of the run rolled
-// back. Draws come from the program's one random source, so the same database and program start give
-// the same time table.
-RunResult runPhaseOne(data::Database& db, RunProgress* progress);
+// back. Every random choice is taken from draw (the program passes its one sequence, so the same
+// database and program start give the same time table).
+RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& draw);
 
 // The two services a run leans on, so that a test can hand in its own check and work list; the run
 // above uses uniformConditionFailures and buildAutoGenPhase1.
@@ -54,6 +55,7 @@ struct PhaseOneServices {
     std::function<QStringList(data::Database&)> uniformCheck;
     std::function<WorkList(data::Database&, bool uniformPeriods)> buildWorkList;
 };
-RunResult runPhaseOne(data::Database& db, RunProgress* progress, const PhaseOneServices& services);
+RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& draw,
+                      const PhaseOneServices& services);
 
 }   // namespace generation

@@ -115,7 +115,7 @@ QStringList periodNames(data::Database& db) {
 
 bool settingsExist(data::Database& db) { return db.exists(QStringLiteral("SELECT 1 FROM AGP1Master")); }
 
-std::optional<PhaseOneSettings> loadSettings(data::Database& db, const QStringList& periods) {
+std::optional<PhaseOneSettings> loadPhaseOneSettings(data::Database& db, const QStringList& periods) {
     const data::Rows master = db.select(QStringLiteral("SELECT UniformPeriod FROM AGP1Master LIMIT 1"));
     if (master.empty())
         return std::nullopt;
@@ -159,7 +159,7 @@ void deleteSettings(data::Database& db) {
 
 PhaseOneSettings ensureSettings(data::Database& db, const Week& week) {
     const QStringList periods = periodNames(db);
-    if (auto saved = loadSettings(db, periods))
+    if (auto saved = loadPhaseOneSettings(db, periods))
         return *saved;
     PhaseOneSettings s;
     s.uniformPeriod = QStringLiteral("NO");

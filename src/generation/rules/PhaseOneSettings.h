@@ -58,7 +58,7 @@ bool settingsExist(data::Database& db);
 // The saved settings, or nothing when none are saved. Period columns are matched by name: a period the
 // tables do not know reads as not free, and a stored column no longer among the periods is ignored, so a
 // change of the periods per day since the save never fails a load.
-std::optional<PhaseOneSettings> loadSettings(data::Database& db, const QStringList& periods);
+std::optional<PhaseOneSettings> loadPhaseOneSettings(data::Database& db, const QStringList& periods);
 
 // Replaces all four tables in one transaction; on any failure nothing changes and DbError is thrown.
 void saveSettings(data::Database& db, const PhaseOneSettings& settings, const QStringList& periods,

@@ -27,7 +27,7 @@ QHash<int, int> readFreeTypes(data::Database& db) {
 
 NoPeriods readNoPeriods(data::Database& db) {
     NoPeriods no;
-    if (const auto settings = loadSettings(db, periodNames(db))) {
+    if (const auto settings = loadPhaseOneSettings(db, periodNames(db))) {
         addFreePeriods(settings->teachers, no.teacherPeriods);
         addFreePeriods(settings->subjects, no.subjectPeriods);
     }

@@ -283,7 +283,7 @@ WorkList buildAutoGenPhase1(data::Database& db, bool uniformPeriods) {
     const Allotments allotments(db);
     // The settings tables are read by column name: a missing table, or one whose period columns no
     // longer match the periods, names no set teacher or subject beyond the rows it holds.
-    const std::optional<PhaseOneSettings> settings = loadSettings(db, periodNames(db));
+    const std::optional<PhaseOneSettings> settings = loadPhaseOneSettings(db, periodNames(db));
     Builder builder(db, allotments);
     if (uniformPeriods)
         builder.addClassTeachers();

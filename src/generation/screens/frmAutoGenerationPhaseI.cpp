@@ -343,7 +343,7 @@ void frmAutoGenerationPhaseI::clearScreen() {
 void frmAutoGenerationPhaseI::LoadData() {
     QScopedValueRollback quiet(m_quiet, m_quiet + 1);
     clearScreen();
-    const std::optional<PhaseOneSettings> saved = loadSettings(gcnnVaviDizer, m_periods);
+    const std::optional<PhaseOneSettings> saved = loadPhaseOneSettings(gcnnVaviDizer, m_periods);
     if (!saved)
         return;
     masters::setComboText(cboUniformPeriod, saved->uniformPeriod.trimmed());

@@ -73,7 +73,7 @@ void frmAutoGenerationPhaseI::cmdProcess_Click() {
                            "Without Filling These Periods You Can Proceed With 'Auto Generation'\r"
                            "Do You Want To Proceed ?")))
         return;
-    if (!allotmentExists(gcnnVaviDizer)) {
+    if (!anyAllotmentExists(gcnnVaviDizer)) {
         Messages::information(QStringLiteral("No Periods Exists For Auto Generation Phase I"));
         cmdProcess->setEnabled(false);
         cmdEdit->setFocus();
@@ -84,7 +84,7 @@ void frmAutoGenerationPhaseI::cmdProcess_Click() {
     setRunning(true);
     try {
         const WaitCursor wait;
-        result = runPhaseOne(gcnnVaviDizer, this);
+        result = runPhaseOne(gcnnVaviDizer, this, drawsFrom(modVaviDizer::gRandom));
     } catch (const data::DbError& e) {
         // The run's transaction is rolled back: nothing of it stands.
         endRun();

@@ -164,7 +164,7 @@ std::optional<StoredSchool> loadSchool(data::Database& db) {
 
 bool schoolExists(data::Database& db) { return db.exists(QStringLiteral("SELECT 1 FROM SchoolSetup")); }
 
-bool hasPlacedPeriods(data::Database& db) {
+bool anyPeriodPlaced(data::Database& db) {
     return db.exists(QStringLiteral("SELECT 1 FROM VaviDizer WHERE DayCode > 0"));
 }
 

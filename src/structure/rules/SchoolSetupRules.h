@@ -50,7 +50,7 @@ struct Day {
 std::vector<Day> days(data::Database& db);
 
 // What the time table, the teachers and the substitutions hold that the week must keep room for.
-bool hasPlacedPeriods(data::Database& db);     // a placed period with a day code
+bool anyPeriodPlaced(data::Database& db);      // a placed period with a day code
 bool autoGenerationDone(data::Database& db);   // a period placed by either generation phase
 int highestPlacedDay(data::Database& db);
 int highestPlacedPeriod(data::Database& db);

@@ -95,10 +95,16 @@ data::Params columnValues(const TeacherEntry& e) {
             e.seniority};
 }
 
-const QString kColumns = QStringLiteral("SalutationCode, TeacherName, TeacherShortName, DOB, MaritalStatus, "
-                                        "WeddingDate, JoiningDate, FHName, Address1, Address2, CityCode, "
-                                        "Pincode, Telephone, BloodGroupCode, Qualification, NoOfPeriods, "
-                                        "SeniorityNo");
+const QStringList kColumnList = {QStringLiteral("SalutationCode"),   QStringLiteral("TeacherName"),
+                                 QStringLiteral("TeacherShortName"), QStringLiteral("DOB"),
+                                 QStringLiteral("MaritalStatus"),    QStringLiteral("WeddingDate"),
+                                 QStringLiteral("JoiningDate"),      QStringLiteral("FHName"),
+                                 QStringLiteral("Address1"),         QStringLiteral("Address2"),
+                                 QStringLiteral("CityCode"),         QStringLiteral("Pincode"),
+                                 QStringLiteral("Telephone"),        QStringLiteral("BloodGroupCode"),
+                                 QStringLiteral("Qualification"),    QStringLiteral("NoOfPeriods"),
+                                 QStringLiteral("SeniorityNo")};
+const QString kColumns = kColumnList.join(QStringLiteral(", "));
 
 void updateTeacher(data::Database& db, int code, const TeacherEntry& e) {
     data::Params params = columnValues(e);
@@ -121,10 +127,13 @@ void insertTeacher(data::Database& db, int code, const TeacherEntry& e) {
     for (const QVariant& v : columnValues(e))
         params.push_back(v);
     // A new teacher is nobody's class teacher yet.
-    db.execute(QStringLiteral("INSERT INTO TeacherMaster (TeacherCode, %1, ClassCode, DivisionCode, "
-                              "SubjectCode, PeriodCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                              "?, ?, ?, ?, 0, 0, 0, 0)")
-                   .arg(kColumns),
+    params.insert(params.end(), {0, 0, 0, 0});
+    db.execute(data::insertStatement(
+                   QStringLiteral("TeacherMaster"),
+                   QStringList{QStringLiteral("TeacherCode")}
+                       << kColumnList
+                       << QStringList{QStringLiteral("ClassCode"), QStringLiteral("DivisionCode"),
+                                      QStringLiteral("SubjectCode"), QStringLiteral("PeriodCode")}),
                params);
 }
 

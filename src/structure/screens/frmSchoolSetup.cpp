@@ -309,7 +309,7 @@ void frmSchoolSetup::cmdEdit_Click() {
     fraMain->setEnabled(true);
     // Placed periods hold day codes counted from the first day: the first day stays while there are any.
     bool placed = false;
-    reported([&] { placed = hasPlacedPeriods(gcnnVaviDizer); });
+    reported([&] { placed = anyPeriodPlaced(gcnnVaviDizer); });
     cboFirstDayOfTheWeek->setEnabled(!placed);
     cmdSave->setFocus();
 }
