@@ -14,6 +14,7 @@
 #include "generation/screens/frmPendingPeriods.h"
 #include "masters/screens/MasterScreen.h"
 #include "placement/screens/frmManualPeriodsEntry.h"
+#include "reports/screens/MasterLists.h"
 #include "reports/screens/frmrptWorkAllotmentEntryFormat.h"
 #include "reports/screens/frmrptWorkAllotmentNonTalliedclasses.h"
 #include "reports/screens/frmrptWorkAllottmentDetails.h"
@@ -74,6 +75,8 @@ void RegisterScreens() {
          &make<reports::frmrptWorkAllotmentNonTalliedclasses>},
         {QStringLiteral("frmrptWorkAllottmentDetails"), &make<reports::frmrptWorkAllottmentDetails>},
         {QStringLiteral("frmrptWorkAllotmentEntryFormat"), &make<reports::frmrptWorkAllotmentEntryFormat>},
+        {QStringLiteral("frmrptSubjectList"), &make<reports::frmrptSubjectList>},
+        {QStringLiteral("frmrptTeachersList"), &make<reports::frmrptTeachersList>},
         {QStringLiteral("frmSubstituteAllotment"), &make<substitution::frmSubstituteAllotment>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
