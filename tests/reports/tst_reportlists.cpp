@@ -70,20 +70,11 @@ private slots:
     }
     void cleanup() { m_test.reset(); }
 
-    void subjectsAndTeachersByNameWithoutSeedRows() {
-        QCOMPARE(describe(subjectListRows(db()), {"Rowno", "SubjectName", "SubjectShortName"}),
-                 QStringList({"1|Art|ART", "2|english|ENG", "3|Maths|MAT"}));
-        QCOMPARE(describe(teachersListRows(db()), {"RowNo", "TeacherName", "TeacherShortName"}),
-                 QStringList({"1|alpha|ALP", "2|Beta|BET", "3|O'Neil|ONE", "4|Zeta|ZET"}));
-    }
-
     void emptyMastersListNothing() {
         db().execute(QStringLiteral("DELETE FROM VaviDizer"));
         db().execute(QStringLiteral("DELETE FROM WorkAllotmentEntry"));
         db().execute(QStringLiteral("DELETE FROM SubjectMaster WHERE SubjectCode > 0"));
         db().execute(QStringLiteral("DELETE FROM TeacherMaster WHERE TeacherCode > 0"));
-        QVERIFY(subjectListRows(db()).empty());
-        QVERIFY(teachersListRows(db()).empty());
         QVERIFY(classTeacherRows(db()).empty());
         QVERIFY(workingHourRows(db()).empty());
         QVERIFY(freeTeacherRows(db(), 1, 1).empty());

@@ -18,23 +18,6 @@ QString placeholders(const std::vector<int>& codes, data::Params& params) {
 
 }   // namespace
 
-// A row's number counts the listed rows whose name is at or before its own, its equal names included.
-data::Rows subjectListRows(data::Database& db) {
-    return db.select(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM SubjectMaster z WHERE z.SubjectCode > 0 AND z.SubjectName <= "
-        "a.SubjectName)"
-        " AS Rowno, a.SubjectName, a.SubjectShortName"
-        " FROM SubjectMaster a WHERE a.SubjectCode > 0 ORDER BY a.SubjectName, a.SubjectCode"));
-}
-
-data::Rows teachersListRows(data::Database& db) {
-    return db.select(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM TeacherMaster z WHERE z.TeacherCode > 0 AND z.TeacherName <= "
-        "a.TeacherName)"
-        " AS RowNo, a.TeacherName, a.TeacherShortName"
-        " FROM TeacherMaster a WHERE a.TeacherCode > 0 ORDER BY a.TeacherName, a.TeacherCode"));
-}
-
 data::Rows classTeacherRows(data::Database& db) {
     return db.select(QStringLiteral(
         "SELECT b.ClassName, c.DivisionName, a.TeacherName, COALESCE(e.SubjectName, '') AS SubjectName,"

@@ -1,5 +1,5 @@
 #pragma once
-// The read-only lists of the Reports menu: subjects, teachers, class teachers, teacher details,
+// The read-only lists of the Reports menu: class teachers, teacher details,
 // combined (conditional) periods, the teachers' weekly working hours and the teachers free in one
 // period. Each gives the rows its grid and its printed layout show, in their order, with the column
 // names the layout binds. Rows with code 0 (the seed rows that stand for "none") are never listed nor
@@ -13,16 +13,12 @@
 
 namespace reports {
 
-// Every subject, by name: Rowno, SubjectName, SubjectShortName.
-data::Rows subjectListRows(data::Database& db);
-// Every teacher, by name: RowNo, TeacherName, TeacherShortName.
-data::Rows teachersListRows(data::Database& db);
+// The subject and teachers lists are Lists.h's; the teachers of the details list are
+// AllotmentRegisters.h's teacherChoices.
 
 // Every class teacher, by class code then division code: ClassName, DivisionName, TeacherName,
 // SubjectName, PeriodName (empty without a uniform period).
 data::Rows classTeacherRows(data::Database& db);
-
-// The teachers of the details list are AllotmentRegisters.h's teacherChoices.
 
 // The date a teacher-details register prints.
 enum class TeacherDate { Birth, Joining, Wedding };
