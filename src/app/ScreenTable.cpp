@@ -11,6 +11,7 @@
 #include "combined/screens/frmCombinedSubjectEntry.h"
 #include "generation/screens/frmAutoGenerationPhaseI.h"
 #include "generation/screens/frmPendingPeriods.h"
+#include "maintenance/screens/frmGetPassword.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"
@@ -66,6 +67,12 @@ void RegisterScreens() {
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{
         {QStringLiteral("mnuLock"), &shell::frmStartLock::Lock},
+        {QStringLiteral("mnuDeleteWorkAllotmentEntries"), [] { maintenance::frmGetPassword::Show(1); }},
+        {QStringLiteral("mnuDeleteManualVaviDizerEntries"), [] { maintenance::frmGetPassword::Show(2); }},
+        {QStringLiteral("mnuDeleteAutoGenerationPhase1Entries"),
+         [] { maintenance::frmGetPassword::Show(3); }},
+        {QStringLiteral("mnuDeleteAutoGenerationPhase2Entries"),
+         [] { maintenance::frmGetPassword::Show(4); }},
     };
     shell::RegisterScreens(std::move(screens), std::move(commands));
 }

@@ -70,24 +70,36 @@ void restrictToOwner(const QString& path) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+namespace {
+void writeSetting(const QString& path, const QString& name, const QString& value, const QString& what) {
+    // Owner-only before the value goes in, so it is never readable by others, not even for a moment.
+    restrictToOwner(path);
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(name, value);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw DbError(0, QStringLiteral("%1 cannot be written into the settings file %2.")
+                                 .arg(what, QDir::toNativeSeparators(path)));
+    }
+    restrictToOwner(path);
+}
+}   // namespace
+
 void storeDatabaseKey(const QString& folder, const QString& key) {
     const QString path = settingsPath(folder);
     if (!loadSettings(folder).databaseKey.isEmpty())
         throw DbError(0, QStringLiteral("The settings file %1 holds a database password already; it is never "
                                         "replaced.")
                              .arg(QDir::toNativeSeparators(path)));
-    // Owner-only before the key goes in, so the key is never readable by others, not even for a moment.
-    restrictToOwner(path);
-    {
-        QSettings ini(path, QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Database/Password"), key);
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            throw DbError(0,
-                          QStringLiteral("The database password cannot be written into the settings file %1.")
-                              .arg(QDir::toNativeSeparators(path)));
-    }
-    restrictToOwner(path);
+    writeSetting(path, QStringLiteral("Database/Password"), key, QStringLiteral("The database password"));
+}
+
+void storeUtilityPasswordHash(const QString& folder, const QString& hash) {
+    const QString path = settingsPath(folder);
+    loadSettings(folder);   // a missing or unreadable file is refused, never made anew
+    writeSetting(path, QStringLiteral("Utilities/PasswordHash"), hash,
+                 QStringLiteral("The utilities' password"));
 }
 
 QStringList requiredTables(DatabaseKind kind) {

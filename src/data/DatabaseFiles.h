@@ -27,6 +27,10 @@ Settings loadSettings(const QString& folder);
 // databases made with it would no longer open), and leaves the file readable by its owner only.
 void storeDatabaseKey(const QString& folder, const QString& key);
 
+// Writes the hash of the delete utilities' password into VaviDizer.ini (which must exist), in place of
+// the one there; the file stays readable by its owner only.
+void storeUtilityPasswordHash(const QString& folder, const QString& hash);
+
 // True when the file or folder is marked read-only: no write permission for anyone. Such a file or folder
 // is refused whoever runs the program, even where the system would still let it write.
 bool isMarkedReadOnly(const QString& path);

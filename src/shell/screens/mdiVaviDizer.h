@@ -36,7 +36,6 @@ public:
     void openMenuItem(const QString& name);
     void mnuClose_Click();
     void mnufrmManualPeriodsEntry_Click();
-    void showPasswordPrompt(int deleteValue);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
