@@ -6,17 +6,21 @@
 //                                       a school written into a database made by init, with class
 //                                       teachers keeping a uniform period, set teachers and subjects,
 //                                       and combined groups
-//     bench_generation run FILE         phase I on that school, as Process runs it
+//     bench_generation run FILE         phase I on that school, as Process runs it, then the tests'
+//                                       time-table checker on what it wrote
 //
 // The last line printed is the result; failures go to the error output with exit code 1.
 
+#include "allotment/rules/ClassTeacherRules.h"
 #include "combined/rules/CombinedGroups.h"
 #include "data/DatabaseFiles.h"
 #include "generation/rules/FreePeriodDetails.h"
+#include "generation/rules/FreePeriodMarks.h"
 #include "generation/rules/PhaseOneRun.h"
 #include "generation/rules/PhaseOneSettings.h"
 #include "shell/rules/modVaviDizer.h"
 #include "support/SchoolBuilder.h"
+#include "support/TimeTableChecker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,10 +120,13 @@ struct AllottedRow {
     int periods = 0;
 };
 
-// Work for every group of phase I on a freshly allotted school: each class-division's first allotment
-// row gets a class teacher with a uniform period, pairs of other rows of equal periods in different
-// class-divisions become combined subject groups, every twelfth class-division shares one row with the
-// next one as a combined class, and teachers and subjects get free periods, with the option "YES".
+// Work for every group of phase I on a freshly allotted school, made as a user would make it on the
+// screens: each class-division's first allotment row gets a class teacher with a uniform period, pairs of
+// other rows of equal periods in different class-divisions become combined subject groups, every twelfth
+// class-division shares one row with the next one as a combined class, and teachers and subjects get a
+// free period each, with the option "YES". A free period the phase I screen would refuse (a class
+// teacher's uniform period, a period a teacher's load needs) is never chosen: a school no screen can make
+// is no measure of the engine.
 PhaseOneWork addPhaseOneWork(data::Database& db, int days, int periodsPerDay, std::uint32_t seed) {
     std::mt19937 rng(seed ^ 0x5eedu);
     auto pick = [&rng](int lo, int hi) { return lo + int(rng() % std::uint32_t(hi - lo + 1)); };
@@ -138,10 +145,10 @@ PhaseOneWork addPhaseOneWork(data::Database& db, int days, int periodsPerDay, st
         const auto& a = rows[i].codes;
         if (classDivisionsWithTeacher.count({a.classCode, a.division}) || classTeachers.count(a.teacher))
             continue;
-        db.execute(
-            QStringLiteral("UPDATE TeacherMaster SET ClassCode = ?, DivisionCode = ?, SubjectCode = ?, "
-                           "PeriodCode = ? WHERE TeacherCode = ?"),
-            {a.classCode, a.division, a.subject, pick(1, periodsPerDay), a.teacher});
+        const allotment::ClassTeacherChoice choice{a.classCode, a.division, a.teacher, a.subject,
+                                                   pick(1, periodsPerDay)};
+        if (allotment::saveClassTeacher(db, choice, false) != allotment::ClassTeacherSave::Saved)
+            continue;
         classTeachers.insert(a.teacher);
         classDivisionsWithTeacher.insert({a.classCode, a.division});
         taken.insert(i);
@@ -185,43 +192,95 @@ PhaseOneWork addPhaseOneWork(data::Database& db, int days, int periodsPerDay, st
         }
     }
 
-    // Up to seven teachers and three subjects kept free in one period each.
+    // Up to seven teachers and three subjects kept free in one period each, from the highest codes down,
+    // each in the first period of a random order that the phase I screen lets the user mark.
+    const shell::Week week = shell::storedWeek(db);
     const QStringList periods = generation::periodNames(db);
+    const generation::Validity validity = generation::checkClassTeacherClashes(db, week);
     generation::PhaseOneSettings settings;
     settings.uniformPeriod = QStringLiteral("YES");
+    auto markOnePeriod = [&](generation::FreeRow& row, const auto& refusal) {
+        row.free.assign(size_t(periods.size()), false);
+        std::vector<int> order;
+        for (int p = 1; p <= int(periods.size()); ++p)
+            order.insert(order.begin() + pick(0, int(order.size())), p);
+        for (int p : order)
+            if (!refusal(row, p)) {
+                row.free[size_t(p - 1)] = true;
+                return true;
+            }
+        return false;
+    };
     const int teachers = db.scalar(QStringLiteral("SELECT MAX(TeacherCode) FROM TeacherMaster")).toInt();
-    const int subjects = db.scalar(QStringLiteral("SELECT MAX(SubjectCode) FROM SubjectMaster")).toInt();
-    // A row of the given master kept free in one period drawn at random.
-    auto freeRow = [&](int code, const QString& nameQuery) {
+    for (int code = teachers; code > 0 && int(settings.teachers.size()) < generation::kMaxFreeTeachers;
+         --code) {
+        // A teacher kept free gives up a period a day, so his weekly periods come down to his load, as
+        // the teacher master lets them, where the week leaves room for that.
+        const int load = db.scalar(QStringLiteral("SELECT COALESCE(SUM(NoOfSectionPeriods), 0) FROM "
+                                                  "WorkAllotmentEntry WHERE TeacherCode = ? AND "
+                                                  "COALESCE(CCSystem, '') = ''"),
+                                   {code})
+                             .toInt();
         generation::FreeRow row;
         row.code = code;
-        row.name = db.scalar(nameQuery, {code}).toString();
-        row.free.assign(size_t(periods.size()), false);
-        row.free[size_t(pick(0, int(periods.size()) - 1))] = true;
-        return row;
-    };
-    for (int k = 0; k < std::min(generation::kMaxFreeTeachers, teachers); ++k) {
-        generation::FreeRow row = freeRow(
-            teachers - k, QStringLiteral("SELECT TeacherName FROM TeacherMaster WHERE TeacherCode = ?"));
-        row.noOfPeriods =
-            db.scalar(QStringLiteral("SELECT NoOfPeriods FROM TeacherMaster WHERE TeacherCode = ?"),
-                      {row.code})
+        row.name =
+            db.scalar(QStringLiteral("SELECT TeacherName FROM TeacherMaster WHERE TeacherCode = ?"), {code})
                 .toString();
+        row.noOfPeriods = QString::number(std::max(load, 1));
+        const bool marked = markOnePeriod(row, [&](const generation::FreeRow& r, int p) {
+            return generation::teacherMarkRefusal(db, week, true, &validity, r, p).has_value();
+        });
+        if (!marked)
+            continue;
+        db.execute(QStringLiteral("UPDATE TeacherMaster SET NoOfPeriods = ? WHERE TeacherCode = ?"),
+                   {row.noOfPeriods.toInt(), code});
         settings.teachers.push_back(row);
     }
-    for (int k = 0; k < std::min(generation::kMaxFreeSubjects, subjects); ++k)
-        settings.subjects.push_back(freeRow(
-            subjects - k, QStringLiteral("SELECT SubjectName FROM SubjectMaster WHERE SubjectCode = ?")));
-    const int lastDay = db.scalar(QStringLiteral("SELECT PeriodsOnLastWorkingDay FROM SchoolSetup")).toInt();
-    generation::saveSettings(db, settings, periods, generation::Week{days, periodsPerDay, lastDay});
+    const int subjects = db.scalar(QStringLiteral("SELECT MAX(SubjectCode) FROM SubjectMaster")).toInt();
+    for (int code = subjects; code > 0 && int(settings.subjects.size()) < generation::kMaxFreeSubjects;
+         --code) {
+        generation::FreeRow row;
+        row.code = code;
+        row.name =
+            db.scalar(QStringLiteral("SELECT SubjectName FROM SubjectMaster WHERE SubjectCode = ?"), {code})
+                .toString();
+        const auto teachersOfSubject = generation::subjectTeachers(db, code, row.name);
+        const bool marked = markOnePeriod(row, [&](const generation::FreeRow& r, int p) {
+            return generation::subjectMarkRefusal(db, week, true, {}, r, p, teachersOfSubject).has_value();
+        });
+        if (!marked)
+            continue;
+        settings.subjects.push_back(row);
+        settings.subjectTeachers.insert(settings.subjectTeachers.end(), teachersOfSubject.begin(),
+                                        teachersOfSubject.end());
+    }
+    generation::saveSettings(db, settings, periods, week);
     work.setTeachers = int(settings.teachers.size());
     work.setSubjects = int(settings.subjects.size());
-    const int perWeek = modVaviDizer::PeriodsPerWeek(days, periodsPerDay, lastDay);
+    const int perWeek = week.periodsPerWeek();
     const QString refused = generation::buildFreePeriodDetails(db, perWeek, days);
     if (!refused.isEmpty())
         throw Failure{refused};
     tx.commit();
     return work;
+}
+
+// The builder's names are longer than the screens take (class names of 4 characters, teachers' short
+// names of 3), and its teachers have no salutation, which the teacher master requires.
+void fitNamesToTheScreens(data::Database& db) {
+    data::Transaction tx(db);
+    db.execute(
+        QStringLiteral("UPDATE ClassDivisionMaster SET ClassName = 'C' || ClassCode WHERE ClassCode > 0"));
+    db.execute(
+        QStringLiteral("INSERT INTO SalutationMaster (SalutationCode, SalutationName) VALUES (1, 'Mr.')"));
+    db.execute(QStringLiteral("UPDATE TeacherMaster SET SalutationCode = 1 WHERE TeacherCode > 0"));
+    for (const data::Row& r :
+         db.select(QStringLiteral("SELECT TeacherCode FROM TeacherMaster WHERE TeacherCode > 0"))) {
+        const int code = r.toInt(0);
+        db.execute(QStringLiteral("UPDATE TeacherMaster SET TeacherShortName = ? WHERE TeacherCode = ?"),
+                   {QString::number(code, 36).toUpper().rightJustified(3, QLatin1Char('0')), code});
+    }
+    tx.commit();
 }
 
 // N classes of one division each, N teachers, a week of D days of P periods and allotments filling the
@@ -230,7 +289,7 @@ int synthetic(const QString& file, const QStringList& args) {
     const auto values =
         options(args, {QStringLiteral("classes"), QStringLiteral("teachers"), QStringLiteral("days"),
                        QStringLiteral("periods"), QStringLiteral("share"), QStringLiteral("seed")});
-    const int classes = number(values, QStringLiteral("classes"), 1, 1000);
+    const int classes = number(values, QStringLiteral("classes"), 1, 999);
     const int teachers = number(values, QStringLiteral("teachers"), 1, 5000);
     const int days = number(values, QStringLiteral("days"), 1, 7);
     const int periods = number(values, QStringLiteral("periods"), 1, 20);
@@ -252,6 +311,7 @@ int synthetic(const QString& file, const QStringList& args) {
                          .classes(classes, 1)
                          .allotRandomly(share, std::uint32_t(seed))
                          .build();
+    fitNamesToTheScreens(db);
     const PhaseOneWork work = addPhaseOneWork(db, days, periods, std::uint32_t(seed));
     const int allotted =
         db.scalar(QStringLiteral("SELECT TOTAL(NoOfSectionPeriods) FROM WorkAllotmentEntry")).toInt();
@@ -277,18 +337,16 @@ public:
 int run(const QString& file) {
     data::Database db;
     openExisting(db, file);
-    const modVaviDizer::SchoolTimings timings = modVaviDizer::ReadSchoolTimings(db);
-    if (!timings.setupDone || timings.noOfWorkingDays < 1)
+    const shell::Week week = shell::storedWeek(db);
+    if (week.workingDays < 1)
         throw Failure{QStringLiteral("%1 holds no school set-up.").arg(file)};
     if (generation::phaseOnePeriodsExist(db))
         throw Failure{QStringLiteral("%1 holds phase I periods already.").arg(file)};
-    const QString refused =
-        generation::buildFreePeriodDetails(db, timings.periodsPerWeek, timings.noOfWorkingDays);
+    const QString refused = generation::buildFreePeriodDetails(db, week.periodsPerWeek(), week.workingDays);
     if (!refused.isEmpty())
         throw Failure{refused};
-    generation::ensureSettings(db, generation::Week{timings.noOfWorkingDays, timings.periodsPerDay,
-                                                    timings.periodsOnLastWorkingDay});
-    generation::syncClasswiseWorkingDays(db, timings.noOfWorkingDays);
+    generation::ensureSettings(db, week);
+    generation::syncClasswiseWorkingDays(db, week.workingDays);
 
     Stopwatch watch;
     const auto start = std::chrono::steady_clock::now();
@@ -299,6 +357,15 @@ int run(const QString& file) {
     const double placement = std::chrono::duration<double, std::milli>(watch.placed - watch.placing).count();
     const double build = std::chrono::duration<double, std::milli>(end - start).count() - placement;
     std::printf("%d periods still pending\n", result.pending);
+    // The tests' own checker, which knows nothing of the engine, judges what the run wrote.
+    testing::TimeTableChecker checker(db);
+    const QStringList problems = checker.problems();
+    for (const QString& problem : problems)
+        std::printf("  %s\n", qPrintable(problem));
+    if (problems.isEmpty())
+        std::printf("checker: the time table is sound\n");
+    else
+        std::printf("checker: %lld problems in the time table\n", qlonglong(problems.size()));
     std::printf("placed %d of %d periods; build %.1f ms; placement %.1f ms\n", result.placed, result.maximum,
                 build, placement);
     return 0;

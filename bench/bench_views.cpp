@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     output::DesktopRecorder desktop;   // the workbooks are written, never opened
 
     using namespace views;
-    const shell::Week week = schoolWeek(db);
+    const shell::Week week = shell::storedWeek(db);
     struct View {
         const char* name;
         std::function<FilledGrid()> fill;

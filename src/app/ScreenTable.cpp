@@ -23,6 +23,7 @@
 #include "structure/screens/frmSchoolSetup.h"
 #include "structure/screens/frmTeacherMaster.h"
 #include "structure/screens/frmTeacherSearch.h"
+#include "substitution/screens/frmSubstituteAllotment.h"
 #include "views/screens/TimeTableScreen.h"
 
 namespace app {
@@ -63,6 +64,7 @@ void RegisterScreens() {
         {QStringLiteral("frmrptAllClassesTT"), &make<views::frmrptAllClassesTT>},
         {QStringLiteral("frmrptAllTeacherTT"), &make<views::frmrptAllTeacherTT>},
         {QStringLiteral("frmrptFreeTeacherTT"), &make<views::frmrptFreeTeacherTT>},
+        {QStringLiteral("frmSubstituteAllotment"), &make<substitution::frmSubstituteAllotment>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{

@@ -458,7 +458,7 @@ void tst_DatabaseFiles::schoolBuilderWritesAWholeSchool() {
     const modVaviDizer::SchoolDetails d = modVaviDizer::ReadSchoolDetails(gcnnVaviDizer);
     QVERIFY(d.found);
     QCOMPARE(d.city, QString("City 1-1,State 1-400001"));
-    QCOMPARE(modVaviDizer::ReadSchoolTimings(gcnnVaviDizer).periodsPerWeek, 45);
+    QCOMPARE(shell::storedWeek(gcnnVaviDizer).periodsPerWeek(), 45);
     // Written as one unit: inside a larger transaction that is not committed, nothing stays.
     testing::TestDatabase t2;
     {

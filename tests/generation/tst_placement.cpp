@@ -61,10 +61,10 @@ WorkRow workRow(int group, int id, int classCode, int teacher, int subject, int 
     return w;
 }
 
-void buildSchool(data::Database& db, const WeekShape& w, int classes, int teachers, int subjects,
+void buildSchool(data::Database& db, const Week& w, int classes, int teachers, int subjects,
                  int divisions = 1) {
     testing::SchoolBuilder(db)
-        .week(w.days, w.periodsPerDay, w.periodsOnLastDay, w.morningPeriods)
+        .week(w.workingDays, w.periodsPerDay, w.periodsOnLastDay, w.morningPeriods)
         .subjects(subjects)
         .teachers(teachers)
         .classes(classes, divisions)
@@ -109,7 +109,7 @@ struct Outcome {
 };
 enum class Step { All, Uniform, Balance, Group2, Group3, Group4 };
 
-Outcome place(data::Database& db, const WeekShape& week, const WorkList& list, const QHash<int, int>& types,
+Outcome place(data::Database& db, const Week& week, const WorkList& list, const QHash<int, int>& types,
               const NoPeriods& no = {}, Step step = Step::All, RunProgress* progress = nullptr,
               int maximum = 1, int allotted = 0) {
     Outcome out;
@@ -160,7 +160,7 @@ public:
     void placementFinished(int written) override { finished = written; }
 };
 
-const WeekShape kWeek{6, 8, 1, 8, 4};
+const Week kWeek{6, 8, 8, 1, {}, 4};
 
 }   // namespace
 
@@ -190,7 +190,7 @@ void tst_Placement::unplaceableEntryDrawsAreBounded() {
     QFETCH(QList<int>, p2);
     QFETCH(int, draws);
     testing::TestDatabase t;
-    const WeekShape week{6, 8, 1, lastDay, 4};
+    const Week week{6, 8, lastDay, 1, {}, 4};
     buildSchool(t.db(), week, 2, 2, 2);
     WorkList list;
     for (int m = 0; m < p2.size(); ++m)
@@ -226,7 +226,7 @@ void tst_Placement::uniformWalk() {
     QFETCH(QList<int>, blocked);
     QFETCH(QList<int>, days);
     testing::TestDatabase t;
-    const WeekShape week{6, 8, 1, lastDay, 4};
+    const Week week{6, 8, lastDay, 1, {}, 4};
     buildSchool(t.db(), week, 3, 3, 2);
     for (int d : blocked)
         insertHandPlaced(t.db(), 2, d, period, 2, 3);
@@ -277,7 +277,7 @@ void tst_Placement::classTeacherBalance() {
         if (w.classCode == 1)
             periodsByDay[w.day] << w.period;
     for (const auto& [day, periods] : periodsByDay) {
-        if (total < kWeek.days) {
+        if (total < kWeek.workingDays) {
             QCOMPARE(periods.size(), 1);
         } else if (periods.size() == 2) {
             QVERIFY2(kWeek.isMorning(periods[0]) != kWeek.isMorning(periods[1]), "two in one session");
@@ -340,7 +340,7 @@ void tst_Placement::slotRules() {
     QFETCH(bool, onePerDay);
     QFETCH(bool, fits);
     testing::TestDatabase t;
-    const WeekShape week{6, 8, 1, 5, 4};
+    const Week week{6, 8, 5, 1, {}, 4};
     buildSchool(t.db(), week, 12, 4, 2);
     // Teacher 3 has subject 1 in class 3 on day 1, period 2; teacher 4 is busy on day 3 in all periods
     // but 8, and on day 4 in all but 7 and 8.
@@ -567,8 +567,8 @@ void tst_Placement::randomListsKeepTheRules() {
     std::mt19937 rng{std::uint32_t(seed)};
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     constexpr int kClasses = 4, kDivisions = 2, kTeachers = 10, kSubjects = 80;
-    WeekShape week;
-    week.days = pick(5, 7);
+    Week week;
+    week.workingDays = pick(5, 7);
     week.periodsPerDay = pick(5, 9);
     week.periodsOnLastDay = pick(0, 1) ? week.periodsPerDay : pick(2, week.periodsPerDay - 1);
     week.morningPeriods = pick(0, week.periodsPerDay);
@@ -593,13 +593,13 @@ void tst_Placement::randomListsKeepTheRules() {
             id += pick(1, 2);
             const int members = pick(1, 3);
             const int period = pick(1, week.periodsPerDay + 1);
-            const int p1 = group == 1 ? pick(0, week.days) : 0;
+            const int p1 = group == 1 ? pick(0, week.workingDays) : 0;
             std::vector<int> classes{0, 1, 2, 3, 4, 5, 6, 7}, teachers{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
             std::shuffle(classes.begin(), classes.end(), rng);
             std::shuffle(teachers.begin(), teachers.end(), rng);
             for (int m = 0; m < members && subject < kSubjects; ++m) {
                 WorkRow w = workRow(group, id, classes[size_t(m)] / kDivisions + 1, teachers[size_t(m)],
-                                    ++subject, p1, pick(-1, 2 * week.days), group == 1 ? period : 0,
+                                    ++subject, p1, pick(-1, 2 * week.workingDays), group == 1 ? period : 0,
                                     pick(0, 1) ? QStringLiteral("Y") : QString());
                 w.divisionCode = classes[size_t(m)] % kDivisions + 1;
                 list.push_back(w);
@@ -618,7 +618,7 @@ void tst_Placement::randomListsKeepTheRules() {
     std::set<std::tuple<int, int, int>> teacherSlots;
     std::map<int, std::multiset<std::pair<int, int>>> slotsBySubject;
     for (const Written& w : rows) {
-        QVERIFY(w.day >= 1 && w.day <= week.days);
+        QVERIFY(w.day >= 1 && w.day <= week.workingDays);
         QVERIFY(w.period >= 1 && w.period <= week.periodsOnDay(w.day));
         QVERIFY2(classSlots.insert({w.classCode, w.divisionCode, w.day, w.period}).second, "class twice");
         QVERIFY2(teacherSlots.insert({w.teacher, w.day, w.period}).second, "teacher twice");

@@ -42,7 +42,7 @@ constexpr int kSubjects = 6;
 // types (some teachers without one, some with two rows, some with a type no rule knows) and settings
 // tables with "No" here and there.
 struct RandomWeek {
-    WeekShape week;
+    Week week;
     NoPeriods noPeriods;
     QHash<int, int> freeTypes;
     std::mt19937 rng;
@@ -51,13 +51,13 @@ struct RandomWeek {
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
     void build(data::Database& db) {
-        week.days = pick(5, 7);
+        week.workingDays = pick(5, 7);
         week.periodsPerDay = pick(5, 9);
         week.periodsOnLastDay = pick(0, 1) ? week.periodsPerDay : pick(2, week.periodsPerDay - 1);
         week.morningPeriods = pick(0, week.periodsPerDay);
         week.firstDayCode = 1;
         testing::SchoolBuilder(db)
-            .week(week.days, week.periodsPerDay, week.periodsOnLastDay, week.morningPeriods)
+            .week(week.workingDays, week.periodsPerDay, week.periodsOnLastDay, week.morningPeriods)
             .subjects(kSubjects)
             .teachers(kTeachers)
             .classes(kClasses, kDivisions)
@@ -66,7 +66,7 @@ struct RandomWeek {
         data::Transaction tx(db);
         const int rows = pick(40, 160);
         for (int i = 0; i < rows; ++i) {
-            const int day = pick(1, week.days);
+            const int day = pick(1, week.workingDays);
             static const char* markers[] = {"M", "1", "2"};
             db.execute(QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, "
                                       "SubjectCode, TeacherCode, Manual, Spare, CC, CT) "
@@ -204,7 +204,7 @@ bool sqlPerDayAllows(data::Database& db, int morning, int c, int v, int s, int t
 }
 
 // Every slot question of the week (and a day and period beyond it), the model against the tables.
-void compareEverySlot(data::Database& db, const WeekModel& model, const WeekShape& week) {
+void compareEverySlot(data::Database& db, const WeekModel& model, const Week& week) {
     const int lastPeriod = week.periodsPerDay + 1;
     for (int d = 1; d <= 7; ++d) {
         for (int p = 1; p <= lastPeriod; ++p) {
@@ -218,7 +218,7 @@ void compareEverySlot(data::Database& db, const WeekModel& model, const WeekShap
         }
     }
     for (int t = 1; t <= kTeachers; ++t)
-        for (int d = 1; d <= week.days; ++d)
+        for (int d = 1; d <= week.workingDays; ++d)
             for (int L : {week.periodsOnDay(d), week.periodsOnLastDay})
                 for (int p = 1; p <= L; ++p)
                     QVERIFY2(
@@ -241,7 +241,7 @@ void compareEverySlot(data::Database& db, const WeekModel& model, const WeekShap
         for (int v = 1; v <= kDivisions; ++v)
             for (int s = 1; s <= 3; ++s)
                 for (int t = 1; t <= kTeachers; ++t)
-                    for (int d = 1; d <= week.days; ++d) {
+                    for (int d = 1; d <= week.workingDays; ++d) {
                         QCOMPARE(model.countSubjectPeriodsOnDay(c, v, s, t, d), sqlCount(db, c, v, s, t, d));
                         if (model.countSubjectPeriodsOnDay(c, v, s, t, d) == 0) {
                             QVERIFY(model.strictPerDayRuleAllows(c, v, s, t, d));
@@ -282,7 +282,7 @@ void tst_WeekModel::answersAsTheTableDoes() {
     data::Transaction run(t.db());
     PlacedRowWriter writer(t.db(), QStringLiteral("1"));
     for (int i = 0; i < 60; ++i) {
-        const int day = fixture.pick(1, fixture.week.days);
+        const int day = fixture.pick(1, fixture.week.workingDays);
         const PlacedRow row{fixture.pick(1, kClasses),
                             fixture.pick(1, kDivisions),
                             day,
@@ -323,7 +323,7 @@ void tst_WeekModel::dayLengthsAndCodes() {
     QFETCH(int, lastDayPeriods);
     QFETCH(QList<int>, codes);
     QFETCH(QList<int>, lengths);
-    const WeekShape week{days, 8, firstDay, lastDayPeriods, 4};
+    const Week week{days, 8, lastDayPeriods, firstDay, {}, 4};
     for (int i = 0; i < days; ++i) {
         QCOMPARE(week.dayCode(i), codes[i]);
         QCOMPARE(week.periodsOnDay(codes[i]), lengths[i]);
@@ -347,7 +347,7 @@ void tst_WeekModel::perDayFlags() {
     QFETCH(int, n);
     QFETCH(bool, one);
     QFETCH(bool, two);
-    const PerDayFlags f = PerDayFlags::forPeriods(n, WeekShape{6, 8, 1, lastDayPeriods, 4});
+    const PerDayFlags f = PerDayFlags::forPeriods(n, Week{6, 8, lastDayPeriods, 1, {}, 4});
     QCOMPARE(f.onePerDay, one);
     QCOMPARE(f.twoPerDay, two);
 }
@@ -364,7 +364,7 @@ WeekModel teacherBusyIn(testing::TestDatabase& t, const QList<int>& periods, int
     QHash<int, int> types;
     if (freeType > 0)
         types.insert(1, freeType);
-    return WeekModel::load(t.db(), WeekShape{6, 8, 1, 8, morning}, {}, types);
+    return WeekModel::load(t.db(), Week{6, 8, 8, 1, {}, morning}, {}, types);
 }
 }   // namespace
 
@@ -422,7 +422,7 @@ void tst_WeekModel::perDayRule() {
     QFETCH(bool, allowed);
     testing::TestDatabase t;
     testing::SchoolBuilder(t.db()).week(6, 8, 8, morning).subjects(1).teachers(1).classes(1, 1).build();
-    WeekModel model = WeekModel::load(t.db(), WeekShape{6, 8, 1, 8, morning}, {}, {});
+    WeekModel model = WeekModel::load(t.db(), Week{6, 8, 8, 1, {}, morning}, {}, {});
     for (int p : placed)
         model.place(PlacedRow{1, 1, 2, p, 1, 1, {}, {}});
     QCOMPARE(model.perDayRuleAllows(1, 1, 1, 1, 2, candidate, PerDayFlags{onePerDay, twoPerDay}), allowed);
@@ -439,7 +439,7 @@ void tst_WeekModel::writerNeedsTheRunsTransaction() {
 
 void tst_WeekModel::tooManyPeriodsAreRefused() {
     testing::TestDatabase t;
-    QVERIFY_THROWS_EXCEPTION(data::DbError, WeekModel::load(t.db(), WeekShape{6, 64, 1, 64, 0}, {}, {}));
+    QVERIFY_THROWS_EXCEPTION(data::DbError, WeekModel::load(t.db(), Week{6, 64, 64, 1, {}, 0}, {}, {}));
 }
 
 QTEST_GUILESS_MAIN(tst_WeekModel)

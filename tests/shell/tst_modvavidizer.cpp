@@ -92,6 +92,7 @@ void tst_ModVaviDizer::periodsPerWeek_data() {
     QTest::newRow("full last day") << 5 << 7 << 7 << 35;
     QTest::newRow("longer last day counts as ordinary") << 5 << 7 << 9 << 35;
     QTest::newRow("one day") << 1 << 6 << 6 << 6;
+    QTest::newRow("last day without periods") << 5 << 8 << 0 << 32;
 }
 
 void tst_ModVaviDizer::periodsPerWeek() {
@@ -99,7 +100,7 @@ void tst_ModVaviDizer::periodsPerWeek() {
     QFETCH(int, perDay);
     QFETCH(int, lastDay);
     QFETCH(int, expected);
-    QCOMPARE(PeriodsPerWeek(days, perDay, lastDay), expected);
+    QCOMPARE((shell::Week{days, perDay, lastDay}.periodsPerWeek()), expected);
     testing::TestDatabase t;
     t.setSchool(days, perDay, lastDay);
     QVERIFY(gblnSchoolSetupDone);
@@ -271,12 +272,12 @@ void tst_ModVaviDizer::rulesTakeTheirConnectionAndValues() {
     gintUserCode = 3;
     gintPeriodsPerWeek = 40;
 
-    const SchoolTimings timings = ReadSchoolTimings(other);
-    QVERIFY(timings.setupDone);
-    QCOMPARE(timings.periodsPerWeek, 32);
-    QCOMPARE(timings.periodsOnLastWorkingDay, 4);
+    const std::optional<shell::Week> week = shell::readSchoolWeek(other);
+    QVERIFY(week);
+    QCOMPARE(week->periodsPerWeek(), 32);
+    QCOMPARE(week->periodsOnLastDay, 4);
     QVERIFY(!gblnSchoolSetupDone);   // the readers leave the shared state alone
-    QVERIFY(!ReadSchoolTimings(gcnnVaviDizer).setupDone);
+    QVERIFY(!shell::readSchoolWeek(gcnnVaviDizer));
     QCOMPARE(ReadSchoolDetails(other).name, QString("Test School"));
     QVERIFY(!ReadSchoolDetails(gcnnVaviDizer).found);
 

@@ -78,9 +78,9 @@ void tst_WeekGrid::week_data() {
     QTest::newRow("Saturday start wraps")
         << Week{3, 4, 2, 6, kDayNames} << QList<int>{6, 7, 1} << QStringList{"Saturday", "Sunday", "Monday"}
         << QList<int>{4, 4, 2};
-    // A day code without a name keeps its row, unnamed.
+    // A day code without a name keeps its row, unnamed; a last day of 0 periods holds none.
     QTest::newRow("unnamed day") << Week{2, 5, 0, 7, {"Monday"}} << QList<int>{7, 1}
-                                 << QStringList{"", "Monday"} << QList<int>{5, 5};
+                                 << QStringList{"", "Monday"} << QList<int>{5, 0};
 }
 
 void tst_WeekGrid::week() {

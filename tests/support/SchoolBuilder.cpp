@@ -115,7 +115,7 @@ SchoolBuilder& SchoolBuilder::allotRandomly(double share, std::uint32_t seed, in
 }
 
 int SchoolBuilder::periodsPerWeek() const {
-    return modVaviDizer::PeriodsPerWeek(m_days, m_periodsPerDay, m_lastDay);
+    return shell::Week{m_days, m_periodsPerDay, m_lastDay}.periodsPerWeek();
 }
 
 namespace {

@@ -149,7 +149,7 @@ void tst_TimeTables::classView() {
     place(db, 1, 1, 2, 5, 1, 1);   // a fifth period of a four-period day
     place(db, 1, 1, 2, 0, 1, 1);
     viewfixture::placeWithoutSubject(db, 1, 1, 4, 3, 1);
-    const shell::Week week = schoolWeek(db);
+    const shell::Week week = shell::storedWeek(db);
     const FilledGrid f = classTimeTable(db, week, 1, 1);
     const WeekGrid& g = f.grid;
     QCOMPARE(g.rowCount(), 6);
@@ -193,7 +193,7 @@ void tst_TimeTables::classTeacherViewPrefersTheOwnRow() {
     }
     place(db, 1, 1, 1, 1, 3, 2);
     viewfixture::placeWithoutSubject(db, 1, 1, 1, 4, 1);
-    const FilledGrid f = classTeacherTimeTable(db, schoolWeek(db), 1, 1);
+    const FilledGrid f = classTeacherTimeTable(db, shell::storedWeek(db), 1, 1);
     QCOMPARE(f.grid.text(2, 2), sp(3) + "EN" + sp(7) + "ABC");
     QCOMPARE(f.grid.text(1, 1), sp(4) + "M" + sp(7) + "AB");
     QCOMPARE(f.grid.text(1, 4), QString());
@@ -209,7 +209,7 @@ void tst_TimeTables::teacherView() {
     place(db, 0, 0, 2, 2, 3, 2);   // the seed class-division: no class
     place(db, 7, 1, 2, 3, 3, 2);   // a class-division without its rows
     place(db, 1, 1, 1, 1, 1, 1);   // another teacher
-    const FilledGrid f = teacherTimeTable(db, schoolWeek(db), 2);
+    const FilledGrid f = teacherTimeTable(db, shell::storedWeek(db), 2);
     QCOMPARE(rowTexts(f.grid, 0),
              QStringList({"Day" + sp(16), "P1" + sp(9), "P2" + sp(9), "P3" + sp(9), "P4" + sp(9)}));
     QCOMPARE(f.grid.text(1, 1), sp(3) + "XB" + sp(3) + "EN" + sp(1));
@@ -217,7 +217,7 @@ void tst_TimeTables::teacherView() {
     QCOMPARE(f.grid.text(2, 2), QString());
     QCOMPARE(f.grid.text(2, 3), QString());
     QCOMPARE(f.placed, 2);
-    QCOMPARE(teacherTimeTable(db, schoolWeek(db), 3).placed, 0);   // a teacher with no period
+    QCOMPARE(teacherTimeTable(db, shell::storedWeek(db), 3).placed, 0);   // a teacher with no period
 }
 
 // Working days from Saturday: the day codes 6, 7 and 1, named so and filled from those codes, in the
@@ -265,7 +265,7 @@ void tst_TimeTables::allClasses() {
     place(db, 1, 1, 2, 5, 1, 1);   // outside the day
     place(db, 1, 1, 6, 1, 1, 1);   // outside the week
     viewfixture::placeWithoutSubject(db, 1, 1, 3, 2, 1);
-    const FilledGrid f = weekTimeTable(db, schoolWeek(db), WeekView::AllClasses);
+    const FilledGrid f = weekTimeTable(db, shell::storedWeek(db), WeekView::AllClasses);
     const WeekGrid& g = f.grid;
     QCOMPARE(g.rowCount(), 2 + 3);
     QCOMPARE(g.columnCount(), 5 * 4 + 1);
@@ -291,7 +291,7 @@ void tst_TimeTables::allClasses() {
             filled += !g.text(r, c).isEmpty();
     QCOMPARE(filled, 2);
     // The grid before View: the headers over as many blank rows.
-    const WeekGrid blank = blankWeekGrid(db, schoolWeek(db), WeekView::AllClasses);
+    const WeekGrid blank = blankWeekGrid(db, shell::storedWeek(db), WeekView::AllClasses);
     QCOMPARE(blank.rowCount(), 5);
     QCOMPARE(columnTexts(blank, 0), QStringList(3));
 }
@@ -319,7 +319,7 @@ void tst_TimeTables::allTeachers() {
     place(db, 1, 1, 1, 1, 1, 5);
     place(db, 7, 1, 1, 2, 1, 2);   // a class-division without its rows
     place(db, 0, 0, 1, 3, 1, 0);   // the seed rows
-    const FilledGrid f = weekTimeTable(db, schoolWeek(db), WeekView::AllTeachers, TeacherOrder(order));
+    const FilledGrid f = weekTimeTable(db, shell::storedWeek(db), WeekView::AllTeachers, TeacherOrder(order));
     const WeekGrid& g = f.grid;
     QCOMPARE(columnTexts(g, 0), names);
     QCOMPARE(g.column(0).widthText, "Teacher Name" + sp(20));
@@ -344,7 +344,8 @@ void tst_TimeTables::freeTeachers() {
     place(db, 2, 1, 1, 1, 3, 2);   // two classes at once: still one busy period
     place(db, 7, 1, 1, 2, 1, 2);   // a class-division without its rows: free then
     place(db, 1, 1, 3, 4, 1, 1);
-    const FilledGrid f = weekTimeTable(db, schoolWeek(db), WeekView::FreeTeachers, TeacherOrder::TeacherName);
+    const FilledGrid f =
+        weekTimeTable(db, shell::storedWeek(db), WeekView::FreeTeachers, TeacherOrder::TeacherName);
     const WeekGrid& g = f.grid;
     QCOMPARE(columnTexts(g, 0), QStringList({"Asha Rao", "bina Das", "Chandra", "Deepa"}));
     QCOMPARE(f.listed, 4);
@@ -364,7 +365,7 @@ void tst_TimeTables::freeTeachers() {
 void tst_TimeTables::emptySchool() {
     testing::TestDatabase t;
     testing::SchoolBuilder(t.db()).week(6, 8, 8).build();
-    const shell::Week week = schoolWeek(t.db());
+    const shell::Week week = shell::storedWeek(t.db());
     for (WeekView view : {WeekView::AllClasses, WeekView::AllTeachers, WeekView::FreeTeachers}) {
         const FilledGrid f = weekTimeTable(t.db(), week, view);
         QCOMPARE(f.grid.rowCount(), 2);
@@ -382,7 +383,7 @@ void tst_TimeTables::onePeriodADay() {
     testing::TestDatabase t;
     viewfixture::buildSchool(t, 3, 1, 1);
     place(t.db(), 1, 1, 2, 1, 1, 1);
-    const FilledGrid f = weekTimeTable(t.db(), schoolWeek(t.db()), WeekView::AllClasses);
+    const FilledGrid f = weekTimeTable(t.db(), shell::storedWeek(t.db()), WeekView::AllClasses);
     QCOMPARE(rowTexts(f.grid, 0), QStringList({"Class Name", "Mon", "Tue", "Wed"}));
     QCOMPARE(rowTexts(f.grid, 1), QStringList({"Class Name", "P1", "P1", "P1"}));
     QCOMPARE(f.grid.spans(), (std::vector<GridSpan>{{0, 0, 2, 1}}));
@@ -395,7 +396,7 @@ void tst_TimeTables::classDivisionsAddedAfterTheGridWasShaped() {
     testing::TestDatabase t;
     viewfixture::buildSchool(t);
     data::Database& db = t.db();
-    const shell::Week week = schoolWeek(db);
+    const shell::Week week = shell::storedWeek(db);
     QCOMPARE(blankWeekGrid(db, week, WeekView::AllClasses).rowCount(), 5);
     testing::rows::insertClass(db, 3, "XII", 2, 3);
     place(db, 3, 2, 4, 2, 1, 3);

@@ -83,15 +83,13 @@ void PhaseOnePlacement::placeAll(const WorkList& list) {
 }
 
 void PhaseOnePlacement::placeUniformPeriods(const WorkList& list) {
-    const WeekShape& week = m_placer.week();
+    const Week& week = m_placer.week();
     const auto written = reporter(PercentStyle::OneDecimal, true);
     for (const WorkEntry& entry : entriesOfGroup(list, 1)) {
         int n = entry.smallestP1();
         const int period = entry.rows.front().periodCode;
         // A short last day has no such period when the uniform period lies beyond it.
-        const bool lastDayHasIt =
-            week.periodsOnLastDay == week.periodsPerDay || period <= week.periodsOnLastDay;
-        const int days = lastDayHasIt ? week.days : week.days - 1;
+        const int days = week.daysOf(period);
         const Members members = entry.members();
         for (int i = 0; i < days && n > 0; ++i) {
             const int day = week.dayCode(i);
@@ -119,12 +117,12 @@ void PhaseOnePlacement::placeGroup(const WorkList& list, int groupNo) {
 void PhaseOnePlacement::placeEntry(const Members& members, int n, bool achievedOnDayByDay) {
     if (n <= 0)
         return;
-    const WeekShape& week = m_placer.week();
+    const Week& week = m_placer.week();
     const PerDayFlags flags = PerDayFlags::forPeriods(n, week);
     if (flags.onePerDay) {
         // One period a day, never on a day that already holds the subject with the teacher.
         const auto written = reporter(PercentStyle::Whole, achievedOnDayByDay);
-        for (int i = 0; i < week.days && n > 0; ++i) {
+        for (int i = 0; i < week.workingDays && n > 0; ++i) {
             const int day = week.dayCode(i);
             // An entry of two periods a day draws from the periods of the short last day on every day.
             const int periodsOfDay = flags.twoPerDay ? week.periodsOnLastDay : week.periodsOnDay(day);

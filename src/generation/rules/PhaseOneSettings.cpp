@@ -96,7 +96,7 @@ QString limitBlock(const QString& who, const QString& periods, int allowed, cons
 int FreeRow::count() const { return int(std::count(free.begin(), free.end(), true)); }
 
 int FreeRow::lastDayCount(const Week& week) const {
-    if (!week.lastDayShort())
+    if (!week.hasShortLastDay())
         return 0;
     int n = 0;
     for (int p = 1; p <= week.periodsOnLastDay && p <= int(free.size()); ++p)
@@ -180,7 +180,7 @@ std::vector<SubjectTeacher> subjectTeachers(data::Database& db, int subjectCode,
 
 int periodsTakenWith(const Week& week, const FreeRow& row, int period) {
     int taken = (row.count() + 1) * week.fullDays();
-    if (week.lastDayShort())
+    if (week.hasShortLastDay())
         taken += row.lastDayCount(week) + (period <= week.periodsOnLastDay ? 1 : 0);
     return taken;
 }

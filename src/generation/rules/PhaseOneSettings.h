@@ -5,6 +5,8 @@
 // the period) and AGP1SubjectTeacherDetails (each set subject's teachers with their weekly periods).
 // Everything here takes the database and values, so the second phase can run it without a window.
 
+#include "shell/rules/SchoolWeek.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -19,21 +21,7 @@ namespace generation {
 constexpr int kMaxFreeTeachers = 7;
 constexpr int kMaxFreeSubjects = 3;
 
-// The school's week as the settings see it.
-struct Week {
-    int days = 0;
-    int periodsPerDay = 0;
-    int periodsOnLastDay = 0;
-
-    bool lastDayShort() const { return periodsPerDay != periodsOnLastDay; }
-    // Days that hold every period of the day.
-    int fullDays() const { return lastDayShort() ? days - 1 : days; }
-    int periodsPerWeek() const {
-        return fullDays() * periodsPerDay + (lastDayShort() ? periodsOnLastDay : 0);
-    }
-    // Days on which the period (1-based) exists.
-    int daysOf(int period) const { return period <= periodsOnLastDay ? days : fullDays(); }
-};
+using shell::Week;
 
 // One row of a settings grid. free[p - 1] is true when the row must stay free in period p.
 struct FreeRow {

@@ -16,17 +16,6 @@ void addFreePeriods(const std::vector<FreeRow>& rows, QSet<QPair<int, int>>& pai
 
 }   // namespace
 
-WeekShape readWeekShape(data::Database& db) {
-    const modVaviDizer::SchoolTimings t = modVaviDizer::ReadSchoolTimings(db);
-    WeekShape week;
-    week.days = t.noOfWorkingDays;
-    week.periodsPerDay = t.periodsPerDay;
-    week.firstDayCode = t.dayCode > 0 ? t.dayCode : 1;
-    week.periodsOnLastDay = t.periodsOnLastWorkingDay;
-    week.morningPeriods = t.periodsInMorningSession;
-    return week;
-}
-
 QHash<int, int> readFreeTypes(data::Database& db) {
     QHash<int, int> types;
     for (const data::Row& r :
@@ -46,7 +35,7 @@ NoPeriods readNoPeriods(data::Database& db) {
 }
 
 WeekModel loadRunWeek(data::Database& db) {
-    return WeekModel::load(db, readWeekShape(db), readNoPeriods(db), readFreeTypes(db));
+    return WeekModel::load(db, shell::storedWeek(db), readNoPeriods(db), readFreeTypes(db));
 }
 
 }   // namespace generation

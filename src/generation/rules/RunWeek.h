@@ -6,8 +6,6 @@
 
 namespace generation {
 
-// The school set-up's week; all zero when the school is not set up.
-WeekShape readWeekShape(data::Database& db);
 // Each teacher's FreeType from the first FreePeriodDetails row of his.
 QHash<int, int> readFreeTypes(data::Database& db);
 // The (teacher, period) and (subject, period) pairs the saved phase I settings keep free; none when no

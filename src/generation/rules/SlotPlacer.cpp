@@ -80,15 +80,15 @@ void SlotPlacer::place(const Members& members, int dayCode, int period, const Ro
 
 int SlotPlacer::placeRandomly(const Members& members, int n, PerDayFlags flags, const Draw& draw,
                               const RowWritten& written) {
-    const WeekShape& w = week();
-    if (w.days < 1 || w.periodsPerDay < 1)
+    const Week& w = week();
+    if (w.workingDays < 1 || w.periodsPerDay < 1)
         return 0;
     int placed = 0;
     int attempts = 0;
     while (placed < n) {
         ++attempts;
         // The day first, then a period of that day: two draws per attempt, refused or not.
-        const int day = w.dayCode(draw(w.days) - 1);
+        const int day = w.dayCode(draw(w.workingDays) - 1);
         const int periodsOfDay = w.periodsOnDay(day);
         const int period = draw(periodsOfDay);
         if (fits(members, day, period, periodsOfDay, DayRule::PerDay, flags)) {

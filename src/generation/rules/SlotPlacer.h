@@ -60,7 +60,7 @@ public:
     SlotPlacer(WeekModel& model, PlacedRowWriter& writer) : m_model(model), m_writer(writer) {}
 
     const WeekModel& model() const { return m_model; }
-    const WeekShape& week() const { return m_model.week(); }
+    const Week& week() const { return m_model.week(); }
 
     // True when every member may take period of day (of periodsOfDay periods), all tested against the
     // week as it stands, so members of one combined group may share a teacher or a class-division.
@@ -73,7 +73,7 @@ public:
 
     // Attempts after which the random search of an entry gives up: it ends once its attempts exceed
     // this, so it makes at most bound + 1 (ten times the periods of a day times the days).
-    int randomAttemptBound() const { return 10 * week().periodsPerDay * week().days; }
+    int randomAttemptBound() const { return 10 * week().periodsPerDay * week().workingDays; }
 
     // The random search for up to n placements of the entry: each attempt draws a working day, then a
     // period of that day, and places there when the members fit by the per-day rule. Returns the

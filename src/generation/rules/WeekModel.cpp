@@ -22,26 +22,15 @@ bool isTrackedSlot(int dayCode, int period) {
 
 }   // namespace
 
-int WeekShape::dayCode(int i) const {
-    const int d = firstDayCode + i;
-    return d > 7 ? d - 7 : d;
-}
-
-int WeekShape::periodsOnDay(int d) const {
-    if (periodsOnLastDay != periodsPerDay && d == dayCode(days - 1))
-        return periodsOnLastDay;
-    return periodsPerDay;
-}
-
-PerDayFlags PerDayFlags::forPeriods(int n, const WeekShape& week) {
+PerDayFlags PerDayFlags::forPeriods(int n, const Week& week) {
     PerDayFlags flags;
-    flags.onePerDay = n >= week.days;
-    const int twice = week.periodsOnLastDay == week.periodsPerDay ? 2 * week.days : 2 * week.days - 1;
+    flags.onePerDay = n >= week.workingDays;
+    const int twice = week.hasShortLastDay() ? 2 * week.workingDays - 1 : 2 * week.workingDays;
     flags.twoPerDay = flags.onePerDay && n >= twice;
     return flags;
 }
 
-WeekModel WeekModel::load(data::Database& db, const WeekShape& week, NoPeriods noPeriods,
+WeekModel WeekModel::load(data::Database& db, const Week& week, NoPeriods noPeriods,
                           QHash<int, int> freeTypes) {
     if (week.periodsPerDay > kMaxPeriods || week.periodsOnLastDay > kMaxPeriods ||
         week.morningPeriods > kMaxPeriods)

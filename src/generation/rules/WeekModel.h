@@ -8,6 +8,7 @@
 // read by their own services and handed in as plain values.
 
 #include "data/Database.h"
+#include "shell/rules/SchoolWeek.h"
 
 #include <QHash>
 #include <QSet>
@@ -16,22 +17,7 @@
 
 namespace generation {
 
-// The school's week: working days, periods per day, the DayCode of the first working day, the periods
-// of a shorter last day and the periods of the morning session (0: every period is in the afternoon).
-struct WeekShape {
-    int days = 0;
-    int periodsPerDay = 0;
-    int firstDayCode = 1;
-    int periodsOnLastDay = 0;
-    int morningPeriods = 0;
-
-    // The DayCode of working day i (0 = the first), wrapping past 7.
-    int dayCode(int i) const;
-    // The periods of the day with DayCode d: the short last day has its own count.
-    int periodsOnDay(int dayCode) const;
-    bool isMorning(int period) const { return period <= morningPeriods; }
-    bool sameSession(int p, int q) const { return isMorning(p) == isMorning(q); }
-};
+using shell::Week;
 
 // The "No" periods of the phase I settings: (teacher, period) and (subject, period) pairs, by code.
 // A pair is in the set when the settings keep that period free.
@@ -44,7 +30,7 @@ struct NoPeriods {
 struct PerDayFlags {
     bool onePerDay = false;
     bool twoPerDay = false;
-    static PerDayFlags forPeriods(int n, const WeekShape& week);
+    static PerDayFlags forPeriods(int n, const Week& week);
 };
 
 // One placed period, as VaviDizer stores it.
@@ -67,10 +53,10 @@ public:
     // Reads every VaviDizer row. freeTypes: each teacher's FreeType (the first row of his, as the
     // settings store it); a teacher missing from it is never free enough. Throws data::DbError on a
     // failed read or a week with more than kMaxPeriods periods a day.
-    static WeekModel load(data::Database& db, const WeekShape& week, NoPeriods noPeriods,
+    static WeekModel load(data::Database& db, const Week& week, NoPeriods noPeriods,
                           QHash<int, int> freeTypes);
 
-    const WeekShape& week() const { return m_week; }
+    const Week& week() const { return m_week; }
 
     // No period of any marker at this slot.
     bool isClassSlotFree(int classCode, int divisionCode, int dayCode, int period) const;
@@ -124,7 +110,7 @@ private:
     static bool isBusy(const QHash<quint64, DayMasks>& masks, quint64 key, int dayCode, int period);
     void take(int classCode, int divisionCode, int dayCode, int period, int subjectCode, int teacherCode);
 
-    WeekShape m_week;
+    Week m_week;
     NoPeriods m_noPeriods;
     QHash<int, int> m_freeTypes;
     QHash<quint64, DayMasks> m_classBusy;

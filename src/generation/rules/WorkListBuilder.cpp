@@ -159,17 +159,11 @@ private:
     std::unordered_map<Key, QHash<int, int>, KeyHash> m_byPeriod;
 };
 
-Week schoolWeek(data::Database& db) {
-    const modVaviDizer::SchoolTimings t = modVaviDizer::ReadSchoolTimings(db);
-    return {std::max(0, t.noOfWorkingDays), std::max(0, t.periodsPerDay),
-            std::max(0, t.periodsOnLastWorkingDay)};
-}
-
 // The working days of each class. A class without its row (or without a number in it) works the
 // school's days, as the phase I screen would seed it; no class works more days than the school.
 class ClassDays {
 public:
-    ClassDays(data::Database& db, const Week& week) : m_schoolDays(week.days) {
+    ClassDays(data::Database& db, const Week& week) : m_schoolDays(week.workingDays) {
         if (!db.tableExists(QStringLiteral("ClasswiseNoOfWorkingDays")))
             return;
         for (const data::Row& r :
@@ -199,7 +193,7 @@ public:
 
     // Group 1: each class teacher's allotment with its group, all in his uniform period.
     void addClassTeachers() {
-        const Week week = schoolWeek(m_db);
+        const Week week = shell::storedWeek(m_db);
         const ClassDays classDays(m_db, week);
         for (const data::Row& r : m_db.select(QStringLiteral(
                  "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode FROM TeacherMaster "
@@ -351,7 +345,7 @@ QStringList uniformConditionFailures(data::Database& db) {
     QStringList failures;
     if (entries.empty())
         return failures;
-    const Week week = schoolWeek(db);
+    const Week week = shell::storedWeek(db);
     const ClassDays classDays(db, week);
     const Allotments allotments(db);
     // The days on which a class-division's period is taken, in all and by one subject. Days, not rows:
@@ -391,7 +385,8 @@ QStringList uniformConditionFailures(data::Database& db) {
             const int placed = daysIn(subjectDays, {own.classCode, own.division, period, own.subject});
             // The placement may use every school day, whatever the class's own days, so the days the
             // class does not work count as open.
-            const int taken = daysIn(takenDays, {own.classCode, own.division, period, 0}) - (week.days - c);
+            const int taken =
+                daysIn(takenDays, {own.classCode, own.division, period, 0}) - (week.workingDays - c);
             fails = days - taken < need - placed;
         }
         if (fails)

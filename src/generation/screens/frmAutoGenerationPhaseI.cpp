@@ -62,8 +62,7 @@ QLabel* swatch(const QColor& colour, QWidget* parent, const QString& name) {
 
 frmAutoGenerationPhaseI::frmAutoGenerationPhaseI()
     : ChildScreen(kFormName, QStringLiteral("Auto Generation - Phase I"), 16) {
-    m_week = {modVaviDizer::gintNoOfWorkingDays, modVaviDizer::gintPeriodsPerDay,
-              modVaviDizer::gintPeriodsOnLastWorkingDay};
+    m_week = modVaviDizer::SchoolWeek();
     m_periods = periodNames(gcnnVaviDizer);
     buildControls();
     layOutGrids();

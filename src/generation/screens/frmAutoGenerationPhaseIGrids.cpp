@@ -127,7 +127,7 @@ void frmAutoGenerationPhaseI::writeCounts(QTableWidget* grid, int row) {
     const FreeRow r = rowOf(grid, row);
     setTextAt(grid, row, countColumn, QString::number(r.count()));
     setTextAt(grid, row, countColumn + 1,
-              m_week.lastDayShort() ? QString::number(r.lastDayCount(m_week)) : QString());
+              m_week.hasShortLastDay() ? QString::number(r.lastDayCount(m_week)) : QString());
 }
 
 // Enter in cboTeacher or cboSubject, or leaving it: the picked name goes into the row under the combo,

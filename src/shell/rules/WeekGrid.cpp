@@ -1,40 +1,10 @@
 #include "shell/rules/WeekGrid.h"
 
-#include "data/Database.h"
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace shell {
-
-QStringList dayNamesByCode(data::Database& db) {
-    QStringList names(7);
-    for (const data::Row& r :
-         db.select(QStringLiteral("SELECT DayCode, DayName FROM DayMaster WHERE DayCode BETWEEN 1 AND 7")))
-        names[r.toInt(0) - 1] = r.toText(1);
-    return names;
-}
-
-int Week::dayCode(int day) const {
-    const int code = firstDayCode + day;
-    return code > 7 ? code - 7 : code;
-}
-
-int Week::dayOf(int code) const {
-    for (int day = 0; day < workingDays; ++day)
-        if (dayCode(day) == code)
-            return day;
-    return -1;
-}
-
-QString Week::dayName(int day) const { return dayNames.value(dayCode(day) - 1); }
-
-int Week::periodsOn(int day) const {
-    return day == workingDays - 1 && hasShortLastDay() ? periodsOnLastDay : periodsPerDay;
-}
-
-bool Week::hasShortLastDay() const { return periodsOnLastDay > 0 && periodsOnLastDay < periodsPerDay; }
 
 WeekGrid::WeekGrid(Shape shape, const Week& week, int columns, int headerRows, int headerColumns)
     : m_shape(shape), m_week(week), m_headerRows(headerRows), m_headerColumns(headerColumns),

@@ -14,6 +14,8 @@
 //   List           one header row of captions over plain rows (the pending periods, the substitution
 //                  grids).
 
+#include "shell/rules/SchoolWeek.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,30 +23,7 @@
 #include <optional>
 #include <vector>
 
-namespace data {
-class Database;
-}
-
 namespace shell {
-
-// The school's week as a grid shows it. Working days count from 0; day codes run 1..7 and wrap.
-struct Week {
-    int workingDays = 0;
-    int periodsPerDay = 0;
-    int periodsOnLastDay = 0;   // the last working day's periods; 0 or periodsPerDay for a full day
-    int firstDayCode = 1;       // the day code of working day 0
-    QStringList dayNames;       // the day names by day code: dayNames[0] names day code 1
-
-    int dayCode(int day) const;       // working day -> day code
-    int dayOf(int dayCode) const;     // day code -> working day, -1 when it is no working day
-    QString dayName(int day) const;   // empty when the day's code has no name
-    int periodsOn(int day) const;     // the periods that working day holds
-    bool hasShortLastDay() const;
-};
-
-// The names of the days by day code, as Week::dayNames takes them (DayMaster; an empty name where a
-// code 1..7 has no row).
-QStringList dayNamesByCode(data::Database& db);
 
 // The background colours the grids use (0xRRGGBB), named by what they look like; Default is the
 // grid's own background.

@@ -113,41 +113,28 @@ int GetNextNo(data::Database& db, const QString& id) {
     return next.toInt();
 }
 
-int PeriodsPerWeek(int workingDays, int periodsPerDay, int periodsOnLastDay) {
-    if (periodsOnLastDay < periodsPerDay)
-        return periodsOnLastDay + periodsPerDay * (workingDays - 1);
-    return periodsPerDay * workingDays;
-}
-
-SchoolTimings ReadSchoolTimings(data::Database& db) {
-    const data::Rows rows =
-        db.select(QStringLiteral("SELECT NoOfWorkingDays, PeriodsPerDay, DayCode, PeriodsInMorningSession, "
-                                 "PeriodsOnLastWorkingDay FROM SchoolSetup"));
-    SchoolTimings t;
-    if (rows.empty())
-        return t;
-    const data::Row& r = rows.front();
-    t.setupDone = true;
-    t.noOfWorkingDays = r.toInt(0);
-    t.periodsPerDay = r.toInt(1);
-    t.dayCode = r.toInt(2);
-    t.periodsInMorningSession = r.toInt(3);
-    t.periodsOnLastWorkingDay = r.toInt(4);
-    t.periodsPerWeek = PeriodsPerWeek(t.noOfWorkingDays, t.periodsPerDay, t.periodsOnLastWorkingDay);
-    return t;
-}
-
 void LoadSchoolTimings() {
-    const SchoolTimings t = ReadSchoolTimings(gcnnVaviDizer);
-    gblnSchoolSetupDone = t.setupDone;
-    if (!t.setupDone)
+    const std::optional<shell::Week> week = shell::readSchoolWeek(gcnnVaviDizer);
+    gblnSchoolSetupDone = week.has_value();
+    if (!week)
         return;
-    gintNoOfWorkingDays = t.noOfWorkingDays;
-    gintPeriodsPerDay = t.periodsPerDay;
-    gintDayCode = t.dayCode;
-    gintPeriodsInMorningSession = t.periodsInMorningSession;
-    gintPeriodsOnLastWorkingDay = t.periodsOnLastWorkingDay;
-    gintPeriodsPerWeek = t.periodsPerWeek;
+    gintNoOfWorkingDays = week->workingDays;
+    gintPeriodsPerDay = week->periodsPerDay;
+    gintDayCode = week->firstDayCode;
+    gintPeriodsInMorningSession = week->morningPeriods;
+    gintPeriodsOnLastWorkingDay = week->periodsOnLastDay;
+    gintPeriodsPerWeek = week->periodsPerWeek();
+}
+
+shell::Week SchoolWeek() {
+    shell::Week week;
+    week.workingDays = gintNoOfWorkingDays;
+    week.periodsPerDay = gintPeriodsPerDay;
+    week.periodsOnLastDay = gintPeriodsOnLastWorkingDay;
+    week.firstDayCode = gintDayCode > 0 ? gintDayCode : 1;
+    week.morningPeriods = gintPeriodsInMorningSession;
+    week.dayNames = shell::dayNamesByCode(gcnnVaviDizer);
+    return week;
 }
 
 SchoolDetails ReadSchoolDetails(data::Database& db) {

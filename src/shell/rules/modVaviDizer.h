@@ -5,6 +5,7 @@
 
 #include "data/Database.h"
 #include "data/DatabaseFiles.h"
+#include "shell/rules/SchoolWeek.h"
 
 #include <QString>
 #include <cstdint>
@@ -73,21 +74,6 @@ int GenerateCode(data::Database& db, const QString& tableName, const QString& co
 // Takes the group counter "CP", "CC" or "CT" and advances it; a missing counter is an error (DbError).
 int GetNextNo(data::Database& db, const QString& id);
 
-// Periods of the whole week: a last day shorter than the others counts with its own periods.
-int PeriodsPerWeek(int workingDays, int periodsPerDay, int periodsOnLastDay);
-
-// The school's week as SchoolSetup stores it. setupDone is false (and the rest 0) when there is no row.
-struct SchoolTimings {
-    bool setupDone = false;
-    int noOfWorkingDays = 0;
-    int periodsPerDay = 0;
-    int dayCode = 0;
-    int periodsOnLastWorkingDay = 0;
-    int periodsInMorningSession = 0;
-    int periodsPerWeek = 0;
-};
-SchoolTimings ReadSchoolTimings(data::Database& db);
-
 // The school's three heading lines; found is false when there is no school or its city or state row is
 // missing.
 struct SchoolDetails {
@@ -102,6 +88,9 @@ SchoolDetails ReadSchoolDetails(data::Database& db);
 // timings, or the heading lines, as they were; gblnSchoolSetupDone follows the row).
 void LoadSchoolTimings();
 void LoadSchoolDetails();
+
+// The school's week as the shared timings hold it, with the day names read on gcnnVaviDizer.
+shell::Week SchoolWeek();
 
 // The privilege check of one user: granted when the user holds the right (form, letter) or no login
 // exists at all; otherwise the refusal text for the letter.

@@ -50,29 +50,14 @@ SchoolSaveResult refused(const QString& message, SchoolField focus, std::optiona
     return r;
 }
 
-// The week as stored, to tell whether a save changes it.
-struct StoredWeek {
-    int workingDays = 0;
-    int periodsPerDay = 0;
-    int periodsOnLastDay = 0;
-    int firstOriginalDayCode = 0;
-};
-
-std::optional<StoredWeek> storedWeek(data::Database& db) {
-    const data::Rows rows = db.select(
-        QStringLiteral("SELECT NoOfWorkingDays, PeriodsPerDay, PeriodsOnLastWorkingDay FROM SchoolSetup"));
-    if (rows.empty())
-        return std::nullopt;
-    StoredWeek w{rows.front().toInt(0), rows.front().toInt(1), rows.front().toInt(2), 0};
-    w.firstOriginalDayCode =
-        scalarInt(db, QStringLiteral("SELECT min(OriginalDayCode) FROM DayMaster WHERE DayCode = 1"));
-    return w;
-}
-
+// Whether the save changes the week as stored (the first working day by its original day code).
 bool weekChanged(data::Database& db, const SchoolEntry& e) {
-    const std::optional<StoredWeek> w = storedWeek(db);
-    return !w || w->workingDays != e.workingDays || w->periodsPerDay != e.periodsPerDay ||
-           w->periodsOnLastDay != e.periodsOnLastDay || w->firstOriginalDayCode != e.firstOriginalDayCode;
+    const std::optional<shell::Week> w = shell::readSchoolWeek(db);
+    if (!w || w->workingDays != e.workingDays || w->periodsPerDay != e.periodsPerDay ||
+        w->periodsOnLastDay != e.periodsOnLastDay)
+        return true;
+    return scalarInt(db, QStringLiteral("SELECT min(OriginalDayCode) FROM DayMaster WHERE DayCode = 1")) !=
+           e.firstOriginalDayCode;
 }
 
 void writePeriods(data::Database& db, const PeriodRows& rows, int highestInUse) {
@@ -340,7 +325,7 @@ SchoolSaveResult saveSchool(data::Database& db, const SchoolEntry& e, const Scho
     const int placedOnLastDay = highestPlacedPeriodOnDay(db, days);
     if (lastDay < placedOnLastDay)
         return withPeriods(refused(kMoreLastDayPeriods, F::LastDay, QString::number(placedOnLastDay)));
-    if (highestTeacherPeriods(db) > modVaviDizer::PeriodsPerWeek(days, perDay, lastDay))
+    if (highestTeacherPeriods(db) > (shell::Week{days, perDay, lastDay}.periodsPerWeek()))
         return withPeriods(refused(kTeacherPeriods, F::PeriodsPerDay));
     const int substitutePeriod = highestSubstitutePeriod(db);
     if (substitutePeriod > perDay && !context.substitutesConfirmed) {

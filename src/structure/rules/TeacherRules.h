@@ -2,7 +2,7 @@
 // What the teacher master reads and writes, apart from any window: one teacher's row, the load already
 // allotted to a teacher, the checks and the one transaction of a save (which carries a rename into the
 // phase I setting tables), and the ordered refusals of a delete. The screen passes the school's week in
-// as a value (modVaviDizer::ReadSchoolTimings), so the rules never read the shared state.
+// as a value (shell::storedWeek), so the rules never read the shared state.
 
 #include <QDate>
 #include <QString>

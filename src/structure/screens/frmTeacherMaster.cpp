@@ -295,9 +295,9 @@ QWidget* frmTeacherMaster::fieldBox(TeacherField field) const {
 shell::EntryController::SaveResult frmTeacherMaster::save(bool editing, int code) {
     if (!editing)
         intOldTeacherCode = 0;   // a new teacher: no loaded teacher is left out of the name tests
-    const modVaviDizer::SchoolTimings week = modVaviDizer::ReadSchoolTimings(gcnnVaviDizer);
+    const shell::Week week = shell::storedWeek(gcnnVaviDizer);
     const TeacherSaveResult r = saveTeacher(gcnnVaviDizer, editing, code, OldTeacherName, typedEntry(),
-                                            week.periodsPerWeek, QDate::currentDate());
+                                            week.periodsPerWeek(), QDate::currentDate());
     if (r.emptyPeriods) {
         const QSignalBlocker quiet(txtNoOfPeriods);
         txtNoOfPeriods->clear();
@@ -363,12 +363,11 @@ void frmTeacherMaster::checkPeriodsAgainstWeek() {
     const int periods = txtNoOfPeriods->text().toInt();
     if (m_checkingPeriods || periods <= 0)
         return;
-    modVaviDizer::SchoolTimings week;
-    if (!shell::Guarded([&] { week = modVaviDizer::ReadSchoolTimings(gcnnVaviDizer); }) ||
-        periods <= week.periodsPerWeek)
+    shell::Week week;
+    if (!shell::Guarded([&] { week = shell::storedWeek(gcnnVaviDizer); }) || periods <= week.periodsPerWeek())
         return;
     m_checkingPeriods = true;
-    Messages::information(periodsAboveWeekText(week.periodsPerWeek));
+    Messages::information(periodsAboveWeekText(week.periodsPerWeek()));
     txtNoOfPeriods->clear();
     m_checkingPeriods = false;
 }

@@ -131,12 +131,6 @@ std::vector<Choice> teacherChoices(data::Database& db) {
     return choices;
 }
 
-shell::Week schoolWeek(data::Database& db) {
-    const modVaviDizer::SchoolTimings t = modVaviDizer::ReadSchoolTimings(db);
-    return {t.noOfWorkingDays, t.periodsPerDay, t.periodsOnLastWorkingDay, t.dayCode > 0 ? t.dayCode : 1,
-            shell::dayNamesByCode(db)};
-}
-
 QString paddedHeader(const QString& name, int width) {
     return name + spaces(width - int(name.trimmed().size()));
 }

@@ -35,9 +35,6 @@ std::vector<Choice> classChoices(data::Database& db);
 std::vector<Choice> divisionChoices(data::Database& db, int classCode);
 std::vector<Choice> teacherChoices(data::Database& db);
 
-// The school's week as the school set-up stores it, with the day names of DayMaster.
-shell::Week schoolWeek(data::Database& db);
-
 // The single views: one class-division (subjects; subjects and teachers) or one teacher.
 enum class SingleView { Class, ClassTeacher, Teacher };
 

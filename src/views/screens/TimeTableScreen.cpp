@@ -175,11 +175,7 @@ bool TimeTableScreen::isSingleView() const {
            m_d.kind == TimeTableKind::Teacher;
 }
 
-shell::Week TimeTableScreen::currentWeek() const {
-    using namespace modVaviDizer;
-    return {gintNoOfWorkingDays, gintPeriodsPerDay, gintPeriodsOnLastWorkingDay,
-            gintDayCode > 0 ? gintDayCode : 1, shell::dayNamesByCode(gcnnVaviDizer)};
-}
+shell::Week TimeTableScreen::currentWeek() const { return modVaviDizer::SchoolWeek(); }
 
 void TimeTableScreen::FillClassCombo() {
     shell::Guarded([this] { fillChoices(cboClass, classChoices(gcnnVaviDizer)); });

@@ -1,0 +1,60 @@
+#pragma once
+// The two registers over the substitute rows: the leave register (who was absent on which date of a
+// range, for which part of the day) and the substitute register (one date's covered periods with their
+// substitutes). Each gives the lines its screen's grid shows and the ordered rows its printed layout is
+// bound to. Teachers of code 0 are never listed.
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "data/Database.h"
+
+namespace substitution {
+
+// The teachers of the leave register's list: every teacher above code 0, by name.
+struct TeacherChoice {
+    int code = 0;
+    QString name;
+    bool operator==(const TeacherChoice&) const = default;
+};
+std::vector<TeacherChoice> allTeachers(data::Database& db);
+// The teachers absent on the date (named as absent teacher by a substitute row), by name.
+std::vector<TeacherChoice> absentTeachers(data::Database& db, const QDate& date);
+
+// One absence: a teacher on a date with his leave code.
+struct LeaveLine {
+    QDate date;
+    int teacherCode = 0;
+    QString teacherName;
+    int leaveCode = 0;
+    bool operator==(const LeaveLine&) const = default;
+};
+// The absences from `from` to `to` (both included), of one teacher or of all (0), by date and name.
+std::vector<LeaveLine> leaveLines(data::Database& db, const QDate& from, const QDate& to,
+                                  int teacherCode = 0);
+// The same rows for the printed layout, grouped by LeaveDate: LeaveDate, TeacherName, Leave, Leaveday.
+data::Rows leaveReportRows(data::Database& db, const QDate& from, const QDate& to, int teacherCode = 0);
+
+// One covered period of an absent teacher on the date.
+struct SubstituteLine {
+    int teacherCode = 0;
+    QString teacherName;   // the absent teacher
+    QString className;
+    QString divisionName;
+    QString periodName;
+    QString substituteName;
+    bool operator==(const SubstituteLine&) const = default;
+};
+// The covered periods of the date, of one absent teacher or of all (0): by absent teacher's name, then
+// class order and period.
+std::vector<SubstituteLine> substituteLines(data::Database& db, const QDate& date, int teacherCode = 0);
+// The same for the printed layout, grouped by TeacherName: TeacherName, ClassName, DivisionName,
+// PeriodName, SubstituteName.
+data::Rows substituteReportRows(data::Database& db, const QDate& date, int teacherCode = 0);
+
+// The sub-headings of the two printed registers.
+QString leaveSubHeading(const QDate& from, const QDate& to, const QString& teacherName);
+QString substituteSubHeading(const QDate& date, const QString& teacherName);
+
+}   // namespace substitution

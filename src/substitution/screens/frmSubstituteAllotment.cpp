@@ -1,0 +1,516 @@
+#include "substitution/screens/frmSubstituteAllotment.h"
+
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Guard.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/WeekGridView.h"
+#include "views/rules/TimeTables.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace substitution {
+
+using modVaviDizer::gcnnVaviDizer;
+using shell::ConnectGuarded;
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+const QString kDetailsText =
+    QStringLiteral("If The Above Grid Column Is Filled With Color And Without Any Values Then\r"
+                   "It Means That Vavidizer Has Been Removed For The Selected Teacher In 'Manual Vavidizer "
+                   "Entry'\rYou Can Remove This By Clicking On The Blank Color Filled Column");
+
+QComboBox* pickingList(const QString& name, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(false);
+    return box;
+}
+
+bool isBlank(const QComboBox* box) { return box->currentText().trimmed().isEmpty(); }
+int chosenCode(const QComboBox* box) { return box->currentIndex() < 0 ? 0 : box->currentData().toInt(); }
+
+QLabel* swatch(const QString& name, shell::Shade shade, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name + QStringLiteral("Colour"));
+    l->setFixedSize(28, 16);
+    l->setStyleSheet(QStringLiteral("QLabel { background: #%1; border: 1px solid black; }")
+                         .arg(shell::rgbOf(shade), 6, 16, QLatin1Char('0')));
+    return l;
+}
+
+}   // namespace
+
+frmSubstituteAllotment::frmSubstituteAllotment()
+    : ChildScreen(QStringLiteral("frmSubstituteAllotment"), QStringLiteral("Substitute Allotment"), 18) {
+    setFixedSize(780, 560);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* choices = new QGridLayout;
+    const auto labelled = [&](const QString& text, QWidget* control, int row, int column) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(control);
+        choices->addWidget(label, row, column);
+        choices->addWidget(control, row, column + 1);
+    };
+    dtpLeave = new QDateEdit(QDate::currentDate(), this);
+    dtpLeave->setObjectName(QStringLiteral("dtpLeave"));
+    dtpLeave->setLocale(QLocale::c());
+    dtpLeave->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
+    dtpLeave->setCalendarPopup(true);
+    cboDay = pickingList(QStringLiteral("cboDay"), this);
+    cboDay->setEnabled(false);
+    cboTeacher = pickingList(QStringLiteral("cboTeacher"), this);
+    cboLeave = pickingList(QStringLiteral("cboLeave"), this);
+    labelled(QStringLiteral("Leave Date :"), dtpLeave, 0, 0);
+    labelled(QStringLiteral("Day :"), cboDay, 0, 2);
+    labelled(QStringLiteral("Teacher Name :"), cboTeacher, 1, 0);
+    labelled(QStringLiteral("Leave :"), cboLeave, 1, 2);
+    choices->setColumnStretch(1, 2);
+    choices->setColumnStretch(3, 1);
+    layout->addLayout(choices);
+
+    auto* periodsRow = new QHBoxLayout;
+    auto* rowLabels = new QVBoxLayout;
+    for (const char* text : {"Period :", "Class :", "Division :", "Subject :"})
+        rowLabels->addWidget(new QLabel(QString::fromLatin1(text), this));
+    periodsRow->addLayout(rowLabels);
+    msgPeriods = new shell::WeekGridView(this);
+    msgPeriods->setObjectName(QStringLiteral("msgPeriods"));
+    msgPeriods->setFixedHeight(112);
+    periodsRow->addWidget(msgPeriods, 1);
+    auto* details = new QVBoxLayout;
+    auto* label4 = new QLabel(QStringLiteral("Column Blank - Color Filled"), this);
+    label4->setObjectName(QStringLiteral("Label4"));
+    label4->setAlignment(Qt::AlignCenter);
+    label4->setWordWrap(true);
+    label4->setFrameShape(QFrame::Box);
+    cmdDetails = addButton(QStringLiteral("cmdDetails"), QStringLiteral("Details"), this);
+    details->addWidget(label4);
+    details->addWidget(cmdDetails);
+    periodsRow->addLayout(details);
+    layout->addLayout(periodsRow);
+
+    auto* periodChoice = new QHBoxLayout;
+    cboPeriod = pickingList(QStringLiteral("cboPeriod"), this);
+    cboPeriod->setMinimumWidth(90);
+    auto* periodLabel = new QLabel(QStringLiteral("Period :"), this);
+    periodLabel->setBuddy(cboPeriod);
+    optSameClass = new QRadioButton(QStringLiteral("Same Class"), this);
+    optSameClass->setObjectName(QStringLiteral("optSameClass"));
+    optAllClasses = new QRadioButton(QStringLiteral("All Classes"), this);
+    optAllClasses->setObjectName(QStringLiteral("optAllClasses"));
+    optSameClass->setChecked(true);
+    periodChoice->addWidget(periodLabel);
+    periodChoice->addWidget(cboPeriod);
+    periodChoice->addSpacing(20);
+    periodChoice->addWidget(optSameClass);
+    periodChoice->addWidget(optAllClasses);
+    periodChoice->addStretch(1);
+    layout->addLayout(periodChoice);
+
+    msgTeachers = new shell::WeekGridView(this);
+    msgTeachers->setObjectName(QStringLiteral("msgTeachers"));
+    msgTeachers->setFitToWidth(true);
+    layout->addWidget(msgTeachers, 1);
+
+    auto* bottom = new QHBoxLayout;
+    const struct {
+        const char* name;
+        const char* caption;
+        shell::Shade shade;
+    } legend[] = {{"lblsubstituteAlloted", "Substitute Alloted", shell::Shade::LightGreen},
+                  {"lblFirstHalfLeave", "FirstHalf Leave", shell::Shade::Lavender},
+                  {"lblSecondHalfLeave", "Second Half Leave", shell::Shade::Rose},
+                  {"lblFullDayLeave", "FullDayLeave", shell::Shade::LightBlue}};
+    for (const auto& l : legend) {
+        bottom->addWidget(swatch(QString::fromLatin1(l.name), l.shade, this));
+        auto* caption = new QLabel(QString::fromLatin1(l.caption), this);
+        caption->setObjectName(QString::fromLatin1(l.name));
+        caption->setStyleSheet(QStringLiteral("QLabel { color: #0000C0; }"));
+        bottom->addWidget(caption);
+        bottom->addSpacing(8);
+    }
+    bottom->addStretch(1);
+    cmdCancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    cmdExit = addButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
+    bottom->addWidget(cmdCancel);
+    bottom->addWidget(cmdExit);
+    layout->addLayout(bottom);
+
+    QWidget* order[] = {dtpLeave,      cboTeacher, cboDay,  cboLeave,   cboPeriod,   optSameClass,
+                        optAllClasses, cmdCancel,  cmdExit, msgPeriods, msgTeachers, cmdDetails};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (QWidget* w : {static_cast<QWidget*>(dtpLeave), static_cast<QWidget*>(cboTeacher),
+                       static_cast<QWidget*>(cboLeave)})
+        w->installEventFilter(this);
+
+    ConnectGuarded(cboTeacher, &QComboBox::currentIndexChanged, this, [this] { cboTeacher_Click(); });
+    ConnectGuarded(cboLeave, &QComboBox::currentIndexChanged, this, [this] { cboLeave_Click(); });
+    ConnectGuarded(cboPeriod, &QComboBox::currentIndexChanged, this, [this] { cboPeriod_Click(); });
+    ConnectGuarded(optSameClass, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optSameClass_Click();
+    });
+    ConnectGuarded(optAllClasses, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optAllClasses_Click();
+    });
+    ConnectGuarded(msgPeriods, &QAbstractItemView::clicked, this,
+                   [this](const QModelIndex& i) { msgPeriods_Click(i.row(), i.column()); });
+    ConnectGuarded(msgTeachers, &QAbstractItemView::clicked, this,
+                   [this](const QModelIndex& i) { msgTeachers_Click(i.row(), i.column()); });
+    ConnectGuarded(cmdDetails, &QPushButton::clicked, this, [this] { cmdDetails_Click(); });
+    ConnectGuarded(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    ConnectGuarded(cmdExit, &QPushButton::clicked, this, [this] { exitScreen(); });
+
+    // Load: today, the days and teachers with nothing chosen, both grids empty.
+    {
+        const QSignalBlocker quiet(cboDay);
+        cboDay->addItem(kBlank, 0);
+        const QStringList days = shell::dayNamesByCode(gcnnVaviDizer);
+        for (int code = 1; code <= days.size(); ++code)
+            if (!days[code - 1].isEmpty())
+                cboDay->addItem(days[code - 1], code);
+        cboDay->setCurrentIndex(-1);
+    }
+    FillTeacherCombo();
+    {
+        const QSignalBlocker quiet(cboLeave);
+        cboLeave->addItem(kBlank, 0);
+        cboLeave->addItem(QStringLiteral("First Half"), 1);
+        cboLeave->addItem(QStringLiteral("Second Half"), 2);
+        cboLeave->addItem(QStringLiteral("Full Day"), 0);
+        cboLeave->setCurrentIndex(-1);
+    }
+    showPeriods(TeacherDay{});
+    clearCandidates();
+    dtpLeave->setFocus();
+}
+
+shell::Week frmSubstituteAllotment::currentWeek() const {
+    using namespace modVaviDizer;
+    return {gintNoOfWorkingDays,
+            gintPeriodsPerDay,
+            gintPeriodsOnLastWorkingDay,
+            gintDayCode > 0 ? gintDayCode : 1,
+            {}};
+}
+
+Scope frmSubstituteAllotment::currentScope() const {
+    return optSameClass->isChecked() ? Scope::SameClass : Scope::AllClasses;
+}
+
+PeriodChoice frmSubstituteAllotment::currentChoice() const {
+    PeriodChoice c;
+    c.date = dtpLeave->date();
+    c.dayCode = chosenCode(cboDay);
+    c.absentTeacher = chosenCode(cboTeacher);
+    c.leave = LeaveType(chosenCode(cboLeave));
+    c.period = isBlank(cboPeriod) ? 0 : chosenCode(cboPeriod);
+    const LessonCodes codes = lessonCodesAt(msgPeriods->grid(), c.period - 1);
+    c.classCode = codes.classCode;
+    c.divisionCode = codes.divisionCode;
+    c.subjectCode = codes.subjectCode;
+    c.periodsOfDay = m_periodsOfDay;
+    c.morningPeriods = modVaviDizer::gintPeriodsInMorningSession;
+    return c;
+}
+
+void frmSubstituteAllotment::choose(QComboBox* box, int index) {
+    if (box->currentIndex() != index) {
+        box->setCurrentIndex(index);   // its handler runs through the signal
+        return;
+    }
+    if (box == cboTeacher)
+        cboTeacher_Click();
+    else if (box == cboLeave)
+        cboLeave_Click();
+    else if (box == cboPeriod)
+        cboPeriod_Click();
+}
+
+void frmSubstituteAllotment::chooseDay(int dayCode) {
+    cboDay->setCurrentIndex(dayCode > 0 ? cboDay->findData(dayCode) : -1);
+}
+
+void frmSubstituteAllotment::FillTeacherCombo() {
+    const QSignalBlocker quiet(cboTeacher);
+    cboTeacher->clear();
+    cboTeacher->addItem(kBlank, 0);
+    for (const views::Choice& c : views::teacherChoices(gcnnVaviDizer))
+        cboTeacher->addItem(c.name, c.code);
+    cboTeacher->setCurrentIndex(-1);
+}
+
+void frmSubstituteAllotment::showPeriods(const TeacherDay& day) {
+    m_day = day;
+    msgPeriods->setGrid(periodsGrid(day));
+}
+
+void frmSubstituteAllotment::clearCandidates() { msgTeachers->setGrid(candidatesGrid({})); }
+
+void frmSubstituteAllotment::fillPeriodList(const std::vector<int>& periods, bool withBlank) {
+    const QSignalBlocker quiet(cboPeriod);
+    cboPeriod->clear();
+    if (withBlank)
+        cboPeriod->addItem(kBlank, 0);
+    for (int p : periods)
+        cboPeriod->addItem(QStringLiteral("P%1").arg(p), p);
+    cboPeriod->setCurrentIndex(-1);
+}
+
+void frmSubstituteAllotment::ResetPeriods() {
+    showPeriods(TeacherDay{});
+    {
+        const QSignalBlocker quiet(cboPeriod);
+        cboPeriod->addItem(kBlank, 0);
+    }
+    choose(cboPeriod, cboPeriod->count() - 1);
+}
+
+void frmSubstituteAllotment::dtpLeave_LostFocus() {
+    choose(cboTeacher, 0);
+    ResetPeriods();
+    chooseDay(dayCodeOfDate(gcnnVaviDizer, dtpLeave->date()));
+}
+
+void frmSubstituteAllotment::cboTeacher_Click() {
+    choose(cboLeave, 0);
+    ResetPeriods();
+}
+
+void frmSubstituteAllotment::cboDay_LostFocus() {
+    showPeriods(TeacherDay{});
+    clearCandidates();
+    m_periodsOfDay = 0;
+    if (isBlank(cboDay))
+        return;
+    const TeacherDay day = teacherDay(gcnnVaviDizer, currentWeek(), dtpLeave->date(), chosenCode(cboDay),
+                                      chosenCode(cboTeacher));
+    m_periodsOfDay = day.periods;
+    showPeriods(day);
+    // A day off, or no leave type yet: no period can be chosen.
+    if (day.periods == 0 || isBlank(cboLeave))
+        fillPeriodList({}, false);
+    else
+        fillPeriodList(periodsToCover(day, LeaveType::FullDay, modVaviDizer::gintPeriodsInMorningSession));
+}
+
+bool frmSubstituteAllotment::IsAssignedAsSubstitute() {
+    return isAssignedAsSubstitute(gcnnVaviDizer, dtpLeave->date(), chosenCode(cboTeacher),
+                                  LeaveType(chosenCode(cboLeave)));
+}
+
+void frmSubstituteAllotment::cboLeave_Click() {
+    const bool chosen = !isBlank(cboLeave) && !isBlank(cboTeacher);
+    if (chosen && IsAssignedAsSubstitute()) {
+        Messages::information(kAssignedAsSubstituteText);
+        choose(cboLeave, 0);
+        return;
+    }
+    if (chosen && !isBlank(cboDay)) {
+        cboDay_LostFocus();
+        if (cboPeriod->count() > 1) {
+            const LeaveType leave = LeaveType(chosenCode(cboLeave));
+            const int morning = modVaviDizer::gintPeriodsInMorningSession;
+            if (hasCoverOutsideHalf(gcnnVaviDizer, currentWeek(), morning, dtpLeave->date(),
+                                    chosenCode(cboDay), chosenCode(cboTeacher), leave)) {
+                Messages::information(kCoverOutsideHalfText);
+                choose(cboLeave, 0);
+                m_quiet = true;
+                cboLeave->setFocus();
+                m_quiet = false;
+                return;
+            }
+            fillPeriodList(periodsToCover(m_day, leave, morning));
+            clearCandidates();
+        }
+    }
+    if (isBlank(cboLeave))
+        fillPeriodList({}, false);
+}
+
+void frmSubstituteAllotment::cboLeave_LostFocus() {
+    if (isBlank(cboTeacher)) {
+        Messages::information(QStringLiteral("Select Teacher"));
+        m_quiet = true;
+        cboTeacher->setFocus();
+        m_quiet = false;
+    } else if (isBlank(cboLeave)) {
+        fillPeriodList({}, false);
+    }
+}
+
+void frmSubstituteAllotment::MarkAllottedPeriods() {
+    if (isBlank(cboTeacher) || isBlank(cboDay))
+        m_day.covered.assign(m_day.covered.size(), false);
+    else
+        m_day.covered = coveredPeriods(gcnnVaviDizer, dtpLeave->date(), chosenCode(cboDay),
+                                       chosenCode(cboTeacher), m_day.periods);
+    showPeriods(m_day);
+}
+
+void frmSubstituteAllotment::cboPeriod_Click() {
+    const bool periodChosen = !isBlank(cboPeriod);
+    if (!periodChosen || isBlank(cboTeacher) || isBlank(cboDay))
+        clearCandidates();
+    else
+        msgTeachers->setGrid(candidatesGrid(freeTeachers(gcnnVaviDizer, currentChoice(), currentScope())));
+    if (periodChosen)
+        MarkAllottedPeriods();
+}
+
+void frmSubstituteAllotment::optSameClass_Click() { cboPeriod_Click(); }
+
+void frmSubstituteAllotment::optAllClasses_Click() {
+    if (isBlank(cboPeriod)) {
+        Messages::information(QStringLiteral("Select Period"));
+        m_quiet = true;
+        cboPeriod->setFocus();
+        m_quiet = false;
+    }
+    cboPeriod_Click();
+}
+
+void frmSubstituteAllotment::msgTeachers_Click(int row, int column) {
+    const shell::WeekGrid& grid = msgTeachers->grid();
+    if (row < grid.headerRows() || row >= grid.rowCount())
+        return;
+    const int teacher = candidateCodeAt(grid, row);
+    const PeriodChoice choice = currentChoice();
+    if (column == AllotColumn && teacher > 0 && isOnLeaveInPeriod(gcnnVaviDizer, teacher, choice)) {
+        Messages::information(kOnLeaveText);
+        return;
+    }
+    if (!grid.text(row, Name).trimmed().isEmpty() && column == AllotColumn) {
+        const QString allot = grid.text(row, AllotColumn).trimmed();
+        if (allot == QLatin1String("NO") && grid.text(row, Available).toInt() > 0) {
+            if (!Messages::askYesNo(QStringLiteral("Do You Want To Allot This Teacher As A Substitute ?"),
+                                    Messages::Icon::Information))
+                return;
+            const AllotResult r =
+                allotSubstitute(gcnnVaviDizer, currentWeek(), choice, currentScope(), teacher);
+            if (r.outcome == AllotOutcome::OnLeave)
+                Messages::information(kOnLeaveText);
+            else if (r.outcome == AllotOutcome::LeaveRefused)
+                Messages::information(refusalText(r.leaveRefusal));
+            // Whatever the outcome the list shows the rows as they are now (another workstation may
+            // have taken the teacher or the period meanwhile).
+            cboPeriod_Click();
+        } else if (allot == QLatin1String("YES") &&
+                   grid.cell(row, AllotColumn).shade == shell::Shade::LightGreen) {
+            if (!Messages::askYesNo(QStringLiteral("Do You Want To Remove This Substitution ?"),
+                                    Messages::Icon::Information))
+                return;
+            removePeriodSubstitutes(gcnnVaviDizer, choice.date, choice.dayCode, choice.period,
+                                    choice.absentTeacher);
+            cboPeriod_Click();
+        }
+    }
+    MarkAllottedPeriods();
+}
+
+void frmSubstituteAllotment::msgPeriods_Click(int row, int column) {
+    const shell::WeekGrid& grid = msgPeriods->grid();
+    if (row < 1 || row >= grid.rowCount() || column < 0 || column >= grid.columnCount())
+        return;
+    if (grid.cell(row, column).shade != shell::Shade::LightGreen ||
+        !grid.text(row, column).trimmed().isEmpty())
+        return;
+    const int period = grid.text(0, column).mid(1).toInt();
+    if (!Messages::askYesNo(QStringLiteral("Do You Want To Delete This Substitute Allotment ?"),
+                            Messages::Icon::Information))
+        return;
+    try {
+        removePeriodSubstitutes(gcnnVaviDizer, dtpLeave->date(), chosenCode(cboDay), period,
+                                chosenCode(cboTeacher));
+    } catch (const std::exception& e) {
+        Messages::information(shell::FailureText(e));
+        return;
+    }
+    Messages::information(QStringLiteral("Substitute Allotment Deleted"));
+    if (size_t(column) < m_day.covered.size())
+        m_day.covered[size_t(column)] = false;
+    showPeriods(m_day);
+}
+
+void frmSubstituteAllotment::cmdDetails_Click() { Messages::information(kDetailsText); }
+
+void frmSubstituteAllotment::cmdCancel_Click() {
+    {
+        const QSignalBlocker quiet(dtpLeave);
+        dtpLeave->setDate(QDate::currentDate());
+    }
+    choose(cboTeacher, 0);
+    chooseDay(dayCodeOfDate(gcnnVaviDizer, dtpLeave->date()));
+    {
+        const QSignalBlocker quiet(cboPeriod);
+        cboPeriod->clear();
+        cboPeriod->addItem(kBlank, 0);
+    }
+    choose(cboPeriod, 0);
+    ResetPeriods();
+    if (optSameClass->isChecked())
+        optSameClass_Click();
+    else
+        optSameClass->setChecked(true);
+}
+
+bool frmSubstituteAllotment::leaving(QWidget* control) {
+    if (control == dtpLeave)
+        dtpLeave_LostFocus();
+    else if (control == cboTeacher)
+        cboDay_LostFocus();
+    else if (control == cboLeave)
+        cboLeave_LostFocus();
+    return false;
+}
+
+bool frmSubstituteAllotment::eventFilter(QObject* watched, QEvent* event) {
+    // A control loses the focus to another control of this screen: its lost-focus handling runs. Not
+    // when a list or the calendar opens its popup, a message box or another window takes the focus, the
+    // screen moves the focus itself, or the user leaves for Cancel or Exit.
+    if (event->type() == QEvent::FocusOut && !m_quiet && isLoaded()) {
+        auto* control = static_cast<QWidget*>(watched);
+        QWidget* to = QApplication::focusWidget();
+        if (to && to != control && isAncestorOf(to) && !control->isAncestorOf(to) && to != cmdCancel &&
+            to != cmdExit && Messages::openCount() == 0) {
+            m_quiet = true;
+            shell::Guarded([&] { leaving(control); });
+            m_quiet = false;
+        }
+    }
+    return ChildScreen::eventFilter(watched, event);
+}
+
+bool frmSubstituteAllotment::previewKey(QWidget* target, QKeyEvent* event) {
+    // Space in a grid does what a click on its current cell does.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+        (target == msgTeachers || target == msgPeriods)) {
+        auto* grid = static_cast<shell::WeekGridView*>(target);
+        const QModelIndex current = grid->currentIndex();
+        if (current.isValid()) {
+            if (grid == msgTeachers)
+                msgTeachers_Click(current.row(), current.column());
+            else
+                msgPeriods_Click(current.row(), current.column());
+        }
+        return true;
+    }
+    return ChildScreen::previewKey(target, event);
+}
+
+}   // namespace substitution

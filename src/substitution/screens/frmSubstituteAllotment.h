@@ -1,0 +1,89 @@
+#pragma once
+// The substitute allotment screen: on a date, an absent teacher and his leave type (full day or one
+// half), his periods of the day, and for a chosen period the teachers free to take it, allotted or taken
+// back with a click (or Space) in the Allot column. What it decides and writes lives in
+// substitution/rules/SubstitutionRules.h; the screen reads its controls and shows the results.
+//
+// The handlers chain as the user's choices do: a list set in code runs that list's handler, and leaving
+// the date or the teacher list (for another control of the screen) reloads what depends on it.
+
+#include "shell/rules/WeekGrid.h"
+#include "shell/screens/ChildScreen.h"
+#include "substitution/rules/SubstitutionRules.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace shell {
+class WeekGridView;
+}
+
+namespace substitution {
+
+class frmSubstituteAllotment : public shell::ChildScreen {
+    Q_OBJECT
+
+public:
+    frmSubstituteAllotment();
+
+    // The number of periods of the loaded day (0 before the first load and on a day off).
+    int PeriodsOfDay() const { return m_periodsOfDay; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
+
+private:
+    void dtpLeave_LostFocus();
+    void cboTeacher_Click();
+    void cboDay_LostFocus();   // the loading of the day
+    void cboLeave_Click();
+    void cboLeave_LostFocus();
+    void cboPeriod_Click();
+    void optSameClass_Click();
+    void optAllClasses_Click();
+    void msgPeriods_Click(int row, int column);
+    void msgTeachers_Click(int row, int column);
+    void cmdDetails_Click();
+    void cmdCancel_Click();
+
+    void FillTeacherCombo();
+    void ResetPeriods();
+    void MarkAllottedPeriods();
+    bool IsAssignedAsSubstitute();
+    void showPeriods(const TeacherDay& day);
+    void clearCandidates();
+    // The period list: the blank entry and "P<n>" for each period, nothing chosen; or empty altogether.
+    void fillPeriodList(const std::vector<int>& periods, bool withBlank = true);
+
+    // Sets the list to the entry; its handler runs even when that entry was chosen already.
+    void choose(QComboBox* box, int index);
+    void chooseDay(int dayCode);
+    bool leaving(QWidget* control);
+
+    shell::Week currentWeek() const;
+    PeriodChoice currentChoice() const;
+    Scope currentScope() const;
+
+    QDateEdit* dtpLeave = nullptr;
+    QComboBox* cboTeacher = nullptr;
+    QComboBox* cboDay = nullptr;
+    QComboBox* cboLeave = nullptr;
+    QComboBox* cboPeriod = nullptr;
+    QRadioButton* optSameClass = nullptr;
+    QRadioButton* optAllClasses = nullptr;
+    shell::WeekGridView* msgPeriods = nullptr;
+    shell::WeekGridView* msgTeachers = nullptr;
+    QPushButton* cmdDetails = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+    TeacherDay m_day;   // the day the periods grid shows
+    int m_periodsOfDay = 0;
+    bool m_quiet = false;   // the screen moves the focus itself: no lost-focus handling
+};
+
+}   // namespace substitution

@@ -1,0 +1,337 @@
+// The substitute allotment screen driven with the keyboard: the weekday and periods of a date (a day
+// off too, and under another desktop language), an absence entered and a substitute allotted and taken
+// back, the two refusals of a leave type, a candidate on leave, a covered period that lost its class,
+// and Cancel.
+
+#include "substitution/SubstitutionFixture.h"
+
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/WeekGridView.h"
+#include "substitution/rules/SubstitutionRules.h"
+#include "substitution/screens/frmSubstituteAllotment.h"
+#include "support/ScreenDriver.h"
+#include "support/ScreenTest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLocale>
+#include <QRadioButton>
+#include <QtTest>
+
+using Messages::Answer;
+using modVaviDizer::gcnnVaviDizer;
+using namespace substfixture;
+
+namespace {
+
+QStringList items(const QComboBox* box) {
+    QStringList l;
+    for (int i = 0; i < box->count(); ++i)
+        l << box->itemText(i);
+    return l;
+}
+
+QStringList rowTexts(const shell::WeekGrid& g, int row) {
+    QStringList l;
+    for (int c = 0; c < g.columnCount(); ++c)
+        l << g.text(row, c);
+    return l;
+}
+
+class Screen : public testing::ScreenDriver {
+public:
+    Screen() : ScreenDriver(QStringLiteral("frmSubstituteAllotment")) {}
+
+    substitution::frmSubstituteAllotment* s() const {
+        return qobject_cast<substitution::frmSubstituteAllotment*>(screen());
+    }
+    QComboBox* combo(const QString& name) const { return child<QComboBox>(name); }
+    QString text(const QString& name) const { return combo(name)->currentText(); }
+    shell::WeekGridView* grid(const QString& name) const { return child<shell::WeekGridView>(name); }
+    const shell::WeekGrid& periods() const { return grid("msgPeriods")->grid(); }
+    const shell::WeekGrid& teachers() const { return grid("msgTeachers")->grid(); }
+    void enter() const { key(Qt::Key_Return); }
+
+    // The date as the picker leaves it, then Enter: the date box is left for the teacher list.
+    void date(const QDate& d) const {
+        child<QDateEdit>("dtpLeave")->setFocus();
+        child<QDateEdit>("dtpLeave")->setDate(d);
+        enter();
+    }
+    // Picks the entry by typing its text (up to a space, which would open the list) into the list that
+    // has the focus, which must be `box`.
+    bool choose(const QString& box, const QString& entry) {
+        if (focusedName() != box) {
+            qWarning() << "the focus is on" << focusedName() << "not on" << box;
+            return false;
+        }
+        if (m_typedInto.contains(box)) {
+            const qint64 wait = QApplication::keyboardInputInterval() + 50 - m_typedInto[box].elapsed();
+            if (wait > 0)
+                QTest::qWait(int(wait));
+        }
+        keys(entry.section(' ', 0, 0));
+        m_typedInto[box].start();
+        if (text(box) != entry) {
+            qWarning() << box << "shows" << text(box) << "not" << entry;
+            return false;
+        }
+        return true;
+    }
+    // From the date on: the teacher, Enter, the leave type, Enter (the day list is passed by).
+    bool absence(const QDate& d, const QString& teacher, const QString& leave) {
+        date(d);
+        if (!choose("cboTeacher", teacher))
+            return false;
+        enter();
+        if (!choose("cboLeave", leave))
+            return false;
+        enter();
+        return true;
+    }
+    // The Allot cell of the grid row, reached with the keyboard and pressed with Space.
+    void pressAllot(int row) const {
+        auto* g = grid("msgTeachers");
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(row, substitution::AllotColumn));
+        key(Qt::Key_Space);
+    }
+
+private:
+    QHash<QString, QElapsedTimer> m_typedInto;
+};
+
+int rows(const QString& where = "1 = 1") {
+    return gcnnVaviDizer.scalar("SELECT count(*) FROM SubstituteAllotment WHERE " + where).toInt();
+}
+
+}   // namespace
+
+class tst_SubstituteAllotmentScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void dayAndPeriods_data();
+    void dayAndPeriods();
+    void absenceEnteredAndSubstituteAllottedByKeyboard();
+    void leaveTypeRefusals_data();
+    void leaveTypeRefusals();
+    void candidateOnLeaveAndMissingChoices();
+    void coveredPeriodThatLostItsClass();
+    void cancel();
+
+private:
+    std::unique_ptr<testing::TestDatabase> m_db;
+};
+
+void tst_SubstituteAllotmentScreen::init() {
+    m_db = std::make_unique<testing::TestDatabase>();
+    buildSchool(*m_db);
+    modVaviDizer::LoadSchoolTimings();
+}
+
+void tst_SubstituteAllotmentScreen::cleanup() { m_db.reset(); }
+
+void tst_SubstituteAllotmentScreen::dayAndPeriods_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("headers");
+    QTest::addColumn<int>("periodsOfDay");
+    QTest::addColumn<QStringList>("periodList");
+    QTest::newRow("Wednesday") << kWednesday << false << "Wednesday"
+                               << "P1 P2 P3 P4 P5 P6 P7 P8" << 8 << QStringList{" ", "P2", "P3", "P5", "P7"};
+    QTest::newRow("Wednesday, German desktop")
+        << kWednesday << true << "Wednesday"
+        << "P1 P2 P3 P4 P5 P6 P7 P8" << 8 << QStringList{" ", "P2", "P3", "P5", "P7"};
+    QTest::newRow("Friday, the short day") << kFriday << false << "Friday"
+                                           << "P1 P2 P3 P4 P5 P6" << 6 << QStringList{" "};
+    QTest::newRow("Saturday, off") << kSaturday << false << "Saturday"
+                                   << " " << 0 << QStringList{};
+}
+
+void tst_SubstituteAllotmentScreen::dayAndPeriods() {
+    QFETCH(QDate, date);
+    QFETCH(bool, german);
+    QFETCH(QString, day);
+    QFETCH(QString, headers);
+    QFETCH(int, periodsOfDay);
+    QFETCH(QStringList, periodList);
+    const QLocale before;
+    if (german)
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Screen w;
+    Messages::Script script;
+    w.date(date);
+    QCOMPARE(w.text("cboDay"), day);
+    QVERIFY(w.choose("cboTeacher", "Asha"));
+    w.enter();
+    QCOMPARE(w.focusedName(), QString("cboLeave"));
+    QCOMPARE(rowTexts(w.periods(), 0).join(' '), headers);
+    QCOMPARE(w.s()->PeriodsOfDay(), periodsOfDay);
+    // No leave type yet: no period list at all, though the grid shows the day.
+    QCOMPARE(items(w.combo("cboPeriod")), QStringList());
+    QVERIFY(w.choose("cboLeave", "Full Day"));
+    QCOMPARE(items(w.combo("cboPeriod")), periodList);
+    QLocale::setDefault(before);
+    QCOMPARE(script.shown.size(), 0);
+}
+
+void tst_SubstituteAllotmentScreen::absenceEnteredAndSubstituteAllottedByKeyboard() {
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.absence(kWednesday, "Asha", "Full Day"));
+    QCOMPARE(w.focusedName(), QString("cboPeriod"));
+    QVERIFY(w.choose("cboPeriod", "P2"));
+    QCOMPARE(rowTexts(w.teachers(), 1), QStringList({"1", "Bina", "6", "0", "6", "NO"}));
+    QCOMPARE(rowTexts(w.teachers(), 2), QStringList({"2", "Chandra", "4", "2", "2", "NO"}));
+    QCOMPARE(w.teachers().rowCount(), 4);
+
+    script.answer(Answer::Yes);   // "Do You Want To Allot This Teacher As A Substitute ?"
+    w.pressAllot(2);
+    QCOMPARE(script.last(), QString("Do You Want To Allot This Teacher As A Substitute ?"));
+    QCOMPARE(rows("TeacherCode = 1 AND PeriodCode = 2 AND AssignedTeacherCode = 3 AND SubstituteScope = 'S'"
+                  " AND LeaveDate = '2024-01-17' AND DayCode = 3 AND LeaveCode = 0 AND ClassCode = 1"
+                  " AND DivisionCode = 1 AND SubjectCode = 1"),
+             1);
+    QCOMPARE(rowTexts(w.teachers(), 2), QStringList({"2", "Chandra", "4", "3", "1", "YES"}));
+    QCOMPARE(w.teachers().cell(2, substitution::AllotColumn).shade, shell::Shade::LightGreen);
+    QCOMPARE(w.periods().cell(1, 1).shade, shell::Shade::LightGreen);
+    QCOMPARE(w.periods().cell(1, 2).shade, shell::Shade::White);
+
+    // Under All Classes Esha is listed, on leave for the first half: she cannot take P2.
+    w.child<QRadioButton>("optAllClasses")->setFocus();
+    w.key(Qt::Key_Space);
+    QCOMPARE(w.teachers().rowCount(), 6);
+    script.ok();
+    w.pressAllot(4);
+    QCOMPARE(script.last(), substitution::kOnLeaveText);
+    QCOMPARE(rows(), 5);
+
+    // Bina in Chandra's place, then taken back.
+    script.answer(Answer::Yes);
+    w.pressAllot(1);
+    QCOMPARE(rows("TeacherCode = 1 AND PeriodCode = 2"), 1);
+    QCOMPARE(rows("TeacherCode = 1 AND AssignedTeacherCode = 2 AND SubstituteScope = 'A'"), 1);
+    QCOMPARE(w.teachers().text(2, substitution::AllotColumn), QString("NO"));
+    script.answer(Answer::No);   // "Do You Want To Remove This Substitution ?"
+    w.pressAllot(1);
+    QCOMPARE(rows("TeacherCode = 1"), 1);
+    script.answer(Answer::Yes);
+    w.pressAllot(1);
+    QCOMPARE(script.last(), QString("Do You Want To Remove This Substitution ?"));
+    QCOMPARE(rows("TeacherCode = 1"), 0);
+    QCOMPARE(w.periods().cell(1, 1).shade, shell::Shade::White);
+    // A grey YES (Deepa covers Hema then) and the empty last row do nothing.
+    w.pressAllot(3);
+    w.pressAllot(5);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(rows(), 4);
+}
+
+void tst_SubstituteAllotmentScreen::leaveTypeRefusals_data() {
+    QTest::addColumn<QString>("teacher");
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("covers a full-day leave") << "Deepa"
+                                             << "Second Half" << substitution::kAssignedAsSubstituteText;
+    QTest::newRow("covered periods outside the half") << "Hema"
+                                                      << "First Half" << substitution::kCoverOutsideHalfText;
+    QTest::newRow("accepted") << "Hema"
+                              << "Full Day" << QString();
+}
+
+void tst_SubstituteAllotmentScreen::leaveTypeRefusals() {
+    QFETCH(QString, teacher);
+    QFETCH(QString, leave);
+    QFETCH(QString, message);
+    Screen w;
+    Messages::Script script;
+    w.date(kWednesday);
+    QVERIFY(w.choose("cboTeacher", teacher));
+    w.enter();
+    if (!message.isEmpty())
+        script.ok();
+    // Picked from the list's popup: typing would pass through other entries on the way.
+    w.combo("cboLeave")->setCurrentIndex(w.combo("cboLeave")->findText(leave));
+    QCOMPARE(script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(w.text("cboLeave").trimmed(), message.isEmpty() ? leave : QString());
+    QCOMPARE(items(w.combo("cboPeriod")).isEmpty(), !message.isEmpty());
+    QCOMPARE(w.focusedName(), QString("cboLeave"));
+    // The periods grid still shows the day, with Hema's covered periods green.
+    if (teacher == "Hema")
+        QCOMPARE(w.periods().cell(1, 4).shade, shell::Shade::LightGreen);
+    QCOMPARE(rows(), 4);
+}
+
+void tst_SubstituteAllotmentScreen::candidateOnLeaveAndMissingChoices() {
+    Screen w;
+    Messages::Script script;
+    // Leaving the leave list with no absent teacher.
+    w.date(kWednesday);
+    w.enter();
+    QCOMPARE(w.focusedName(), QString("cboLeave"));
+    script.ok();
+    w.enter();
+    QCOMPARE(script.last(), QString("Select Teacher"));
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));
+    // All Classes with no period chosen.
+    script.ok();
+    w.child<QRadioButton>("optAllClasses")->click();
+    QCOMPARE(script.last(), QString("Select Period"));
+    QCOMPARE(w.focusedName(), QString("cboPeriod"));
+    QCOMPARE(w.teachers().rowCount(), 2);
+    QCOMPARE(script.pending(), 0);
+}
+
+void tst_SubstituteAllotmentScreen::coveredPeriodThatLostItsClass() {
+    cover(gcnnVaviDizer, kWednesday, Asha, kWednesdayCode, 0, 4, 1, 1, 1, Bina);
+    cover(gcnnVaviDizer, kWednesday, Asha, kWednesdayCode, 0, 3, 1, 1, 1, Bina);
+    Screen w;
+    Messages::Script script;
+    w.date(kWednesday);
+    QVERIFY(w.choose("cboTeacher", "Asha"));
+    w.enter();
+    QCOMPARE(w.periods().cell(2, 3).shade, shell::Shade::LightGreen);
+    QCOMPARE(w.periods().text(1, 3), QString());
+    // A green cell with a class, and a white one, do nothing.
+    testing::ScreenDriver::clickCell(w.grid("msgPeriods"), 1, 2);
+    testing::ScreenDriver::clickCell(w.grid("msgPeriods"), 1, 0);
+    QCOMPARE(script.shown.size(), 0);
+    script.answer(Answer::No);
+    testing::ScreenDriver::clickCell(w.grid("msgPeriods"), 2, 3);
+    QCOMPARE(rows("TeacherCode = 1"), 2);
+    script.answers({Answer::Yes, Answer::Ok});
+    testing::ScreenDriver::clickCell(w.grid("msgPeriods"), 2, 3);
+    QCOMPARE(script.texts().mid(1), QStringList({"Do You Want To Delete This Substitute Allotment ?",
+                                                 "Substitute Allotment Deleted"}));
+    QCOMPARE(rows("TeacherCode = 1"), 1);
+    QCOMPARE(w.periods().cell(2, 3).shade, shell::Shade::White);
+    QCOMPARE(w.periods().cell(2, 2).shade, shell::Shade::LightGreen);
+}
+
+void tst_SubstituteAllotmentScreen::cancel() {
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.absence(kWednesday, "Asha", "Full Day"));
+    QVERIFY(w.choose("cboPeriod", "P2"));
+    w.child<QRadioButton>("optAllClasses")->click();
+    w.click("cmdCancel");
+    QCOMPARE(w.child<QDateEdit>("dtpLeave")->date(), QDate::currentDate());
+    QCOMPARE(w.text("cboDay"), substitution::weekdayName(QDate::currentDate()));
+    QCOMPARE(w.text("cboTeacher").trimmed(), QString());
+    QCOMPARE(w.text("cboLeave").trimmed(), QString());
+    QCOMPARE(w.periods().columnCount(), 2);
+    QCOMPARE(w.teachers().rowCount(), 2);
+    QVERIFY(w.child<QRadioButton>("optSameClass")->isChecked());
+    QCOMPARE(script.shown.size(), 0);
+}
+
+VD_TEST_MAIN(tst_SubstituteAllotmentScreen)
+#include "tst_substituteallotmentscreen.moc"
