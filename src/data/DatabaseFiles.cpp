@@ -168,11 +168,11 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
     return true;
 }
 
-void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key) {
-    const QString path = databasePath(kind, folder);
+namespace {
+// The checks of a file just opened, before anything is written to it; a failure closes it.
+void checkOpened(Database& db, DatabaseKind kind, const QString& path, bool forWriting) {
     const QString name = QDir::toNativeSeparators(path);
-    db.open(path, key);
-    if (db.isReadOnly() || isMarkedReadOnly(path)) {
+    if (forWriting && (db.isReadOnly() || isMarkedReadOnly(path))) {
         db.close();
         throw DbError(SQLITE_READONLY, QStringLiteral("The database file %1 is read-only. The program must "
                                                       "be able to write to it and to its folder.")
@@ -186,9 +186,8 @@ void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const 
                                      "Restore it from a backup.")
                           .arg(name, problems.section(QLatin1Char('\n'), 0, 0)));
     }
-    const std::vector<Migration> steps = builtInMigrations(kind);
     try {
-        checkSchemaVersion(db, steps);
+        checkSchemaVersion(db, builtInMigrations(kind));
     } catch (const DbError&) {
         db.close();
         throw;
@@ -203,8 +202,19 @@ void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const 
                                         "table %2.")
                              .arg(name, missing.join(QStringLiteral(", "))));
     }
+}
+}   // namespace
+
+void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key) {
+    openDatabaseFile(db, kind, databasePath(kind, folder), key);
+}
+
+void openDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key) {
+    const QString name = QDir::toNativeSeparators(path);
+    db.open(path, key);
+    checkOpened(db, kind, path, true);
     try {
-        applyMigrations(db, steps);
+        applyMigrations(db, builtInMigrations(kind));
     } catch (const DbError& e) {
         db.close();
         if (e.isBusy())
@@ -212,6 +222,11 @@ void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const 
         throw DbError(e.code(), QStringLiteral("The database file %1 cannot be brought up to date: %2")
                                     .arg(name, e.description()));
     }
+}
+
+void checkDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key) {
+    db.openReadOnly(path, key);
+    checkOpened(db, kind, path, false);
 }
 
 }   // namespace data

@@ -48,6 +48,13 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
 // before anything is written. Then brings the schema up to date (Migrations.h).
 void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key);
 
+// The same for a file of that kind at any path (a restored copy before it takes the database's place).
+void openDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key);
+
+// Opens the file for reading only and makes the checks of openDatabase but the one for writing; brings
+// nothing up to date and writes nothing. Throws DbError naming the file; leaves it open when it passes.
+void checkDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key);
+
 // The tables each kind of database holds at schema version 1.
 QStringList requiredTables(DatabaseKind kind);
 
