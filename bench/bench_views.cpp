@@ -2,6 +2,7 @@
 // 120 teachers and a week of 6 days of 8 periods: filling each view's grid from the database, and writing
 // it as a workbook. Prints one line per view: the best and the median of several runs, in milliseconds.
 
+#include "BenchFigures.h"
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
 #include "support/SchoolBuilder.h"
@@ -46,22 +47,6 @@ int placeEveryPeriod(data::Database& db) {
     return rows;
 }
 
-struct Figures {
-    double best, median;
-};
-
-Figures timed(const std::function<void()>& work) {
-    std::vector<double> ms;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2]};
-}
-
 }   // namespace
 
 int main(int argc, char** argv) {
@@ -102,8 +87,8 @@ int main(int argc, char** argv) {
     std::printf("%-28s %8s %8s   %8s %8s   %s\n", "view", "fill", "median", "export", "median", "grid");
     for (const View& v : all) {
         FilledGrid filled{shell::WeekGrid::list({})};
-        const Figures fill = timed([&] { filled = v.fill(); });
-        const Figures save = timed([&] {
+        const bench::Figures fill = bench::timed(kRuns, [&] { filled = v.fill(); });
+        const bench::Figures save = bench::timed(kRuns, [&] {
             output::ExportFlexGridToExcel(filled.grid, {"School", "Address", "City"}, "BENCH", v.name);
         });
         std::printf("%-28s %8.2f %8.2f   %8.2f %8.2f   %d x %d, %d placed\n", v.name, fill.best, fill.median,

@@ -13,6 +13,7 @@
 #include "generation/screens/frmPendingPeriods.h"
 #include "maintenance/screens/frmGetPassword.h"
 #include "masters/screens/MasterScreen.h"
+#include "placement/screens/frmManualPeriodsEntry.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"
 #include "shell/screens/frmOptions.h"
@@ -58,6 +59,7 @@ void RegisterScreens() {
         {QStringLiteral("frmCombinedSubjectEntrySearch"), &combined::makeSearch<combined::kSubjectSearch>},
         {QStringLiteral("frmCombinedTeacherEntrySearch"), &combined::makeSearch<combined::kTeacherSearch>},
         {QStringLiteral("frmCombinedClassEntrySearch"), &combined::makeSearch<combined::kClassSearch>},
+        {QStringLiteral("frmManualPeriodsEntry"), &make<placement::frmManualPeriodsEntry>},
         {QStringLiteral("frmrptClassTT"), &make<views::frmrptClassTT>},
         {QStringLiteral("frmrptClassTeacherTT"), &make<views::frmrptClassTeacherTT>},
         {QStringLiteral("frmrptTeacherTT"), &make<views::frmrptTeacherTT>},

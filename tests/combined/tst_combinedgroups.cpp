@@ -113,6 +113,8 @@ private slots:
     void editOfAGroupDeletedMeanwhileRefused();
     void counterPastTheLastNumberFails();
     void closureReachesEveryKind();
+    void groupsOfRows_data();
+    void groupsOfRows();
 };
 
 void tst_CombinedGroups::subjectSaveRefusals_data() {
@@ -526,6 +528,70 @@ void tst_CombinedGroups::closureReachesEveryKind() {
     }
     QCOMPARE(int(groupMembers(db, C).size()), 1);
     QVERIFY(groupMembers(db, Allotment{9, 9, 9, 9}).empty());
+}
+
+// Rows in memory, each "teacher class division subject cp cc ct" (distinct codes per row unless a case
+// repeats an allotment on purpose), and the groups expected: for each row, the index of the first row of
+// its group.
+void tst_CombinedGroups::groupsOfRows_data() {
+    QTest::addColumn<QList<QList<int>>>("rows");
+    QTest::addColumn<int>("links");
+    QTest::addColumn<QList<int>>("firstOfGroup");
+    const QList<int> a{1, 1, 1, 11, 5, 0, 0}, b{2, 2, 1, 12, 5, 0, 0}, c{3, 2, 1, 13, 0, 7, 0},
+        d{4, 3, 2, 14, 0, 7, 9}, e{5, 4, 2, 15, 0, 0, 9}, f{6, 5, 2, 16, 0, 0, 0};
+    QTest::newRow("alone") << QList<QList<int>>{f} << int(kLinkAll) << QList<int>{0};
+    QTest::newRow("one subject group") << QList<QList<int>>{a, b, f} << int(kLinkAll) << QList<int>{0, 0, 2};
+    // a-b by CP 5, b.. no; c-d by CC 7, d-e by CT 9: the chain closes over every step.
+    QTest::newRow("chain through every kind")
+        << QList<QList<int>>{a, b, c, d, e, f} << int(kLinkAll) << QList<int>{0, 0, 2, 2, 2, 5};
+    QTest::newRow("chain without the class link")
+        << QList<QList<int>>{a, b, c, d, e, f} << int(kLinkSubject | kLinkTeacher)
+        << QList<int>{0, 0, 2, 3, 3, 5};
+    QTest::newRow("chain without the teacher link")
+        << QList<QList<int>>{a, b, c, d, e, f} << int(kLinkSubject | kLinkClass)
+        << QList<int>{0, 0, 2, 2, 4, 5};
+    // One number in two columns ties nothing: each kind counts within its own column.
+    QTest::newRow("same number in two columns")
+        << QList<QList<int>>{{1, 1, 1, 11, 3, 0, 0}, {2, 2, 1, 12, 0, 3, 0}, {3, 3, 1, 13, 0, 0, 3}}
+        << int(kLinkAll) << QList<int>{0, 1, 2};
+    // A repeated allotment is one allotment: its group numbers tie both rows' groups together.
+    QTest::newRow("repeated allotment") << QList<QList<int>>{{1, 1, 1, 11, 5, 0, 0},
+                                                             {2, 2, 1, 12, 5, 0, 0},
+                                                             {3, 3, 1, 13, 0, 0, 0},
+                                                             {3, 3, 1, 13, 0, 8, 0},
+                                                             {4, 4, 1, 14, 0, 8, 0}}
+                                        << int(kLinkAll) << QList<int>{0, 0, 2, 2, 2};
+    QTest::newRow("group number 0 ties nothing")
+        << QList<QList<int>>{{1, 1, 1, 11, 0, 0, 0}, {2, 2, 1, 12, 0, 0, 0}} << int(kLinkAll)
+        << QList<int>{0, 1};
+}
+
+void tst_CombinedGroups::groupsOfRows() {
+    QFETCH(QList<QList<int>>, rows);
+    QFETCH(int, links);
+    QFETCH(QList<int>, firstOfGroup);
+    std::vector<GroupRow> groupRows;
+    for (const QList<int>& r : rows) {
+        GroupRow g;
+        g.codes = {r[0], r[1], r[2], r[3]};
+        g.cpGroupNo = r[4];
+        g.ccGroupNo = r[5];
+        g.ctGroupNo = r[6];
+        groupRows.push_back(g);
+    }
+    const Groups groups = combinedGroups(groupRows, links);
+    QCOMPARE(int(groups.groupOf.size()), int(rows.size()));
+    QList<int> firsts;
+    for (int g : groups.groupOf)
+        firsts << groups.members[size_t(g)].front();
+    QCOMPARE(firsts, firstOfGroup);
+    int listed = 0;
+    for (size_t g = 0; g < groups.members.size(); ++g)
+        for (int m : groups.members[g]) {
+            QCOMPARE(groups.groupOf[size_t(m)], int(g));
+            ++listed;
+        }
+    QCOMPARE(listed, int(rows.size()));   // every row in exactly one group
 }
 
 QTEST_MAIN(tst_CombinedGroups)

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void allClassesGrid();
     void onePeriodPerDay();
     void list();
+    void listOfFormat();
     void spans();
     void outsideTheGrid();
     void viewShowsTheModel();
@@ -202,6 +203,17 @@ void tst_WeekGrid::list() {
     QVERIFY(!g.slotCell(1, 1, 1));
     QVERIFY(!g.slotAt(1, 1));
     QVERIFY(g.isHeader(0, 1) && !g.isHeader(1, 0));
+}
+
+// A header given as one format text: "<" left, "^" centred, the caption with its blanks the width.
+void tst_WeekGrid::listOfFormat() {
+    const WeekGrid g = WeekGrid::listOfFormat("<Subject Name   |^Allotted |Code");
+    QCOMPARE(rowTexts(g, 0), QStringList({"Subject Name   ", "Allotted ", "Code"}));
+    QCOMPARE(g.column(0).align, CellAlign::Left);
+    QCOMPARE(g.column(1).align, CellAlign::Center);
+    QCOMPARE(g.column(2).align, CellAlign::Left);
+    QCOMPARE(g.column(1).widthText, QString("Allotted "));
+    QCOMPARE(g.dataRows(), 0);
 }
 
 // A lesson over two periods is one merged block; blocks never overlap and never leave the grid.

@@ -3,6 +3,9 @@
 #include "data/Database.h"
 #include "shell/rules/modVaviDizer.h"
 
+#include <array>
+#include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <utility>
@@ -181,27 +184,63 @@ std::vector<GroupRow> rowsOfGroup(data::Database& db, Kind kind, int number) {
 
 std::vector<GroupRow> allGroupRows(data::Database& db) { return selectRows(db, QStringLiteral("1"), {}); }
 
-std::vector<GroupRow> groupMembers(data::Database& db, const Allotment& start) {
-    std::vector<GroupRow> members = selectRows(db, kFourCodes, fourCodes(start));
-    std::set<std::pair<int, int>> visited;   // (kind, number) already followed
-    auto listed = [&members](const GroupRow& row) {
-        for (const GroupRow& m : members)
-            if (m.codes == row.codes && m.ccSystem == row.ccSystem && m.ctSystem == row.ctSystem)
-                return true;
-        return false;
+Groups combinedGroups(const std::vector<GroupRow>& rows, int links) {
+    const int n = int(rows.size());
+    std::vector<int> parent(static_cast<size_t>(n));
+    std::iota(parent.begin(), parent.end(), 0);
+    auto root = [&parent](int i) {
+        while (parent[size_t(i)] != i)
+            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
     };
-    for (size_t i = 0; i < members.size(); ++i) {
-        const GroupRow row = members[i];
-        const std::pair<Kind, int> numbers[] = {
-            {Kind::Subject, row.cpGroupNo}, {Kind::Class, row.ccGroupNo}, {Kind::Teacher, row.ctGroupNo}};
-        for (const auto& [kind, number] : numbers) {
-            if (number <= 0 || !visited.insert({int(kind), number}).second)
-                continue;
-            for (const GroupRow& other : rowsOfGroup(db, kind, number))
-                if (!listed(other))
-                    members.push_back(other);
-        }
+    auto join = [&](int a, int b) { parent[size_t(root(a))] = root(b); };
+    // The first row carrying each tie; a later row carrying it joins that row's group.
+    std::map<std::array<int, 4>, int> firstOfCodes;
+    std::map<std::pair<int, int>, int> firstOfNumber;   // (link, group number)
+    auto tie = [&](int link, int number, int row) {
+        if (!(links & link) || number <= 0)
+            return;
+        const auto [it, fresh] = firstOfNumber.emplace(std::pair{link, number}, row);
+        if (!fresh)
+            join(row, it->second);
+    };
+    for (int i = 0; i < n; ++i) {
+        const GroupRow& r = rows[size_t(i)];
+        const auto [it, fresh] = firstOfCodes.emplace(
+            std::array<int, 4>{r.codes.teacher, r.codes.classCode, r.codes.division, r.codes.subject}, i);
+        if (!fresh)
+            join(i, it->second);
+        tie(kLinkSubject, r.cpGroupNo, i);
+        tie(kLinkClass, r.ccGroupNo, i);
+        tie(kLinkTeacher, r.ctGroupNo, i);
     }
+    Groups groups;
+    groups.groupOf.assign(size_t(n), -1);
+    std::map<int, int> groupOfRoot;
+    for (int i = 0; i < n; ++i) {
+        const auto [it, fresh] = groupOfRoot.emplace(root(i), int(groups.members.size()));
+        if (fresh)
+            groups.members.emplace_back();
+        groups.groupOf[size_t(i)] = it->second;
+        groups.members[size_t(it->second)].push_back(i);
+    }
+    return groups;
+}
+
+std::vector<GroupRow> groupMembers(data::Database& db, const Allotment& start) {
+    const std::vector<GroupRow> rows = allGroupRows(db);
+    const Groups groups = combinedGroups(rows);
+    std::vector<GroupRow> members;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].codes == start) {
+            for (int m : groups.members[size_t(groups.groupOf[i])])
+                if (rows[size_t(m)].codes == start)
+                    members.push_back(rows[size_t(m)]);
+            for (int m : groups.members[size_t(groups.groupOf[i])])
+                if (!(rows[size_t(m)].codes == start))
+                    members.push_back(rows[size_t(m)]);
+            break;
+        }
     return members;
 }
 

@@ -60,9 +60,22 @@ extern const QString kCountsForClassDivision;   // "COALESCE(CTSystem,'')<>'Y'"
 int teacherLoad(data::Database& db, int teacherCode);
 int classDivisionLoad(data::Database& db, int classCode, int divisionCode);
 
-// The group as its readers take it: the rows with the start's four codes, then every row sharing a
-// non-zero CPGroupNo, CCGroupNo or CTGroupNo (each within its own column) with a row already taken,
-// until nothing is added. Rows in the order they were reached; empty when the start row is gone.
+// The group numbers that tie rows into one group: all three kinds, or some of them where a rule means a
+// narrower group (the class teacher's period is not shared by the classes combined with his).
+enum Links : int { kLinkSubject = 1, kLinkClass = 2, kLinkTeacher = 4, kLinkAll = 7 };
+
+// The combined groups among rows: rows tied together, directly or through other rows, by the same four
+// codes or by a shared non-zero group number of a linked kind (each within its own column), until
+// nothing more is reached. groupOf[i] is the group of rows[i]; members[g] holds the indices of group g
+// in the rows' order; groups are numbered in the order of their first rows.
+struct Groups {
+    std::vector<int> groupOf;
+    std::vector<std::vector<int>> members;
+};
+Groups combinedGroups(const std::vector<GroupRow>& rows, int links = kLinkAll);
+
+// The group as its readers take it: the rows with the start's four codes first, then every other row of
+// its combined group (all links) in table order; empty when the start row is gone.
 std::vector<GroupRow> groupMembers(data::Database& db, const Allotment& start);
 // Every row of WorkAllotmentEntry, in table order.
 std::vector<GroupRow> allGroupRows(data::Database& db);

@@ -1,5 +1,6 @@
 #include "generation/rules/PhaseOneSettings.h"
 
+#include "combined/rules/CombinedGroups.h"
 #include "data/Database.h"
 #include "data/RuntimeTables.h"
 #include "structure/rules/ClasswiseDaysRules.h"
@@ -223,41 +224,17 @@ struct Entry {
     int teacher, classCode, division, subject, period;
 };
 
-struct Allotment {
-    int teacher, classCode, division, subject, periods, cp, cc, ct;
-};
-
-enum GroupKinds { kCp = 1, kCc = 2, kCt = 4 };
-
-// The rows reachable from the seed rows through shared group numbers of the given kinds, each once: a
-// combined group is the whole of what its numbers tie together, not just one step of it.
-std::vector<const Allotment*> combinedClosure(const std::vector<Allotment>& rows, std::vector<bool> in,
-                                              int kinds) {
-    QSet<int> cps, ccs, cts;
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (in[i]) {
-                const Allotment& a = rows[i];
-                if ((kinds & kCp) && a.cp > 0)
-                    cps.insert(a.cp);
-                if ((kinds & kCc) && a.cc > 0)
-                    ccs.insert(a.cc);
-                if ((kinds & kCt) && a.ct > 0)
-                    cts.insert(a.ct);
-            }
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const Allotment& a = rows[i];
-            if (!in[i] && ((a.cp > 0 && cps.contains(a.cp)) || (a.cc > 0 && ccs.contains(a.cc)) ||
-                           (a.ct > 0 && cts.contains(a.ct)))) {
-                in[i] = true;
-                grew = true;
-            }
-        }
-    }
-    std::vector<const Allotment*> members;
+// The rows of the groups of the seed rows, each once, in table order.
+std::vector<const combined::GroupRow*> membersOf(const std::vector<combined::GroupRow>& rows,
+                                                 const combined::Groups& groups,
+                                                 const std::vector<bool>& seed) {
+    std::vector<bool> taken(groups.members.size(), false);
     for (size_t i = 0; i < rows.size(); ++i)
-        if (in[i])
+        if (seed[i])
+            taken[size_t(groups.groupOf[i])] = true;
+    std::vector<const combined::GroupRow*> members;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (taken[size_t(groups.groupOf[i])])
             members.push_back(&rows[i]);
     return members;
 }
@@ -294,28 +271,27 @@ Validity checkClassTeacherClashes(data::Database& db, const Week& week) {
         if (r.toInt(4) > 0)
             entries.push_back({r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3), r.toInt(4)});
     }
-    std::vector<Allotment> allotments;
-    for (const data::Row& r : db.select(QStringLiteral(
-             "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, COALESCE(NoOfSectionPeriods, 0), "
-             "CPGroupNo, CCGroupNo, CTGroupNo FROM WorkAllotmentEntry ORDER BY rowid")))
-        allotments.push_back(
-            {r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3), r.toInt(4), r.toInt(5), r.toInt(6), r.toInt(7)});
+    const std::vector<combined::GroupRow> allotments = combined::allGroupRows(db);
+    // Combined classes do not share the class teacher's period; the clash test follows the groups that
+    // share the class instead.
+    const combined::Groups sharingTeachers =
+        combined::combinedGroups(allotments, combined::kLinkSubject | combined::kLinkTeacher);
+    const combined::Groups sharingClasses =
+        combined::combinedGroups(allotments, combined::kLinkSubject | combined::kLinkClass);
 
     // Loads: the entry's days in its period, given to every teacher its allotment is combined with.
     for (const Entry& e : entries) {
-        const auto own = std::find_if(allotments.begin(), allotments.end(), [&e](const Allotment& a) {
-            return a.teacher == e.teacher && a.classCode == e.classCode && a.division == e.division &&
-                   a.subject == e.subject;
-        });
+        const auto own =
+            std::find_if(allotments.begin(), allotments.end(), [&e](const combined::GroupRow& a) {
+                return a.codes == combined::Allotment{e.teacher, e.classCode, e.division, e.subject};
+            });
         if (own == allotments.end() || e.period > ppd)
             continue;
         const int load = std::min(own->periods, week.daysOf(e.period));
         std::vector<bool> seed(allotments.size(), false);
         seed[size_t(own - allotments.begin())] = true;
-        // Combined classes do not share the class teacher's period.
-        const std::vector<const Allotment*> members = combinedClosure(allotments, seed, kCp | kCt);
-        for (const Allotment* m : members)
-            if (ValidityRow* r = rowOf(m->teacher))
+        for (const combined::GroupRow* m : membersOf(allotments, sharingTeachers, seed))
+            if (ValidityRow* r = rowOf(m->codes.teacher))
                 r->load[size_t(e.period - 1)] += load;
     }
 
@@ -324,16 +300,17 @@ Validity checkClassTeacherClashes(data::Database& db, const Week& week) {
         std::vector<bool> seed(allotments.size(), false);
         bool any = false;
         for (size_t k = 0; k < allotments.size(); ++k) {
-            const Allotment& a = allotments[k];
-            if (a.classCode == e.classCode && a.division == e.division && (a.cp > 0 || a.cc > 0))
+            const combined::GroupRow& a = allotments[k];
+            if (a.codes.classCode == e.classCode && a.codes.division == e.division &&
+                (a.cpGroupNo > 0 || a.ccGroupNo > 0))
                 seed[k] = any = true;
         }
         if (!any)
             continue;
-        for (const Allotment* m : combinedClosure(allotments, seed, kCp | kCc)) {
-            const Allotment& a = *m;
-            if (a.teacher != e.teacher && ownPeriod.value(a.teacher) == e.period) {
-                mark(a.teacher, e.period, Clash::Yellow);
+        for (const combined::GroupRow* m : membersOf(allotments, sharingClasses, seed)) {
+            const int teacher = m->codes.teacher;
+            if (teacher != e.teacher && ownPeriod.value(teacher) == e.period) {
+                mark(teacher, e.period, Clash::Yellow);
                 mark(e.teacher, e.period, Clash::Yellow);
             }
         }

@@ -2,9 +2,8 @@
 //
 // Both read each table once into memory (the benchmark builds the list twice per run on schools of
 // sixty class-divisions): the allotments with their combined groups, the placed periods as counts, the
-// class-wise working days and the saved settings. A combined group here is the whole of what shared
-// group numbers tie together, the same rows combined::groupMembers gives, worked out for every row at
-// once instead of one group at a time.
+// class-wise working days and the saved settings. The combined groups are combined::combinedGroups of
+// the whole table, worked out for every row at once instead of one group at a time.
 
 #include "generation/rules/WorkList.h"
 
@@ -59,7 +58,8 @@ struct Allotment {
 class Allotments {
 public:
     explicit Allotments(data::Database& db) {
-        for (const combined::GroupRow& g : combined::allGroupRows(db)) {
+        const std::vector<combined::GroupRow> rows = combined::allGroupRows(db);
+        for (const combined::GroupRow& g : rows) {
             Allotment a;
             a.key = {g.codes.teacher, g.codes.classCode, g.codes.division, g.codes.subject};
             a.periods = g.periods;
@@ -68,9 +68,14 @@ public:
             a.ct = g.ctGroupNo;
             a.ccSystem = g.ccSystem ? QStringLiteral("Y") : QString();
             a.ctSystem = g.ctSystem ? QStringLiteral("Y") : QString();
+            m_first.emplace(a.key, int(m_rows.size()));
             m_rows.push_back(a);
         }
-        groupRows();
+        combined::Groups groups = combined::combinedGroups(rows);
+        m_groupOf = std::move(groups.groupOf);
+        m_groups = std::move(groups.members);
+        for (std::vector<int>& members : m_groups)
+            std::erase_if(members, [this](int i) { return m_first.at(m_rows[size_t(i)].key) != i; });
     }
 
     const std::vector<Allotment>& rows() const { return m_rows; }
@@ -83,51 +88,8 @@ public:
     const std::vector<int>& members(int row) const { return m_groups[size_t(m_groupOf[size_t(row)])]; }
 
 private:
-    int root(int i) {
-        while (m_parent[size_t(i)] != i)
-            i = m_parent[size_t(i)] = m_parent[size_t(m_parent[size_t(i)])];
-        return i;
-    }
-    void join(int a, int b) { m_parent[size_t(root(a))] = root(b); }
-
-    void groupRows() {
-        const int n = int(m_rows.size());
-        m_parent.resize(size_t(n));
-        std::iota(m_parent.begin(), m_parent.end(), 0);
-        QHash<int, int> cp, cc, ct;   // group number -> first row carrying it, one map per column
-        auto tie = [this](QHash<int, int>& seen, int number, int row) {
-            if (number <= 0)
-                return;
-            const auto it = seen.constFind(number);
-            if (it == seen.constEnd())
-                seen.insert(number, row);
-            else
-                join(row, *it);
-        };
-        for (int i = 0; i < n; ++i) {
-            const Allotment& a = m_rows[size_t(i)];
-            const auto [it, fresh] = m_first.emplace(a.key, i);
-            if (!fresh)
-                join(i, it->second);
-            tie(cp, a.cp, i);
-            tie(cc, a.cc, i);
-            tie(ct, a.ct, i);
-        }
-        m_groupOf.assign(size_t(n), -1);
-        std::unordered_map<int, int> groupOfRoot;
-        for (int i = 0; i < n; ++i) {
-            const auto [it, fresh] = groupOfRoot.emplace(root(i), int(m_groups.size()));
-            if (fresh)
-                m_groups.emplace_back();
-            m_groupOf[size_t(i)] = it->second;
-            if (m_first.at(m_rows[size_t(i)].key) == i)
-                m_groups[size_t(it->second)].push_back(i);
-        }
-    }
-
     std::vector<Allotment> m_rows;
     std::unordered_map<Key, int, KeyHash> m_first;
-    std::vector<int> m_parent;
     std::vector<int> m_groupOf;
     std::vector<std::vector<int>> m_groups;
 };

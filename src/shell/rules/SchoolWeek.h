@@ -19,9 +19,9 @@ struct Week {
     int workingDays = 0;
     int periodsPerDay = 0;
     int periodsOnLastDay = 0;
-    int firstDayCode = 1;     // the day code of working day 0
-    QStringList dayNames;     // the day names by day code: dayNames[0] names day code 1
-    int morningPeriods = 0;   // periods 1..morningPeriods form the morning session
+    int firstDayCode = 1;        // the day code of working day 0
+    QStringList dayNames = {};   // the day names by day code: dayNames[0] names day code 1
+    int morningPeriods = 0;      // periods 1..morningPeriods form the morning session
 
     int dayCode(int day) const;     // working day -> day code
     int dayOf(int dayCode) const;   // day code -> working day, -1 when it is no working day

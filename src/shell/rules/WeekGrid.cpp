@@ -56,6 +56,24 @@ WeekGrid WeekGrid::list(const QStringList& headers) {
     return g;
 }
 
+WeekGrid WeekGrid::listOfFormat(const QString& format) {
+    QStringList captions;
+    std::vector<CellAlign> aligns;
+    for (QString caption : format.split(QLatin1Char('|'))) {
+        CellAlign align = CellAlign::Left;
+        if (caption.startsWith(QLatin1Char('^')))
+            align = CellAlign::Center;
+        if (caption.startsWith(QLatin1Char('^')) || caption.startsWith(QLatin1Char('<')))
+            caption.remove(0, 1);
+        captions << caption;
+        aligns.push_back(align);
+    }
+    WeekGrid g = list(captions);
+    for (size_t c = 0; c < aligns.size(); ++c)
+        g.column(int(c)).align = aligns[c];
+    return g;
+}
+
 int WeekGrid::addRow() {
     m_cells.emplace_back(m_columns.size());
     return rowCount() - 1;

@@ -94,6 +94,10 @@ public:
     static WeekGrid weekByRows(const Week& week, const QString& nameHeader);
     // A list: one header row of captions, no data row yet.
     static WeekGrid list(const QStringList& headers);
+    // A list whose header is one format text: "|" between the columns, a leading "<" marks a left-aligned,
+    // "^" a centred column (the default: left); each caption with its trailing blanks is the column's
+    // width text.
+    static WeekGrid listOfFormat(const QString& format);
 
     Shape shape() const { return m_shape; }
     const Week& week() const { return m_week; }

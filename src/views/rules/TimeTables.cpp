@@ -156,8 +156,12 @@ QString teacherCellText(const QString& className, const QString& divisionName, c
 }
 
 WeekGrid singleViewGrid(data::Database& db, const shell::Week& week, SingleView view) {
-    const int width = view == SingleView::Teacher ? 11 : 12;
-    return WeekGrid::daysByPeriods(week, QStringLiteral("Day") + spaces(16), periodHeaders(db, week, width));
+    return daysByPeriodsGrid(db, week, view == SingleView::Teacher ? 11 : 12);
+}
+
+WeekGrid daysByPeriodsGrid(data::Database& db, const shell::Week& week, int periodWidth) {
+    return WeekGrid::daysByPeriods(week, QStringLiteral("Day") + spaces(16),
+                                   periodHeaders(db, week, periodWidth));
 }
 
 FilledGrid classTimeTable(data::Database& db, const shell::Week& week, int classCode, int divisionCode) {

@@ -54,6 +54,8 @@ struct FilledGrid {
 
 // The empty week of a single view: the header ("Day" and the period names padded) over the working days.
 shell::WeekGrid singleViewGrid(data::Database& db, const shell::Week& week, SingleView view);
+// The same week with each period's name padded to `periodWidth` characters ("Day" always to 19).
+shell::WeekGrid daysByPeriodsGrid(data::Database& db, const shell::Week& week, int periodWidth);
 // The week of one class-division (subjects; subjects and teachers) and of one teacher.
 FilledGrid classTimeTable(data::Database& db, const shell::Week& week, int classCode, int divisionCode);
 FilledGrid classTeacherTimeTable(data::Database& db, const shell::Week& week, int classCode,

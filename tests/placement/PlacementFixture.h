@@ -1,0 +1,84 @@
+#pragma once
+// A small school for manual placement: a week of five days of six periods (four on the last day), five
+// teachers, three classes of two divisions and four subjects, with these allotments:
+//   - a combined subject group of three (Maths, 4 a week): Anna in Six/A, Bala in Seven/A, Chitra in
+//     Eight/A;
+//   - a chain of all three kinds (Science, 3 a week): Devi in Six/B and Esha in Seven/B share combined
+//     subject group 2; Esha's row also heads combined teacher group 1 (the pair Anna-History in Seven/B)
+//     and combined class group 1 (Esha-Science in Eight/B);
+//   - rows of no group: Devi English in Six/A (2), Bala English in Eight/A (5), Chitra History in Six/A (1),
+//     Chitra English in Seven/B (2).
+// Day codes 1..5 are Monday..Friday; Friday is the short day.
+
+#include "combined/CombinedFixture.h"
+#include "data/Database.h"
+#include "support/TestDatabase.h"
+
+#include <QStringList>
+
+namespace placementfixture {
+
+inline constexpr int Anna = 1, Bala = 2, Chitra = 3, Devi = 4, Esha = 5;
+inline constexpr int Six = 1, Seven = 2, Eight = 3;
+inline constexpr int A = 1, B = 2;
+inline constexpr int Maths = 1, English = 2, Science = 3, History = 4;
+inline constexpr int Monday = 1, Tuesday = 2, Friday = 5;
+
+inline void addSchool(testing::TestDatabase& t) {
+    data::Transaction tx(t.db());
+    t.setSchool(5, 6, 4);
+    const char* teachers[] = {"Anna", "Bala", "Chitra", "Devi", "Esha"};
+    for (int i = 0; i < 5; ++i)
+        t.addTeacher(i + 1, QLatin1String(teachers[i]), QString::fromLatin1(teachers[i]).left(3).toUpper(),
+                     30);
+    t.addClass(Six, QStringLiteral("Six"), 2, 1);
+    t.addClass(Seven, QStringLiteral("Seven"), 2, 2);
+    t.addClass(Eight, QStringLiteral("Eight"), 2, 3);
+    t.addSubject(Maths, QStringLiteral("Maths"), QStringLiteral("MAT"));
+    t.addSubject(English, QStringLiteral("English"), QStringLiteral("ENG"));
+    t.addSubject(Science, QStringLiteral("Science"), QStringLiteral("SCI"));
+    t.addSubject(History, QStringLiteral("History"), QStringLiteral("HIS"));
+    data::Database& db = t.db();
+    using combinedfixture::addGrouped;
+    addGrouped(db, Anna, Six, A, Maths, 4, 1, 0, 0);
+    addGrouped(db, Bala, Seven, A, Maths, 4, 1, 0, 0);
+    addGrouped(db, Chitra, Eight, A, Maths, 4, 1, 0, 0);
+    addGrouped(db, Devi, Six, B, Science, 3, 2, 0, 0);
+    addGrouped(db, Esha, Seven, B, Science, 3, 2, 1, 1);
+    addGrouped(db, Anna, Seven, B, History, 3, 0, 0, 1, QStringLiteral(""), QStringLiteral("Y"));
+    addGrouped(db, Esha, Eight, B, Science, 3, 0, 1, 0, QStringLiteral("Y"), QStringLiteral(""));
+    t.addAllotment(Devi, Six, A, English, 2);
+    t.addAllotment(Bala, Eight, A, English, 5);
+    t.addAllotment(Chitra, Six, A, History, 1);
+    t.addAllotment(Chitra, Seven, B, English, 2);
+    tx.commit();
+}
+
+// A placed period as a generation phase or another workstation writes it.
+inline void place(data::Database& db, int teacher, int c, int d, int s, int day, int period,
+                  const QString& marker = QStringLiteral("1")) {
+    db.execute(
+        QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                       "TeacherCode, Manual, Spare, CC, CT) VALUES (?, ?, ?, ?, ?, ?, ?, '', '', '')"),
+        {c, d, day, period, s, teacher, marker});
+}
+
+// Every placed period as "teacher:class/division/subject@day.period marker CC CT", in a fixed order.
+inline QStringList placed(data::Database& db) {
+    QStringList l;
+    for (const data::Row& r : db.select(QStringLiteral(
+             "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, DayCode, PeriodCode, Manual, "
+             "COALESCE(CC,''), COALESCE(CT,'') FROM VaviDizer ORDER BY 1, 2, 3, 4, 5, 6")))
+        l << QStringLiteral("%1:%2/%3/%4@%5.%6 %7 %8 %9")
+                 .arg(r.toInt(0))
+                 .arg(r.toInt(1))
+                 .arg(r.toInt(2))
+                 .arg(r.toInt(3))
+                 .arg(r.toInt(4))
+                 .arg(r.toInt(5))
+                 .arg(r.toText(6), r.toText(7), r.toText(8))
+                 .trimmed();
+    return l;
+}
+
+}   // namespace placementfixture

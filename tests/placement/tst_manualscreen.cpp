@@ -1,0 +1,355 @@
+// The manual periods screen driven as a user drives it: its week rows, the grids and counts of a chosen
+// allotment with their colours, the cascades of the three lists, a class-division's week filled from the
+// keyboard alone (arrows move, Space or Enter acts) that the time-table views then show the same, and a
+// failing write that is shown and leaves the grids as the database holds them.
+
+#include "PlacementFixture.h"
+
+#include "placement/rules/ManualPlacement.h"
+#include "shell/rules/SchoolWeek.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/WeekGridView.h"
+#include "support/ScreenDriver.h"
+#include "support/ScreenTest.h"
+#include "views/rules/TimeTables.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace placementfixture;
+using Messages::Answer;
+using shell::Shade;
+
+namespace {
+
+QString sp(int n) { return QString(n, QLatin1Char(' ')); }
+
+class Manual : public testing::ScreenDriver {
+public:
+    Manual() : ScreenDriver(QStringLiteral("frmManualPeriodsEntry")) {}
+    shell::WeekGridView* grid(const char* name) const {
+        return child<shell::WeekGridView>(QLatin1String(name));
+    }
+    QComboBox* list(const char* name) const { return child<QComboBox>(QLatin1String(name)); }
+    QString label(const char* name) const { return child<QLabel>(QLatin1String(name))->text(); }
+    bool shown(const char* name) const { return child<QWidget>(QLatin1String(name))->isVisible(); }
+    QString text(const char* gridName, int row, int column) const {
+        return grid(gridName)->grid().text(row, column);
+    }
+    Shade shade(const char* gridName, int row, int column) const {
+        return grid(gridName)->grid().cell(row, column).shade;
+    }
+    QStringList entries(const char* name) const {
+        QStringList l;
+        for (int i = 0; i < list(name)->count(); ++i)
+            l << list(name)->itemText(i);
+        return l;
+    }
+    // Tab (or Shift+Tab) until the control has the focus. Leaving the class or division list on the way
+    // would run its handler, as it does for the user: the tests go round them.
+    void tabTo(const QString& name, bool back = false) const {
+        for (int i = 0; i < 30 && focusedName() != name; ++i)
+            key(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(focusedName(), name);
+    }
+    // Picks the entry of a list from the keyboard: the list takes the focus by Tab, Down steps to the entry.
+    // A subject of a combined group puts the focus on its popup's Close; Shift+Tab leads back to the list.
+    void pick(const char* name, const QString& text) const {
+        tabTo(QLatin1String(name));
+        const int target = list(name)->findText(text);
+        QVERIFY2(target >= 0, qPrintable(text));
+        for (int i = 0; i < 40 && list(name)->currentIndex() != target; ++i) {
+            if (focusedName() != QLatin1String(name))
+                tabTo(QLatin1String(name), true);
+            key(list(name)->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        }
+        QCOMPARE(list(name)->currentText(), text);
+    }
+    // The class, division and subject, each left with Enter as the user goes on to the next.
+    void choose(const QString& cls, const QString& division, const QString& subject) const {
+        pick("cboClass", cls);
+        key(Qt::Key_Return);
+        pick("cboDivision", division);
+        key(Qt::Key_Return);
+        pick("cboSubject", subject);
+    }
+    // Moves the grid's current cell by arrows to the row and column, then acts with the key.
+    void actOn(const char* gridName, int row, int column, Qt::Key act = Qt::Key_Space) const {
+        // The class grid lies just before the teacher grid.
+        tabTo(QLatin1String(gridName), focusedName() == QLatin1String("msgTeacher"));
+        shell::WeekGridView* g = grid(gridName);
+        if (!g->currentIndex().isValid())
+            key(Qt::Key_Right);   // the first key only puts the current cell on the first period
+        while (g->currentIndex().row() != row)
+            key(g->currentIndex().row() < row ? Qt::Key_Down : Qt::Key_Up);
+        while (g->currentIndex().column() != column)
+            key(g->currentIndex().column() < column ? Qt::Key_Right : Qt::Key_Left);
+        key(act);
+    }
+};
+
+}   // namespace
+
+class tst_ManualScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        m_db = std::make_unique<testing::TestDatabase>();
+        addSchool(*m_db);
+    }
+    void cleanup() { m_db.reset(); }
+
+    void weekRowsAndHeaders_data();
+    void weekRowsAndHeaders();
+    void chosenAllotment_data();
+    void chosenAllotment();
+    void listsCascade();
+    void weekFilledByKeyboard();
+    void failedWriteIsShownAndGridsRebuilt();
+
+private:
+    data::Database& db() { return m_db->db(); }
+    std::unique_ptr<testing::TestDatabase> m_db;
+};
+
+void tst_ManualScreen::weekRowsAndHeaders_data() {
+    QTest::addColumn<int>("firstDay");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("from Monday") << 1 << 5
+                                 << QStringList{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
+    QTest::newRow("from Wednesday, six days")
+        << 3 << 6 << QStringList{"Wednesday", "Thursday", "Friday", "Saturday", "Sunday", "Monday"};
+}
+
+void tst_ManualScreen::weekRowsAndHeaders() {
+    QFETCH(int, firstDay);
+    QFETCH(int, days);
+    QFETCH(QStringList, names);
+    db().execute(QStringLiteral("UPDATE SchoolSetup SET DayCode=?, NoOfWorkingDays=?"), {firstDay, days});
+    Manual w;
+    shell::WeekGridView* g = w.grid("msgClass");
+    QCOMPARE(testing::ScreenDriver::column(g, 0).mid(1), names);
+    QCOMPARE(w.text("msgClass", 0, 0), QStringLiteral("Day") + sp(16));
+    QCOMPARE(w.text("msgTeacher", 0, 2), QStringLiteral("P2") + sp(13));
+    QCOMPARE(g->grid().columnCount(), 7);
+    QVERIFY(!w.button("cmdTeachersFree")->isEnabled() && !w.button("cmdTeachersClassesFree")->isEnabled());
+    QCOMPARE(w.entries("cboClass"), (QStringList{" ", "Six", "Seven", "Eight"}));
+    QCOMPARE(w.focusedName(), QStringLiteral("cboClass"));
+}
+
+void tst_ManualScreen::chosenAllotment_data() {
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QString>("division");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("teacher");
+    QTest::addColumn<QString>("allotted");
+    QTest::addColumn<QString>("occupied");
+    QTest::addColumn<QStringList>("classCells");     // Monday's periods 1 to 3, "text shade"
+    QTest::addColumn<QStringList>("teacherCells");   // the same in the teacher grid
+    QTest::addColumn<QStringList>("popups");         // shown
+    QTest::addColumn<bool>("finders");
+    QTest::addColumn<QString>("focus");
+    const QString green = QString::number(quint32(Shade::LightGreen), 16);
+    const QString lilac = QString::number(quint32(Shade::Lilac), 16);
+    const QString blue = QString::number(quint32(Shade::LightBlue), 16);
+    const QString none = QString::number(quint32(Shade::Default), 16);
+    // Monday 1: the chain (Science in Six/B, Seven/B with the added History, Eight/B); Monday 2: the Maths
+    // group of three; Monday 3: Chitra's English in Seven/B.
+    QTest::newRow("the main row of a chain, its shared cells")
+        << "Seven"
+        << "B"
+        << "Science"
+        << "Esha"
+        << "3"
+        << "1" << QStringList{"SCI " + green, " " + none, "ENG " + lilac}
+        << QStringList{"Seven/B " + green, " " + none, " " + none}
+        << QStringList{"fraCombined", "fraCombinedClass", "fraCombinedTeacher"} << true
+        << "cmdCombinedTeacherClose";
+    QTest::newRow("the added teacher of the chain")
+        << "Seven"
+        << "B"
+        << "History"
+        << "Anna"
+        << "3"
+        << "1" << QStringList{"SCI " + lilac, " " + none, "ENG " + lilac}
+        << QStringList{"Seven/B " + green, "Six/A " + blue, " " + none} << QStringList{"fraCombinedTeacher"}
+        << false << "cmdCombinedTeacherClose";
+    QTest::newRow("no group, nothing of it placed")
+        << "Seven"
+        << "B"
+        << "English"
+        << "Chitra"
+        << "2"
+        << "1" << QStringList{"SCI " + lilac, " " + none, "ENG " + green}
+        << QStringList{" " + none, "Eight/A " + blue, "Seven/B " + green} << QStringList() << false
+        << "cboSubject";
+    QTest::newRow("occupied stays empty, not 0")
+        << "Six"
+        << "A"
+        << "English"
+        << "Devi"
+        << "2"
+        << "" << QStringList{" " + none, "MAT " + lilac, " " + none}
+        << QStringList{"Six/B " + blue, " " + none, " " + none} << QStringList() << false << "cboSubject";
+}
+
+void tst_ManualScreen::chosenAllotment() {
+    QFETCH(QString, cls);
+    QFETCH(QString, division);
+    QFETCH(QString, subject);
+    QFETCH(QString, teacher);
+    QFETCH(QString, allotted);
+    QFETCH(QString, occupied);
+    QFETCH(QStringList, classCells);
+    QFETCH(QStringList, teacherCells);
+    QFETCH(QStringList, popups);
+    QFETCH(bool, finders);
+    QFETCH(QString, focus);
+    placement::Chosen c;
+    c.teacher = Devi;
+    c.classCode = Six;
+    c.division = B;
+    c.subject = Science;
+    QVERIFY(placement::placeGroup(db(), c, Monday, 1).placed);
+    c.teacher = Anna;
+    c.division = A;
+    c.subject = Maths;
+    QVERIFY(placement::placeGroup(db(), c, Monday, 2).placed);
+    place(db(), Chitra, Seven, B, English, Monday, 3, "2");
+
+    Manual w;
+    w.choose(cls, division, subject);
+    QCOMPARE(w.label("lblTeacherName"), teacher);
+    QCOMPARE(w.label("lblAllotedPeriods"), allotted);
+    QCOMPARE(w.label("lblOccupiedPeriods"), occupied);
+    for (int p = 1; p <= 3; ++p) {
+        QCOMPARE(w.text("msgClass", 1, p) + ' ' + QString::number(quint32(w.shade("msgClass", 1, p)), 16),
+                 classCells[p - 1]);
+        QCOMPARE(w.text("msgTeacher", 1, p) + ' ' + QString::number(quint32(w.shade("msgTeacher", 1, p)), 16),
+                 teacherCells[p - 1]);
+    }
+    for (const char* frame : {"fraCombined", "fraCombinedClass", "fraCombinedTeacher"})
+        QCOMPARE(w.shown(frame), popups.contains(QLatin1String(frame)));
+    QCOMPARE(w.button("cmdTeachersFree")->isEnabled(), finders);
+    QCOMPARE(w.focusedName(), focus);
+}
+
+// Leaving a list runs its handler again; a class choice leaves the group popups as they were; Cancel
+// hides them and the finders but not the periods still to be filled.
+void tst_ManualScreen::listsCascade() {
+    Manual w;
+    w.choose("Six", "A", "Maths");
+    QVERIFY(w.shown("fraCombined"));
+    QCOMPARE(w.label("lblAllotedPeriods"), QStringLiteral("4"));
+    w.click(QStringLiteral("cmdPeriodsToBeFilled"));
+    QVERIFY(w.shown("fraPeriodsToBeFilled"));
+    w.click(QStringLiteral("cmdTeachersFree"));
+    QVERIFY(w.shown("fraTeachersFree"));
+    QVERIFY(w.label("lblTeachersFree").startsWith(QStringLiteral("  MON    P1, P2")));
+
+    // Into the class list and out again without a change.
+    w.tabTo("cboClass");
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.entries("cboDivision"), (QStringList{" ", "A", "B"}));
+    QCOMPARE(w.list("cboDivision")->currentIndex(), -1);
+    QCOMPARE(w.entries("cboSubject"), QStringList());
+    QCOMPARE(w.label("lblAllotedPeriods"), QString());
+    QCOMPARE(w.label("lblTeacherName"), QString());
+    QVERIFY(w.shown("fraCombined"));                     // the class choice leaves the popups
+    QVERIFY(w.button("cmdTeachersFree")->isEnabled());   // and the finder buttons
+
+    // A division choice resets the group popups.
+    w.pick("cboDivision", "B");
+    QVERIFY(!w.shown("fraCombined"));
+    QCOMPARE(w.entries("cboSubject"), (QStringList{" ", "Science"}));
+
+    w.click(QStringLiteral("cmdCancel"));
+    QVERIFY(!w.shown("fraTeachersFree"));
+    QVERIFY(w.shown("fraPeriodsToBeFilled"));
+    QVERIFY(!w.button("cmdTeachersFree")->isEnabled());
+    QCOMPARE(w.entries("cboDivision"), QStringList());
+    QCOMPARE(w.list("cboClass")->currentText(), QStringLiteral(" "));
+    QCOMPARE(w.focusedName(), QStringLiteral("cboClass"));
+}
+
+// Six/A's whole week from the keyboard: each subject chosen, each period placed by arrows and Space or
+// Enter in the teacher grid, one taken out again from the class grid. The class and the teacher views
+// then show every period in the same day and period.
+void tst_ManualScreen::weekFilledByKeyboard() {
+    Manual w;
+    Messages::Script script;
+    struct Placing {
+        const char* subject;
+        std::vector<std::pair<int, int>> cells;   // row (working day + 1), period
+    };
+    const Placing plan[] = {
+        {"English", {{1, 1}, {1, 2}}}, {"History", {{2, 1}}}, {"Maths", {{2, 2}, {3, 1}, {3, 4}, {4, 6}}}};
+    for (const Placing& p : plan) {
+        w.choose("Six", "A", QLatin1String(p.subject));
+        for (const auto& [row, period] : p.cells)
+            w.actOn("msgTeacher", row, period, period % 2 ? Qt::Key_Space : Qt::Key_Return);
+    }
+    QCOMPARE(w.label("lblOccupiedPeriods"), QStringLiteral("4"));
+    // One more Maths period is refused: all four are placed.
+    script.ok();
+    w.actOn("msgTeacher", 5, 1);
+    QCOMPARE(script.last(), QStringLiteral("'Occupied Periods' Should Not Exceed 'Allotted Periods'"));
+    // The class grid takes one out (its group with it) after the question, and it goes back in.
+    script.answer(Answer::Yes);
+    w.actOn("msgClass", 4, 6, Qt::Key_Return);
+    QCOMPARE(script.last(),
+             QStringLiteral("It Has A Combined Subject Entry\rDeleting This Will Delete All The "
+                            "Corresponding Entries\rDo You Want To Delete It ? "));
+    QCOMPARE(w.label("lblOccupiedPeriods"), QStringLiteral("3"));
+    w.actOn("msgTeacher", 5, 3);
+    QCOMPARE(script.pending(), 0);
+
+    const shell::Week week = shell::storedWeek(db());
+    const shell::WeekGrid classView = views::classTimeTable(db(), week, Six, A).grid;
+    int filled = 0;
+    for (int r = 1; r < classView.rowCount(); ++r)
+        for (int c = 1; c < classView.columnCount(); ++c) {
+            QCOMPARE(classView.text(r, c), w.text("msgClass", r, c));
+            filled += !classView.text(r, c).isEmpty();
+        }
+    QCOMPARE(filled, 7);
+    int inTeacherViews = 0;
+    for (const int teacher : {Anna, Chitra, Devi}) {
+        const shell::WeekGrid teacherView = views::teacherTimeTable(db(), week, teacher).grid;
+        for (int r = 1; r < teacherView.rowCount(); ++r)
+            for (int c = 1; c < teacherView.columnCount(); ++c) {
+                if (!teacherView.text(r, c).contains(QLatin1String("SixA")))
+                    continue;
+                ++inTeacherViews;
+                QVERIFY(teacherView.text(r, c).endsWith(classView.text(r, c)));
+            }
+    }
+    QCOMPARE(inTeacherViews, 7);
+    // The group's other members went in at the same slots.
+    QCOMPARE(views::classTimeTable(db(), week, Eight, A).placed, 4);
+}
+
+void tst_ManualScreen::failedWriteIsShownAndGridsRebuilt() {
+    db().execScript(QStringLiteral("CREATE TEMP TRIGGER failSecond BEFORE INSERT ON VaviDizer "
+                                   "WHEN NEW.ClassCode = 2 BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    Manual w;
+    Messages::Script script;
+    w.choose("Six", "A", "Maths");
+    script.ok();
+    w.actOn("msgTeacher", 1, 1);
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
+    QVERIFY2(script.last().contains(QLatin1String("disk full")), qPrintable(script.last()));
+    QCOMPARE(placed(db()), QStringList());
+    QCOMPARE(w.text("msgTeacher", 1, 1), QString());
+    QCOMPARE(w.label("lblAllotedPeriods"), QStringLiteral("4"));
+    QCOMPARE(w.grid("msgTeacher")->currentIndex().row(), 1);
+}
+
+VD_TEST_MAIN(tst_ManualScreen)
+#include "tst_manualscreen.moc"
