@@ -6,8 +6,8 @@
 //                                       a school written into a database made by init, with class
 //                                       teachers keeping a uniform period, set teachers and subjects,
 //                                       and combined groups
-//     bench_generation run FILE         phase I on that school, as Process runs it, then the tests'
-//                                       time-table checker on what it wrote
+//     bench_generation run FILE         phase I, phase II and Fix on that school, as a user runs them,
+//                                       then the tests' time-table checker on what they wrote
 //
 // The last line printed is the result; failures go to the error output with exit code 1.
 
@@ -16,8 +16,11 @@
 #include "data/DatabaseFiles.h"
 #include "generation/rules/FreePeriodDetails.h"
 #include "generation/rules/FreePeriodMarks.h"
+#include "generation/rules/PendingAllotments.h"
+#include "generation/rules/PhaseOnePreparation.h"
 #include "generation/rules/PhaseOneRun.h"
 #include "generation/rules/PhaseOneSettings.h"
+#include "generation/rules/PhaseTwoRun.h"
 #include "shell/rules/modVaviDizer.h"
 #include "support/SchoolBuilder.h"
 #include "support/TimeTableChecker.h"
@@ -30,6 +33,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -331,33 +335,77 @@ public:
     void placementFinished(int) override { placed = std::chrono::steady_clock::now(); }
 };
 
-// Phase I as a user runs it: the screen rebuilds the free-period details when it opens, the settings
-// are saved (the option "NO" and nobody set, where none are), the class-wise working days are in step
-// with the school, then Process.
+// The periods that stand in the time table, one per class-division, day and period, and the periods
+// the class-divisions' loads ask for (a combined teacher's own rows aside).
+std::pair<int, int> classDivisionPeriods(data::Database& db) {
+    const int placed =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT ClassCode, DivisionCode, DayCode, "
+                                 "PeriodCode FROM VaviDizer)"))
+            .toInt();
+    const int allotted = db.scalar(QStringLiteral("SELECT TOTAL(NoOfSectionPeriods) FROM WorkAllotmentEntry "
+                                                  "WHERE ") +
+                                   combined::kCountsForClassDivision)
+                             .toInt();
+    return {placed, allotted};
+}
+
+// The generation as a user runs it. Phase I: its screen rebuilds the free-period details when it
+// opens, the settings are saved (the option "NO" and nobody set, where none are), the class-wise
+// working days are in step with the school, then Process. Phase II: its screen opens (the first
+// phase's work list brought up to date), then Process, then Fix for as long as it leaves fewer periods
+// pending than before.
 int run(const QString& file) {
     data::Database db;
     openExisting(db, file);
     const shell::Week week = shell::storedWeek(db);
     if (week.workingDays < 1)
         throw Failure{QStringLiteral("%1 holds no school set-up.").arg(file)};
-    if (generation::phaseOnePeriodsExist(db))
-        throw Failure{QStringLiteral("%1 holds phase I periods already.").arg(file)};
+    if (generation::phaseOnePeriodsExist(db) || generation::phaseTwoPeriodsExist(db))
+        throw Failure{QStringLiteral("%1 holds generated periods already.").arg(file)};
+    using clock = std::chrono::steady_clock;
+    const generation::Draw draw = generation::drawsFrom(modVaviDizer::gRandom);
+
+    const auto phaseOneStart = clock::now();
     const QString refused = generation::buildFreePeriodDetails(db, week.periodsPerWeek(), week.workingDays);
     if (!refused.isEmpty())
         throw Failure{refused};
     generation::ensureSettings(db, week);
     generation::syncClasswiseWorkingDays(db, week.workingDays);
-
     Stopwatch watch;
-    const auto start = std::chrono::steady_clock::now();
-    const generation::RunResult result = generation::runPhaseOne(db, &watch);
-    const auto end = std::chrono::steady_clock::now();
-    if (result.stoppedByUniformCondition())
-        throw Failure{generation::uniformConditionMessage(result.uniformFailures)};
+    const generation::RunResult first = generation::runPhaseOne(db, &watch);
+    const double phaseOne = millisecondsSince(phaseOneStart);
+    if (first.stoppedByUniformCondition())
+        throw Failure{generation::uniformConditionMessage(first.uniformFailures)};
     const double placement = std::chrono::duration<double, std::milli>(watch.placed - watch.placing).count();
-    const double build = std::chrono::duration<double, std::milli>(end - start).count() - placement;
-    std::printf("%d periods still pending\n", result.pending);
-    // The tests' own checker, which knows nothing of the engine, judges what the run wrote.
+    std::printf("phase I: placed %d of %d periods; build %.1f ms; placement %.1f ms\n", first.placed,
+                first.maximum, phaseOne - placement, placement);
+
+    const auto phaseTwoStart = clock::now();
+    for (const generation::Preparation& p :
+         {generation::prepareFirstPhase(db), generation::refreshFirstPhaseWorkList(db)})
+        if (!p.failures.isEmpty())
+            throw Failure{p.failures.join(QLatin1Char('\n'))};
+    if (first.pending > 0)
+        std::printf("phase I left %d periods pending; phase II runs all the same\n", first.pending);
+    const generation::PhaseTwoResult second = generation::runPhaseTwo(db, nullptr, draw);
+    const double phaseTwo = millisecondsSince(phaseTwoStart);
+
+    const auto fixStart = clock::now();
+    int fixed = 0, filled = 0, pending = second.pending;
+    for (int lastPending = INT_MAX; pending > 0 && pending < lastPending;) {
+        lastPending = pending;
+        if (generation::pendingPeriods(generation::rebuildAutoGenPhase2(db)) <= 0)
+            break;
+        const generation::PhaseTwoResult fix = generation::fixBalancePeriods(db, nullptr, draw);
+        fixed += fix.placed;
+        filled += fix.filled;
+        pending = fix.pending;
+    }
+    const double fix = millisecondsSince(fixStart);
+
+    std::printf("phase I placed %d; phase II placed %d; fix placed %d of which fill %d; pending %d\n",
+                first.placed, second.placed, fixed, filled, pending);
+    // The tests' own checker, which knows nothing of the engine, judges what the runs wrote.
     testing::TimeTableChecker checker(db);
     const QStringList problems = checker.problems();
     for (const QString& problem : problems)
@@ -366,8 +414,9 @@ int run(const QString& file) {
         std::printf("checker: the time table is sound\n");
     else
         std::printf("checker: %lld problems in the time table\n", qlonglong(problems.size()));
-    std::printf("placed %d of %d periods; build %.1f ms; placement %.1f ms\n", result.placed, result.maximum,
-                build, placement);
+    const auto [placed, allotted] = classDivisionPeriods(db);
+    std::printf("placed %d of %d periods; phase I %.1f ms; phase II %.1f ms; fix %.1f ms\n", placed, allotted,
+                phaseOne, phaseTwo, fix);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "combined/screens/frmCombinedEntrySearch.h"
 #include "combined/screens/frmCombinedSubjectEntry.h"
 #include "generation/screens/frmAutoGenerationPhaseI.h"
+#include "generation/screens/frmAutoGenerationPhaseII.h"
 #include "generation/screens/frmPendingPeriods.h"
 #include "maintenance/screens/frmGetPassword.h"
 #include "masters/screens/MasterScreen.h"
@@ -52,6 +53,7 @@ void RegisterScreens() {
         {QStringLiteral("frmWorkAllotmentEntry"), &make<allotment::frmWorkAllotmentEntry>},
         {QStringLiteral("frmPendingPeriods"), &make<generation::frmPendingPeriods>},
         {QStringLiteral("frmAutoGenerationPhaseI"), &make<generation::frmAutoGenerationPhaseI>},
+        {QStringLiteral("frmAutoGenerationPhaseII"), &make<generation::frmAutoGenerationPhaseII>},
         {QStringLiteral("frmClassTeacherAllotmentEntry"), &make<allotment::frmClassTeacherAllotmentEntry>},
         {QStringLiteral("frmCombinedTeacherEntry"), &make<combined::frmCombinedTeacherEntry>},
         {QStringLiteral("frmCombinedClassEntry"), &make<combined::frmCombinedClassEntry>},

@@ -201,7 +201,8 @@ QList<qint64> TimeTableChecker::placedSinceSnapshot(const std::vector<PlacedRow>
 }
 
 // "No" in the column of the period's name: the teacher (by TeacherCode as text) or the subject (by
-// SubjectCode) is kept free in that period on every day.
+// SubjectCode) is kept free in that period on every day; the second phase's rows ("2") are not bound
+// by the first phase's settings.
 QStringList TimeTableChecker::keptFree(const std::vector<PlacedRow>& now) {
     const QList<qint64> added = placedSinceSnapshot(now);
     const QSet<qint64> judged(added.cbegin(), added.cend());
@@ -227,7 +228,8 @@ QStringList TimeTableChecker::keptFree(const std::vector<PlacedRow>& now) {
             for (const data::Row& r : m_db.select(
                      QStringLiteral(
                          "SELECT v.rowid, v.TeacherCode, v.SubjectCode, v.ClassCode, v.DivisionCode, "
-                         "v.DayCode FROM VaviDizer v WHERE v.PeriodCode = ? AND EXISTS (SELECT 1 FROM "
+                         "v.DayCode FROM VaviDizer v WHERE v.PeriodCode = ? AND v.Manual <> '2' AND EXISTS "
+                         "(SELECT 1 FROM "
                          "%1 s WHERE %2 AND TRIM(s.%3) = 'No' COLLATE NOCASE) ORDER BY v.rowid")
                          .arg(QLatin1String(s.table), QLatin1String(s.match), quoted(name)),
                      {period.toInt(0)})) {

@@ -17,7 +17,8 @@
 //     allotment at all;
 //   - a period the first phase's settings keep free ("No" in the teacher's or the subject's column of
 //     that period, AGP1TeacherDetails / AGP1SubjectDetails), among the rows placed since the snapshot
-//     (every row when none was taken): periods placed by hand before a run are not bound by them;
+//     (every row when none was taken) other than the second phase's (Manual "2"), which the settings do
+//     not bind: periods placed by hand before a run are not bound by them either;
 //   - a row present at the snapshot that is gone or changed (rows are compared by their ten values; a
 //     row deleted and written again the same does not count).
 // Each problem is one readable line; codes are the database's.

@@ -29,7 +29,8 @@ QString teacherWithoutPeriodsText(const QString& teacherName) {
         .arg(teacherName);
 }
 
-QString buildFreePeriodDetails(data::Database& db, int periodsPerWeek, int workingDays) {
+QString buildFreePeriodDetails(data::Database& db, int periodsPerWeek, int workingDays,
+                               TeacherSettingMark mark) {
     if (workingDays <= 0)
         return noWorkingDaysText();
     try {
@@ -45,6 +46,11 @@ QString buildFreePeriodDetails(data::Database& db, int periodsPerWeek, int worki
                        {t.toInt(0), f.freeType, f.weekFreePeriods, f.halfFreePeriods, f.halfFreePeriods,
                         f.dayFreePeriods, QString(QLatin1String(""))});
         }
+        if (mark == TeacherSettingMark::SetTeachers && db.tableExists(QStringLiteral("AGP1TeacherDetails")))
+            db.execute(
+                QStringLiteral("UPDATE FreePeriodDetails SET TeacherSetting = 'Y' WHERE TeacherCode IN "
+                               "(SELECT t.TeacherCode FROM TeacherMaster t JOIN AGP1TeacherDetails a "
+                               "ON t.TeacherName = a.TeacherName)"));
         tx.commit();
     } catch (const data::DbError& e) {
         return e.description();

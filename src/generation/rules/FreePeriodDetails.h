@@ -21,10 +21,15 @@ struct FreePeriods {
 };
 FreePeriods freePeriodsOf(int teacherPeriods, int periodsPerWeek, int workingDays);
 
+// Which teachers a rebuild marks "Y" in TeacherSetting: none, or those the first phase's teacher
+// settings name (by name; a missing settings table names nobody).
+enum class TeacherSettingMark { None, SetTeachers };
+
 // Replaces every FreePeriodDetails row by one row per teacher, in one transaction. On a failure the
 // rows of the previous rebuild stay and the result is the text to show; an empty text means done.
 // A week without working days, or a teacher without a number of periods, is such a failure.
-QString buildFreePeriodDetails(data::Database& db, int periodsPerWeek, int workingDays);
+QString buildFreePeriodDetails(data::Database& db, int periodsPerWeek, int workingDays,
+                               TeacherSettingMark mark = TeacherSettingMark::None);
 
 QString noWorkingDaysText();
 QString teacherWithoutPeriodsText(const QString& teacherName);

@@ -17,13 +17,6 @@ int askedPeriods(const WorkList& list) {
     return sum;
 }
 
-int stillPending(const WorkList& list) {
-    int sum = 0;
-    for (const WorkRow& w : list)
-        sum += std::max(0, w.p1Insert + w.p2Insert);
-    return sum;
-}
-
 }   // namespace
 
 int RunResult::share() const {
@@ -63,7 +56,7 @@ RunResult runPhaseOne(data::Database& db, RunProgress* progress, const PhaseOneS
     if (progress)
         progress->placementFinished(result.placed);
 
-    result.pending = stillPending(services.buildWorkList(db, uniform));
+    result.pending = pendingPeriods(services.buildWorkList(db, uniform));
     tx.commit();
     return result;
 }

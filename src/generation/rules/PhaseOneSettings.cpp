@@ -350,13 +350,15 @@ Validity checkClassTeacherClashes(data::Database& db, const Week& week) {
     return v;
 }
 
-bool syncClasswiseWorkingDays(data::Database& db, int schoolDays) {
+bool syncClasswiseWorkingDays(data::Database& db, int schoolDays, ClasswiseSync when) {
     data::ensureClasswiseWorkingDaysTable(db);
     data::Transaction t(db);
     // A class with more days than the school has is rewritten like a change of the classes: emptied
     // first, the table no longer matches the classes and is seeded afresh.
-    const bool above = db.exists(
-        QStringLiteral("SELECT 1 FROM ClasswiseNoOfWorkingDays WHERE NoOfWorkingDays > ?"), {schoolDays});
+    const bool above =
+        when == ClasswiseSync::CountMismatchOrExcess &&
+        db.exists(QStringLiteral("SELECT 1 FROM ClasswiseNoOfWorkingDays WHERE NoOfWorkingDays > ?"),
+                  {schoolDays});
     if (above)
         db.execute(QStringLiteral("DELETE FROM ClasswiseNoOfWorkingDays"));
     const bool reseeded = structure::reseedClasswiseDaysIfClassesChanged(db, schoolDays);

@@ -109,9 +109,14 @@ struct Validity {
 // periods still to place. A later colour of that list replaces an earlier one.
 Validity checkClassTeacherClashes(data::Database& db, const Week& week);
 
-// Keeps one ClasswiseNoOfWorkingDays row per class: rewrites the table at the school's days when the
-// counts differ or a row exceeds the school's days. True when it rewrote.
-bool syncClasswiseWorkingDays(data::Database& db, int schoolDays);
+// When ClasswiseNoOfWorkingDays is rewritten: when its rows no longer number the classes, or also when
+// a row holds more days than the school has.
+enum class ClasswiseSync { CountMismatch, CountMismatchOrExcess };
+
+// Keeps one ClasswiseNoOfWorkingDays row per class: rewrites the table at the school's days when `when`
+// says so. True when it rewrote.
+bool syncClasswiseWorkingDays(data::Database& db, int schoolDays,
+                              ClasswiseSync when = ClasswiseSync::CountMismatchOrExcess);
 
 bool phaseOnePeriodsExist(data::Database& db);
 

@@ -17,6 +17,7 @@ public:
     // Inserts the row (Spare empty); returns the rows written so far.
     int write(const PlacedRow& row);
     int written() const { return m_written; }
+    const QString& marker() const { return m_marker; }
 
 private:
     static data::Database& inTransaction(data::Database& db);

@@ -38,4 +38,8 @@ WeekModel loadRunWeek(data::Database& db) {
     return WeekModel::load(db, shell::storedWeek(db), readNoPeriods(db), readFreeTypes(db));
 }
 
+WeekModel loadPhaseTwoWeek(data::Database& db) {
+    return WeekModel::load(db, shell::storedWeek(db), NoPeriods{}, readFreeTypes(db));
+}
+
 }   // namespace generation

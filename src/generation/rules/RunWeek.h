@@ -13,5 +13,7 @@ QHash<int, int> readFreeTypes(data::Database& db);
 NoPeriods readNoPeriods(data::Database& db);
 // The week model from all three and every period already placed.
 WeekModel loadRunWeek(data::Database& db);
+// The same without the phase I settings, which the second phase does not keep.
+WeekModel loadPhaseTwoWeek(data::Database& db);
 
 }   // namespace generation

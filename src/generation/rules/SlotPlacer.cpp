@@ -72,30 +72,34 @@ void SlotPlacer::place(const Members& members, int dayCode, int period, const Ro
         const PlacedRow row{m.classCode,   m.divisionCode, dayCode, period,
                             m.subjectCode, m.teacherCode,  m.cc,    m.ct};
         m_writer.write(row);
-        m_model.place(row);
+        m_model.place(row, m_writer.marker());
         if (written)
             written(row);
     }
 }
 
 int SlotPlacer::placeRandomly(const Members& members, int n, PerDayFlags flags, const Draw& draw,
-                              const RowWritten& written) {
+                              const RowWritten& written, SearchBound bound) {
     const Week& w = week();
     if (w.workingDays < 1 || w.periodsPerDay < 1)
         return 0;
     int placed = 0;
-    int attempts = 0;
+    int counted = 0;
     while (placed < n) {
-        ++attempts;
         // The day first, then a period of that day: two draws per attempt, refused or not.
         const int day = w.dayCode(draw(w.workingDays) - 1);
         const int periodsOfDay = w.periodsOnDay(day);
         const int period = draw(periodsOfDay);
-        if (fits(members, day, period, periodsOfDay, DayRule::PerDay, flags)) {
+        const bool fit = fits(members, day, period, periodsOfDay, DayRule::PerDay, flags);
+        if (fit) {
             place(members, day, period, written);
             ++placed;
         }
-        if (attempts > randomAttemptBound())
+        if (bound == SearchBound::AllAttempts)
+            ++counted;
+        else
+            counted = fit ? 0 : counted + 1;
+        if (counted > randomAttemptBound())
             break;
     }
     return placed;

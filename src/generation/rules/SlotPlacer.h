@@ -41,6 +41,10 @@ enum class DayRule {
     PerDay,    // random search: the settings, the per-day rule by the entry's flags, the type
 };
 
+// What the random search counts against its bound: every attempt of the entry, or only the attempts
+// refused since the entry's last placement (a placement starts the count again).
+enum class SearchBound { AllAttempts, RefusalsInARow };
+
 // How a progress label shows its percentage: the whole part, or rounded to one decimal place.
 enum class PercentStyle { Whole, OneDecimal };
 
@@ -71,15 +75,16 @@ public:
     // Writes one row per member at the slot, in member order, each taken into the week at once.
     void place(const Members& members, int dayCode, int period, const RowWritten& written);
 
-    // Attempts after which the random search of an entry gives up: it ends once its attempts exceed
-    // this, so it makes at most bound + 1 (ten times the periods of a day times the days).
+    // Attempts after which the random search of an entry gives up: it ends once the attempts it counts
+    // exceed this, so it makes at most bound + 1 of them in a row (ten times the periods of a day times
+    // the days).
     int randomAttemptBound() const { return 10 * week().periodsPerDay * week().workingDays; }
 
     // The random search for up to n placements of the entry: each attempt draws a working day, then a
     // period of that day, and places there when the members fit by the per-day rule. Returns the
     // placements made; an entry with n at 0 or below draws nothing.
     int placeRandomly(const Members& members, int n, PerDayFlags flags, const Draw& draw,
-                      const RowWritten& written);
+                      const RowWritten& written, SearchBound bound = SearchBound::AllAttempts);
 
 private:
     bool memberFits(const Member& m, int dayCode, int period, int periodsOfDay, DayRule rule,

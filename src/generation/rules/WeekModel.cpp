@@ -1,5 +1,6 @@
 #include "generation/rules/WeekModel.h"
 
+#include <QSet>
 #include <bit>
 
 namespace generation {
@@ -42,28 +43,91 @@ WeekModel WeekModel::load(data::Database& db, const Week& week, NoPeriods noPeri
     // In rowid order, so that the first period of a subject on a day is the one the table lists first.
     data::Statement rows(db,
                          QStringLiteral("SELECT ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-                                        "TeacherCode FROM VaviDizer ORDER BY rowid"));
+                                        "TeacherCode, COALESCE(Manual, '') FROM VaviDizer ORDER BY rowid"));
     while (rows.next())
-        model.take(rows.column(0).toInt(), rows.column(1).toInt(), rows.column(2).toInt(),
-                   rows.column(3).toInt(), rows.column(4).toInt(), rows.column(5).toInt());
+        model.take({rows.column(0).toInt(), rows.column(1).toInt(), rows.column(2).toInt(),
+                    rows.column(3).toInt(), rows.column(4).toInt(), rows.column(5).toInt(),
+                    rows.column(6).toString(), true});
     return model;
 }
 
-void WeekModel::take(int classCode, int divisionCode, int dayCode, int period, int subjectCode,
-                     int teacherCode) {
-    if (isTrackedSlot(dayCode, period)) {
-        const std::uint64_t bit = std::uint64_t(1) << period;
-        m_classBusy[classKey(classCode, divisionCode)][size_t(dayCode)] |= bit;
-        m_teacherBusy[quint64(quint32(teacherCode))][size_t(dayCode)] |= bit;
+void WeekModel::take(const Stored& row) {
+    const int index = int(m_rows.size());
+    m_rows.push_back(row);
+    m_rowsOfClass[classKey(row.classCode, row.divisionCode)].push_back(index);
+    m_rowsOfTeacher[quint64(quint32(row.teacherCode))].push_back(index);
+    if (isTrackedSlot(row.dayCode, row.period)) {
+        const std::uint64_t bit = std::uint64_t(1) << row.period;
+        m_classBusy[classKey(row.classCode, row.divisionCode)][size_t(row.dayCode)] |= bit;
+        m_teacherBusy[quint64(quint32(row.teacherCode))][size_t(row.dayCode)] |= bit;
     }
-    SubjectDay& day = m_subjectDays[{classCode, divisionCode, subjectCode, teacherCode, dayCode}];
+    SubjectDay& day =
+        m_subjectDays[{row.classCode, row.divisionCode, row.subjectCode, row.teacherCode, row.dayCode}];
     if (day.count++ == 0)
-        day.firstPeriod = period;
+        day.firstPeriod = row.period;
+    ++m_allotmentTotals[{row.classCode, row.divisionCode, row.subjectCode, row.teacherCode, 0}];
     ++m_rowCount;
 }
 
-void WeekModel::place(const PlacedRow& row) {
-    take(row.classCode, row.divisionCode, row.dayCode, row.periodCode, row.subjectCode, row.teacherCode);
+void WeekModel::place(const PlacedRow& row, const QString& marker) {
+    take({row.classCode, row.divisionCode, row.dayCode, row.periodCode, row.subjectCode, row.teacherCode,
+          marker, true});
+}
+
+int WeekModel::removeRows(int classCode, int divisionCode, const QString& marker) {
+    const auto rowsOfClass = m_rowsOfClass.constFind(classKey(classCode, divisionCode));
+    if (rowsOfClass == m_rowsOfClass.cend())
+        return 0;
+    QSet<int> teachers;
+    QSet<SubjectDayKey> days;
+    int removed = 0;
+    for (int index : *rowsOfClass) {
+        Stored& r = m_rows[size_t(index)];
+        if (!r.alive || r.marker != marker)
+            continue;
+        r.alive = false;
+        ++removed;
+        --m_rowCount;
+        --m_allotmentTotals[{classCode, divisionCode, r.subjectCode, r.teacherCode, 0}];
+        teachers.insert(r.teacherCode);
+        days.insert({classCode, divisionCode, r.subjectCode, r.teacherCode, r.dayCode});
+    }
+    if (removed == 0)
+        return 0;
+    // The busy slots and the subject's days are worked out again from the rows that stay: a slot may
+    // hold two rows (a combined group), and the first period of a day may be one that stays.
+    const auto mark = [](DayMasks& masks, const Stored& r) {
+        if (isTrackedSlot(r.dayCode, r.period))
+            masks[size_t(r.dayCode)] |= std::uint64_t(1) << r.period;
+    };
+    DayMasks& classMasks = m_classBusy[classKey(classCode, divisionCode)];
+    classMasks = {};
+    for (const SubjectDayKey& k : days)
+        m_subjectDays.remove(k);
+    for (int index : *rowsOfClass) {
+        const Stored& r = m_rows[size_t(index)];
+        if (!r.alive)
+            continue;
+        mark(classMasks, r);
+        const SubjectDayKey k{classCode, divisionCode, r.subjectCode, r.teacherCode, r.dayCode};
+        if (days.contains(k)) {
+            SubjectDay& day = m_subjectDays[k];
+            if (day.count++ == 0)
+                day.firstPeriod = r.period;
+        }
+    }
+    for (int teacher : teachers) {
+        DayMasks& teacherMasks = m_teacherBusy[quint64(quint32(teacher))];
+        teacherMasks = {};
+        for (int index : m_rowsOfTeacher.value(quint64(quint32(teacher))))
+            if (m_rows[size_t(index)].alive)
+                mark(teacherMasks, m_rows[size_t(index)]);
+    }
+    return removed;
+}
+
+int WeekModel::placedOf(int classCode, int divisionCode, int teacherCode, int subjectCode) const {
+    return m_allotmentTotals.value({classCode, divisionCode, subjectCode, teacherCode, 0});
 }
 
 bool WeekModel::isBusy(const QHash<quint64, DayMasks>& masks, quint64 key, int dayCode, int period) {

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace generation {
 
@@ -33,7 +34,7 @@ struct PerDayFlags {
     static PerDayFlags forPeriods(int n, const Week& week);
 };
 
-// One placed period, as VaviDizer stores it.
+// One placed period, as VaviDizer stores it (Manual aside).
 struct PlacedRow {
     int classCode = 0;
     int divisionCode = 0;
@@ -83,8 +84,17 @@ public:
     bool strictPerDayRuleAllows(int classCode, int divisionCode, int subjectCode, int teacherCode,
                                 int dayCode) const;
 
-    // Takes a row the run has just written, so that the next tests see it.
-    void place(const PlacedRow& row);
+    // Takes a row the run has just written (marker: its Manual text), so that the next tests see it.
+    void place(const PlacedRow& row, const QString& marker = QString());
+
+    // Forgets the class-division's rows of that marker, as a DELETE of them from VaviDizer would; the
+    // rows of other markers, and the first of a subject's periods on a day among them, stay as they were.
+    // Returns the rows forgotten.
+    int removeRows(int classCode, int divisionCode, const QString& marker);
+
+    // Periods placed (any marker, any day, in or out of the week) for the teacher's subject in the
+    // class-division.
+    int placedOf(int classCode, int divisionCode, int teacherCode, int subjectCode) const;
 
     int placedCount() const { return m_rowCount; }
 
@@ -104,11 +114,19 @@ private:
         int count = 0;
         int firstPeriod = 0;
     };
+    // Every row in table order (rows the run writes come after the ones it read), so that a removal can
+    // tell which row of a subject's day comes first among those that stay.
+    struct Stored {
+        int classCode, divisionCode, dayCode, period, subjectCode, teacherCode;
+        QString marker;
+        bool alive;
+    };
     static quint64 classKey(int classCode, int divisionCode) {
         return (quint64(quint32(classCode)) << 32) | quint32(divisionCode);
     }
     static bool isBusy(const QHash<quint64, DayMasks>& masks, quint64 key, int dayCode, int period);
-    void take(int classCode, int divisionCode, int dayCode, int period, int subjectCode, int teacherCode);
+    void take(const Stored& row);
+    void indexRow(const Stored& row);
 
     Week m_week;
     NoPeriods m_noPeriods;
@@ -116,6 +134,10 @@ private:
     QHash<quint64, DayMasks> m_classBusy;
     QHash<quint64, DayMasks> m_teacherBusy;
     QHash<SubjectDayKey, SubjectDay> m_subjectDays;
+    QHash<SubjectDayKey, int> m_allotmentTotals;   // dayCode 0: all days together
+    std::vector<Stored> m_rows;
+    QHash<quint64, std::vector<int>> m_rowsOfClass;     // class-division -> indexes into m_rows
+    QHash<quint64, std::vector<int>> m_rowsOfTeacher;   // teacher -> indexes into m_rows
     int m_rowCount = 0;
 };
 

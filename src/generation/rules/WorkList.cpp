@@ -2,14 +2,21 @@
 
 #include "data/Database.h"
 
+#include <algorithm>
+
 namespace generation {
 
-WorkList readWorkList(data::Database& db) {
+WorkList readWorkList(data::Database& db, WorkListTable table) {
     WorkList list;
-    const auto rows = db.select(QStringLiteral(
-        "SELECT GroupNo, ID, ClassCode, DivisionCode, TeacherCode, SubjectCode, COALESCE(PeriodCode,0), "
-        "COALESCE(P1Insert,0), COALESCE(P2Insert,0), COALESCE(CCSystem,''), COALESCE(CTSystem,'') "
-        "FROM AutoGenPhase1 ORDER BY rowid"));
+    const auto rows = db.select(
+        table == WorkListTable::PhaseOne
+            ? QStringLiteral("SELECT GroupNo, ID, ClassCode, DivisionCode, TeacherCode, SubjectCode, "
+                             "COALESCE(PeriodCode,0), COALESCE(P1Insert,0), COALESCE(P2Insert,0), "
+                             "COALESCE(CCSystem,''), COALESCE(CTSystem,'') FROM AutoGenPhase1 ORDER BY rowid")
+            : QStringLiteral(
+                  "SELECT GroupNo, 0, ClassCode, DivisionCode, TeacherCode, SubjectCode, "
+                  "COALESCE(PeriodCode,0), COALESCE(P1Insert,0), COALESCE(P2Insert,0), "
+                  "COALESCE(CCSystem,''), COALESCE(CTSystem,'') FROM AutoGenPhase2 ORDER BY rowid"));
     list.reserve(rows.size());
     for (const auto& r : rows) {
         WorkRow w;
@@ -29,22 +36,40 @@ WorkList readWorkList(data::Database& db) {
     return list;
 }
 
-void saveWorkList(data::Database& db, const WorkList& list) {
+void saveWorkList(data::Database& db, const WorkList& list, WorkListTable table) {
     data::Transaction tx(db);
-    db.execute(QStringLiteral("DELETE FROM AutoGenPhase1"));
+    const bool phaseOne = table == WorkListTable::PhaseOne;
+    db.execute(phaseOne ? QStringLiteral("DELETE FROM AutoGenPhase1")
+                        : QStringLiteral("DELETE FROM AutoGenPhase2"));
     data::Statement insert(
-        db, QStringLiteral(
-                "INSERT INTO AutoGenPhase1 (GroupNo, ID, ClassCode, DivisionCode, TeacherCode, SubjectCode, "
-                "PeriodCode, P1Insert, P2Insert, P1Status, P2Status, CCSystem, CTSystem, Inserted) "
-                "VALUES (?,?,?,?,?,?,?,?,?,0,0,?,?,'')"));
+        db,
+        phaseOne
+            ? QStringLiteral("INSERT INTO AutoGenPhase1 (GroupNo, ID, ClassCode, DivisionCode, TeacherCode, "
+                             "SubjectCode, PeriodCode, P1Insert, P2Insert, P1Status, P2Status, CCSystem, "
+                             "CTSystem, Inserted) VALUES (?,?,?,?,?,?,?,?,?,0,0,?,?,'')")
+            : QStringLiteral("INSERT INTO AutoGenPhase2 (GroupNo, ClassCode, DivisionCode, TeacherCode, "
+                             "SubjectCode, PeriodCode, P1Insert, P2Insert, P1Status, P2Status, CCSystem, "
+                             "CTSystem, Inserted) VALUES (?,?,?,?,?,?,?,?,0,0,?,?,'')"));
     for (const auto& w : list) {
         insert.reset();
-        insert.bindAll({w.groupNo, w.id, w.classCode, w.divisionCode, w.teacherCode, w.subjectCode,
-                        w.periodCode, w.p1Insert, w.p2Insert, w.ccSystem, w.ctSystem});
+        data::Params values{w.groupNo};
+        if (phaseOne)
+            values.push_back(w.id);
+        for (const QVariant& v : data::Params{w.classCode, w.divisionCode, w.teacherCode, w.subjectCode,
+                                              w.periodCode, w.p1Insert, w.p2Insert, w.ccSystem, w.ctSystem})
+            values.push_back(v);
+        insert.bindAll(values);
         while (insert.next()) {
         }
     }
     tx.commit();
+}
+
+int pendingPeriods(const WorkList& list) {
+    int sum = 0;
+    for (const WorkRow& w : list)
+        sum += std::max(0, w.p1Insert + w.p2Insert);
+    return sum;
 }
 
 QString uniformConditionMessage(const QStringList& failures) {

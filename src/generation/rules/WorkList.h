@@ -32,10 +32,18 @@ struct WorkRow {
 };
 using WorkList = std::vector<WorkRow>;
 
-// AutoGenPhase1 in list order.
-WorkList readWorkList(data::Database& db);
-// Replaces AutoGenPhase1 with the list, in one transaction (nested in the caller's when one is open).
-void saveWorkList(data::Database& db, const WorkList& list);
+// The two tables a work list is kept in: the first phase's (AutoGenPhase1) and the second's
+// (AutoGenPhase2, whose rows have no ID).
+enum class WorkListTable { PhaseOne, PhaseTwo };
+
+// The table's rows in list order (ID 0 for AutoGenPhase2, which has none).
+WorkList readWorkList(data::Database& db, WorkListTable table = WorkListTable::PhaseOne);
+// Replaces the table's rows with the list, in one transaction (nested in the caller's when one is open).
+void saveWorkList(data::Database& db, const WorkList& list, WorkListTable table = WorkListTable::PhaseOne);
+
+// The periods the list still has to place: each row's P1Insert + P2Insert where that is above 0, so that
+// a row placed more often than allotted hides no other row's pending periods.
+int pendingPeriods(const WorkList& list);
 
 // Builds the work list from the allotments, the class-teacher entries, the saved phase I settings and
 // the periods already placed, and replaces AutoGenPhase1 with it. uniformPeriods: the saved option is

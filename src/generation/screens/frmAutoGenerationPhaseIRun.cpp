@@ -8,6 +8,7 @@
 #include "generation/rules/FreePeriodMarks.h"
 #include "generation/rules/WorkList.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/AllotmentGate.h"
 #include "shell/screens/Messages.h"
 
 #include <QComboBox>
@@ -65,23 +66,13 @@ void frmAutoGenerationPhaseI::endRun() {
 void frmAutoGenerationPhaseI::cmdProcess_Click() {
     if (m_running)
         return;
-    if (modVaviDizer::IsPeriodsShort() &&
-        !Messages::askYesNo(
+    if (!shell::PassesAllotmentGate(
             QStringLiteral("Working Periods In Few Classes Are Not Properly Filled\r"
                            "You Can See These Details In ' Work Allotment Details Report' Or "
                            "' Work Allotment Non Tallied Classes Report'\r"
                            "Without Filling These Periods You Can Proceed With 'Auto Generation'\r"
-                           "Do You Want To Proceed ?"),
-            Messages::Icon::Information))
+                           "Do You Want To Proceed ?")))
         return;
-    if (modVaviDizer::IsPeriodsExceeded()) {
-        if (Messages::askYesNo(QStringLiteral("'Periods Alloted' Is Greater Than 'Periods Per Week' For Some "
-                                              "Classes.\rDo You Want To View The Details ?"),
-                               Messages::Icon::Information)) {
-            modVaviDizer::ShowFormAfresh(QStringLiteral("frmBlankPeriods"));
-        }
-        return;
-    }
     if (!allotmentExists(gcnnVaviDizer)) {
         Messages::information(QStringLiteral("No Periods Exists For Auto Generation Phase I"));
         cmdProcess->setEnabled(false);

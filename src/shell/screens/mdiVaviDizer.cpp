@@ -4,6 +4,7 @@
 #include "shell/rules/MenuTree.h"
 #include "shell/rules/StartupRules.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/AllotmentGate.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Guard.h"
@@ -154,23 +155,13 @@ void mdiVaviDizer::openMenuItem(const QString& name) {
 void mdiVaviDizer::mnufrmManualPeriodsEntry_Click() {
     if (!HasScreen(QStringLiteral("frmManualPeriodsEntry")))
         return;
-    if (IsPeriodsShort() &&
-        !Messages::askYesNo(
+    if (!PassesAllotmentGate(
             QStringLiteral("Working Periods In Few Classes Are Not Properly Filled\r"
                            "You Can See These Details In 'WorkAllotment Details Report' Or "
                            "'WorkAllotment Non Tallied Classes Report'\r"
                            "Without Filling These Periods You Can Proceed With 'Manual Entry'\r"
-                           "Do You Want To Proceed ?"),
-            Messages::Icon::Information))
+                           "Do You Want To Proceed ?")))
         return;
-    if (IsPeriodsExceeded()) {
-        if (Messages::askYesNo(QStringLiteral("'Periods Alloted' Is Greater Than 'Periods Per Week' For Some "
-                                              "Classes.\rDo You Want To View The Details ?"),
-                               Messages::Icon::Information)) {
-            ShowFormAfresh(QStringLiteral("frmBlankPeriods"));
-        }
-        return;
-    }
     HideStatusBar();
     if (ChildScreen* screen = ShowForm(QStringLiteral("frmManualPeriodsEntry")))
         screen->setRestoresStatusBar(true);

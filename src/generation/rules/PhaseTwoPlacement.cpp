@@ -1,0 +1,90 @@
+#include "generation/rules/PhaseTwoPlacement.h"
+
+#include <algorithm>
+
+namespace generation {
+
+namespace {
+
+Members membersOf(const WorkRow& row) {
+    return {{row.classCode, row.divisionCode, row.teacherCode, row.subjectCode, row.ccSystem, row.ctSystem}};
+}
+
+}   // namespace
+
+PhaseTwoPlacement::PhaseTwoPlacement(SlotPlacer& placer, Draw draw, RunProgress* progress,
+                                     int allottedPeriods)
+    : m_placer(placer), m_draw(std::move(draw)), m_progress(progress), m_allotted(allottedPeriods) {}
+
+void PhaseTwoPlacement::startProgress(int maximum) {
+    m_maximum = std::max(1, maximum);
+    m_value = 0;
+    if (!m_progress)
+        return;
+    m_progress->started(m_maximum);
+    m_progress->achieved(achievedPercentText(m_placer.model().placedCount(), m_allotted));
+}
+
+SlotPlacer::RowWritten PhaseTwoPlacement::reporter(PercentStyle style) {
+    return [this, style](const PlacedRow&) {
+        ++m_written;
+        ++m_value;
+        if (!m_progress)
+            return;
+        m_progress->advanced(m_value, m_maximum, progressPercentText(m_value, m_maximum, style));
+        m_progress->achieved(achievedPercentText(m_placer.model().placedCount(), m_allotted));
+    };
+}
+
+int PhaseTwoPlacement::placeRow(const WorkRow& row) {
+    const int n = row.p2Insert;
+    if (n <= 0)
+        return 0;
+    const Week& week = m_placer.week();
+    const Members members = membersOf(row);
+    const PerDayFlags flags = PerDayFlags::forPeriods(n, week);
+    const auto written = reporter(PercentStyle::OneDecimal);
+    int placed = 0;
+    if (flags.onePerDay) {
+        // At most one period a day, never on a day that holds the subject with the teacher already.
+        for (int i = 0; i < week.workingDays; ++i) {
+            const int day = week.dayCode(i);
+            // A row of two periods a day draws from the periods of the last day on every day.
+            const int periodsOfDay = flags.twoPerDay ? week.periodsOnLastDay : week.periodsOnDay(day);
+            const int tries = std::max(1, 3 * periodsOfDay);
+            for (int attempt = 0; attempt < tries; ++attempt) {
+                const int period = m_draw(periodsOfDay);
+                if (m_placer.fits(members, day, period, periodsOfDay, DayRule::Strict)) {
+                    m_placer.place(members, day, period, written);
+                    ++placed;
+                    break;
+                }
+            }
+        }
+    }
+    return placed +
+           m_placer.placeRandomly(members, n - placed, flags, m_draw, written, SearchBound::RefusalsInARow);
+}
+
+int PhaseTwoPlacement::fillInOrder(const WorkRow& row) {
+    int left = row.p2Insert;
+    const Week& week = m_placer.week();
+    const WeekModel& model = m_placer.model();
+    const Members members = membersOf(row);
+    const auto written = reporter(PercentStyle::Whole);
+    int placed = 0;
+    for (int i = 0; i < week.workingDays && left > 0; ++i) {
+        const int day = week.dayCode(i);
+        for (int period = 1; period <= week.periodsOnDay(day) && left > 0; ++period) {
+            if (model.isClassSlotFree(row.classCode, row.divisionCode, day, period) &&
+                model.isTeacherSlotFree(row.teacherCode, day, period)) {
+                m_placer.place(members, day, period, written);
+                --left;
+                ++placed;
+            }
+        }
+    }
+    return placed;
+}
+
+}   // namespace generation

@@ -1,0 +1,44 @@
+#pragma once
+// The two runs of the second generation phase, apart from any window. Process places every period the
+// allotment still lacks; Fix takes each class-division that still lacks periods, draws all its second
+// phase periods afresh, and puts what is still pending into the first free slots. Each run works on the
+// week read once at its start, writes its periods and the rebuilt work list (AutoGenPhase2) in one
+// transaction, and leaves everything as it was when it fails. The questions before a run (classes short
+// of or over their week, whether phase I is complete) belong to the screen.
+
+#include "generation/rules/PhaseOneRun.h"
+#include "generation/rules/SlotPlacer.h"
+
+namespace data {
+class Database;
+}
+
+namespace generation {
+
+struct PhaseTwoResult {
+    bool nothingPending = false;   // the work list asked for nothing: nothing was placed or taken away
+    int maximum = 0;               // periods pending when the run began
+    int placed = 0;                // periods written (Fix: the redrawn and the filled together)
+    int removed = 0;               // Fix: second-phase periods taken from the short class-divisions
+    int filled = 0;                // Fix: of the placed, those the fill put into the first free slots
+    int pending = 0;               // periods still pending in the work list rebuilt at the end
+};
+
+// Process: the work list rebuilt, then every row with periods pending placed by draws, by class and
+// division, the most pending first. Throws data::DbError on a database failure, with the whole run
+// rolled back.
+PhaseTwoResult runPhaseTwo(data::Database& db, RunProgress* progress, const Draw& draw);
+
+// Fix: the class-divisions with periods pending (by class and division), each in turn stripped of its
+// second-phase periods and placed again by draws around what stays; then every row still short is
+// filled into the first common free slots. Throws data::DbError on a database failure, with the whole
+// run rolled back.
+PhaseTwoResult fixBalancePeriods(data::Database& db, RunProgress* progress, const Draw& draw);
+
+// The Manual text of the periods the second phase writes.
+inline const QString kPhaseTwoMarker = QStringLiteral("2");
+
+// Whether any period of the second phase stands in the time table.
+bool phaseTwoPeriodsExist(data::Database& db);
+
+}   // namespace generation

@@ -1,0 +1,606 @@
+// The second generation phase apart from its screen: its work list, the draws of a row no slot takes,
+// the per-day, session and free-period rules a placed period keeps, an over-placed row beside a pending
+// one, Fix on a short class-division and its fill of the first common free slots, a Fix that fails
+// half-way, the preparation of the first phase's work list, and runs on synthetic schools checked by
+// the independent checker.
+
+#include "combined/rules/CombinedGroups.h"
+#include "data/Database.h"
+#include "data/RuntimeTables.h"
+#include "generation/rules/FreePeriodDetails.h"
+#include "generation/rules/PendingAllotments.h"
+#include "generation/rules/PhaseOnePreparation.h"
+#include "generation/rules/PhaseOneRun.h"
+#include "generation/rules/PhaseOneSettings.h"
+#include "generation/rules/PhaseTwoPlacement.h"
+#include "generation/rules/PhaseTwoRun.h"
+#include "generation/rules/RunWeek.h"
+#include "support/SchoolBuilder.h"
+#include "support/ScreenTest.h"
+#include "support/TestDatabase.h"
+#include "support/TimeTableChecker.h"
+
+#include <QtTest>
+
+using namespace generation;
+
+class tst_PhaseTwo : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workList_data();
+    void workList();
+    void unplaceableRowDraws_data();
+    void unplaceableRowDraws();
+    void acceptance_data();
+    void acceptance();
+    void overPlacedRowHidesNoPendingOne();
+    void fixRedrawsOnlyShortClassDivisions();
+    void fillTakesFirstCommonSlots_data();
+    void fillTakesFirstCommonSlots();
+    void failedFixLeavesEverything();
+    void preparation_data();
+    void preparation();
+    void checkedOnSyntheticSchools_data();
+    void checkedOnSyntheticSchools();
+    void sameDatabaseSameTimeTable();
+};
+
+namespace {
+
+void school(data::Database& db, int days, int perDay, int lastDay, int morning, int classes, int teachers,
+            int subjects) {
+    testing::SchoolBuilder(db)
+        .week(days, perDay, lastDay, morning)
+        .subjects(subjects)
+        .teachers(teachers)
+        .classes(classes, 1)
+        .build();
+}
+
+void placeRow(data::Database& db, const QString& marker, int classCode, int day, int period, int subject,
+              int teacher) {
+    db.execute(
+        "INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, TeacherCode, "
+        "Manual, Spare, CC, CT) VALUES (?, 1, ?, ?, ?, ?, ?, '', '', '')",
+        {classCode, day, period, subject, teacher, marker});
+}
+
+void freeType(data::Database& db, int teacher, int type) {
+    db.execute("INSERT INTO FreePeriodDetails (TeacherCode, FreeType, TeacherSetting) VALUES (?, ?, '')",
+               {teacher, type});
+}
+
+// "day.period" of the rows, in table order.
+QStringList slotsOf(data::Database& db, const QString& where, const data::Params& params = {}) {
+    QStringList cells;
+    for (const data::Row& r :
+         db.select("SELECT DayCode, PeriodCode FROM VaviDizer WHERE " + where + " ORDER BY rowid", params))
+        cells << QString("%1.%2").arg(r.toInt(0)).arg(r.toInt(1));
+    return cells;
+}
+
+QStringList rowsOf(data::Database& db, const QString& where) {
+    QStringList rows;
+    for (const data::Row& r : db.select("SELECT ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                                        "TeacherCode, Manual, Spare, CC, CT FROM VaviDizer WHERE " +
+                                        where + " ORDER BY rowid")) {
+        QStringList values;
+        for (int i = 0; i < r.size(); ++i)
+            values << r.toText(i);
+        rows << values.join('/');
+    }
+    return rows;
+}
+
+QStringList tableRows(data::Database& db, const QString& table) {
+    QStringList rows;
+    for (const data::Row& r : db.select("SELECT * FROM " + table + " ORDER BY rowid")) {
+        QStringList values;
+        for (int i = 0; i < r.size(); ++i)
+            values << (r.isNull(i) ? QString("null") : r.toText(i));
+        rows << values.join('/');
+    }
+    return rows;
+}
+
+// A fresh copy of the program's sequence, so that each case draws the same numbers.
+Draw freshDraws() {
+    auto sequence = std::make_shared<modVaviDizer::RandomSequence>();
+    return [sequence](int m) { return sequence->draw(m); };
+}
+
+// Draws that take their numbers from the script, over and over.
+Draw scripted(const QList<int>& script, int* count = nullptr) {
+    auto next = std::make_shared<int>(0);
+    return [script, next, count](int m) {
+        if (count)
+            ++*count;
+        const int v = script.at((*next)++ % script.size());
+        return std::min(v, m);
+    };
+}
+
+// Places one row of class 1 on the week as the database holds it, in a committed transaction.
+int placeOne(data::Database& db, const Week& week, const QHash<int, int>& types, const WorkRow& row,
+             const Draw& draw) {
+    data::Transaction tx(db);
+    WeekModel model = WeekModel::load(db, week, {}, types);
+    PlacedRowWriter writer(db, kPhaseTwoMarker);
+    SlotPlacer placer(model, writer);
+    PhaseTwoPlacement placement(placer, draw, nullptr, 0);
+    const int placed = placement.placeRow(row);
+    tx.commit();
+    return placed;
+}
+
+WorkRow rowOf(int classCode, int teacher, int subject, int pending) {
+    WorkRow w;
+    w.classCode = classCode;
+    w.divisionCode = 1;
+    w.teacherCode = teacher;
+    w.subjectCode = subject;
+    w.p2Insert = pending;
+    return w;
+}
+
+// Phase II, then Fix for as long as it leaves fewer periods pending, as a user would press it.
+int phaseTwoAndFix(data::Database& db, const Draw& draw) {
+    int pending = runPhaseTwo(db, nullptr, draw).pending;
+    for (int before = INT_MAX; pending > 0 && pending < before;) {
+        before = pending;
+        pending = fixBalancePeriods(db, nullptr, draw).pending;
+    }
+    return pending;
+}
+
+}   // namespace
+
+// ---- the work list ----
+
+void tst_PhaseTwo::workList_data() {
+    // allotments: "teacher/class/subject/periods[/CCSystem/CTSystem]"; placed:
+    // "teacher/class/subject/marker/count"
+    QTest::addColumn<QStringList>("allotments");
+    QTest::addColumn<QStringList>("placed");
+    QTest::addColumn<QList<int>>("pending");
+    QTest::addColumn<int>("total");
+    QTest::newRow("empty allotment") << QStringList() << QStringList() << QList<int>() << 0;
+    QTest::newRow("nothing placed") << QStringList{"1/1/1/5", "2/1/2/3"} << QStringList() << QList<int>{5, 3}
+                                    << 8;
+    QTest::newRow("fully placed stays listed")
+        << QStringList{"1/1/1/2"} << QStringList{"1/1/1/2/2"} << QList<int>{0} << 0;
+    QTest::newRow("every marker counts")
+        << QStringList{"1/1/1/6"} << QStringList{"1/1/1/M/1", "1/1/1/1/2", "1/1/1/2/1"} << QList<int>{2} << 2;
+    QTest::newRow("over-placed beside pending")
+        << QStringList{"1/1/1/5", "2/1/2/3"} << QStringList{"1/1/1/M/7"} << QList<int>{-2, 3} << 3;
+    QTest::newRow("duplicate rows each see all")
+        << QStringList{"1/1/1/3", "1/1/1/3"} << QStringList{"1/1/1/1/4"} << QList<int>{-1, -1} << 0;
+    QTest::newRow("another class's periods do not count")
+        << QStringList{"1/1/1/4", "1/2/1/4"} << QStringList{"1/2/1/M/3"} << QList<int>{4, 1} << 5;
+    QTest::newRow("combined markers copied")
+        << QStringList{"1/1/1/2/Y/", "2/1/2/2//Y"} << QStringList() << QList<int>{2, 2} << 4;
+}
+
+void tst_PhaseTwo::workList() {
+    QFETCH(QStringList, allotments);
+    QFETCH(QStringList, placed);
+    QFETCH(QList<int>, pending);
+    QFETCH(int, total);
+    testing::TestDatabase t;
+    school(t.db(), 6, 8, 8, 4, 2, 2, 2);
+    QStringList markers;
+    for (const QString& a : allotments) {
+        const QStringList f = a.split('/');
+        t.db().execute("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                       "NoOfSectionPeriods, CCSystem, CTSystem) VALUES (?, ?, 1, ?, ?, ?, ?)",
+                       {f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt(),
+                        f.size() > 4 && !f[4].isEmpty() ? QVariant(f[4]) : QVariant(),
+                        f.size() > 5 && !f[5].isEmpty() ? QVariant(f[5]) : QVariant()});
+        markers << (f.size() > 4 ? f[4] + "/" + f[5] : "/");
+    }
+    int slot = 0;
+    for (const QString& p : placed) {
+        const QStringList f = p.split('/');
+        for (int k = 0; k < f[4].toInt(); ++k, ++slot)
+            placeRow(t.db(), f[3], f[1].toInt(), 1 + slot / 8, 1 + slot % 8, f[2].toInt(), f[0].toInt());
+    }
+
+    const WorkList list = rebuildAutoGenPhase2(t.db());
+    QList<int> got;
+    for (const WorkRow& w : list)
+        got << w.p2Insert;
+    QCOMPARE(got, pending);
+    QCOMPARE(pendingPeriods(list), total);
+    // The in-memory rebuild a run makes agrees with the one from the table.
+    data::Transaction tx(t.db());
+    const WorkList fromWeek = pendingAllotments(readAllotmentRows(t.db()), loadPhaseTwoWeek(t.db()));
+    QVERIFY(fromWeek == list);
+    // Stored whole: the serial, the codes, 0 where the list has nothing, the markers as text.
+    QStringList stored;
+    for (const data::Row& r :
+         t.db().select("SELECT GroupNo, PeriodCode, P1Insert, P2Insert, P1Status, "
+                       "P2Status, CCSystem || '/' || CTSystem, Inserted FROM AutoGenPhase2 "
+                       "ORDER BY rowid"))
+        stored << QString("%1 %2 %3 %4 %5 %6 %7 [%8]")
+                      .arg(r.toInt(0))
+                      .arg(r.toInt(1))
+                      .arg(r.toInt(2))
+                      .arg(r.toInt(3))
+                      .arg(r.toInt(4))
+                      .arg(r.toInt(5))
+                      .arg(r.toText(6), r.toText(7));
+    QStringList expected;
+    for (int i = 0; i < pending.size(); ++i)
+        expected << QString("%1 0 0 %2 0 0 %3 []").arg(i + 1).arg(pending[i]).arg(markers[i]);
+    QCOMPARE(stored, expected);
+}
+
+// ---- the row placement ----
+
+void tst_PhaseTwo::unplaceableRowDraws_data() {
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("perDay");
+    QTest::addColumn<int>("lastDay");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<bool>("classFull");   // else: the teacher has no free-period type
+    QTest::addColumn<int>("draws");
+    // A day-by-day pass of 3 tries per period of each day, then 10 x periods x days + 1 refusals in a row,
+    // two draws each.
+    QTest::newRow("one a day") << 6 << 8 << 8 << 6 << false << 6 * 24 + 2 * 481;
+    QTest::newRow("one a day, class full") << 6 << 8 << 8 << 6 << true << 6 * 24 + 2 * 481;
+    QTest::newRow("fewer than the days") << 6 << 8 << 8 << 5 << false << 2 * 481;
+    QTest::newRow("one a day, short last day") << 6 << 8 << 5 << 10 << false << 5 * 24 + 15 + 2 * 481;
+    QTest::newRow("two a day: the last day's periods every day")
+        << 6 << 8 << 5 << 11 << false << 6 * 15 + 2 * 481;
+    QTest::newRow("two a day, full days") << 5 << 6 << 6 << 10 << false << 5 * 18 + 2 * 301;
+    QTest::newRow("nothing pending") << 6 << 8 << 8 << 0 << false << 0;
+    QTest::newRow("over-placed") << 6 << 8 << 8 << -2 << false << 0;
+    QTest::newRow("no working days") << 0 << 8 << 8 << 3 << false << 0;
+}
+
+void tst_PhaseTwo::unplaceableRowDraws() {
+    QFETCH(int, days);
+    QFETCH(int, perDay);
+    QFETCH(int, lastDay);
+    QFETCH(int, pending);
+    QFETCH(bool, classFull);
+    QFETCH(int, draws);
+    testing::TestDatabase t;
+    school(t.db(), 6, 8, 8, 4, 2, 2, 2);
+    const Week week{days, perDay, lastDay, 1, {}, perDay / 2};
+    QHash<int, int> types;
+    if (classFull) {
+        types.insert(1, 3);
+        for (int d = 1; d <= days; ++d)
+            for (int p = 1; p <= week.periodsOnDay(d); ++p)
+                placeRow(t.db(), "M", 1, d, p, 2, 2);
+    }
+    int count = 0;
+    modVaviDizer::RandomSequence sequence;
+    const Draw draw = [&](int m) {
+        ++count;
+        return sequence.draw(m);
+    };
+    QCOMPARE(placeOne(t.db(), week, types, rowOf(1, 1, 1, pending), draw), 0);
+    QCOMPARE(count, draws);
+    QCOMPARE(slotsOf(t.db(), "Manual = '2'"), QStringList());
+}
+
+void tst_PhaseTwo::acceptance_data() {
+    // Two days of four periods, two in the morning. Teacher 1 teaches subject 1 in class 1; busy: the
+    // periods of day 1 in which he teaches class 2.
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<int>>("busy");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<QList<int>>("script");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("type 1: two free left")
+        << 1 << QList<int>{2, 3} << 1 << QList<int>{1, 1} << QStringList{"1.1"};
+    QTest::newRow("type 1: one free left")
+        << 1 << QList<int>{2, 3, 4} << 1 << QList<int>{1, 1} << QStringList();
+    QTest::newRow("type 2: morning with one free")
+        << 2 << QList<int>{2} << 1 << QList<int>{1, 1} << QStringList();
+    QTest::newRow("type 2: afternoon with two free")
+        << 2 << QList<int>{2} << 1 << QList<int>{1, 3} << QStringList{"1.3"};
+    QTest::newRow("type 3: the last free")
+        << 3 << QList<int>{2, 3, 4} << 1 << QList<int>{1, 1} << QStringList{"1.1"};
+    QTest::newRow("type 3: none free")
+        << 3 << QList<int>{1, 2, 3, 4} << 1 << QList<int>{1, 1} << QStringList();
+    QTest::newRow("no other type") << 4 << QList<int>() << 1 << QList<int>{1, 1} << QStringList();
+    QTest::newRow("second the same day refused below one a day")
+        << 3 << QList<int>() << 1 << QList<int>{1, 1} << QStringList{"1.1"};
+    QTest::newRow("one a day: second in the same session refused")
+        << 3 << QList<int>() << 3 << QList<int>{1, 1, 1, 2, 1, 3} << QStringList{"1.1", "2.1", "1.3"};
+    QTest::newRow("two a day: a third with no session test")
+        << 3 << QList<int>() << 4 << QList<int>{1, 1, 1, 2, 1, 3, 1, 4}
+        << QStringList{"1.1", "2.1", "1.3", "1.4"};
+}
+
+void tst_PhaseTwo::acceptance() {
+    QFETCH(int, type);
+    QFETCH(QList<int>, busy);
+    QFETCH(int, pending);
+    QFETCH(QList<int>, script);
+    QFETCH(QStringList, cells);
+    testing::TestDatabase t;
+    school(t.db(), 6, 8, 8, 4, 2, 2, 2);
+    const Week week{2, 4, 4, 1, {}, 2};
+    for (int p : busy)
+        placeRow(t.db(), "M", 2, 1, p, 1, 1);
+    QCOMPARE(placeOne(t.db(), week, {{1, type}}, rowOf(1, 1, 1, pending), scripted(script)), cells.size());
+    QCOMPARE(slotsOf(t.db(), "Manual = '2'"), cells);
+}
+
+void tst_PhaseTwo::overPlacedRowHidesNoPendingOne() {
+    testing::TestDatabase t;
+    school(t.db(), 5, 6, 6, 3, 1, 2, 2);
+    t.addAllotment(1, 1, 1, 1, 3);
+    t.addAllotment(2, 1, 1, 2, 2);
+    for (int p = 1; p <= 5; ++p)
+        placeRow(t.db(), "M", 1, 1, p, 2, 2);   // three more than allotted
+    freeType(t.db(), 1, 3);
+    freeType(t.db(), 2, 3);
+    const PhaseTwoResult r = runPhaseTwo(t.db(), nullptr, freshDraws());
+    QVERIFY(!r.nothingPending);
+    QCOMPARE(r.maximum, 3);
+    QCOMPARE(r.placed, 3);
+    QCOMPARE(r.pending, 0);
+    QCOMPARE(slotsOf(t.db(), "Manual = '2' AND TeacherCode = 1").size(), 3);
+}
+
+// ---- Fix ----
+
+void tst_PhaseTwo::fixRedrawsOnlyShortClassDivisions() {
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    school(db, 5, 4, 4, 2, 2, 3, 3);
+    t.addAllotment(1, 1, 1, 1, 4);
+    t.addAllotment(3, 1, 1, 3, 1);   // teacher 3 has no free-period type: only the fill places him
+    t.addAllotment(2, 2, 1, 2, 3);
+    placeRow(db, "M", 1, 1, 1, 1, 1);
+    placeRow(db, "1", 2, 2, 1, 2, 2);
+    freeType(db, 1, 3);
+    freeType(db, 2, 3);
+    const Draw draw = freshDraws();
+    QCOMPARE(runPhaseTwo(db, nullptr, draw).pending, 1);
+    const QStringList others = rowsOf(db, "Manual <> '2' OR ClassCode = 2");
+
+    const PhaseTwoResult fix = fixBalancePeriods(db, nullptr, draw);
+    QCOMPARE(fix.removed, 3);
+    QCOMPARE(fix.filled, 1);
+    QCOMPARE(fix.pending, 0);
+    QCOMPARE(rowsOf(db, "Manual <> '2' OR ClassCode = 2"), others);
+    QCOMPARE(slotsOf(db, "Manual = '2' AND ClassCode = 1 AND TeacherCode = 1").size(), 3);
+    // The fill's period: the first slot of the week class 1 has free besides it.
+    const QStringList taken = slotsOf(db, "ClassCode = 1 AND TeacherCode <> 3");
+    QString firstFree;
+    for (int d = 1; d <= 5 && firstFree.isEmpty(); ++d)
+        for (int p = 1; p <= 4 && firstFree.isEmpty(); ++p)
+            if (!taken.contains(QString("%1.%2").arg(d).arg(p)))
+                firstFree = QString("%1.%2").arg(d).arg(p);
+    QCOMPARE(slotsOf(db, "TeacherCode = 3"), QStringList{firstFree});
+    testing::TimeTableChecker checker(db);
+    QCOMPARE(checker.problems(), QStringList());
+    QCOMPARE(pendingPeriods(readWorkList(db, WorkListTable::PhaseTwo)), 0);
+}
+
+void tst_PhaseTwo::fillTakesFirstCommonSlots_data() {
+    // Two days of three periods; teacher 1 (no free-period type) has the pending periods in class 1.
+    QTest::addColumn<QStringList>("classBusy");     // class 1 with teacher 2
+    QTest::addColumn<QStringList>("teacherBusy");   // teacher 1 in class 2
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("left");
+    QTest::newRow("several on one day")
+        << QStringList() << QStringList() << 3 << QStringList{"1.1", "1.2", "1.3"} << 0;
+    QTest::newRow("past the class and the teacher")
+        << QStringList{"1.1"} << QStringList{"1.2"} << 2 << QStringList{"1.3", "2.1"} << 0;
+    QTest::newRow("fewer free than pending")
+        << QStringList{"1.1", "1.2", "1.3", "2.1", "2.2"} << QStringList() << 2 << QStringList{"2.3"} << 1;
+}
+
+void tst_PhaseTwo::fillTakesFirstCommonSlots() {
+    QFETCH(QStringList, classBusy);
+    QFETCH(QStringList, teacherBusy);
+    QFETCH(int, pending);
+    QFETCH(QStringList, cells);
+    QFETCH(int, left);
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    school(db, 2, 3, 3, 1, 2, 2, 2);
+    t.addAllotment(1, 1, 1, 1, pending);
+    for (const QString& s : classBusy)
+        placeRow(db, "M", 1, s.section('.', 0, 0).toInt(), s.section('.', 1, 1).toInt(), 2, 2);
+    for (const QString& s : teacherBusy)
+        placeRow(db, "M", 2, s.section('.', 0, 0).toInt(), s.section('.', 1, 1).toInt(), 1, 1);
+    const Draw draw = freshDraws();
+    QCOMPARE(runPhaseTwo(db, nullptr, draw).placed, 0);
+    const PhaseTwoResult fix = fixBalancePeriods(db, nullptr, draw);
+    QCOMPARE(fix.filled, cells.size());
+    QCOMPARE(fix.pending, left);
+    QCOMPARE(slotsOf(db, "Manual = '2'"), cells);
+}
+
+void tst_PhaseTwo::failedFixLeavesEverything() {
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    school(db, 5, 4, 4, 2, 2, 3, 3);
+    t.addAllotment(1, 1, 1, 1, 4);
+    t.addAllotment(3, 1, 1, 3, 1);
+    t.addAllotment(2, 2, 1, 2, 3);
+    freeType(db, 1, 3);
+    freeType(db, 2, 3);
+    const Draw draw = freshDraws();
+    QCOMPARE(runPhaseTwo(db, nullptr, draw).pending, 1);
+    const QStringList before = rowsOf(db, "1");
+    const QStringList list = tableRows(db, "AutoGenPhase2");
+    // The disk gives way once the class-division's periods are deleted and the first is written again.
+    db.execute("CREATE TEMP TRIGGER failing BEFORE INSERT ON VaviDizer WHEN NEW.Manual = '2' "
+               "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    QVERIFY_THROWS_EXCEPTION(data::DbError, fixBalancePeriods(db, nullptr, draw));
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(rowsOf(db, "1"), before);
+    QCOMPARE(tableRows(db, "AutoGenPhase2"), list);
+}
+
+// ---- the preparation of the first phase ----
+
+void tst_PhaseTwo::preparation_data() {
+    QTest::addColumn<QString>(
+        "settings");   // none, saved (teacher 2 set), missing (saved, then the teacher table dropped)
+    QTest::addColumn<int>("classwiseRows");   // rows of ClasswiseNoOfWorkingDays before, at 5 days each
+    QTest::addColumn<bool>("oneAboveTheWeek");
+    QTest::addColumn<QStringList>("classwiseAfter");
+    QTest::newRow("no settings, classes missing") << "none" << 1 << false << QStringList{"1/5", "2/5", "3/5"};
+    QTest::newRow("settings saved, more days than the week kept")
+        << "saved" << 3 << true << QStringList{"1/5", "2/5", "3/7"};
+    QTest::newRow("a settings table missing") << "missing" << 3 << false << QStringList{"1/5", "2/5", "3/5"};
+}
+
+void tst_PhaseTwo::preparation() {
+    QFETCH(QString, settings);
+    QFETCH(int, classwiseRows);
+    QFETCH(bool, oneAboveTheWeek);
+    QFETCH(QStringList, classwiseAfter);
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    school(db, 5, 6, 6, 3, 3, 3, 3);
+    t.addAllotment(1, 1, 1, 1, 4);
+    t.addAllotment(2, 2, 1, 1, 4);
+    t.addAllotment(3, 3, 1, 2, 5);
+    // Teachers 1 and 2 teach subject 1 to classes 1 and 2 together.
+    db.execute("UPDATE WorkAllotmentEntry SET CP = 'CP', CPGroupNo = 1 WHERE SubjectCode = 1");
+    placeRow(db, "M", 3, 1, 1, 2, 3);
+    data::ensureClasswiseWorkingDaysTable(db);
+    for (int c = 1; c <= classwiseRows; ++c)
+        db.execute("INSERT INTO ClasswiseNoOfWorkingDays (ClassCode, NoOfWorkingDays) VALUES (?, ?)",
+                   {c, oneAboveTheWeek && c == classwiseRows ? 7 : 5});
+    const QStringList periods = periodNames(db);
+    if (settings != "none") {
+        PhaseOneSettings s;
+        s.uniformPeriod = "NO";
+        FreeRow teacher;
+        teacher.name = "Teacher 0002";
+        teacher.code = 2;
+        teacher.noOfPeriods = "30";
+        teacher.free.assign(6, false);
+        teacher.free[5] = true;
+        s.teachers.push_back(teacher);
+        saveSettings(db, s, periods, shell::storedWeek(db));
+        if (settings == "missing")
+            db.execute("DROP TABLE AGP1TeacherDetails");
+    } else {
+        db.execute("INSERT INTO AGP1SubjectTeacherDetails (SubjectName, TeacherName, NoOfPeriods) "
+                   "VALUES ('Subject 1', 'Teacher 0001', 4)");
+    }
+    const QStringList placed = rowsOf(db, "1");
+    modVaviDizer::RandomSequence before = modVaviDizer::gRandom;
+
+    const Preparation p = prepareFirstPhase(db);
+    QCOMPARE(p.failures, QStringList());
+    QVERIFY(p.workListBuilt);
+    QCOMPARE(tableRows(db, "AGP1Master"), QStringList{"NO"});
+    QVERIFY(db.tableExists("AGP1TeacherDetails"));
+    QVERIFY(db.tableExists("AGP1SubjectDetails"));
+    if (settings == "none") {
+        QCOMPARE(tableRows(db, "AGP1SubjectTeacherDetails"), QStringList());
+        QCOMPARE(tableRows(db, "AGP1TeacherDetails"), QStringList());
+    }
+    // The combined group's rows (group 4), and teacher 2's own as a set teacher when he is set.
+    QStringList groups;
+    for (const data::Row& r : db.select("SELECT GroupNo, TeacherCode FROM AutoGenPhase1 ORDER BY rowid"))
+        groups << QString("%1:%2").arg(r.toInt(0)).arg(r.toInt(1));
+    const QStringList expectedGroups =
+        settings == "saved" ? QStringList{"2:1", "2:2"} : QStringList{"4:1", "4:2"};
+    QCOMPARE(groups, expectedGroups);
+    QStringList marks;
+    for (const data::Row& r : db.select("SELECT TeacherCode, FreeType, TeacherSetting FROM FreePeriodDetails "
+                                        "WHERE TeacherCode > 0 ORDER BY TeacherCode"))
+        marks << QString("%1:%2:%3").arg(r.toInt(0)).arg(r.toInt(1)).arg(r.toText(2));
+    const QString two = settings == "saved" ? "Y" : "";
+    QCOMPARE(marks, QStringList({"1:3:", "2:3:" + two, "3:3:"}));
+    QCOMPARE(tableRows(db, "ClasswiseNoOfWorkingDays"), classwiseAfter);
+    QCOMPARE(rowsOf(db, "1"), placed);
+    QCOMPARE(modVaviDizer::gRandom.next(), before.next());
+}
+
+// ---- whole runs ----
+
+void tst_PhaseTwo::checkedOnSyntheticSchools_data() {
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("perDay");
+    QTest::addColumn<int>("lastDay");
+    QTest::addColumn<int>("classes");
+    QTest::addColumn<int>("teachers");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<uint>("seed");
+    QTest::newRow("6x8, nearly full, seed 1") << 6 << 8 << 8 << 10 << 18 << 0.95 << 1u;
+    QTest::newRow("6x8, full, seed 2") << 6 << 8 << 8 << 10 << 20 << 1.0 << 2u;
+    QTest::newRow("5x7 with a short last day, seed 3") << 5 << 7 << 4 << 8 << 14 << 0.9 << 3u;
+}
+
+void tst_PhaseTwo::checkedOnSyntheticSchools() {
+    QFETCH(int, days);
+    QFETCH(int, perDay);
+    QFETCH(int, lastDay);
+    QFETCH(int, classes);
+    QFETCH(int, teachers);
+    QFETCH(double, share);
+    QFETCH(uint, seed);
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    testing::SchoolBuilder(db)
+        .week(days, perDay, lastDay, perDay / 2)
+        .subjects(12)
+        .teachers(teachers)
+        .classes(classes, 1)
+        .allotRandomly(share, seed)
+        .build();
+    // A combined subject group of the first two rows of equal periods in different class-divisions, and a
+    // period placed by hand.
+    const data::Rows rows = db.select("SELECT TeacherCode, ClassCode, SubjectCode, NoOfSectionPeriods "
+                                      "FROM WorkAllotmentEntry ORDER BY rowid");
+    for (size_t j = 1; j < rows.size(); ++j)
+        if (rows[j].toInt(3) == rows[0].toInt(3) && rows[j].toInt(1) != rows[0].toInt(1) &&
+            rows[j].toInt(0) != rows[0].toInt(0)) {
+            const combined::Allotment a{rows[0].toInt(0), rows[0].toInt(1), 1, rows[0].toInt(2)};
+            const combined::Allotment b{rows[j].toInt(0), rows[j].toInt(1), 1, rows[j].toInt(2)};
+            QVERIFY(combined::saveSubjectGroup(db, {false, 0, a.classCode, 1, {a, b}}).saved);
+            break;
+        }
+    placeRow(db, "M", rows[1].toInt(1), 1, 2, rows[1].toInt(2), rows[1].toInt(0));
+    modVaviDizer::LoadSchoolTimings();
+    QCOMPARE(prepareFirstPhase(db).failures, QStringList());
+    const RunResult first = runPhaseOne(db, nullptr);
+    testing::TimeTableChecker checker(db);
+    checker.snapshot();
+    const int allotted = db.scalar("SELECT SUM(NoOfSectionPeriods) FROM WorkAllotmentEntry").toInt();
+    const int pending = phaseTwoAndFix(db, freshDraws());
+    QCOMPARE(checker.problems(), QStringList());
+    QCOMPARE(pendingPeriods(loadPendingAllotments(db)), pending);
+    QCOMPARE(pendingPeriods(readWorkList(db, WorkListTable::PhaseTwo)), pending);
+    qInfo("phase I placed %d; %d of %d periods pending at the end", first.placed, pending, allotted);
+}
+
+void tst_PhaseTwo::sameDatabaseSameTimeTable() {
+    QStringList runs[2];
+    for (QStringList& rows : runs) {
+        testing::TestDatabase t;
+        testing::SchoolBuilder(t.db())
+            .week(6, 8, 8, 4)
+            .subjects(12)
+            .teachers(16)
+            .classes(8, 1)
+            .allotRandomly(0.95, 5)
+            .build();
+        QCOMPARE(buildFreePeriodDetails(t.db(), 48, 6), QString());
+        phaseTwoAndFix(t.db(), freshDraws());
+        rows = rowsOf(t.db(), "1");
+    }
+    QVERIFY(!runs[0].isEmpty());
+    QCOMPARE(runs[0], runs[1]);
+}
+
+VD_TEST_MAIN(tst_PhaseTwo)
+#include "tst_phasetwo.moc"
