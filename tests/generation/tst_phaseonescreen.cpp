@@ -968,6 +968,8 @@ void tst_PhaseOneScreen::achievedPercentage_data() {
     QTest::newRow("a half goes down to even") << 1 << 16 << "6.2";
     QTest::newRow("a half goes up to even") << 3 << 16 << "18.8";
     QTest::newRow("all") << 8 << 8 << "100";
+    // 28.75 in exact terms, 28.749999... in double precision: the label shows what the run's label shows.
+    QTest::newRow("23 of 80 in double precision") << 23 << 80 << "28.7";
     QTest::newRow("nothing placed") << 0 << 8 << "-";
     QTest::newRow("nothing allotted") << 3 << 0 << "-";
 }

@@ -411,6 +411,7 @@ void tst_Placement::percentTexts() {
              text);
     QCOMPARE(achievedPercentText(45, 60), QStringLiteral("75"));
     QCOMPARE(achievedPercentText(1, 3), QStringLiteral("33.3"));
+    QCOMPARE(achievedPercentText(23, 80), QStringLiteral("28.7"));   // 23 / 80 * 100 in double precision
     QCOMPARE(achievedPercentText(0, 60), QString());
     QCOMPARE(achievedPercentText(5, 0), QString());
 }

@@ -1,6 +1,7 @@
 #include "generation/rules/FreePeriodMarks.h"
 
 #include "data/Database.h"
+#include "generation/rules/Percentages.h"
 
 namespace generation {
 
@@ -89,21 +90,13 @@ bool allotmentExists(data::Database& db) {
 }
 
 std::optional<QString> achievedPercentage(data::Database& db) {
-    const qint64 total =
+    const int total =
         db.scalar(QStringLiteral("SELECT COALESCE(SUM(NoOfSectionPeriods), 0) FROM WorkAllotmentEntry"))
-            .toLongLong();
-    const qint64 filled = db.scalar(QStringLiteral("SELECT COUNT(*) FROM VaviDizer")).toLongLong();
-    if (total == 0 || filled == 0)
+            .toInt();
+    const int filled = db.scalar(QStringLiteral("SELECT COUNT(*) FROM VaviDizer")).toInt();
+    const QString text = achievedPercentText(filled, total);
+    if (text.isEmpty())
         return std::nullopt;
-    // Tenths of a percent, rounded on the exact quotient so that a half goes to the even digit.
-    const qint64 scaled = filled * 1000;
-    qint64 tenths = scaled / total;
-    const qint64 twiceRest = 2 * (scaled % total);
-    if (twiceRest > total || (twiceRest == total && tenths % 2 != 0))
-        ++tenths;
-    QString text = QString::number(tenths / 10);
-    if (tenths % 10 != 0)
-        text += QLatin1Char('.') + QString::number(tenths % 10);
     return text;
 }
 

@@ -2,39 +2,10 @@
 
 #include "shell/rules/modVaviDizer.h"
 
-#include <cmath>
-
 namespace generation {
-
-namespace {
-
-// x rounded to one decimal place, a half to the even digit, as plain number text.
-QString oneDecimalHalfEven(double x) {
-    const double tenths = std::nearbyint(x * 10.0);   // the default rounding mode: ties to even
-    if (std::fmod(tenths, 10.0) == 0.0)
-        return QString::number(qint64(tenths / 10.0));
-    return QString::number(tenths / 10.0, 'f', 1);
-}
-
-}   // namespace
 
 Draw drawsFrom(modVaviDizer::RandomSequence& sequence) {
     return [&sequence](int m) { return sequence.draw(m); };
-}
-
-QString progressPercentText(int value, int maximum, PercentStyle style) {
-    const int max = maximum > 0 ? maximum : 1;
-    const int shown = value > max ? max : (value < 0 ? 0 : value);
-    const float percent = float(shown) / float(max) * 100.0f;
-    if (style == PercentStyle::Whole)
-        return QString::number(qint64(std::floor(percent)));
-    return oneDecimalHalfEven(double(percent));
-}
-
-QString achievedPercentText(int filled, int total) {
-    if (filled == 0 || total == 0)
-        return {};
-    return oneDecimalHalfEven(double(filled) / double(total) * 100.0);
 }
 
 bool SlotPlacer::memberFits(const Member& m, int dayCode, int period, int periodsOfDay, DayRule rule,

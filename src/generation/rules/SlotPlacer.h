@@ -5,6 +5,7 @@
 // prepared insert (PlacedRowWriter); the draws come from the caller, in a run the program's one random
 // sequence.
 
+#include "generation/rules/Percentages.h"
 #include "generation/rules/PlacedRowWriter.h"
 #include "generation/rules/WeekModel.h"
 
@@ -44,17 +45,6 @@ enum class DayRule {
 // What the random search counts against its bound: every attempt of the entry, or only the attempts
 // refused since the entry's last placement (a placement starts the count again).
 enum class SearchBound { AllAttempts, RefusalsInARow };
-
-// How a progress label shows its percentage: the whole part, or rounded to one decimal place.
-enum class PercentStyle { Whole, OneDecimal };
-
-// value ÷ maximum × 100 in single precision, as the progress label shows it: no percent sign, no
-// trailing zero decimal, a half to the even digit. value is held at maximum (at least 1), so the label
-// never reads above 100.
-QString progressPercentText(int value, int maximum, PercentStyle style);
-// filled ÷ total × 100 in double precision, rounded to one decimal place (a half to the even digit):
-// the achieved share of the allotted periods ("62.5", "100"); empty when either is 0.
-QString achievedPercentText(int filled, int total);
 
 class SlotPlacer {
 public:
