@@ -3,6 +3,7 @@
 // it as a workbook. Prints one line per view: the best and the median of several runs, in milliseconds.
 
 #include "BenchFigures.h"
+#include "FullSchool.h"
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
 #include "support/SchoolBuilder.h"
@@ -22,31 +23,6 @@ namespace {
 constexpr int kClasses = 20, kDivisions = 3, kTeachers = 120, kSubjects = 12, kDays = 6, kPeriods = 8;
 constexpr int kRuns = 15;
 
-// Every period of every class-division placed, each slot's teachers all different (the class-division
-// i takes teacher i + 7s of slot s, counted round the 120 teachers).
-int placeEveryPeriod(data::Database& db) {
-    data::Transaction t(db);
-    data::Statement insert(
-        db, QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode,"
-                           " SubjectCode, TeacherCode, Manual, Spare, CC, CT)"
-                           " VALUES (?, ?, ?, ?, ?, ?, '1', '', '', '')"));
-    int rows = 0;
-    for (int c = 1; c <= kClasses; ++c)
-        for (int d = 1; d <= kDivisions; ++d)
-            for (int day = 1; day <= kDays; ++day)
-                for (int p = 1; p <= kPeriods; ++p) {
-                    const int i = (c - 1) * kDivisions + (d - 1);
-                    const int slot = (day - 1) * kPeriods + (p - 1);
-                    insert.bindAll(
-                        {c, d, day, p, (i + slot) % kSubjects + 1, (i + 7 * slot) % kTeachers + 1});
-                    insert.next();
-                    insert.reset();
-                    ++rows;
-                }
-    t.commit();
-    return rows;
-}
-
 }   // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +35,8 @@ int main(int argc, char** argv) {
         .teachers(kTeachers)
         .classes(kClasses, kDivisions)
         .build();
-    const int placed = placeEveryPeriod(db);
+    const int placed =
+        bench::placeEveryPeriod(db, kClasses, kDivisions, kTeachers, kSubjects, kDays, kPeriods);
     QTemporaryDir exports;
     output::setExportsFolder(exports.path());
     output::DesktopRecorder desktop;   // the workbooks are written, never opened

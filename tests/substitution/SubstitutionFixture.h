@@ -45,8 +45,8 @@ inline void cover(data::Database& db, const QDate& date, int absent, int dayCode
                 subject, scope, substitute});
 }
 
-inline shell::Week week(int firstDayCode = 1) { return {5, 8, 6, firstDayCode, {}}; }
 constexpr int kMorning = 4;
+inline shell::Week week(int firstDayCode = 1) { return {5, 8, 6, firstDayCode, {}, kMorning}; }
 
 inline void buildSchool(testing::TestDatabase& t) {
     data::Database& db = t.db();

@@ -110,7 +110,8 @@ void tst_SubstitutionRules::periodsOfDay() {
     QFETCH(int, firstDay);
     QFETCH(int, dayCode);
     QFETCH(int, periods);
-    QCOMPARE(substitution::periodsOfDay(week(firstDay), dayCode), periods);
+    testing::TestDatabase t;
+    QCOMPARE(teacherDay(t.db(), week(firstDay), kMonday, dayCode, Asha).periods, periods);
 }
 
 void tst_SubstitutionRules::weekdayInAnyLanguage() {
@@ -455,7 +456,7 @@ void tst_SubstitutionRules::twoWorkstationsAllotAtOnce() {
         }
         tx.commit();
     }
-    const shell::Week w{5, 8, 8, 1, {}};
+    const shell::Week w{5, 8, 8, 1, {}, 4};
     std::atomic<int> allotted{0};
     QStringList failures;
     std::mutex failuresLock;

@@ -48,11 +48,6 @@ QString leaveDays(int leaveCode) {
                                               : QString();
 }
 
-int periodsOfDay(const shell::Week& week, int dayCode) {
-    const int day = week.dayOf(dayCode);
-    return day < 0 ? 0 : std::max(0, week.periodsOn(day));
-}
-
 QString weekdayName(const QDate& date) { return QLocale::c().toString(date, QStringLiteral("dddd")); }
 
 int dayCodeOfDate(data::Database& db, const QDate& date) {
@@ -80,7 +75,7 @@ std::vector<bool> coveredPeriods(data::Database& db, const QDate& date, int dayC
 TeacherDay teacherDay(data::Database& db, const shell::Week& week, const QDate& date, int dayCode,
                       int teacherCode) {
     TeacherDay day;
-    day.periods = periodsOfDay(week, dayCode);
+    day.periods = std::max(0, week.periodsOnDay(dayCode));
     day.lessons.resize(size_t(day.periods));
     for (int p = 1; p <= day.periods; ++p)
         day.lessons[size_t(p - 1)].period = p;
@@ -194,19 +189,19 @@ bool isAssignedAsSubstitute(data::Database& db, const QDate& date, int teacherCo
                                  {stored, teacherCode});
 }
 
-bool hasCoverOutsideHalf(data::Database& db, const shell::Week& week, int morningPeriods, const QDate& date,
-                         int dayCode, int teacherCode, LeaveType leave) {
+bool hasCoverOutsideHalf(data::Database& db, const shell::Week& week, const QDate& date, int dayCode,
+                         int teacherCode, LeaveType leave) {
     int from = 0, to = 0;
     switch (leave) {
     case LeaveType::FullDay:
         return false;
     case LeaveType::FirstHalf:
-        from = morningPeriods + 1;
+        from = week.morningPeriods + 1;
         to = week.periodsPerDay;
         break;
     case LeaveType::SecondHalf:
         from = 1;
-        to = morningPeriods;
+        to = week.morningPeriods;
         break;
     }
     return from <= to &&
@@ -412,8 +407,7 @@ AllotResult allotSubstitute(data::Database& db, const shell::Week& week, const P
     // Another workstation may have changed the absent teacher's rows since the leave type was chosen.
     if (isAssignedAsSubstitute(db, choice.date, choice.absentTeacher, choice.leave))
         return {AllotOutcome::LeaveRefused, LeaveRefusal::AssignedAsSubstitute};
-    if (hasCoverOutsideHalf(db, week, choice.morningPeriods, choice.date, choice.dayCode,
-                            choice.absentTeacher, choice.leave))
+    if (hasCoverOutsideHalf(db, week, choice.date, choice.dayCode, choice.absentTeacher, choice.leave))
         return {AllotOutcome::LeaveRefused, LeaveRefusal::CoverOutsideHalf};
     if (isOnLeaveInPeriod(db, substituteTeacher, choice))
         return {AllotOutcome::OnLeave};

@@ -29,10 +29,6 @@ enum class LeaveType { FullDay = 0, FirstHalf = 1, SecondHalf = 2 };
 QString leaveText(int leaveCode);   // "Full Day", "First Half", "Second Half"; empty for another code
 QString leaveDays(int leaveCode);   // "1" for a full day, "0.5" for a half
 
-// The periods of the day of that code: the last working day's own number, 0 on a day the school does
-// not work, else the periods per day.
-int periodsOfDay(const shell::Week& week, int dayCode);
-
 // The date's full weekday name in English ("Monday").
 QString weekdayName(const QDate& date);
 // The day code of the date's weekday (DayMaster's row of that name, code above 0); 0 when none.
@@ -50,7 +46,8 @@ struct Lesson {
     bool hasClass() const { return !className.trimmed().isEmpty(); }
 };
 
-// The absent teacher's day: one entry per period 1..periods (periods 0 on an off day), and which of
+// The absent teacher's day: one entry per period 1..periods (the periods the week gives the day: those
+// of the last working day on it, none on a day the school does not work), and which of
 // those periods have substitute rows on the date. A placed period beyond the day is left out; where
 // several placed rows share a period the one stored last stands.
 struct TeacherDay {
@@ -93,8 +90,8 @@ extern const QString kCoverOutsideHalfText;
 QString refusalText(LeaveRefusal refusal);
 
 bool isAssignedAsSubstitute(data::Database& db, const QDate& date, int teacherCode, LeaveType leave);
-bool hasCoverOutsideHalf(data::Database& db, const shell::Week& week, int morningPeriods, const QDate& date,
-                         int dayCode, int teacherCode, LeaveType leave);
+bool hasCoverOutsideHalf(data::Database& db, const shell::Week& week, const QDate& date, int dayCode,
+                         int teacherCode, LeaveType leave);
 
 // Where the candidates come from: the teachers of the period's class-division, or every allotted teacher.
 enum class Scope { SameClass, AllClasses };
@@ -110,8 +107,8 @@ struct PeriodChoice {
     int classCode = 0;
     int divisionCode = 0;
     int subjectCode = 0;
-    int periodsOfDay = 0;
-    int morningPeriods = 0;
+    int periodsOfDay = 0;     // the periods of the chosen day
+    int morningPeriods = 0;   // the school's morning session
 };
 
 // A teacher's own leave on a date and day, from his rows as absent teacher.

@@ -200,14 +200,7 @@ frmSubstituteAllotment::frmSubstituteAllotment()
     dtpLeave->setFocus();
 }
 
-shell::Week frmSubstituteAllotment::currentWeek() const {
-    using namespace modVaviDizer;
-    return {gintNoOfWorkingDays,
-            gintPeriodsPerDay,
-            gintPeriodsOnLastWorkingDay,
-            gintDayCode > 0 ? gintDayCode : 1,
-            {}};
-}
+shell::Week frmSubstituteAllotment::currentWeek() const { return modVaviDizer::SchoolWeek(); }
 
 Scope frmSubstituteAllotment::currentScope() const {
     return optSameClass->isChecked() ? Scope::SameClass : Scope::AllClasses;
@@ -225,7 +218,7 @@ PeriodChoice frmSubstituteAllotment::currentChoice() const {
     c.divisionCode = codes.divisionCode;
     c.subjectCode = codes.subjectCode;
     c.periodsOfDay = m_periodsOfDay;
-    c.morningPeriods = modVaviDizer::gintPeriodsInMorningSession;
+    c.morningPeriods = currentWeek().morningPeriods;
     return c;
 }
 
@@ -306,7 +299,7 @@ void frmSubstituteAllotment::cboDay_LostFocus() {
     if (day.periods == 0 || isBlank(cboLeave))
         fillPeriodList({}, false);
     else
-        fillPeriodList(periodsToCover(day, LeaveType::FullDay, modVaviDizer::gintPeriodsInMorningSession));
+        fillPeriodList(periodsToCover(day, LeaveType::FullDay, 0));
 }
 
 bool frmSubstituteAllotment::IsAssignedAsSubstitute() {
@@ -325,9 +318,9 @@ void frmSubstituteAllotment::cboLeave_Click() {
         cboDay_LostFocus();
         if (cboPeriod->count() > 1) {
             const LeaveType leave = LeaveType(chosenCode(cboLeave));
-            const int morning = modVaviDizer::gintPeriodsInMorningSession;
-            if (hasCoverOutsideHalf(gcnnVaviDizer, currentWeek(), morning, dtpLeave->date(),
-                                    chosenCode(cboDay), chosenCode(cboTeacher), leave)) {
+            const shell::Week week = currentWeek();
+            if (hasCoverOutsideHalf(gcnnVaviDizer, week, dtpLeave->date(), chosenCode(cboDay),
+                                    chosenCode(cboTeacher), leave)) {
                 Messages::information(kCoverOutsideHalfText);
                 choose(cboLeave, 0);
                 m_quiet = true;
@@ -335,7 +328,7 @@ void frmSubstituteAllotment::cboLeave_Click() {
                 m_quiet = false;
                 return;
             }
-            fillPeriodList(periodsToCover(m_day, leave, morning));
+            fillPeriodList(periodsToCover(m_day, leave, week.morningPeriods));
             clearCandidates();
         }
     }
