@@ -394,7 +394,7 @@ int run(const QString& file) {
     int fixed = 0, filled = 0, pending = second.pending;
     for (int lastPending = INT_MAX; pending > 0 && pending < lastPending;) {
         lastPending = pending;
-        if (generation::pendingPeriods(generation::rebuildAutoGenPhase2(db)) <= 0)
+        if (generation::pendingPeriods(generation::loadPendingAllotments(db)) <= 0)
             break;
         const generation::PhaseTwoResult fix = generation::fixBalancePeriods(db, nullptr, draw);
         fixed += fix.placed;

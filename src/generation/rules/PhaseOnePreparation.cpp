@@ -11,10 +11,13 @@ namespace generation {
 
 namespace {
 
-// Runs the step; a database failure (already rolled back by the step's own transaction) is told back.
-template <typename Step> bool attempt(Preparation& p, Step step) {
+// Runs the step in a transaction of its own (a savepoint of the preparation's); a database failure
+// rolls the step back and is told back.
+template <typename Step> bool attempt(data::Database& db, Preparation& p, Step step) {
     try {
+        data::Transaction own(db);
         step();
+        own.commit();
         return true;
     } catch (const data::DbError& e) {
         p.failures << e.description();
@@ -32,8 +35,7 @@ void rebuildFreePeriods(data::Database& db, const Week& week, Preparation& p) {
 // The work list from the saved option; a settings table that is missing is made again, empty, first,
 // so that the list and the tables agree on who is set.
 void rebuildWorkList(data::Database& db, Preparation& p) {
-    p.workListBuilt = attempt(p, [&db] {
-        data::Transaction tx(db);
+    p.workListBuilt = attempt(db, p, [&db] {
         const QStringList periods = periodNames(db);
         if (!db.tableExists(QStringLiteral("AGP1TeacherDetails")))
             data::createTeacherSettingsTable(db, periods);
@@ -42,7 +44,6 @@ void rebuildWorkList(data::Database& db, Preparation& p) {
         const QString option =
             db.scalar(QStringLiteral("SELECT UniformPeriod FROM AGP1Master LIMIT 1")).toString().trimmed();
         buildAutoGenPhase1(db, option == QLatin1String("YES"));
-        tx.commit();
     });
 }
 
@@ -50,22 +51,27 @@ void rebuildWorkList(data::Database& db, Preparation& p) {
 
 Preparation prepareFirstPhase(data::Database& db) {
     Preparation p;
+    // One commit for all the steps; each step stands or falls on its own inside it.
+    data::Transaction tx(db);
     const Week week = shell::storedWeek(db);
-    attempt(p, [&] { syncClasswiseWorkingDays(db, week.workingDays, ClasswiseSync::CountMismatch); });
-    attempt(p, [&] {
+    attempt(db, p, [&] { syncClasswiseWorkingDays(db, week.workingDays, ClasswiseSync::CountMismatch); });
+    attempt(db, p, [&] {
         if (!settingsExist(db))
             ensureSettings(db, week);
     });
     rebuildWorkList(db, p);
     // The free periods once, with the mark: the figures do not depend on the settings saved above.
     rebuildFreePeriods(db, week, p);
+    tx.commit();
     return p;
 }
 
 Preparation refreshFirstPhaseWorkList(data::Database& db) {
     Preparation p;
+    data::Transaction tx(db);
     rebuildWorkList(db, p);
     rebuildFreePeriods(db, shell::storedWeek(db), p);
+    tx.commit();
     return p;
 }
 

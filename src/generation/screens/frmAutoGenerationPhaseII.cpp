@@ -273,14 +273,19 @@ void frmAutoGenerationPhaseII::cmdFixBalancePeriods_Click() {
         return;
     int pending = 0;
     {
+        // Only read here: the fix itself stores the list it leaves, so the table is written once.
         const shell::WaitCursor wait;
-        pending = pendingPeriods(rebuildAutoGenPhase2(gcnnVaviDizer));
+        pending = pendingPeriods(loadPendingAllotments(gcnnVaviDizer));
     }
     const auto nothingToFix = [this] {
         Messages::information(QStringLiteral("No Period Exists For Fixing"));
         cmdFixBalancePeriods->setEnabled(false);
     };
     if (pending <= 0) {
+        {
+            const shell::WaitCursor wait;
+            rebuildAutoGenPhase2(gcnnVaviDizer);
+        }
         nothingToFix();
         return;
     }

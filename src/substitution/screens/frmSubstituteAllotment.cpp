@@ -83,8 +83,12 @@ frmSubstituteAllotment::frmSubstituteAllotment()
 
     auto* periodsRow = new QHBoxLayout;
     auto* rowLabels = new QVBoxLayout;
-    for (const char* text : {"Period :", "Class :", "Division :", "Subject :"})
-        rowLabels->addWidget(new QLabel(QString::fromLatin1(text), this));
+    rowLabels->setSpacing(0);
+    for (const char* text : {"Period :", "Class :", "Division :", "Subject :"}) {
+        m_rowLabels.push_back(new QLabel(QString::fromLatin1(text), this));
+        rowLabels->addWidget(m_rowLabels.back());
+    }
+    rowLabels->addStretch(1);
     periodsRow->addLayout(rowLabels);
     msgPeriods = new shell::WeekGridView(this);
     msgPeriods->setObjectName(QStringLiteral("msgPeriods"));
@@ -251,6 +255,10 @@ void frmSubstituteAllotment::FillTeacherCombo() {
 void frmSubstituteAllotment::showPeriods(const TeacherDay& day) {
     m_day = day;
     msgPeriods->setGrid(periodsGrid(day));
+    // Each caption beside the row it names.
+    for (int r = 0; r < int(m_rowLabels.size()); ++r)
+        m_rowLabels[size_t(r)]->setFixedHeight(msgPeriods->rowHeight(r) +
+                                               (r == 0 ? msgPeriods->frameWidth() : 0));
 }
 
 void frmSubstituteAllotment::clearCandidates() { msgTeachers->setGrid(candidatesGrid({})); }

@@ -81,7 +81,8 @@ private:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdExit = nullptr;
 
-    TeacherDay m_day;   // the day the periods grid shows
+    std::vector<QLabel*> m_rowLabels;   // "Period :", "Class :", "Division :", "Subject :"
+    TeacherDay m_day;                   // the day the periods grid shows
     int m_periodsOfDay = 0;
     bool m_quiet = false;   // the screen moves the focus itself: no lost-focus handling
 };
