@@ -12,6 +12,7 @@
 #include "generation/screens/frmAutoGenerationPhaseI.h"
 #include "generation/screens/frmAutoGenerationPhaseII.h"
 #include "generation/screens/frmPendingPeriods.h"
+#include "maintenance/screens/frmFileBackupRestore.h"
 #include "maintenance/screens/frmGetPassword.h"
 #include "masters/screens/MasterScreen.h"
 #include "placement/screens/frmManualPeriodsEntry.h"
@@ -69,10 +70,12 @@ void RegisterScreens() {
         {QStringLiteral("frmrptAllTeacherTT"), &make<views::frmrptAllTeacherTT>},
         {QStringLiteral("frmrptFreeTeacherTT"), &make<views::frmrptFreeTeacherTT>},
         {QStringLiteral("frmSubstituteAllotment"), &make<substitution::frmSubstituteAllotment>},
+        {QStringLiteral("frmFileBackupRestore"), &make<maintenance::frmFileBackupRestore>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{
         {QStringLiteral("mnuLock"), &shell::frmStartLock::Lock},
+        {QStringLiteral("mnufrmCompactDatabase"), &maintenance::CompactDatabaseCommand},
         {QStringLiteral("mnuDeleteWorkAllotmentEntries"), [] { maintenance::frmGetPassword::Show(1); }},
         {QStringLiteral("mnuDeleteManualVaviDizerEntries"), [] { maintenance::frmGetPassword::Show(2); }},
         {QStringLiteral("mnuDeleteAutoGenerationPhase1Entries"),
