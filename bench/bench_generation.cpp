@@ -391,8 +391,8 @@ int run(const QString& file) {
     const double phaseTwo = millisecondsSince(phaseTwoStart);
 
     const auto fixStart = clock::now();
-    int fixed = 0, filled = 0, pending = second.pending;
-    for (int lastPending = INT_MAX; pending > 0 && pending < lastPending;) {
+    int fixed = 0, filled = 0, pending = second.pending, presses = 0;
+    for (int lastPending = INT_MAX; pending > 0 && pending < lastPending; ++presses) {
         lastPending = pending;
         if (generation::pendingPeriods(generation::loadPendingAllotments(db)) <= 0)
             break;
@@ -402,6 +402,7 @@ int run(const QString& file) {
         pending = fix.pending;
     }
     const double fix = millisecondsSince(fixStart);
+    std::printf("Fix pressed %d times\n", presses);
 
     std::printf("phase I placed %d; phase II placed %d; fix placed %d of which fill %d; pending %d\n",
                 first.placed, second.placed, fixed, filled, pending);

@@ -1,9 +1,14 @@
 #include "data/Database.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <chrono>
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
+#include <thread>
+#include <unistd.h>
 
 namespace data {
 
@@ -94,9 +99,9 @@ void Database::openHandle(const QString& path, const QString& key, Mode mode) {
             if (rc == SQLITE_OK)
                 rc = sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
-    // The timeout comes before the first read: another workstation in the middle of a write is waited
+    // The wait comes before the first read: another workstation in the middle of a write is waited
     // for, not mistaken for a wrong key.
-    sqlite3_busy_timeout(db, kDefaultBusyTimeoutMs);
+    sqlite3_busy_handler(db, &Database::waitWhileBusy, this);
     if (rc == SQLITE_OK)
         // The key is only tried on the first read: a wrong key or a file that is no database fails here.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -134,7 +139,88 @@ void Database::close() {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    if (m_turnFd >= 0) {
+        ::close(m_turnFd);
+        m_turnFd = -1;
+    }
     m_path.clear();
+}
+
+// SQLite's own wait sleeps up to 100 ms between tries, so a writer that saves again at once nearly
+// always finds the lock taken again; short steps give the one that waits its chance as soon as it is free.
+int Database::waitWhileBusy(void* self, int tries) {
+    auto* db = static_cast<Database*>(self);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (tries == 0)
+        db->m_busySince = now;
+    if (now - db->m_busySince >= db->m_busyTimeoutMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+namespace {
+
+// A lock on the first byte of the turn file, held by one open file of it (not by the process, so that
+// two connections of one process take turns too), without waiting.
+bool tryTurnLock(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+#ifdef F_OFD_SETLK
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+#else
+    return ::fcntl(fd, F_SETLK, &lock) == 0;
+#endif
+}
+
+// Tries the lock every millisecond until it is had (true) or the time is up.
+bool turnLock(int fd, qint64 deadline) {
+    while (!tryTurnLock(fd, F_WRLCK)) {
+        if (QDateTime::currentMSecsSinceEpoch() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+}   // namespace
+
+// Writers take turns. A writer that finds the database locked holds the turn while it waits; every
+// writer passes the turn before it begins. So a workstation that saves again and again lets one that
+// waits in after its present save, instead of taking the lock back before the other one sees it free.
+// The turn is a lock on a small file beside the database (the database file's own locks are SQLite's):
+// it lives in the shared folder, so the workstations' file locking orders them like SQLite's does.
+void Database::beginWrite() {
+    if (m_turnFd < 0 && !m_path.isEmpty())
+        m_turnFd = ::open(QFile::encodeName(m_path + QStringLiteral("-turn")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_turnFd < 0) {   // no turn file (a read-only folder): SQLite's own wait alone
+        execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        return;
+    }
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + m_busyTimeoutMs;
+    if (!turnLock(m_turnFd, deadline))
+        fail(SQLITE_BUSY, kBusyText);
+    tryTurnLock(m_turnFd, F_UNLCK);
+    sqlite3_busy_handler(m_db, nullptr, nullptr);
+    const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_handler(m_db, &Database::waitWhileBusy, this);
+    if (rc == SQLITE_OK)
+        return;
+    if ((rc & 0xff) != SQLITE_BUSY)
+        fail(rc);
+    if (!turnLock(m_turnFd, deadline))
+        fail(SQLITE_BUSY, kBusyText);
+    try {
+        execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const DbError&) {
+        tryTurnLock(m_turnFd, F_UNLCK);
+        throw;
+    }
+    tryTurnLock(m_turnFd, F_UNLCK);
 }
 
 void Database::execScript(const QString& sql) {
@@ -183,10 +269,7 @@ bool Database::tableExists(const QString& name) {
                   {name});
 }
 
-void Database::setBusyTimeout(int ms) {
-    if (m_db)
-        sqlite3_busy_timeout(m_db, ms);
-}
+void Database::setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
 
 bool Database::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
 
@@ -324,7 +407,7 @@ QString savepointName(int depth) { return QStringLiteral("vd_nest_%1").arg(depth
 
 Transaction::Transaction(Database& db) : m_db(db), m_depth(db.m_transactionDepth + 1) {
     if (m_depth == 1)
-        m_db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        m_db.beginWrite();
     else
         m_db.execScript(QStringLiteral("SAVEPOINT ") + savepointName(m_depth));
     m_db.m_transactionDepth = m_depth;

@@ -129,6 +129,7 @@ public:
 
     // How long a statement waits for another connection's lock before it fails with SQLITE_BUSY.
     void setBusyTimeout(int ms);
+    int busyTimeout() const { return m_busyTimeoutMs; }
     // True when the file could only be opened for reading (file or folder not writable).
     bool isReadOnly() const;
     // PRAGMA quick_check: an empty text when the file is sound, otherwise what is wrong with it.
@@ -147,9 +148,16 @@ private:
     void openHandle(const QString& path, const QString& key, Mode mode);
 
     friend class Transaction;
+    // BEGIN IMMEDIATE, taking turns with the other workstations' writers (see Database.cpp).
+    void beginWrite();
+    static int waitWhileBusy(void* self, int tries);
+
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_transactionDepth = 0;
+    int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
+    qint64 m_busySince = 0;
+    int m_turnFd = -1;   // the file whose lock orders the writers that wait, opened at the first write
 };
 
 // A prepared statement; values are bound by position (1-based, as SQLite counts).
@@ -175,10 +183,10 @@ private:
 };
 
 // A transaction guard that nests. The outermost guard on a connection runs BEGIN IMMEDIATE, so that codes
-// drawn as max+1 are drawn under the write lock; a guard made while another is open on the same
-// connection is a savepoint inside it. Each guard rolls back its own part on destruction unless commit()
-// succeeded: an inner failure that the caller catches undoes only the inner part, one that nobody
-// catches undoes the whole.
+// drawn as max+1 are drawn under the write lock, and writers of several workstations take turns at it; a
+// guard made while another is open on the same connection is a savepoint inside it. Each guard rolls back its
+// own part on destruction unless commit() succeeded: an inner failure that the caller catches undoes only the
+// inner part, one that nobody catches undoes the whole.
 class Transaction {
 public:
     explicit Transaction(Database& db);

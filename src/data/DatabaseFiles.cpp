@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 #include <sqlcipher/sqlite3.h>
 
 namespace data {
@@ -47,19 +48,50 @@ QString databasePath(DatabaseKind kind, const QString& folder) {
     return {};
 }
 
+namespace {
+// QSettings reads almost anything as an INI file with no keys in it, so a damaged file would look like
+// one without a key, and the first start would write a new key over it.
+bool looksLikeText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return !utf8.hasError();
+}
+}   // namespace
+
 Settings loadSettings(const QString& folder) {
     const QString path = settingsPath(folder);
     if (!QFile::exists(path))
         throw DbError(0,
                       QStringLiteral("The settings file %1 is missing.").arg(QDir::toNativeSeparators(path)));
+    const QString unreadable =
+        QStringLiteral("The settings file %1 cannot be read: it is damaged or is no settings file of this "
+                       "program. It was left as it is; put back a copy of it from the backups.")
+            .arg(QDir::toNativeSeparators(path));
+    if (!looksLikeText(path))
+        throw DbError(0, unreadable);
     QSettings ini(path, QSettings::IniFormat);
     Settings s;
     s.databaseKey = ini.value(QStringLiteral("Database/Password")).toString();
     s.utilityPasswordHash = ini.value(QStringLiteral("Utilities/PasswordHash")).toString();
     if (ini.status() != QSettings::NoError)
-        throw DbError(
-            0, QStringLiteral("The settings file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+        throw DbError(0, unreadable);
     return s;
+}
+
+FolderSetupLock::FolderSetupLock(const QString& folder)
+    : m_lock(QDir(folder).filePath(QStringLiteral("VaviDizer.setup.lock"))) {
+    m_lock.setStaleLockTime(kStaleSeconds * 1000);
+    // Longer than a stale lock lives, so a lock left behind is always outwaited.
+    if (!m_lock.tryLock((kStaleSeconds + 30) * 1000))
+        throw DbError(0, QStringLiteral("The folder %1 cannot be prepared: another workstation is setting it "
+                                        "up, or the program cannot write there.")
+                             .arg(QDir::toNativeSeparators(folder)));
 }
 
 bool isMarkedReadOnly(const QString& path) {
@@ -157,9 +189,12 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
         t.commit();
     } catch (const DbError& e) {
         QFile::remove(partial);
+        QFile::remove(partial + QStringLiteral("-turn"));
         throw DbError(e.code(), QStringLiteral("The database file %1 cannot be created: %2")
                                     .arg(QDir::toNativeSeparators(path), e.description()));
     }
+    // The writers' turn file of the file under its temporary name (Database.h).
+    QFile::remove(partial + QStringLiteral("-turn"));
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
         throw DbError(
@@ -167,6 +202,50 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
     }
     return true;
 }
+
+namespace {
+
+QString damagedText(const QString& name) {
+    return QStringLiteral("The database file %1 is damaged and cannot be used. Restore it from a backup.")
+        .arg(name);
+}
+
+bool opensWithKey(const QString& path, const QString& key) {
+    try {
+        Database db;
+        db.open(path, key);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// The key did not open the file. A wrong key and a damaged first page look alike to the library, so the
+// file and its folder tell them apart: a plain SQLite file has its own header, a file cut off mid-page
+// is damaged, and when the key opens another database of the folder it is the folder's key, so the file
+// is damaged rather than protected by another password.
+DbError unopened(const DbError& e, DatabaseKind kind, const QString& folder, const QString& key) {
+    const int primary = e.code() & 0xff;
+    const QString path = databasePath(kind, folder);
+    const QString name = QDir::toNativeSeparators(path);
+    if (primary == SQLITE_CORRUPT)
+        return DbError(e.code(), damagedText(name));
+    if (primary != SQLITE_NOTADB)
+        return e;
+    QFile f(path);
+    const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+    if (head == QByteArray("SQLite format 3", 16))
+        return e;
+    if (f.size() % CipherSettings::pageSize != 0)
+        return DbError(e.code(), damagedText(name));
+    for (auto other : {DatabaseKind::Main, DatabaseKind::Help, DatabaseKind::BackupLog})
+        if (other != kind && QFile::exists(databasePath(other, folder)) &&
+            opensWithKey(databasePath(other, folder), key))
+            return DbError(e.code(), damagedText(name));
+    return e;
+}
+
+}   // namespace
 
 namespace {
 // The checks of a file just opened, before anything is written to it; a failure closes it.
@@ -181,10 +260,7 @@ void checkOpened(Database& db, DatabaseKind kind, const QString& path, bool forW
     const QString problems = db.quickCheckProblems();
     if (!problems.isEmpty()) {
         db.close();
-        throw DbError(SQLITE_CORRUPT,
-                      QStringLiteral("The database file %1 is damaged and cannot be used: %2. "
-                                     "Restore it from a backup.")
-                          .arg(name, problems.section(QLatin1Char('\n'), 0, 0)));
+        throw DbError(SQLITE_CORRUPT, damagedText(name));
     }
     try {
         checkSchemaVersion(db, builtInMigrations(kind));
@@ -203,16 +279,8 @@ void checkOpened(Database& db, DatabaseKind kind, const QString& path, bool forW
                              .arg(name, missing.join(QStringLiteral(", "))));
     }
 }
-}   // namespace
 
-void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key) {
-    openDatabaseFile(db, kind, databasePath(kind, folder), key);
-}
-
-void openDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key) {
-    const QString name = QDir::toNativeSeparators(path);
-    db.open(path, key);
-    checkOpened(db, kind, path, true);
+void migrateOpened(Database& db, DatabaseKind kind, const QString& path) {
     try {
         applyMigrations(db, builtInMigrations(kind));
     } catch (const DbError& e) {
@@ -220,8 +288,35 @@ void openDatabaseFile(Database& db, DatabaseKind kind, const QString& path, cons
         if (e.isBusy())
             throw;
         throw DbError(e.code(), QStringLiteral("The database file %1 cannot be brought up to date: %2")
-                                    .arg(name, e.description()));
+                                    .arg(QDir::toNativeSeparators(path), e.description()));
     }
+}
+}   // namespace
+
+void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key) {
+    const QString path = databasePath(kind, folder);
+    const QString name = QDir::toNativeSeparators(path);
+    // The library takes an empty file for a new database and would report every table as missing.
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
+        throw DbError(SQLITE_NOTADB,
+                      QStringLiteral("The database file %1 is empty: it holds no data. Restore "
+                                     "it from a backup, or remove it to start anew.")
+                          .arg(name));
+    try {
+        db.open(path, key);
+    } catch (const DbError& e) {
+        if (e.isBusy())
+            throw;
+        throw unopened(e, kind, folder, key);
+    }
+    checkOpened(db, kind, path, true);
+    migrateOpened(db, kind, path);
+}
+
+void openDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key) {
+    db.open(path, key);
+    checkOpened(db, kind, path, true);
+    migrateOpened(db, kind, path);
 }
 
 void checkDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key) {

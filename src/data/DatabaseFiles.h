@@ -5,6 +5,7 @@
 
 #include "data/Database.h"
 
+#include <QLockFile>
 #include <QString>
 
 namespace data {
@@ -19,8 +20,9 @@ struct Settings {
 QString settingsPath(const QString& folder);
 QString databasePath(DatabaseKind kind, const QString& folder);
 
-// Reads VaviDizer.ini; throws DbError naming the file when it is missing. The key may be empty: the
-// shipped file holds none until the program makes its first database.
+// Reads VaviDizer.ini; throws DbError naming the file when it is missing or is no settings file the
+// program can read (binary content, text that is not UTF-8, a syntax QSettings refuses). The key may be
+// empty: the shipped file holds none until the program makes its first database.
 Settings loadSettings(const QString& folder);
 
 // Writes the database key into VaviDizer.ini, which must hold none yet (a key is never replaced: the
@@ -30,6 +32,21 @@ void storeDatabaseKey(const QString& folder, const QString& key);
 // Writes the hash of the delete utilities' password into VaviDizer.ini (which must exist), in place of
 // the one there; the file stays readable by its owner only.
 void storeUtilityPasswordHash(const QString& folder, const QString& hash);
+
+// Held while the settings get their key and the databases of a folder are first made, so that
+// workstations starting together on a new shared folder make one key and one file: the later one waits,
+// then reads the key and opens the file the first one made. The lock is a file in the shared folder, so
+// every workstation sees it; one left by a workstation that stopped while holding it is taken over once
+// it is older than kStaleSeconds (making the files takes well under a second).
+class FolderSetupLock {
+public:
+    static constexpr int kStaleSeconds = 30;
+    // Waits for the lock; throws DbError naming the folder when it cannot be had.
+    explicit FolderSetupLock(const QString& folder);
+
+private:
+    QLockFile m_lock;
+};
 
 // True when the file or folder is marked read-only: no write permission for anyone. Such a file or folder
 // is refused whoever runs the program, even where the system would still let it write.

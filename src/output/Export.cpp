@@ -20,14 +20,17 @@ namespace output {
 const QString kSpreadsheetNeededText = QStringLiteral(
     "If You Want To Use Export Option, Microsoft Excel Is Needed To Be Installed In Your System");
 
-ExportError::ExportError(Kind kind, const QString& description, const QString& path)
-    : std::runtime_error(description.toStdString()), m_kind(kind), m_description(description), m_path(path) {}
+ExportError::ExportError(const QString& description)
+    : std::runtime_error(description.toStdString()), m_description(description) {}
+
+QString exportDoneText(const ExportedWorkbook& workbook) {
+    if (workbook.opened)
+        return {};
+    return QStringLiteral("The Workbook Is Saved As ") + QDir::toNativeSeparators(workbook.path);
+}
 
 QString exportFailureText(const std::exception& error, ExportReport how) {
     const auto* e = dynamic_cast<const ExportError*>(&error);
-    if (e && e->kind() == ExportError::Kind::NotOpened)
-        return kSpreadsheetNeededText + QStringLiteral("\r\nThe Workbook Is Saved As ") +
-               QDir::toNativeSeparators(e->path());
     if (how == ExportReport::SpreadsheetTextAlways)
         return kSpreadsheetNeededText;
     if (e)
@@ -80,9 +83,7 @@ double columnWidthFor(const QString& text) {
 
 namespace {
 
-[[noreturn]] void notWritten(const QString& description) {
-    throw ExportError(ExportError::Kind::NotWritten, description, QString());
-}
+[[noreturn]] void notWritten(const QString& description) { throw ExportError(description); }
 
 // A new name in the folder, made from the titles so that the user knows the workbook again.
 QString newWorkbookPath(const QString& folder, const QString& Title1, const QString& Title2) {
@@ -190,8 +191,8 @@ private:
 
 }   // namespace
 
-QString ExportFlexGridToExcel(const shell::WeekGrid& grid, const SchoolHeading& heading,
-                              const QString& Title1, const QString& Title2) {
+ExportedWorkbook ExportFlexGridToExcel(const shell::WeekGrid& grid, const SchoolHeading& heading,
+                                       const QString& Title1, const QString& Title2) {
     const int lastRow = grid.rowCount() - 1;
     const int lastCol = grid.columnCount() - 1;
     if (lastCol < 0)
@@ -217,7 +218,8 @@ QString ExportFlexGridToExcel(const shell::WeekGrid& grid, const SchoolHeading& 
     std::vector<double> widths(size_t(lastCol) + 1, 0.0);
     for (int r = 0; r <= lastRow; ++r)
         for (int c = 0; c <= lastCol; ++c) {
-            const QString& text = grid.text(r, c);
+            // The grid pads its header texts with spaces to centre them on screen; the sheet centres itself.
+            const QString text = grid.text(r, c).trimmed();
             book.write(top + r, c, text, lookOf(c));
             widths[size_t(c)] = std::max(widths[size_t(c)], columnWidthFor(text));
         }
@@ -228,15 +230,10 @@ QString ExportFlexGridToExcel(const shell::WeekGrid& grid, const SchoolHeading& 
     // The grid's merged blocks (the day blocks and the name caption over both header rows of a week).
     for (const shell::GridSpan& s : grid.spans())
         book.merge(top + s.row, s.column, top + s.row + s.rows - 1, s.column + s.columns - 1,
-                   grid.text(s.row, s.column), lookOf(s.column));
+                   grid.text(s.row, s.column).trimmed(), lookOf(s.column));
 
     book.close(path);
-    if (!openWithDesktop(path))
-        throw ExportError(
-            ExportError::Kind::NotOpened,
-            QStringLiteral("No program could open the workbook %1").arg(QDir::toNativeSeparators(path)),
-            path);
-    return path;
+    return {path, openWithDesktop(path)};
 }
 
 }   // namespace output

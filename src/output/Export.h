@@ -10,25 +10,24 @@
 
 namespace output {
 
-// What the export's callers show when the workbook could not be opened for the user (and, for some of
-// them, whatever failed).
+// What the export's callers show when the workbook could not be written (and, for some of them,
+// whatever failed).
 extern const QString kSpreadsheetNeededText;
 
-// A failed export: the workbook was not written (nothing is left behind), or it was written but no
-// program could be started to open it (the file stays in the exports folder).
+// A failed export: the workbook was not written, and nothing is left behind.
 class ExportError : public std::runtime_error {
 public:
-    enum class Kind { NotWritten, NotOpened };
-    ExportError(Kind kind, const QString& description, const QString& path);
-
-    Kind kind() const { return m_kind; }
+    explicit ExportError(const QString& description);
     QString description() const { return m_description; }
-    QString path() const { return m_path; }
 
 private:
-    Kind m_kind;
     QString m_description;
-    QString m_path;
+};
+
+// A workbook written into the exports folder; `opened` when a desktop program took it.
+struct ExportedWorkbook {
+    QString path;
+    bool opened = false;
 };
 
 // Every row and column of the grid goes, as text, into sheet rows 6.. and columns A.. (grid cell (r, c)
@@ -37,15 +36,17 @@ private:
 // too: in a week across the school, A6:A7 and each working day's name over its periods. Every cell is
 // text ("05" and "=1+1" stay as they are); the columns are as wide as their cells need. The workbook is
 // written into the exports folder under a new name made from the titles, then opened with the desktop's
-// program for it; gives the workbook's path. Throws ExportError.
-QString ExportFlexGridToExcel(const shell::WeekGrid& grid, const SchoolHeading& heading,
-                              const QString& Title1, const QString& Title2);
+// program for it. Texts are written without the spaces the grid pads them with. Throws ExportError.
+ExportedWorkbook ExportFlexGridToExcel(const shell::WeekGrid& grid, const SchoolHeading& heading,
+                                       const QString& Title1, const QString& Title2);
 
 // How a caller reports a failed export: the spreadsheet text whatever failed, or that text only when
-// the workbook could not be opened and the failure's own description otherwise. A workbook written but
-// not opened is always reported with the place where it lies.
-enum class ExportReport { SpreadsheetTextAlways, SpreadsheetTextWhenNotOpened };
+// the workbook could not be written and the failure's own description otherwise.
+enum class ExportReport { SpreadsheetTextAlways, SpreadsheetTextWhenNotWritten };
 QString exportFailureText(const std::exception& error, ExportReport how);
+// What a caller tells the user after a workbook was written: where it lies, when no program opened it
+// (an opened workbook shows itself); empty otherwise.
+QString exportDoneText(const ExportedWorkbook& workbook);
 
 // The folder workbooks are written to, which the program never empties: "VaviDizer Exports" in the
 // user's documents folder, or "Exports" in the application folder where the user has no documents

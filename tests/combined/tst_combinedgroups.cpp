@@ -413,33 +413,55 @@ void tst_CombinedGroups::wholeGroupLockedByAnyPlacedPeriod() {
 
 void tst_CombinedGroups::oneTeacherTwiceRefusedInEitherOrder_data() {
     QTest::addColumn<bool>("subjectGroupFirst");
-    QTest::newRow("combined subject group, then the combined teacher pair") << true;
-    QTest::newRow("combined teacher pair, then the combined subject group") << false;
+    QTest::addColumn<int>("kind");   // the kind of the group joined with the combined subject group
+    QTest::addColumn<QString>("refusal");
+    // A (teacher 1, class 1) and B (teacher 2, class 2) taught in parallel; B's class also gets teacher 1
+    // for subject 3 at the same time: teacher 1 would be in class 1 and class 2 at once.
+    const QString teacher = QStringLiteral("The Teacher Teacher 1 Would Teach Twice At Once");
+    QTest::newRow("combined subject group, then the combined teacher pair")
+        << true << int(Kind::Teacher) << teacher;
+    QTest::newRow("combined teacher pair, then the combined subject group")
+        << false << int(Kind::Teacher) << teacher;
+    // A's class 1-A also sits in class 3-B through a combined class group; F (teacher 4, class 3-B)
+    // joined to A would give 3-B two lessons at once.
+    const QString classDivision =
+        QStringLiteral("The Class-Division Class 3-B Would Have Two Periods At Once "
+                       "In This Group, Also For The Subject Subject 1\rHence You "
+                       "Cannot Have This Class-Division In ");
+    QTest::newRow("combined subject group, then the combined class group")
+        << true << int(Kind::Class) << classDivision + "Combined Class Entry";
+    QTest::newRow("combined class group, then the combined subject group")
+        << false << int(Kind::Class) << classDivision + "Combined Subject Entry";
 }
 
 void tst_CombinedGroups::oneTeacherTwiceRefusedInEitherOrder() {
-    // A (teacher 1, class 1) and B (teacher 2, class 2) taught in parallel; B's class also gets teacher 1
-    // for subject 3 at the same time: teacher 1 would be in class 1 and class 2 at once.
     QFETCH(bool, subjectGroupFirst);
+    QFETCH(int, kind);
+    QFETCH(QString, refusal);
     testing::TestDatabase t;
     addSchool(t);
     data::Database& db = t.db();
-    const MainGroupSave teacherGroup = newMainGroup(Kind::Teacher, B, {pair(1, 3)});
+    const Allotment F{4, 3, 2, 3};
+    t.addAllotment(F.teacher, F.classCode, F.division, F.subject, 5);
+    const bool teacherKind = Kind(kind) == Kind::Teacher;
+    const MainGroupSave mainGroup = teacherKind ? newMainGroup(Kind::Teacher, B, {pair(1, 3)})
+                                                : newMainGroup(Kind::Class, A, {classDivision(3, 2)});
+    const SubjectGroupSave subjectGroup =
+        newSubjectGroup(teacherKind ? std::vector<Allotment>{A, B} : std::vector<Allotment>{A, F});
     SaveResult second;
     if (subjectGroupFirst) {
-        QVERIFY(saveSubjectGroup(db, newSubjectGroup({A, B})).saved);
+        QVERIFY(saveSubjectGroup(db, subjectGroup).saved);
         const QString before = snapshot(db);
-        second = saveMainGroup(db, teacherGroup);
+        second = saveMainGroup(db, mainGroup);
         QCOMPARE(snapshot(db), before);
     } else {
-        QVERIFY(saveMainGroup(db, teacherGroup).saved);
+        QVERIFY(saveMainGroup(db, mainGroup).saved);
         const QString before = snapshot(db);
-        second = saveSubjectGroup(db, newSubjectGroup({A, B}));
+        second = saveSubjectGroup(db, subjectGroup);
         QCOMPARE(snapshot(db), before);
     }
     QVERIFY(!second.saved);
-    QVERIFY2(second.message.startsWith(QStringLiteral("The Teacher Teacher 1 Would Teach Twice At Once")),
-             qPrintable(second.message));
+    QVERIFY2(second.message.startsWith(refusal), qPrintable(second.message));
 }
 
 void tst_CombinedGroups::takingOverAMainRowRefused_data() {

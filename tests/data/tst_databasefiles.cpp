@@ -36,7 +36,10 @@ private Q_SLOTS:
     void stepLeavingBrokenReferencesIsUndone();
     void pinnedCipherSettingsOutliveOtherDefaults();
     void busySaveSaysAnotherWorkstationIsWriting();
+    void damagedFileIsRefusedByName_data();
     void damagedFileIsRefusedByName();
+    void unreadableSettingsAreRefusedAndKept_data();
+    void unreadableSettingsAreRefusedAndKept();
     void readOnlyFileIsRefusedByName();
     void firstStartWritesANewKey();
     void keyIsNeverReplaced();
@@ -295,7 +298,21 @@ void tst_DatabaseFiles::busySaveSaysAnotherWorkstationIsWriting() {
     QCOMPARE(stateCount(), 1);
 }
 
+void tst_DatabaseFiles::damagedFileIsRefusedByName_data() {
+    QTest::addColumn<qint64>("offset");   // where 64 bytes are spoiled; -1: none
+    QTest::addColumn<qint64>("cutTo");    // the size the file is cut to; -1: not cut
+    QTest::addColumn<QString>("words");
+    QTest::newRow("a page in the middle") << qint64(-2) << qint64(-1) << "is damaged";
+    QTest::newRow("the first page") << qint64(200) << qint64(-1) << "is damaged";
+    QTest::newRow("the file's salt") << qint64(0) << qint64(-1) << "is damaged";
+    QTest::newRow("cut off mid-page") << qint64(-1) << qint64(-3) << "is damaged";
+    QTest::newRow("no bytes at all") << qint64(-1) << qint64(0) << "is empty";
+}
+
 void tst_DatabaseFiles::damagedFileIsRefusedByName() {
+    QFETCH(qint64, offset);
+    QFETCH(qint64, cutTo);
+    QFETCH(QString, words);
     testing::TestDatabase t;
     testing::SchoolBuilder(gcnnVaviDizer)
         .week(6, 8, 8)
@@ -310,10 +327,67 @@ void tst_DatabaseFiles::damagedFileIsRefusedByName() {
         QVERIFY(f.open(QIODevice::ReadWrite));
         const qint64 pages = f.size() / CipherSettings::pageSize;
         QVERIFY(pages > 20);
-        f.seek((pages / 2) * CipherSettings::pageSize + 200);
-        f.write(QByteArray(64, '\x5a'));
+        if (offset == -2)
+            offset = (pages / 2) * CipherSettings::pageSize + 200;
+        if (offset >= 0) {
+            f.seek(offset);
+            f.write(QByteArray(64, '\x5a'));
+        }
+        if (cutTo == -3)
+            cutTo = f.size() - 100;
+        if (cutTo >= 0)
+            f.resize(cutTo);
     }
-    expectRefusal(t, "damaged");
+    expectRefusal(t, words);
+    // Words a school can act on, not the library's.
+    try {
+        modVaviDizer::ConnectDatabase();
+    } catch (const DbError& e) {
+        for (const char* jargon : {"***", "another password", "no table", "malformed", "syntax"})
+            QVERIFY2(!e.description().contains(jargon), qPrintable(e.description()));
+    }
+}
+
+// A settings file the program cannot read is not one without a key: writing a new key into it would
+// lose the key of the databases and the utilities' password.
+void tst_DatabaseFiles::unreadableSettingsAreRefusedAndKept_data() {
+    QTest::addColumn<bool>("withDatabases");
+    QTest::addColumn<QByteArray>("content");
+    QByteArray noise;
+    quint32 x = 12345;
+    for (int i = 0; i < 600; ++i) {
+        x = x * 1103515245u + 12345u;
+        noise += char(x >> 24);
+    }
+    QTest::newRow("random bytes, first start") << false << noise;
+    QTest::newRow("random bytes beside the databases") << true << noise;
+    QTest::newRow("text that is not UTF-8") << false << QByteArray("[Database]\nPassword=\xff\xfe\xc3\n");
+}
+
+void tst_DatabaseFiles::unreadableSettingsAreRefusedAndKept() {
+    QFETCH(bool, withDatabases);
+    QFETCH(QByteArray, content);
+    testing::TestDatabase t;
+    gcnnVaviDizer.close();
+    if (!withDatabases)
+        for (auto kind : {DatabaseKind::Main, DatabaseKind::Help, DatabaseKind::BackupLog})
+            QVERIFY(QFile::remove(t.path(kind)));
+    const QString ini = settingsPath(t.folder());
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    modVaviDizer::SetApplicationFolder(t.folder());
+    try {
+        modVaviDizer::ConnectDatabase();
+        QFAIL("the settings file was accepted");
+    } catch (const DbError& e) {
+        QVERIFY2(e.description().contains(QDir::toNativeSeparators(ini)), qPrintable(e.description()));
+        QVERIFY2(e.description().contains("cannot be read"), qPrintable(e.description()));
+    }
+    QCOMPARE(bytesOf(ini), content);
+    QCOMPARE(QFile::exists(t.path()), withDatabases);
 }
 
 void tst_DatabaseFiles::readOnlyFileIsRefusedByName() {

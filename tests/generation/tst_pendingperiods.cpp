@@ -130,6 +130,7 @@ private Q_SLOTS:
     void viewShowsTheListAndTheCounts();
     void exportByKeyboardWritesTheList();
     void exportOfNothingPendingTurnsTheButtonOff();
+    void failedExportIsShown_data();
     void failedExportIsShown();
     void openingAgainKeepsTheFirstList();
     void escapeExits();
@@ -334,8 +335,9 @@ void tst_PendingPeriods::exportByKeyboardWritesTheList() {
     QCOMPARE(book.text("A1"), QString("Test School"));
     QCOMPARE(book.text("A4"), QString("Pending Periods"));
     QCOMPARE(book.text("A5"), QString());
-    QCOMPARE(book.text("A6"), QString("Sl.No. "));
-    QCOMPARE(book.text("D6"), "Teacher Name" + QString(57, ' '));
+    // The headers without the spaces that widen the grid's columns on screen.
+    QCOMPARE(book.text("A6"), QString("Sl.No."));
+    QCOMPARE(book.text("D6"), QString("Teacher Name"));
     QStringList row;
     for (const char* ref : {"A8", "B8", "C8", "D8", "E8", "F8"})
         row << book.text(ref);
@@ -372,20 +374,41 @@ void tst_PendingPeriods::exportOfNothingPendingTurnsTheButtonOff() {
     QCOMPARE(w.focusedName(), QString("cmdExit"));
 }
 
-// No program opens the workbook: the spreadsheet text, with where the workbook lies, under the error
-// icon; the list stays and Export stays on.
+// No program opens the workbook: the message says where it lies, under the information icon; a workbook
+// that cannot be written gives the spreadsheet text under the error icon. The list stays and Export stays
+// on.
+void tst_PendingPeriods::failedExportIsShown_data() {
+    QTest::addColumn<bool>("written");
+    QTest::newRow("not opened") << true;
+    QTest::newRow("not written") << false;
+}
+
 void tst_PendingPeriods::failedExportIsShown() {
+    QFETCH(bool, written);
     ThreeRowsView view;
     const testing::ScreenDriver& w = view.w;
     output::DesktopRecorder desktop;
     desktop.opens = false;
+    QFile blocker(QDir(m_exports.path()).filePath("blocker"));
+    if (!written) {
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        output::setExportsFolder(blocker.fileName() + "/Exports");
+    }
     Messages::Script script;
     script.answer(Messages::Answer::Ok);
     w.key(Qt::Key_E, Qt::AltModifier);
     QTRY_COMPARE(script.shown.size(), 1);
-    QVERIFY(script.last().startsWith(output::kSpreadsheetNeededText));
-    QVERIFY(script.last().contains(QDir::toNativeSeparators(desktop.opened.value(0))));
-    QCOMPARE(int(script.shown.first().icon), int(Messages::Icon::Critical));
+    output::setExportsFolder(m_exports.filePath("Exports"));
+    if (written) {
+        QCOMPARE(desktop.opened.size(), 1);
+        QCOMPARE(script.last(),
+                 "The Workbook Is Saved As " + QDir::toNativeSeparators(desktop.opened.front()));
+        QCOMPARE(int(script.shown.first().icon), int(Messages::Icon::Information));
+    } else {
+        QVERIFY(desktop.opened.isEmpty());
+        QCOMPARE(script.last(), output::kSpreadsheetNeededText);
+        QCOMPARE(int(script.shown.first().icon), int(Messages::Icon::Critical));
+    }
     QVERIFY(w.button("cmdExport")->isEnabled());
     QCOMPARE(label(w, "lblTotal"), QString("6"));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);

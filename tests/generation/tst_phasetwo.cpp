@@ -234,6 +234,21 @@ void tst_PhaseTwo::workList() {
     for (int i = 0; i < pending.size(); ++i)
         expected << QString("%1 0 0 %2 0 0 %3 []").arg(i + 1).arg(pending[i]).arg(markers[i]);
     QCOMPARE(stored, expected);
+    tx.commit();
+
+    // Rebuilt over its own rows after a change: the table holds what a rebuild from empty holds.
+    if (allotments.isEmpty())
+        return;
+    const QStringList first = allotments.front().split('/');
+    placeRow(t.db(), "M", first[1].toInt(), 6, 8, first[2].toInt(), first[0].toInt());
+    const QStringList before = tableRows(t.db(), "AutoGenPhase2");
+    const WorkList again = rebuildAutoGenPhase2(t.db());
+    QCOMPARE(again.front().p2Insert, pending.front() - 1);
+    const QStringList updated = tableRows(t.db(), "AutoGenPhase2");
+    QVERIFY(updated != before);
+    t.db().execute("DELETE FROM AutoGenPhase2");
+    saveAutoGenPhase2(t.db(), again);
+    QCOMPARE(updated, tableRows(t.db(), "AutoGenPhase2"));
 }
 
 // ---- the row placement ----

@@ -52,7 +52,7 @@ generation::FreeRow freeInPeriodFour(const QString& name, int code) {
 
 // Five days of four periods, three on the last day; classes 1 and 2 with divisions 1 and 2.
 //   a  T1 1/1 S1  CP group 1               b  T2 2/1 S2  CP group 1, main of CT group 1
-//   b' T1 2/1 S3  system row of CT group 1 (so T1 meets a only through b: two links)
+//   b' T5 2/1 S3  system row of CT group 1 (not counted in 2/1, so it may share b's slot)
 //   c  T3 1/2 S1  main of CC group 1       c' T3 2/2 S1  system row of CC group 1
 //   d  T4 1/1 S4 (2)   e  T4 2/2 S2 (3)   f  T5 1/2 S3 (4)
 // Teacher 4 and subject 3 are kept free in period 4; d's period there was placed by hand before.
@@ -62,7 +62,7 @@ void soundSchool() {
     testing::SchoolBuilder(db).week(5, 4, 3).subjects(4).teachers(5).classes(2, 2).build();
     allot(1, 1, 1, 1, 2, "CP = 'CP', CPGroupNo = 1");
     allot(2, 2, 1, 2, 2, "CP = 'CP', CPGroupNo = 1, CT = 'CT', CTGroupNo = 1");
-    allot(1, 2, 1, 3, 2, "CT = 'CT', CTGroupNo = 1, CTSystem = 'Y', CCSystem = ''");
+    allot(5, 2, 1, 3, 2, "CT = 'CT', CTGroupNo = 1, CTSystem = 'Y', CCSystem = ''");
     allot(3, 1, 2, 1, 2, "CC = 'CC', CCGroupNo = 1");
     allot(3, 2, 2, 1, 2, "CC = 'CC', CCGroupNo = 1, CCSystem = 'Y', CTSystem = ''");
     allot(4, 1, 1, 4, 2);
@@ -71,7 +71,7 @@ void soundSchool() {
     for (const auto& [day, period] : {std::pair{1, 1}, std::pair{2, 2}}) {
         place(1, 1, 1, 1, day, period);
         place(2, 2, 1, 2, day, period);
-        place(1, 2, 1, 3, day, period);
+        place(5, 2, 1, 3, day, period);
     }
     for (const auto& [day, period] : {std::pair{1, 2}, std::pair{3, 1}}) {
         place(3, 1, 2, 1, day, period);
@@ -124,12 +124,25 @@ void tst_TimeTableChecker::faults_data() {
         << QStringList({"Class-division 1/2 is booked twice on day 4, period 1",
                         "Teacher 5 is booked twice on day 4"});
     QTest::newRow("a group member twice in its group's slot")
-        << QStringList({placing(1, 2, 1, 3, 1, 1)})
+        << QStringList({placing(5, 2, 1, 3, 1, 1)})
         << QStringList(
-               {"Class-division 2/1 is booked twice on day 1, period 1: teacher 1 subject 3",
-                "Teacher 1 is booked twice on day 1, period 1: teacher 1 subject 3 in 2/1 and teacher 1 "
+               {"Class-division 2/1 is booked twice on day 1, period 1: teacher 5 subject 3",
+                "Teacher 5 is booked twice on day 1, period 1: teacher 5 subject 3 in 2/1 and teacher 5 "
                 "subject 3 in 2/1",
-                "Teacher 1 in class-division 2/1, subject 3: 3 periods placed, 2 allotted"});
+                "Teacher 5 in class-division 2/1, subject 3: 3 periods placed, 2 allotted"});
+    // Inside one group only a system row may share its main row's class-division or teacher.
+    QTest::newRow("two counted rows of a class-division in one group")
+        << QStringList({"INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                        "NoOfSectionPeriods, CP, CPGroupNo) VALUES (4, 1, 1, 2, 1, 'CP', 1)",
+                        placing(4, 1, 1, 2, 2, 2)})
+        << QStringList({"Class-division 1/1 is booked twice on day 2, period 2: teacher 1 subject 1 in 1/1 "
+                        "and teacher 4 subject 2 in 1/1"});
+    QTest::newRow("two counted rows of a teacher in one group")
+        << QStringList({"INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                        "NoOfSectionPeriods, CC, CCGroupNo) VALUES (3, 2, 1, 4, 1, 'CC', 1)",
+                        placing(3, 2, 1, 4, 3, 1)})
+        << QStringList({"Teacher 3 is booked twice on day 3, period 1: teacher 3 subject 1 in 1/2 and "
+                        "teacher 3 subject 4 in 2/1"});
     QTest::newRow("no working day")
         << QStringList({placing(5, 1, 2, 3, 6, 1)})
         << QStringList({"Outside the week (5 working days from day 1, 4 periods, 3 on "

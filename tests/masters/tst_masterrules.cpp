@@ -24,6 +24,8 @@ private Q_SLOTS:
     void listing();
     void deleteOfNamedRowIsRefused_data();
     void deleteOfNamedRowIsRefused();
+    void rulesHoldWhateverTheCaller_data();
+    void rulesHoldWhateverTheCaller();
     void saveAgainstRowDeletedMeanwhile_data();
     void saveAgainstRowDeletedMeanwhile();
 
@@ -173,6 +175,50 @@ void tst_MasterRules::deleteOfNamedRowIsRefused() {
     QVERIFY(nameOf(m, 4).isNull());
     deleteMaster(gcnnVaviDizer, m, 0);   // the code-0 row is never deleted
     QVERIFY(gcnnVaviDizer.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = 0").arg(m.table, m.codeColumn)));
+}
+
+// The rules hold without the screen's boxes: a name no longer than its column and box, and the code-0
+// row that stands for "none" never renamed.
+void tst_MasterRules::rulesHoldWhateverTheCaller_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("extra");   // characters beyond the box's length; -1: the code-0 row
+    for (const MasterDescription* m : allMasters()) {
+        QTest::newRow(qPrintable(m->formName + " name as long as the box")) << m->formName << 0;
+        QTest::newRow(qPrintable(m->formName + " one character more")) << m->formName << 1;
+        QTest::newRow(qPrintable(m->formName + " edit of the code-0 row")) << m->formName << -1;
+    }
+}
+
+void tst_MasterRules::rulesHoldWhateverTheCaller() {
+    QFETCH(QString, form);
+    QFETCH(int, extra);
+    const MasterDescription& m = *byForm(form);
+    testing::TestDatabase t;
+    addStates();
+    const QStringList before = storedNames(m);
+    const auto zeroRow = [&m] {
+        return gcnnVaviDizer
+            .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0")
+                        .arg(m.fields.front().column, m.table, m.codeColumn))
+            .toString();
+    };
+    if (extra < 0) {
+        QVERIFY_THROWS_EXCEPTION(data::DbError,
+                                 saveMaster(gcnnVaviDizer, m, true, 0, entryFor(m, QStringLiteral("Opal"))));
+        QCOMPARE(zeroRow(), QString());
+        QCOMPARE(storedNames(m), before);
+        return;
+    }
+    const QString name(m.fields.front().maxLength + extra, QLatin1Char('x'));
+    const SaveResult r = saveMaster(gcnnVaviDizer, m, false, 0, entryFor(m, name));
+    QCOMPARE(r.saved, extra == 0);
+    if (extra > 0) {
+        QCOMPARE(r.message, tooLongText(m.fields.front()));
+        QCOMPARE(r.focusField, 0);
+        QCOMPARE(storedNames(m), before);
+    } else {
+        QCOMPARE(nameOf(m, r.code), name);
+    }
 }
 
 // An edit of a row that another workstation deleted meanwhile writes nothing and gets the save text.

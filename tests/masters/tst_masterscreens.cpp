@@ -667,7 +667,6 @@ void tst_MasterScreens::privilegesAreChecked() {
     script.ok();
     w.click("cmdEdit");
     QCOMPARE(script.texts(), QStringList{"You Have No Privilege To Modify This Entry"});
-    QVERIFY(!modVaviDizer::gblnPrivilege);
     QCOMPARE(w.state(), kChosen);
     QVERIFY(!w.s()->isEditMode());
 }

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void daysByPeriodsWithAMergedPeriod();
     void titlesAndPlaceOfTheWorkbook();
     void exportsFolder();
+    void writtenButNotOpened();
     void failures_data();
     void failures();
     void columnWidth();
@@ -117,8 +118,11 @@ void tst_Export::weekGrid() {
     const int lastCol = grid.columnCount() - 1;
     QCOMPARE(lastCol, days * periods);
     DesktopRecorder desktop;
-    const QString path = ExportFlexGridToExcel(grid, schoolHeading(), "ALL CLASS TIME TABLE", "");
-    QCOMPARE(desktop.opened, QStringList{path});
+    const ExportedWorkbook exported =
+        ExportFlexGridToExcel(grid, schoolHeading(), "ALL CLASS TIME TABLE", "");
+    QCOMPARE(desktop.opened, QStringList{exported.path});
+    QVERIFY(exported.opened);
+    QCOMPARE(exportDoneText(exported), QString());
     const Workbook book(exportedPath(desktop));
 
     // The merges: the five title rows across the grid, and the day blocks when asked.
@@ -198,9 +202,11 @@ void tst_Export::daysByPeriodsWithAMergedPeriod() {
     grid.setText(1, 2, "MAT");
     grid.addSpan({1, 2, 1, 2});
     grid.setText(3, 1, "05");
+    grid.setText(0, 4, "   P4   ");   // padded to centre it on screen: the sheet centres by itself
     DesktopRecorder desktop;
     const Workbook book(ExportFlexGridToExcel(grid, {"A School", "Road 1,Area 2", "Town,State-1"},
-                                              "CLASS TIME TABLE", "Class Name : 10  Division Name : B"));
+                                              "CLASS TIME TABLE", "Class Name : 10  Division Name : B")
+                            .path);
     QStringList merges = book.merges;
     merges.sort();
     QCOMPARE(merges, QStringList({"A1:E1", "A2:E2", "A3:E3", "A4:E4", "A5:E5", "C7:D7"}));
@@ -285,9 +291,25 @@ void tst_Export::exportsFolder() {
     QCOMPARE(output::exportsFolder(), m_exports.filePath("Exports"));
 }
 
+// No program opens the workbook: no failure; the file stays in the exports folder and the text for the
+// user says where.
+void tst_Export::writtenButNotOpened() {
+    testing::TestDatabase t;
+    WeekGrid grid = WeekGrid::list({"Teacher Name", "", ""});
+    grid.addRow();
+    DesktopRecorder desktop;
+    desktop.opens = false;
+    const ExportedWorkbook exported =
+        ExportFlexGridToExcel(grid, schoolHeading(), "TEACHER TIME TABLE", "Teacher Name : Asha");
+    QVERIFY(!exported.opened);
+    QCOMPARE(desktop.opened, QStringList{exported.path});
+    QVERIFY(QFile::exists(exported.path));
+    QCOMPARE(QFileInfo(exported.path).absolutePath(), QFileInfo(output::exportsFolder()).absoluteFilePath());
+    QCOMPARE(exportDoneText(exported), "The Workbook Is Saved As " + QDir::toNativeSeparators(exported.path));
+}
+
 void tst_Export::failures_data() {
     QTest::addColumn<QString>("failure");
-    QTest::newRow("no program opens it") << "open";
     QTest::newRow("folder cannot be made") << "write";
     QTest::newRow("no column") << "empty";
 }
@@ -314,24 +336,11 @@ void tst_Export::failures() {
     } catch (const ExportError& e) {
         setExportsFolder(m_exports.filePath("Exports"));
         const QString always = exportFailureText(e, ExportReport::SpreadsheetTextAlways);
-        const QString own = exportFailureText(e, ExportReport::SpreadsheetTextWhenNotOpened);
-        if (failure == "open") {
-            // Written but not opened: the file stays, and the message says where it is.
-            QCOMPARE(e.kind(), ExportError::Kind::NotOpened);
-            QCOMPARE(desktop.opened, QStringList{e.path()});
-            QVERIFY(QFile::exists(e.path()));
-            QCOMPARE(QFileInfo(e.path()).absolutePath(),
-                     QFileInfo(output::exportsFolder()).absoluteFilePath());
-            QCOMPARE(always, kSpreadsheetNeededText + "\r\nThe Workbook Is Saved As " +
-                                 QDir::toNativeSeparators(e.path()));
-            QCOMPARE(own, always);
-        } else {
-            QCOMPARE(e.kind(), ExportError::Kind::NotWritten);
-            QVERIFY(desktop.opened.isEmpty());
-            QCOMPARE(always, kSpreadsheetNeededText);
-            QCOMPARE(own, e.description());
-            QVERIFY(!own.isEmpty() && own != kSpreadsheetNeededText);
-        }
+        const QString own = exportFailureText(e, ExportReport::SpreadsheetTextWhenNotWritten);
+        QVERIFY(desktop.opened.isEmpty());
+        QCOMPARE(always, kSpreadsheetNeededText);
+        QCOMPARE(own, e.description());
+        QVERIFY(!own.isEmpty() && own != kSpreadsheetNeededText);
     }
     QCOMPARE(
         kSpreadsheetNeededText,
@@ -340,7 +349,7 @@ void tst_Export::failures() {
 
     // Any other failure (the school's lines unreadable) gives its own description where asked.
     const data::DbError db(1, "no such table: SchoolSetup");
-    QCOMPARE(exportFailureText(db, ExportReport::SpreadsheetTextWhenNotOpened),
+    QCOMPARE(exportFailureText(db, ExportReport::SpreadsheetTextWhenNotWritten),
              QString("no such table: SchoolSetup"));
     QCOMPARE(exportFailureText(db, ExportReport::SpreadsheetTextAlways), kSpreadsheetNeededText);
 }

@@ -141,6 +141,24 @@ private Q_SLOTS:
             << QStringList{"V|1|1", "IV|2|2!"} << "Enter Division Name To Class IV" << 1 << 2;
         QTest::newRow("blank row at the end passes")
             << QStringList{"V|1|1", "IV|2|2", "|0|0"} << "" << -1 << 1;
+        // The bounds of the grid's boxes, whoever calls.
+        QTest::newRow("name of five characters")
+            << QStringList{"V|1|1", "VIIII|1|2"} << "'Class Name' Should Not Exceed 4 Characters" << 1 << 1;
+        QTest::newRow("99 divisions pass") << QStringList{"V|99|1"} << "" << -1 << 1;
+        QTest::newRow("100 divisions") << QStringList{"V|1|1", "X|100|2"}
+                                       << "'No. Of Divisions' Should Not Be Greater Than 99" << 1 << 2;
+        QTest::newRow("negative divisions")
+            << QStringList{"V|1|1", "X|-1|2"} << "'No. Of Divisions' Should Not Be Greater Than 99" << 1 << 2;
+        QTest::newRow("order 100") << QStringList{"V|1|1", "X|1|100"}
+                                   << "'Class Order' Should Not Be Greater Than 99" << 1 << 3;
+        QTest::newRow("division name of four characters")
+            << QStringList{"V|1|1", "X|2|2~"} << "'Division Name' Should Not Exceed 3 Characters" << 1 << 2;
+        QStringList hundred, ninetyNine;
+        for (int i = 1; i <= 100; ++i)
+            (i < 100 ? ninetyNine : hundred) << QString("C%1|1|%1").arg(i);
+        hundred = ninetyNine + hundred;
+        QTest::newRow("99 classes pass") << ninetyNine << "" << -1 << 1;
+        QTest::newRow("100 classes") << hundred << "You Cannot Create More Than 99 Classes" << 99 << 1;
     }
     void checks() {
         QFETCH(QStringList, rows);
@@ -151,13 +169,14 @@ private Q_SLOTS:
         int code = 0;
         for (QString r : rows) {
             const bool unnamed = r.endsWith('!');
-            r.remove('!');
+            const bool longName = r.endsWith('~');
+            r.remove('!').remove('~');
             const QStringList parts = r.split('|');
             addRow(m, ++code, parts[0], parts[1].toInt(), parts[2].toInt());
-            if (unnamed)
+            if (unnamed || longName)
                 for (DivisionRow& d : m.divisions)
                     if (d.classCode == code && d.code == 1)
-                        d.name = QStringLiteral(" ");
+                        d.name = unnamed ? QStringLiteral(" ") : QStringLiteral("ABCD");
         }
         const ClassRefusal refusal = checkClasses(m);
         QCOMPARE(refusal.message, message);
@@ -165,6 +184,22 @@ private Q_SLOTS:
             QCOMPARE(refusal.row, row);
             QCOMPARE(refusal.column, column);
         }
+    }
+
+    // A row that would write the code-0 row, which stands for "none" in every class column, is refused
+    // whoever builds the model; nothing is written.
+    void seedRowIsNeverRenamed() {
+        testing::TestDatabase t;
+        ClassModel m;
+        addRow(m, 0, "V", 1, 1);
+        m.classes.front().storedDivisions = 0;   // as if loaded
+        const ClassSaveResult r = saveClasses(gcnnVaviDizer, m, true);
+        QVERIFY(!r.saved);
+        QCOMPARE(r.refusal.message, data::kSaveRefusedText);
+        QCOMPARE(
+            gcnnVaviDizer.scalar("SELECT ClassName FROM ClassDivisionMaster WHERE ClassCode = 0").toString(),
+            QString());
+        QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM ClassDivisionDetails").toInt(), 1);
     }
 
     void newModeInsertsEverything() {

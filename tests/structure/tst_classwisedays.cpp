@@ -89,20 +89,29 @@ void tst_ClasswiseDays::saveChecks_data() {
     QTest::addColumn<QList<int>>("days");
     QTest::addColumn<int>("refusedRow");   // -1: saved
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("all within the week") << QList<int>{6, 1, 5} << -1 << "";
-    QTest::newRow("zero") << QList<int>{6, 0, 5} << 1 << "Enter Working Days/Week";
-    QTest::newRow("more than the school") << QList<int>{6, 5, 7} << 2 << kTooMany;
-    QTest::newRow("first fault counts") << QList<int>{7, 0, 5} << 0 << kTooMany;
+    QTest::addColumn<QList<int>>("classes");
+    const QList<int> abc{1, 3, 4};
+    QTest::newRow("all within the week") << QList<int>{6, 1, 5} << -1 << "" << abc;
+    QTest::newRow("zero") << QList<int>{6, 0, 5} << 1 << "Enter Working Days/Week" << abc;
+    QTest::newRow("more than the school") << QList<int>{6, 5, 7} << 2 << kTooMany << abc;
+    QTest::newRow("first fault counts") << QList<int>{7, 0, 5} << 0 << kTooMany << abc;
+    // Days only for classes that exist, whoever calls.
+    QTest::newRow("a class that is gone")
+        << QList<int>{6, 1, 5} << 2 << data::kSaveRefusedText << QList<int>{1, 3, 5};
+    QTest::newRow("the code-0 row") << QList<int>{6, 1, 5} << 1 << data::kSaveRefusedText
+                                    << QList<int>{1, 0, 4};
 }
 
 void tst_ClasswiseDays::saveChecks() {
     QFETCH(QList<int>, days);
     QFETCH(int, refusedRow);
     QFETCH(QString, refusal);
+    QFETCH(QList<int>, classes);
     testing::TestDatabase t;
     addSchool(t);
     reseedClasswiseDaysIfClassesChanged(gcnnVaviDizer, 6);
-    const std::vector<ClassDays> rows{{1, "A", days[0]}, {3, "B", days[1]}, {4, "C", days[2]}};
+    const std::vector<ClassDays> rows{
+        {classes[0], "A", days[0]}, {classes[1], "B", days[1]}, {classes[2], "C", days[2]}};
     const auto r = saveClasswiseDays(gcnnVaviDizer, rows, 6);
     QCOMPARE(r.has_value(), refusedRow >= 0);
     if (r) {

@@ -176,6 +176,25 @@ void tst_SchoolSetupRules::refusedEntries_data() {
     QTest::newRow("one day, shorter last day")
         << with([](SchoolEntry& e) { e.workingDays = 1; })
         << "'Periods On Last Working Day' Should Be Same As 'Periods Per Day'" << F::LastDay << "-";
+    // What the boxes cannot take, from a caller other than the screen.
+    QTest::newRow("100 periods") << with([](SchoolEntry& e) { e.periodsPerDay = 100; })
+                                 << "'Periods Per Day' Should Not Be Greater Than 99" << F::PeriodsPerDay
+                                 << "";
+    QTest::newRow("100,000,000 periods")
+        << with([](SchoolEntry& e) { e.periodsPerDay = 100000000; })
+        << "'Periods Per Day' Should Not Be Greater Than 99" << F::PeriodsPerDay << "";
+    QTest::newRow("a period of 1000 minutes")
+        << with([](SchoolEntry& e) { e.periods[2].minutes = 1000; })
+        << "'Duration In Minutes' Should Not Be Greater Than 999" << F::None << "-";
+    QTest::newRow("name of 101 characters")
+        << with([](SchoolEntry& e) { e.schoolName = QString(101, 'n'); })
+        << "'School Name' Should Not Exceed 100 Characters" << F::SchoolName << "-";
+    QTest::newRow("second address line of 101 characters")
+        << with([](SchoolEntry& e) { e.address2 = QString(101, 'a'); })
+        << "'Address2' Should Not Exceed 100 Characters" << F::Address2 << "-";
+    QTest::newRow("pincode of 16 characters")
+        << with([](SchoolEntry& e) { e.pincode = " 68200112345678 "; })
+        << "'PinCode' Should Not Exceed 15 Characters" << F::Pincode << "-";
 }
 
 void tst_SchoolSetupRules::refusedEntries() {

@@ -104,6 +104,8 @@ private Q_SLOTS:
     void renameRollsBackWithAFailedSave();
     void deleteRefusals_data();
     void deleteRefusals();
+    void screenDeleteSeesTheDatabaseAfterTheQuestion_data();
+    void screenDeleteSeesTheDatabaseAfterTheQuestion();
 
     void screenSavesANewTeacher();
     void screenRefusesPeriodsAboveTheWeekWhileTyping();
@@ -406,34 +408,47 @@ void tst_Teachers::deleteRefusals() {
     QFETCH(QString, refusalStart);
     testing::TestDatabase t;
     addBasics(t);
+    // Codes that differ from each other, so that a test on the wrong column finds the wrong rows.
     t.addSubject(1, "Maths", "MAT");
-    t.addClass(1, "I", 1);
+    t.addSubject(3, "Science", "SCI");
+    t.addClass(2, "I", 2);
     t.addTeacher(1, "Anu", "AN");
     t.addTeacher(2, "Bina", "BI");
-    // The other teacher's uses never count.
+    // The other teacher's uses never count, not even a period of subject 1.
     addTeacherSettings(2, "Bina");
-    t.addAllotment(2, 1, 1, 1, 5);
+    t.addAllotment(2, 2, 2, 1, 5);
+    gcnnVaviDizer.execute("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                          "TeacherCode) VALUES (2, 2, 1, 2, 1, 2)");
     if (uses.contains('P'))
         gcnnVaviDizer.execute(
             "INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-            "TeacherCode) VALUES (1, 1, 1, 1, 1, 1)");
+            "TeacherCode) VALUES (2, 1, 2, 3, 3, 1)");
     if (uses.contains('T'))
         addTeacherSettings(1, "Anu");
     if (uses.contains('S'))
         gcnnVaviDizer.execute("INSERT INTO AGP1SubjectTeacherDetails VALUES ('Maths', 'Anu', 4)");
     if (uses.contains('A'))
-        t.addAllotment(1, 1, 1, 1, 5);
+        t.addAllotment(1, 2, 1, 3, 5);
 
     const auto refusal = teacherDeleteRefusal(gcnnVaviDizer, 1, " Anu ");
     QCOMPARE(refusal.value_or(QString()), refusalStart);
-    QCOMPARE(deleteTeacher(gcnnVaviDizer, 1, "Anu").value_or(QString()), refusalStart);
+    const TeacherDeletion d = deleteTeacher(gcnnVaviDizer, 1, "Anu");
+    QCOMPARE(d.refusal.value_or(QString()), refusalStart);
+    QCOMPARE(d.deleted, refusalStart.isEmpty());
     QCOMPARE(teacherCount(), refusalStart.isEmpty() ? 1 : 2);
     // Without the teacher settings table the second test finds nothing.
     if (uses == "T") {
         data::dropTeacherSettingsTable(gcnnVaviDizer);
-        QVERIFY(!deleteTeacher(gcnnVaviDizer, 1, "Anu"));
+        const TeacherDeletion again = deleteTeacher(gcnnVaviDizer, 1, "Anu");
+        QVERIFY(!again.refusal);
+        QVERIFY(again.deleted);
         QCOMPARE(teacherCount(), 1);
     }
+    // Deleting what is gone does nothing and says so, unlike a delete.
+    const TeacherDeletion gone = deleteTeacher(gcnnVaviDizer, 9, "Nobody");
+    QVERIFY(!gone.deleted);
+    QVERIFY(!gone.refusal);
+    QVERIFY(!deleteTeacher(gcnnVaviDizer, 0, "").deleted);
 }
 
 // ---- the screen ----
@@ -655,6 +670,51 @@ void tst_Teachers::screenDeleteRefusalKeepsTheTeacher() {
     QCOMPARE(script.texts(), (QStringList{"Do You Want To Delete This Teacher ?", "Record Deleted"}));
     QCOMPARE(teacherCount(), 1);
     QCOMPARE(sc.state(), QString("-N---"));
+}
+
+// What another workstation does while the delete question is open decides the delete: a use that
+// appeared refuses it as a plain refusal, a teacher deleted there is not reported as deleted here.
+void tst_Teachers::screenDeleteSeesTheDatabaseAfterTheQuestion_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("teachers");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("nothing") << ""
+                             << "Record Deleted" << 1 << "-N---";
+    QTest::newRow("a period placed")
+        << "INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, "
+           "SubjectCode, TeacherCode) VALUES (2, 1, 1, 1, 3, 2)"
+        << "This Teacher Cannot Be Deleted Because" << 2 << "--ED-";
+    QTest::newRow("the teacher deleted") << "DELETE FROM TeacherMaster WHERE TeacherCode = 2"
+                                         << "This Record No Longer Exists" << 1 << "-N---";
+}
+
+void tst_Teachers::screenDeleteSeesTheDatabaseAfterTheQuestion() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, shown);
+    QFETCH(int, teachers);
+    QFETCH(QString, state);
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addSubject(3, "Science", "SCI");
+    t.addClass(2, "I", 1);
+    t.addTeacher(1, "Anu", "AN");
+    t.addTeacher(2, "Bina", "BI");
+    Screen sc;
+    Messages::Script script;
+    sc.s()->intOldTeacherCode = 2;
+    sc.s()->LoadData();
+    script.answers({Answer::Yes, Answer::Ok});
+    script.setOnShow([&](const Messages::Shown& box) {
+        if (box.buttons == Messages::Buttons::YesNo && !meanwhile.isEmpty())
+            gcnnVaviDizer.execute(meanwhile);
+    });
+    sc.click("cmdDelete");
+    QCOMPARE(script.shown.size(), 2);
+    QVERIFY2(script.shown[1].text.startsWith(shown), qPrintable(script.shown[1].text));
+    QCOMPARE(script.shown[1].icon, Messages::Icon::Information);
+    QCOMPARE(teacherCount(), teachers);
+    QCOMPARE(sc.state(), state);
 }
 
 void tst_Teachers::screenBirthDateTodayIsRefused() {

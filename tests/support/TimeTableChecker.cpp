@@ -11,7 +11,8 @@ const QString kNull = QStringLiteral("<null>");
 
 // Every allotment row's combined group, as the number of the lowest rowid it is tied to (link by link,
 // each group number within its own column), and every placed period with the group of its allotment
-// (Null for a period of no allotment). The rows of one group may share a day and period.
+// (Null for a period of no allotment), and whether its allotment is a system row that a combined teacher
+// (ctSys) or combined class (ccSys) save added. The rows of one group may share a day and period.
 const QString kPlacedWithGroups = QStringLiteral(
     "WITH RECURSIVE reach(start, cur) AS ("
     "  SELECT rowid, rowid FROM WorkAllotmentEntry"
@@ -22,9 +23,16 @@ const QString kPlacedWithGroups = QStringLiteral(
     "    OR (COALESCE(c.CCGroupNo, 0) > 0 AND w.CCGroupNo = c.CCGroupNo)"
     "    OR (COALESCE(c.CTGroupNo, 0) > 0 AND w.CTGroupNo = c.CTGroupNo)),"
     " groupOf(allotment, grp) AS (SELECT start, MIN(cur) FROM reach GROUP BY start),"
-    " placed(rid, ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, TeacherCode, grp) AS ("
+    " placed(rid, ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, TeacherCode, grp, ctSys, ccSys)"
+    " AS ("
     "  SELECT v.rowid, v.ClassCode, v.DivisionCode, v.DayCode, v.PeriodCode, v.SubjectCode, v.TeacherCode,"
     "   (SELECT MIN(g.grp) FROM WorkAllotmentEntry w JOIN groupOf g ON g.allotment = w.rowid"
+    "    WHERE w.ClassCode = v.ClassCode AND w.DivisionCode = v.DivisionCode"
+    "      AND w.SubjectCode = v.SubjectCode AND w.TeacherCode = v.TeacherCode),"
+    "   (SELECT MAX(COALESCE(w.CTSystem, '') = 'Y') FROM WorkAllotmentEntry w"
+    "    WHERE w.ClassCode = v.ClassCode AND w.DivisionCode = v.DivisionCode"
+    "      AND w.SubjectCode = v.SubjectCode AND w.TeacherCode = v.TeacherCode),"
+    "   (SELECT MAX(COALESCE(w.CCSystem, '') = 'Y') FROM WorkAllotmentEntry w"
     "    WHERE w.ClassCode = v.ClassCode AND w.DivisionCode = v.DivisionCode"
     "      AND w.SubjectCode = v.SubjectCode AND w.TeacherCode = v.TeacherCode)"
     "  FROM VaviDizer v) ");
@@ -87,7 +95,8 @@ QStringList TimeTableChecker::problems() {
 }
 
 // Two rows in one day and period of one class-division (or teacher). Rows of one combined group are
-// together on purpose, unless they are the same allotment twice.
+// together on purpose, but only where one of the two is a system row that does not count in that
+// class-division's (teacher's) load, and never the same allotment twice.
 QStringList TimeTableChecker::clashes(const QString& who) {
     const bool classDivision = who == QLatin1String("class-division");
     const QString same = classDivision
@@ -97,6 +106,8 @@ QStringList TimeTableChecker::clashes(const QString& who) {
         classDivision ? QStringLiteral("a.TeacherCode <> b.TeacherCode OR a.SubjectCode <> b.SubjectCode")
                       : QStringLiteral("a.ClassCode <> b.ClassCode OR a.DivisionCode <> b.DivisionCode "
                                        "OR a.SubjectCode <> b.SubjectCode");
+    const QString notCounted = classDivision ? QStringLiteral("a.ctSys = 1 OR b.ctSys = 1")
+                                             : QStringLiteral("a.ccSys = 1 OR b.ccSys = 1");
     QStringList found;
     for (const data::Row& r : m_db.select(
              kPlacedWithGroups +
@@ -105,8 +116,9 @@ QStringList TimeTableChecker::clashes(const QString& who) {
                             "b.TeacherCode, b.SubjectCode, b.ClassCode, b.DivisionCode "
                             "FROM placed a JOIN placed b ON %1 AND b.DayCode = a.DayCode "
                             "AND b.PeriodCode = a.PeriodCode AND b.rid > a.rid "
-                            "WHERE NOT (a.grp IS NOT NULL AND a.grp = b.grp AND (%2)) ORDER BY a.rid, b.rid")
-                 .arg(same, otherAllotment))) {
+                            "WHERE NOT (a.grp IS NOT NULL AND a.grp = b.grp AND (%2) AND (%3)) "
+                            "ORDER BY a.rid, b.rid")
+                 .arg(same, otherAllotment, notCounted))) {
         const QString whom = classDivision ? QStringLiteral("Class-division %1/%2").arg(n(r, 0), n(r, 1))
                                            : QStringLiteral("Teacher %1").arg(n(r, 2));
         found << QStringLiteral("%1 is booked twice on day %2, period %3: teacher %4 subject %5 in %6/%7 and "

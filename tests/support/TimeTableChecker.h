@@ -10,7 +10,9 @@
 // It finds:
 //   - a class-division or a teacher with two periods in one day and period, unless both rows belong to
 //     one combined group (the allotment rows tied through CPGroupNo, CCGroupNo or CTGroupNo, each number
-//     within its own column, followed link by link) and are different allotments of it;
+//     within its own column, followed link by link), are different allotments of it, and one of them
+//     does not count in that class-division's or teacher's load (a combined teacher's or combined
+//     class's system row);
 //   - a period outside the school's week: a day code that is no working day, a period below 1 or above
 //     the periods of its day (the short last day counted);
 //   - an allotment with more placed periods than its NoOfSectionPeriods, and placed periods of no

@@ -332,8 +332,9 @@ void tst_TimeTableScreens::exportOfOneClass() {
     QCOMPARE(book.text("A2"), QString("Street 1,Area 2"));
     QCOMPARE(book.text("A4"), QString("CLASS TIME TABLE"));
     QCOMPARE(book.text("A5"), QString("Class Name : =1+1  Division Name : A"));
-    QCOMPARE(book.text("A6"), "Day" + sp(16));
-    QCOMPARE(book.text("E6"), "P4" + sp(10));
+    // The headers without the spaces that widen the grid's columns on screen.
+    QCOMPARE(book.text("A6"), QString("Day"));
+    QCOMPARE(book.text("E6"), QString("P4"));
     QCOMPARE(book.text("A7"), QString("Monday"));
     QCOMPARE(book.text("A11"), QString("Friday"));
     QCOMPARE(book.text("C10"), QString("05"));
@@ -380,16 +381,32 @@ void tst_TimeTableScreens::exportOfTheWeek() {
 
 void tst_TimeTableScreens::failedExport_data() {
     QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("written");
     QTest::addColumn<int>("icon");
-    QTest::newRow("class") << "frmrptClassTT" << int(Messages::Icon::Critical);
-    QTest::newRow("class-teacher") << "frmrptClassTeacherTT" << int(Messages::Icon::Information);
-    QTest::newRow("all classes") << "frmrptAllClassesTT" << int(Messages::Icon::Information);
+    QTest::addColumn<QString>("text");   // the start of the message; "" for the workbook's place
+    const QString spreadsheet = output::kSpreadsheetNeededText;
+    const QString own = QStringLiteral("The folder ");
+    QTest::newRow("class: not opened") << "frmrptClassTT" << true << int(Messages::Icon::Information) << "";
+    QTest::newRow("class-teacher: not opened")
+        << "frmrptClassTeacherTT" << true << int(Messages::Icon::Information) << "";
+    QTest::newRow("all classes: not opened")
+        << "frmrptAllClassesTT" << true << int(Messages::Icon::Information) << "";
+    QTest::newRow("class: not written")
+        << "frmrptClassTT" << false << int(Messages::Icon::Critical) << spreadsheet;
+    QTest::newRow("class-teacher: not written")
+        << "frmrptClassTeacherTT" << false << int(Messages::Icon::Information) << own;
+    QTest::newRow("all classes: not written")
+        << "frmrptAllClassesTT" << false << int(Messages::Icon::Information) << own;
 }
 
-// No program opens the workbook: the spreadsheet text with the place of the workbook; the grid stays.
+// A workbook written but opened by no program is a success: the message says where it lies, under the
+// information icon. Only a workbook not written gives the spreadsheet text (or the failure's own). The
+// grid stays either way.
 void tst_TimeTableScreens::failedExport() {
     QFETCH(QString, form);
+    QFETCH(bool, written);
     QFETCH(int, icon);
+    QFETCH(QString, text);
     testing::TestDatabase t;
     schoolWithPeriods(t);
     Screen s(form);
@@ -402,12 +419,26 @@ void tst_TimeTableScreens::failedExport() {
     const int filled = s.filledCells();
     output::DesktopRecorder desktop;
     desktop.opens = false;
+    if (!written) {
+        // A file stands where the exports folder should be made.
+        QFile blocker(QDir(t.folder()).filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        output::setExportsFolder(blocker.fileName() + "/Exports");
+    }
     Messages::Script script;
     script.answer(Answer::Ok);
     s.click("cmdExport");
+    output::setExportsFolder(m_exports.filePath("Exports"));
     QCOMPARE(script.shown.size(), 1);
-    QVERIFY(script.last().startsWith(output::kSpreadsheetNeededText));
-    QVERIFY(script.last().contains(QDir::toNativeSeparators(desktop.opened.value(0))));
+    if (written) {
+        QCOMPARE(desktop.opened.size(), 1);
+        QVERIFY(QFile::exists(desktop.opened.front()));
+        QCOMPARE(script.last(),
+                 "The Workbook Is Saved As " + QDir::toNativeSeparators(desktop.opened.front()));
+    } else {
+        QVERIFY(desktop.opened.isEmpty());
+        QVERIFY2(script.last().startsWith(text), qPrintable(script.last()));
+    }
     QCOMPARE(int(script.shown.first().icon), icon);
     QCOMPARE(script.shown.first().title, s.s()->caption());
     QCOMPARE(s.filledCells(), filled);

@@ -157,12 +157,13 @@ ClassTeacherSave saveClassTeacher(data::Database& db, const ClassTeacherChoice& 
     return ClassTeacherSave::Saved;
 }
 
-void deleteClassTeacher(data::Database& db, int teacherCode) {
+bool deleteClassTeacher(data::Database& db, int teacherCode) {
     data::Transaction tx(db);
-    db.execute(QStringLiteral("UPDATE TeacherMaster SET ") + kClearColumns +
-                   QStringLiteral(" WHERE TeacherCode=?"),
-               {teacherCode});
+    const int cleared = db.execute(QStringLiteral("UPDATE TeacherMaster SET ") + kClearColumns +
+                                       QStringLiteral(" WHERE TeacherCode=?"),
+                                   {teacherCode});
     tx.commit();
+    return cleared > 0;
 }
 
 QString classDivisionTakenText() {

@@ -84,7 +84,7 @@ enum class ClassTeacherSave { Saved, AllotmentMissing, TeacherTaken, ClassDivisi
 ClassTeacherSave saveClassTeacher(data::Database& db, const ClassTeacherChoice& choice, bool editMode);
 
 // Clears the four class-teacher columns of the teacher's row in one transaction; his allotment rows stay.
-void deleteClassTeacher(data::Database& db, int teacherCode);
+bool deleteClassTeacher(data::Database& db, int teacherCode);   // false: no such teacher row
 
 QString classDivisionTakenText();        // a class teacher was given to the class-division meanwhile
 QString alreadyClassTeacherQuestion();   // "This Teacher Has Already Been Assigned As A Class Teacher..."

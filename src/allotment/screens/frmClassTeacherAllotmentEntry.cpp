@@ -128,7 +128,11 @@ frmClassTeacherAllotmentEntry::frmClassTeacherAllotmentEntry()
     entry.onEdit = [this] { onEdit(); };
     entry.save = [this](bool editing, int) { return save(editing); };
     // The selected code is the class teacher on screen.
-    entry.remove = [](int teacherCode) { deleteClassTeacher(gcnnVaviDizer, teacherCode); };
+    entry.remove = [](int teacherCode) {
+        return deleteClassTeacher(gcnnVaviDizer, teacherCode)
+                   ? shell::EntryController::RemoveResult{}
+                   : shell::EntryController::RemoveResult::nothingDone();
+    };
     entry.onReset = [this] { onReset(); };
     m_entry = new shell::EntryController(this, std::move(entry));
 }

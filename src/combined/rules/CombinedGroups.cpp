@@ -126,22 +126,38 @@ int drawNumber(data::Database& db, Kind kind) {
     return n;
 }
 
-// A teacher who would stand in two class-divisions (or two subjects) in one slot: two rows of the
-// group that both count in the teacher's load and share the teacher. The refusal names the teacher
-// and the subject of the second row.
-std::optional<QString> doubleBookedTeacher(data::Database& db, Kind kind, const Allotment& start) {
-    std::set<int> seen;
+// Two lessons at once for one teacher or one class-division: two rows of the group (the whole closure,
+// whatever kinds tie it) that both count in that teacher's or that class-division's load. The system
+// rows are the group's own way of putting one teacher or one class-division twice into a slot, which is
+// why only counted rows clash. The refusal names whom and the subject of the second row.
+std::optional<QString> doubleBooked(data::Database& db, Kind kind, const Allotment& start) {
+    std::set<int> teachers;
+    std::set<std::pair<int, int>> classDivisions;
     for (const GroupRow& row : groupMembers(db, start)) {
-        if (!row.countsForTeacher())
-            continue;
-        if (seen.insert(row.codes.teacher).second)
-            continue;
-        const QString teacher = nameOf(db, "TeacherMaster", "TeacherCode", "TeacherName", row.codes.teacher);
-        const QString subject = nameOf(db, "SubjectMaster", "SubjectCode", "SubjectName", row.codes.subject);
-        return QStringLiteral(
-                   "The Teacher %1 Would Teach Twice At Once In This Group, Also For The Subject %2\r"
-                   "Hence You Cannot Have This Teacher In %3")
-            .arg(teacher, subject, entryName(kind));
+        auto subject = [&] {
+            return nameOf(db, "SubjectMaster", "SubjectCode", "SubjectName", row.codes.subject);
+        };
+        if (row.countsForTeacher() && !teachers.insert(row.codes.teacher).second) {
+            const QString teacher =
+                nameOf(db, "TeacherMaster", "TeacherCode", "TeacherName", row.codes.teacher);
+            return QStringLiteral(
+                       "The Teacher %1 Would Teach Twice At Once In This Group, Also For The Subject %2\r"
+                       "Hence You Cannot Have This Teacher In %3")
+                .arg(teacher, subject(), entryName(kind));
+        }
+        if (row.countsForClassDivision() &&
+            !classDivisions.insert({row.codes.classCode, row.codes.division}).second) {
+            const QString classDivision =
+                db.scalar(QStringLiteral("SELECT c.ClassName || '-' || d.DivisionName FROM "
+                                         "ClassDivisionMaster c JOIN ClassDivisionDetails d ON "
+                                         "d.ClassCode=c.ClassCode WHERE d.ClassCode=? AND d.DivisionCode=?"),
+                          {row.codes.classCode, row.codes.division})
+                    .toString()
+                    .trimmed();
+            return QStringLiteral("The Class-Division %1 Would Have Two Periods At Once In This Group, Also "
+                                  "For The Subject %2\rHence You Cannot Have This Class-Division In %3")
+                .arg(classDivision, subject(), entryName(kind));
+        }
     }
     return std::nullopt;
 }
@@ -316,7 +332,7 @@ SaveResult saveSubjectGroup(data::Database& db, const SubjectGroupSave& save) {
         db.execute(
             QStringLiteral("UPDATE WorkAllotmentEntry SET CP='CP', CPGroupNo=? WHERE %1").arg(kFourCodes),
             {n, m.teacher, m.classCode, m.division, m.subject});
-    if (const auto twice = doubleBookedTeacher(db, Kind::Subject, save.members.front()))
+    if (const auto twice = doubleBooked(db, Kind::Subject, save.members.front()))
         return refusal(*twice);
     tx.commit();
 
@@ -443,7 +459,7 @@ SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
                        {s.teacher, s.classCode, s.division, s.subject, save.periods, QString(""),
                         QStringLiteral("CC"), QString(""), 0, n, 0, QStringLiteral("Y"), QString("")});
     }
-    if (const auto twice = doubleBookedTeacher(db, save.kind, main))
+    if (const auto twice = doubleBooked(db, save.kind, main))
         return refusal(*twice);
     tx.commit();
 

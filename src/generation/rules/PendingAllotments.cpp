@@ -72,7 +72,50 @@ WorkList loadPendingAllotments(data::Database& db) {
 }
 
 void saveAutoGenPhase2(data::Database& db, const WorkList& list) {
-    saveWorkList(db, list, WorkListTable::PhaseTwo);
+    data::Transaction tx(db);
+    // Between two runs the table mostly holds this very list but for a few pending counts: then only
+    // those are written, instead of every row twice.
+    std::vector<std::pair<qint64, int>> changed;   // rowid, new P2Insert
+    bool same = true;
+    size_t i = 0;
+    {
+        data::Statement stored(db,
+                               QStringLiteral("SELECT rowid, GroupNo, ClassCode, DivisionCode, TeacherCode, "
+                                              "SubjectCode, PeriodCode, P1Insert, P2Insert, P1Status, "
+                                              "P2Status, CCSystem, CTSystem, Inserted FROM AutoGenPhase2 "
+                                              "ORDER BY rowid"));
+        while (same && stored.next()) {
+            if (i == list.size()) {
+                same = false;
+                break;
+            }
+            const WorkRow& w = list[i++];
+            const auto number = [&stored](int k) {
+                return stored.column(k).isNull() ? -1 : stored.column(k).toInt();
+            };
+            const auto text = [&stored](int k) {
+                return stored.column(k).isNull() ? QStringLiteral("(null)") : stored.column(k).toString();
+            };
+            same = number(1) == w.groupNo && number(2) == w.classCode && number(3) == w.divisionCode &&
+                   number(4) == w.teacherCode && number(5) == w.subjectCode && number(6) == w.periodCode &&
+                   number(7) == w.p1Insert && !stored.column(8).isNull() && number(9) == 0 &&
+                   number(10) == 0 && text(11) == w.ccSystem && text(12) == w.ctSystem && text(13).isEmpty();
+            if (same && number(8) != w.p2Insert)
+                changed.emplace_back(stored.column(0).toLongLong(), w.p2Insert);
+        }
+    }
+    if (!same || i != list.size()) {
+        saveWorkList(db, list, WorkListTable::PhaseTwo);
+    } else {
+        data::Statement update(db, QStringLiteral("UPDATE AutoGenPhase2 SET P2Insert = ? WHERE rowid = ?"));
+        for (const auto& [rowid, pending] : changed) {
+            update.reset();
+            update.bindAll({pending, rowid});
+            while (update.next()) {
+            }
+        }
+    }
+    tx.commit();
 }
 
 WorkList rebuildAutoGenPhase2(data::Database& db) {

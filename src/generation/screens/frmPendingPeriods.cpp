@@ -99,11 +99,12 @@ void frmPendingPeriods::cmdExport_Click() {
         return;
     }
     QString failure;
+    output::ExportedWorkbook workbook;
     {
         const shell::WaitCursor wait;
         try {
             modVaviDizer::LoadSchoolDetails();
-            output::ExportFlexGridToExcel(
+            workbook = output::ExportFlexGridToExcel(
                 msgDetails->grid(),
                 {modVaviDizer::gstrSchoolName, modVaviDizer::gstrSchoolAddress, modVaviDizer::gstrSchoolCity},
                 QStringLiteral("Pending Periods"), QString());
@@ -113,6 +114,8 @@ void frmPendingPeriods::cmdExport_Click() {
     }
     if (!failure.isEmpty())
         Messages::critical(failure);
+    else if (const QString done = output::exportDoneText(workbook); !done.isEmpty())
+        Messages::information(done);
 }
 
 }   // namespace generation

@@ -135,6 +135,13 @@ std::vector<MasterRow> listMaster(data::Database& db, const MasterDescription& m
     return rows;
 }
 
+QString tooLongText(const MasterField& f) {
+    QString label = f.label.trimmed();
+    if (label.endsWith(QLatin1Char(':')))
+        label.chop(1);
+    return QStringLiteral("'%1' Should Not Exceed %2 Characters").arg(label.trimmed()).arg(f.maxLength);
+}
+
 SaveResult saveMaster(data::Database& db, const MasterDescription& m, bool editing, int code,
                       const MasterEntry& entry) {
     if (m.parent && entry.parentCode <= 0)
@@ -145,6 +152,14 @@ SaveResult saveMaster(data::Database& db, const MasterDescription& m, bool editi
         if (names.back().isEmpty())
             return refused(m.fields[i].emptyText, int(i));
     }
+    // The boxes take no more than the column holds; a caller other than the screen is held to it too.
+    for (size_t i = 0; i < m.fields.size(); ++i)
+        if (names.at(int(i)).size() > m.fields[i].maxLength)
+            return refused(tooLongText(m.fields[i]), int(i));
+    // The code-0 row stands for "none" everywhere: it is never renamed, as it is never deleted.
+    if (editing && code <= 0)
+        throw data::DbError(SQLITE_CONSTRAINT_FOREIGNKEY,
+                            QStringLiteral("The row with code 0 is not a master row."));
 
     data::Transaction transaction(db);
     const int ownCode = editing ? code : 0;
@@ -174,12 +189,14 @@ SaveResult saveMaster(data::Database& db, const MasterDescription& m, bool editi
     return result;
 }
 
-void deleteMaster(data::Database& db, const MasterDescription& m, int code) {
+bool deleteMaster(data::Database& db, const MasterDescription& m, int code) {
     if (code <= 0)
-        return;   // the code-0 row stands for "none" and is never deleted
+        return false;   // the code-0 row stands for "none" and is never deleted
     data::Transaction transaction(db);
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(id(m.table), id(m.codeColumn)), {code});
+    const int deleted =
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(id(m.table), id(m.codeColumn)), {code});
     transaction.commit();
+    return deleted > 0;
 }
 
 void renameSubjectInSettings(data::Database& db, int subjectCode, const QString& oldName,

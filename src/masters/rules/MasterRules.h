@@ -44,7 +44,8 @@ struct SaveResult {
     int focusField = 0;   // refused: the field to focus, -1 for the parent box
 };
 
-// Checks the entry and writes it in one transaction: empty parent or names first, then the duplicate
+// Checks the entry and writes it in one transaction: empty parent or names first, names longer than their
+// boxes take, an edit of the code-0 row (refused as a vanished row), then the duplicate
 // names (ignoring case and surrounding spaces, among the rows of the same parent), then the insert with a
 // code drawn inside the transaction, or the update of `code`. A refusal writes nothing. A database failure
 // throws data::DbError; an update of a row that no longer exists is thrown as a refused relationship, so
@@ -52,8 +53,12 @@ struct SaveResult {
 SaveResult saveMaster(data::Database& db, const MasterDescription& m, bool editing, int code,
                       const MasterEntry& entry);
 
+// The refusal of a name longer than its box takes: "'Subject Name' Should Not Exceed 25 Characters".
+QString tooLongText(const MasterField& field);
+
 // Deletes the row in one transaction; a row still named elsewhere is refused by the database (DbError).
-void deleteMaster(data::Database& db, const MasterDescription& m, int code);
+// False when there was no row to delete.
+bool deleteMaster(data::Database& db, const MasterDescription& m, int code);
 
 // The subject master's rename hook: carries a new subject name into the phase I setting tables, which
 // hold subjects as text. A missing AGP1SubjectDetails is skipped.

@@ -149,7 +149,12 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
                   .deletedMessageBeforeReset = m_d.deleteMessageBeforeReset,
                   .onNew = [this] { m_search->clear(); },
                   .save = [this](bool editing, int code) { return save(editing, code); },
-                  .remove = [this](int code) { deleteMaster(gcnnVaviDizer, m_d, code); },
+                  .remove =
+                      [this](int code) {
+                          return deleteMaster(gcnnVaviDizer, m_d, code)
+                                     ? shell::EntryController::RemoveResult{}
+                                     : shell::EntryController::RemoveResult::nothingDone();
+                      },
                   .onReset =
                       [this] {
                           LoadGrid();

@@ -78,6 +78,7 @@ WeekGridView* grid(const QString& name, QWidget* parent) {
     view->setObjectName(name);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setTabKeyNavigation(false);   // Tab moves on to the next control; the arrows move in the grid
+    view->setStyleSheet(QStringLiteral("QTableView::item:focus { border: 2px solid rgb(0, 80, 200); }"));
     view->setFitToWidth(true);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return view;

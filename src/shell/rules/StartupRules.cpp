@@ -3,7 +3,25 @@
 #include "data/Dates.h"
 #include "shell/rules/Passwords.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace shell {
+
+QString RunningCopyLockPath(const QString& folder) {
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    const QFileInfo info(folder);
+    const QString canonical =
+        info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    const QByteArray database = QDir(canonical).filePath(QStringLiteral("VaviDizer.db")).toUtf8();
+    const QString name =
+        QString::fromLatin1(QCryptographicHash::hash(database, QCryptographicHash::Sha256).toHex().left(24));
+    return QDir(runtime).filePath(QStringLiteral("VaviDizer-%1.lock").arg(name));
+}
 
 LoginCheck CheckLogin(data::Database& db, const QString& loginId, const QString& password) {
     LoginCheck check;
@@ -38,8 +56,11 @@ QStringList MenuKeys(data::Database& db, int userCode) {
 }
 
 void LogStart(data::Database& db) {
+    // A transaction of its own, so that it takes its turn with the other workstations' saves.
+    data::Transaction t(db);
     db.execute(QStringLiteral("INSERT INTO AccessedDate VALUES (?)"),
                {data::storedDate(QDate::currentDate())});
+    t.commit();
 }
 
 std::optional<bool> ReadConfirmExitOption(data::Database& db) {

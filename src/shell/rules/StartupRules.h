@@ -9,6 +9,12 @@
 
 namespace shell {
 
+// The running-copy lock of the program on the database of the folder. It lives outside the folder, in
+// this user session's runtime folder on this computer, and is named for the database: another
+// workstation or user on a shared folder is no second copy here, and a lock of a copy that ended without
+// removing it is told apart by its process, which only this computer can see.
+QString RunningCopyLockPath(const QString& folder);
+
 // The login check of a typed pair (both already trimmed).
 struct LoginCheck {
     enum class Result { FirstRun, WrongPair, Blocked, Accepted };

@@ -44,7 +44,8 @@ QString NewDatabaseKey() {
 }
 
 namespace {
-// The key of the folder's databases; a first start (no database yet, no key) writes a new one.
+// The key of the folder's databases; a first start (no database yet, no key) writes a new one. Runs under
+// the folder's setup lock whenever it may write.
 QString DatabaseKey(const QString& folder) {
     if (!Settings().databaseKey.isEmpty())
         return Settings().databaseKey;
@@ -61,26 +62,36 @@ QString DatabaseKey(const QString& folder) {
     gSettings.reset();
     return Settings().databaseKey;
 }
+
+// The key, with the database of the kind made first where the folder lacks it or the key. The key and
+// the file are made in one step under the folder's setup lock, so that workstations starting together
+// on a new shared folder make one key and one file, and the one that waited reads the other's.
+QString PrepareDatabase(const QString& folder, data::DatabaseKind kind) {
+    if (!Settings().databaseKey.isEmpty() && QFile::exists(data::databasePath(kind, folder)))
+        return Settings().databaseKey;
+    const data::FolderSetupLock lock(folder);
+    gSettings.reset();
+    const QString key = DatabaseKey(folder);
+    data::ensureDatabase(kind, folder, key);
+    return key;
+}
 }   // namespace
 
 void ConnectDatabase() {
     const QString folder = ApplicationFolder();
-    const QString key = DatabaseKey(folder);
     // Counted among the workstations before the file is opened: a restore or compaction elsewhere is
     // waited for, and none starts while this program has the file open.
     data::Workstations::here().join(folder);
     // The main file is checked before anything else is made, so a wrong file leaves the folder as it was.
-    data::ensureDatabase(data::DatabaseKind::Main, folder, key);
+    const QString key = PrepareDatabase(folder, data::DatabaseKind::Main);
     data::openDatabase(gcnnVaviDizer, data::DatabaseKind::Main, folder, key);
-    data::ensureDatabase(data::DatabaseKind::Help, folder, key);
-    data::ensureDatabase(data::DatabaseKind::BackupLog, folder, key);
+    PrepareDatabase(folder, data::DatabaseKind::Help);
+    PrepareDatabase(folder, data::DatabaseKind::BackupLog);
 }
 
 void OpenSideDatabase(data::Database& db, data::DatabaseKind kind) {
     const QString folder = ApplicationFolder();
-    const QString key = DatabaseKey(folder);
-    data::ensureDatabase(kind, folder, key);
-    data::openDatabase(db, kind, folder, key);
+    data::openDatabase(db, kind, folder, PrepareDatabase(folder, kind));
 }
 
 void ResetState() {

@@ -56,13 +56,21 @@ QWidget* EntryController::firstBox() const {
 }
 
 bool Allowed(const QString& formName, const QString& letter) {
-    bool ok = false;
-    if (!Guarded([&] { ok = modVaviDizer::CheckPrivilege(formName, letter); }))
+    modVaviDizer::PrivilegeCheck check;
+    if (!Guarded([&] {
+            check = modVaviDizer::CheckPrivilegeOf(modVaviDizer::gcnnVaviDizer, modVaviDizer::gintUserCode,
+                                                   formName, letter);
+        }))
         return false;
-    modVaviDizer::gblnPrivilege = ok;
-    if (!ok)
-        Messages::information(modVaviDizer::gstrPrivilegeMsg);
-    return ok;
+    if (!check.granted)
+        EntryController::refuse({check.refusalText});
+    return check.granted;
+}
+
+void EntryController::refuse(const Refusal& refusal) {
+    if (!refusal.text.isEmpty())
+        Messages::show(refusal.text, refusal.icon);
+    focus(refusal.focus);
 }
 
 bool EntryController::allowed(const QString& letter) { return Allowed(m_setup.formName, letter); }
@@ -116,10 +124,7 @@ void EntryController::saveClicked() {
         return;
     }
     if (!result.saved) {
-        // An empty message: the screen told the user already (it asked its own question).
-        if (!result.message.isEmpty())
-            Messages::information(result.message);
-        focus(result.focus);
+        refuse(result.refusal());
         return;
     }
     m_selectedCode = result.code;
@@ -135,8 +140,18 @@ void EntryController::deleteClicked() {
     if (!m_setup.deleteQuestion.isEmpty() &&
         !Messages::askYesNo(m_setup.deleteQuestion, Messages::Icon::Information))
         return;
-    if (!Guarded([&] { m_setup.remove(m_selectedCode); }, Action::Delete))
+    RemoveResult removed;
+    if (!Guarded([&] { removed = m_setup.remove(m_selectedCode); }, Action::Delete))
         return;   // the row stays chosen
+    if (removed.outcome == RemoveResult::Outcome::Refused) {
+        refuse(removed.refusal);
+        return;
+    }
+    if (removed.outcome == RemoveResult::Outcome::NothingDone) {
+        Messages::information(kNothingDeletedText);
+        reset();
+        return;
+    }
     if (m_setup.deletedMessageBeforeReset) {
         Messages::information(m_setup.deletedText);
         reset();

@@ -17,15 +17,24 @@
 //       .entry = {fraTeacher},                          // enabled only while a row is typed
 //       .deleteQuestion = QStringLiteral("Do You Want To Delete This Teacher ?"),
 //       .save = [this](bool editing, int code) -> shell::EntryController::SaveResult {
-//           const TeacherSave r = saveTeacher(gcnnVaviDizer, editing, code, typedTeacher());
+//           const TeacherSaveResult r = saveTeacher(gcnnVaviDizer, editing, code, OldTeacherName,
+//                                                   typedEntry(), periodsPerWeek, QDate::currentDate());
 //           return {r.saved, r.message, r.saved ? nullptr : boxOf(r.field), r.code};
 //       },
-//       .remove = [](int code) { deleteTeacher(gcnnVaviDizer, code); },
+//       .remove = [this](int code) -> shell::EntryController::RemoveResult {
+//           const TeacherDeletion d = deleteTeacher(gcnnVaviDizer, code, txtTeacherName->text());
+//           if (d.refusal)
+//               return shell::EntryController::RemoveResult::refused({*d.refusal});
+//           return d.deleted ? shell::EntryController::RemoveResult{}
+//                            : shell::EntryController::RemoveResult::nothingDone();
+//       },
 //       .onReset = [this] { LoadGrid(); },               // Cancel's own steps after ClearControls
 //   });
 //
 // and its grid's row change calls m_entry->chooseRow(code, [&] { ...put the row in the boxes... }).
 // Everything else (enabling, privileges, questions, messages, failures, focus) is the controller's.
+
+#include "shell/screens/Messages.h"
 
 #include <QList>
 #include <QObject>
@@ -37,8 +46,8 @@ class QWidget;
 
 namespace shell {
 
-// Whether the logged-in user holds the right `letter` on the form (gblnPrivilege is set); a refusal shows
-// gstrPrivilegeMsg. For screens that keep their buttons' states themselves.
+// Whether the logged-in user holds the right `letter` on the form; a refusal is shown. Writes no shared
+// state. For screens that keep their buttons' states themselves.
 bool Allowed(const QString& formName, const QString& letter);
 
 class EntryController : public QObject {
@@ -46,6 +55,14 @@ class EntryController : public QObject {
 
 public:
     enum class State { Idle, New, Chosen, Editing };
+
+    // A save or delete that a check stopped, as the controller shows it: the text (none: the screen told
+    // the user already), its icon, and the control the focus goes to (none: it stays).
+    struct Refusal {
+        QString text;
+        Messages::Icon icon = Messages::Icon::Information;
+        QWidget* focus = nullptr;
+    };
 
     // What a save step gives back. Saved: `message` is shown (information icon), SelectedCode takes
     // `code` and the screen resets as by Cancel. Refused by a check (an empty or duplicate name):
@@ -57,7 +74,21 @@ public:
         QString message;
         QWidget* focus = nullptr;
         int code = 0;
+        Messages::Icon icon = Messages::Icon::Information;   // of a refusal
+        Refusal refusal() const { return {message, icon, focus}; }
     };
+
+    // What a delete step gives back: the row deleted ("Record Deleted", then the reset); nothing done
+    // because the row was gone already (said so, then the reset, as the row is no longer there); or
+    // refused by a check (the refusal shown, the row stays chosen).
+    struct RemoveResult {
+        enum class Outcome { Deleted, NothingDone, Refused };
+        Outcome outcome = Outcome::Deleted;
+        Refusal refusal;
+        static RemoveResult nothingDone() { return {Outcome::NothingDone, {}}; }
+        static RemoveResult refused(Refusal r) { return {Outcome::Refused, std::move(r)}; }
+    };
+    static inline const QString kNothingDeletedText = QStringLiteral("This Record No Longer Exists");
 
     struct Setup {
         QString formName;   // the form name CheckPrivilege is asked with
@@ -81,7 +112,7 @@ public:
         std::function<void()> onNew;
         std::function<void()> onEdit;
         std::function<SaveResult(bool isEditMode, int selectedCode)> save;
-        std::function<void(int selectedCode)> remove;
+        std::function<RemoveResult(int selectedCode)> remove;
         std::function<bool(int selectedCode)> canDelete;   // before the question; false (told) ends it
         std::function<void()> onReset;   // Cancel, after ClearControls and before the idle state
     };
@@ -103,9 +134,11 @@ public:
     // Cancel: ClearControls, IsEditMode off, SelectedCode 0, the screen's onReset, idle, focus on New.
     void reset();
 
-    // Whether the logged-in user holds the right `letter` on the form (gblnPrivilege is set); a refusal
-    // shows gstrPrivilegeMsg.
+    // Whether the logged-in user holds the right `letter` on the form; a refusal is shown.
     bool allowed(const QString& letter);
+
+    // Shows a refusal: its text with its icon (when it has one), then the focus to its control.
+    static void refuse(const Refusal& refusal);
 
     // The first control of the entry area that takes typing (not a button), in tab order.
     QWidget* firstBox() const;

@@ -1,7 +1,9 @@
 #include "shell/screens/frmSplash.h"
 
 #include "data/DatabaseFiles.h"
+#include "shell/rules/StartupRules.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/BusyWait.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Movie.h"
@@ -36,24 +38,26 @@ frmSplash::~frmSplash() = default;
 
 bool frmSplash::Load() {
     const QString folder = modVaviDizer::ApplicationFolder();
-    // A folder marked read-only is refused whoever runs the program; the lock tells the rest apart: only
-    // a lock held by another process means a running copy, any other failure is the folder's.
-    bool folderWritable = !data::isMarkedReadOnly(folder);
-    if (folderWritable) {
-        m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("VaviDizer.lock")));
-        m_lock->setStaleLockTime(0);   // a running copy holds it for as long as it runs
-        if (m_lock->tryLock(0))
-            return true;
-        folderWritable = m_lock->error() == QLockFile::LockFailedError;
-        m_lock.reset();
-    }
-    if (folderWritable)
-        Messages::information(QStringLiteral("Plenor-VaviDizer Is Already Open"));
-    else
+    // A folder marked read-only is refused whoever runs the program.
+    if (data::isMarkedReadOnly(folder)) {
         Messages::critical(QStringLiteral("Plenor-VaviDizer Cannot Write In Its Folder\r%1\rIt Needs Write "
                                           "Access To That Folder To Start.")
                                .arg(QDir::toNativeSeparators(folder)));
-    return false;
+        return false;
+    }
+    m_lock = std::make_unique<QLockFile>(RunningCopyLockPath(folder));
+    m_lock->setStaleLockTime(0);   // a running copy holds it for as long as it runs
+    if (m_lock->tryLock(0))
+        return true;
+    if (m_lock->error() == QLockFile::LockFailedError) {
+        m_lock.reset();
+        Messages::information(QStringLiteral("Plenor-VaviDizer Is Already Open"));
+        return false;
+    }
+    // The session's runtime folder takes no lock: the second-copy test cannot be made, and a start is
+    // not refused for that.
+    m_lock.reset();
+    return true;
 }
 
 void frmSplash::showEvent(QShowEvent* event) {
@@ -76,7 +80,10 @@ void frmSplash::swfSplash_FSCommand(const QString& command, const QString& args)
 
 void frmSplash::ConnectDatabase() {
     try {
-        modVaviDizer::ConnectDatabase();
+        if (!WaitForTheDatabase(modVaviDizer::gcnnVaviDizer, [] { modVaviDizer::ConnectDatabase(); })) {
+            EndProgram();
+            return;
+        }
     } catch (const data::DbError& e) {
         Messages::critical(e.description());
         EndProgram();

@@ -19,7 +19,8 @@ public:
     ~frmSplash() override;
 
     // The second-copy test, before the window is shown: false (after the message) when another copy of
-    // the program runs from the same folder; nothing else has been touched then.
+    // the program runs on the same database on this computer in this user session; nothing else has
+    // been touched then.
     bool Load();
 
     Movie* swfSplash() const { return m_movie; }

@@ -6,6 +6,7 @@
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/AllotmentGate.h"
 #include "shell/screens/BackgroundArea.h"
+#include "shell/screens/BusyWait.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
@@ -95,11 +96,15 @@ void mdiVaviDizer::buildMenus() {
 }
 
 void mdiVaviDizer::Load() {
-    LogStart(gcnnVaviDizer);
+    // A neighbour's saves hold the start up, never end it; a start log the user chose not to wait for
+    // is left out (nothing reads it).
+    WaitForTheDatabase(gcnnVaviDizer, [] { LogStart(gcnnVaviDizer); });
     const int picture = BackgroundPictureNumber(false, IsSmallScreen());
     m_area->setPicture(picture, ExtractResource(picture, gstrTempPath, QStringLiteral("jpg")));
-    LoadOptions();
-    LoadSchoolTimings();
+    WaitForTheDatabase(gcnnVaviDizer, [this] {
+        LoadOptions();
+        LoadSchoolTimings();
+    });
     try {
         data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
     } catch (const data::DbError&) {

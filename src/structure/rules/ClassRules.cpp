@@ -308,6 +308,10 @@ StoredClasses loadClasses(data::Database& db) {
 ClassRefusal checkClasses(const ClassModel& model) {
     const std::vector<ClassRow>& rows = model.classes;
     const int count = int(rows.size());
+    // The grid holds 99 rows; a longer model comes from another caller.
+    for (int i = 0, named = 0; i < count; ++i)
+        if (rows[size_t(i)].named() && ++named > kMaxClasses)
+            return {QStringLiteral("You Cannot Create More Than 99 Classes"), i, 1};
     for (int i = 0; i < count; ++i)
         for (int j = i + 1; j < count; ++j)
             if (rows[size_t(j)].name == rows[size_t(i)].name ||
@@ -326,8 +330,27 @@ ClassRefusal checkClasses(const ClassModel& model) {
             if (rows[size_t(j)].named() && rows[size_t(j)].order == rows[size_t(i)].order)
                 return {QStringLiteral("Class Order Already Exists"), i, 3};
     }
+    // The grid's boxes bound what a save takes; a caller other than the screen is held to them too. A row
+    // without a code of a class would be the code-0 row, which stands for "none".
+    for (int i = 0; i < count; ++i) {
+        const ClassRow& row = rows[size_t(i)];
+        if (!row.named())
+            continue;
+        if (row.code <= 0)
+            return {data::kSaveRefusedText, i, 1};
+        if (row.name.trimmed().size() > kMaxClassNameLength)
+            return {QStringLiteral("'Class Name' Should Not Exceed 4 Characters"), i, 1};
+        if (row.divisions < 0 || row.divisions > kMaxDivisions)
+            return {QStringLiteral("'No. Of Divisions' Should Not Be Greater Than 99"), i, 2};
+        if (row.order < 0 || row.order > kMaxClasses)
+            return {QStringLiteral("'Class Order' Should Not Be Greater Than 99"), i, 3};
+    }
     if (model.divisions.empty())
         return {QStringLiteral("Enter Class/Division Details"), 0, 1};
+    for (const DivisionRow& d : model.divisions)
+        if (d.name.trimmed().size() > kMaxDivisionNameLength)
+            return {QStringLiteral("'Division Name' Should Not Exceed 3 Characters"),
+                    rowOfClass(model, d.classCode), 2};
     for (const DivisionRow& d : model.divisions)
         if (d.name.trimmed().isEmpty() && d.classCode > 0) {
             const int row = rowOfClass(model, d.classCode);

@@ -14,6 +14,13 @@ class Database;
 
 namespace structure {
 
+// What the screen's grid and boxes take: 99 classes of up to 99 divisions, class names of 4 characters,
+// division names of 3, class orders of two digits.
+inline constexpr int kMaxClasses = 99;
+inline constexpr int kMaxDivisions = 99;
+inline constexpr int kMaxClassNameLength = 4;
+inline constexpr int kMaxDivisionNameLength = 3;
+
 // The default name of division n (1 to 99): A..Z, then AA..AZ, BA..BZ, CA..CU.
 QString DefaultDivisionName(int n);
 

@@ -49,6 +49,13 @@ std::optional<ClassDaysRefusal> saveClasswiseDays(data::Database& db, const std:
             return ClassDaysRefusal{int(i), daysAboveSchoolText()};
     }
     data::Transaction transaction(db);
+    // Days only for classes that exist: one removed by another workstation since the list was read (or a
+    // code that never was a class) is refused as any save naming a vanished master row.
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].classCode <= 0 ||
+            !db.exists(QStringLiteral("SELECT 1 FROM ClassDivisionMaster WHERE ClassCode = ?"),
+                       {rows[i].classCode}))
+            return ClassDaysRefusal{int(i), data::kSaveRefusedText};
     db.execute(QStringLiteral("DELETE FROM ClasswiseNoOfWorkingDays"));
     for (const ClassDays& r : rows)
         db.execute(

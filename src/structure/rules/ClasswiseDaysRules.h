@@ -33,8 +33,9 @@ struct ClassDaysRefusal {
     QString message;
 };
 
-// Checks every row (a number above 0, and not above the school's days) and then replaces the whole table
-// with the rows in one transaction. A refusal names the first row at fault and writes nothing.
+// Checks every row (a number above 0, and not above the school's days; inside the transaction, a class
+// that exists, else the save text of a vanished master row) and then replaces the whole table with the
+// rows in one transaction. A refusal names the first row at fault and writes nothing.
 std::optional<ClassDaysRefusal> saveClasswiseDays(data::Database& db, const std::vector<ClassDays>& rows,
                                                   int schoolDays);
 

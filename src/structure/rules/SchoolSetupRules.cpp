@@ -3,6 +3,8 @@
 #include "data/Database.h"
 #include "shell/rules/modVaviDizer.h"
 
+#include <tuple>
+
 namespace structure {
 
 namespace {
@@ -24,6 +26,8 @@ const QString kMorningAbovePeriods =
 const QString kMorningFixed =
     QStringLiteral("After Performing Auto-Generation, You Cannot Modify 'Periods In Morning Session'");
 const QString kDayTooLong = QStringLiteral("Total Duration Of Minutes Should Not Exceed 1440");
+const QString kPeriodsAboveLimit = QStringLiteral("'Periods Per Day' Should Not Be Greater Than 99");
+const QString kPeriodTooLong = QStringLiteral("'Duration In Minutes' Should Not Be Greater Than 999");
 const QString kTeacherPeriods =
     QStringLiteral("''No.Of Working Periods' In Teacher Master Is Greater Than 'Periods Per Week'\r\n"
                    "This Is Due To The Changes You Make In This Screen\r\n"
@@ -268,6 +272,19 @@ SchoolSaveResult saveSchool(data::Database& db, const SchoolEntry& e, const Scho
         return refused(QStringLiteral("Enter 'No. Of Working Days'"), F::WorkingDays);
     if (perDay < 1)
         return refused(QStringLiteral("Enter 'Periods Per Day'"), F::PeriodsPerDay);
+    // The boxes take no more than the columns hold and two digits of periods; a caller other than the
+    // screen is held to that too, before the period list is sized after the number.
+    for (const auto& [text, limit, label, field] :
+         {std::tuple{&e.schoolName, 100, "School Name", F::SchoolName},
+          std::tuple{&e.address1, 100, "Address1", F::Address1},
+          std::tuple{&e.address2, 100, "Address2", F::Address2},
+          std::tuple{&e.pincode, 15, "PinCode", F::Pincode}})
+        if ((field == F::Pincode ? *text : text->trimmed()).size() > limit)   // the pincode is kept as typed
+            return refused(
+                QStringLiteral("'%1' Should Not Exceed %2 Characters").arg(QLatin1String(label)).arg(limit),
+                field);
+    if (perDay > kMaxPeriodsPerDay)
+        return refused(kPeriodsAboveLimit, F::PeriodsPerDay, QString());
 
     std::optional<PeriodRows> sized;
     if (int(e.periods.size()) != perDay)
@@ -283,6 +300,8 @@ SchoolSaveResult saveSchool(data::Database& db, const SchoolEntry& e, const Scho
         SchoolSaveResult r;
         if (periods[i].minutes <= 0)
             r = refused(QStringLiteral("Enter Period Duration Details"), F::None);
+        else if (periods[i].minutes > kMaxPeriodMinutes)   // the editor takes three digits
+            r = refused(kPeriodTooLong, F::None);
         else if (running >
                  kMinutesPerDay)   // only a changed database gets here: the editor keeps the day short
             r = refused(kDayTooLong, F::None);

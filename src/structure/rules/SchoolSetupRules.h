@@ -16,6 +16,8 @@ namespace structure {
 
 // The most minutes a day's periods may take together.
 inline constexpr int kMinutesPerDay = 1440;
+inline constexpr int kMaxPeriodsPerDay = 99;    // the periods-per-day box takes two digits
+inline constexpr int kMaxPeriodMinutes = 999;   // the minutes editor takes three
 
 // One row of the period grid: a blank row (as the grid holds after a reset) has number 0 and no name;
 // minutes 0 stand for an empty cell.
@@ -85,6 +87,7 @@ enum class SchoolField {
     None,
     SchoolName,
     Address1,
+    Address2,
     State,
     City,
     Pincode,

@@ -229,15 +229,16 @@ std::optional<QString> teacherDeleteRefusal(data::Database& db, int teacherCode,
     return std::nullopt;
 }
 
-std::optional<QString> deleteTeacher(data::Database& db, int teacherCode, const QString& name) {
+TeacherDeletion deleteTeacher(data::Database& db, int teacherCode, const QString& name) {
     if (teacherCode <= 0)
-        return std::nullopt;   // the code-0 row stands for "none" and is never deleted
+        return {};   // the code-0 row stands for "none" and is never deleted
     data::Transaction transaction(db);
     if (auto refusal = teacherDeleteRefusal(db, teacherCode, name))
-        return refusal;
-    db.execute(QStringLiteral("DELETE FROM TeacherMaster WHERE TeacherCode = ?"), {teacherCode});
+        return {false, refusal};
+    const int deleted =
+        db.execute(QStringLiteral("DELETE FROM TeacherMaster WHERE TeacherCode = ?"), {teacherCode});
     transaction.commit();
-    return std::nullopt;
+    return {deleted > 0, std::nullopt};
 }
 
 void renameTeacherInSettings(data::Database& db, int teacherCode, const QString& oldName,

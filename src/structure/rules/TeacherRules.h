@@ -79,9 +79,14 @@ TeacherSaveResult saveTeacher(data::Database& db, bool editing, int code, const 
 // teacher's name.
 std::optional<QString> teacherDeleteRefusal(data::Database& db, int teacherCode, const QString& name);
 
-// Deletes the teacher in one transaction, asking teacherDeleteRefusal again inside it; returns its
-// refusal when a use appeared meanwhile (nothing is deleted then).
-std::optional<QString> deleteTeacher(data::Database& db, int teacherCode, const QString& name);
+// What a delete did: deleted the row; refused it (a use appeared, nothing deleted); or neither, because
+// the row was gone already (or the code stands for none).
+struct TeacherDeletion {
+    bool deleted = false;
+    std::optional<QString> refusal;
+};
+// Deletes the teacher in one transaction, asking teacherDeleteRefusal again inside it.
+TeacherDeletion deleteTeacher(data::Database& db, int teacherCode, const QString& name);
 
 // Carries a teacher's new name into the phase I setting tables, which hold teachers as text. A missing
 // AGP1TeacherDetails is skipped.

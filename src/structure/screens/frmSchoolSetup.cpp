@@ -338,6 +338,8 @@ QWidget* frmSchoolSetup::fieldWidget(SchoolField field) const {
         return txtSchoolName;
     case SchoolField::Address1:
         return txtAddress1;
+    case SchoolField::Address2:
+        return txtAddress2;
     case SchoolField::State:
         return dbcStateName;
     case SchoolField::City:

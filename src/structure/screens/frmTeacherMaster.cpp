@@ -223,7 +223,7 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
     entry.deletedMessageBeforeReset = true;
     entry.save = [this](bool editing, int code) { return save(editing, code); };
     entry.canDelete = [this](int code) { return canDelete(code); };
-    entry.remove = [this](int code) { remove(code); };
+    entry.remove = [this](int code) { return remove(code); };
     entry.onReset = [this] { resetScreen(); };
     m_entry = new shell::EntryController(this, std::move(entry));
 }
@@ -315,10 +315,13 @@ bool frmTeacherMaster::canDelete(int code) {
     return !refusal;
 }
 
-void frmTeacherMaster::remove(int code) {
+shell::EntryController::RemoveResult frmTeacherMaster::remove(int code) {
     // A use that appeared since the question refuses the delete as the checks before it did.
-    if (const std::optional<QString> refusal = deleteTeacher(gcnnVaviDizer, code, txtTeacherName->text()))
-        throw data::DbError(0, *refusal);
+    const TeacherDeletion d = deleteTeacher(gcnnVaviDizer, code, txtTeacherName->text());
+    if (d.refusal)
+        return shell::EntryController::RemoveResult::refused({*d.refusal});
+    return d.deleted ? shell::EntryController::RemoveResult{}
+                     : shell::EntryController::RemoveResult::nothingDone();
 }
 
 void frmTeacherMaster::LoadData() {

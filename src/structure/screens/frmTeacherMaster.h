@@ -41,7 +41,7 @@ private:
     // these are the teacher master's own steps in them.
     shell::EntryController::SaveResult save(bool editing, int code);
     bool canDelete(int code);
-    void remove(int code);
+    shell::EntryController::RemoveResult remove(int code);
     void resetScreen();
 
     void showTeacher(const TeacherRecord& record);

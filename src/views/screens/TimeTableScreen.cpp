@@ -297,20 +297,26 @@ void TimeTableScreen::cmdExport_Click() {
     else if (cboTeacher)
         title2 = QStringLiteral("Teacher Name : ") + cboTeacher->currentText().trimmed();
     QString failure;
+    output::ExportedWorkbook workbook;
     {
         const WaitCursor wait;
         try {
             modVaviDizer::LoadSchoolDetails();
-            output::ExportFlexGridToExcel(
+            workbook = output::ExportFlexGridToExcel(
                 m_grid->grid(),
                 {modVaviDizer::gstrSchoolName, modVaviDizer::gstrSchoolAddress, modVaviDizer::gstrSchoolCity},
                 m_d.exportTitle, title2);
         } catch (const std::exception& e) {
-            failure = output::exportFailureText(e, output::ExportReport::SpreadsheetTextWhenNotOpened);
+            // The views that report under the error icon name the spreadsheet whatever failed.
+            failure = output::exportFailureText(e, m_d.exportFailureIcon == Messages::Icon::Critical
+                                                       ? output::ExportReport::SpreadsheetTextAlways
+                                                       : output::ExportReport::SpreadsheetTextWhenNotWritten);
         }
     }
     if (!failure.isEmpty())
         Messages::show(failure, m_d.exportFailureIcon, Messages::Buttons::Ok, m_d.caption);
+    else if (const QString done = output::exportDoneText(workbook); !done.isEmpty())
+        Messages::information(done, m_d.caption);
 }
 
 void TimeTableScreen::cmdCancel_Click() {
