@@ -16,6 +16,9 @@
 #include "maintenance/screens/frmGetPassword.h"
 #include "masters/screens/MasterScreen.h"
 #include "placement/screens/frmManualPeriodsEntry.h"
+#include "reports/screens/frmrptWorkAllotmentEntryFormat.h"
+#include "reports/screens/frmrptWorkAllotmentNonTalliedclasses.h"
+#include "reports/screens/frmrptWorkAllottmentDetails.h"
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmHelp.h"
 #include "shell/screens/frmOptions.h"
@@ -69,6 +72,10 @@ void RegisterScreens() {
         {QStringLiteral("frmrptAllClassesTT"), &make<views::frmrptAllClassesTT>},
         {QStringLiteral("frmrptAllTeacherTT"), &make<views::frmrptAllTeacherTT>},
         {QStringLiteral("frmrptFreeTeacherTT"), &make<views::frmrptFreeTeacherTT>},
+        {QStringLiteral("frmrptWorkAllotmentNonTalliedclasses"),
+         &make<reports::frmrptWorkAllotmentNonTalliedclasses>},
+        {QStringLiteral("frmrptWorkAllottmentDetails"), &make<reports::frmrptWorkAllottmentDetails>},
+        {QStringLiteral("frmrptWorkAllotmentEntryFormat"), &make<reports::frmrptWorkAllotmentEntryFormat>},
         {QStringLiteral("frmSubstituteAllotment"), &make<substitution::frmSubstituteAllotment>},
         {QStringLiteral("frmFileBackupRestore"), &make<maintenance::frmFileBackupRestore>},
     };

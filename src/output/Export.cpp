@@ -1,7 +1,7 @@
 #include "output/Export.h"
 
 #include "data/Database.h"
-#include "output/DesktopOpen.h"
+#include "output/WorkbookWriter.h"
 #include "shell/rules/modVaviDizer.h"
 
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <cmath>
 #include <map>
 #include <vector>
-#include <xlsxwriter.h>
 
 namespace output {
 
@@ -81,128 +80,15 @@ double columnWidthFor(const QString& text) {
     return std::min(255.0, std::round((px - 5) / 7.0 * 100) / 100);
 }
 
-namespace {
-
-[[noreturn]] void notWritten(const QString& description) { throw ExportError(description); }
-
-// A new name in the folder, made from the titles so that the user knows the workbook again.
-QString newWorkbookPath(const QString& folder, const QString& Title1, const QString& Title2) {
-    QString base = Title2.trimmed().isEmpty() ? Title1 : Title1 + QStringLiteral(" - ") + Title2;
-    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 ()_.-]")), QStringLiteral(" "));
-    base = base.simplified().left(80).trimmed();
-    while (base.endsWith(QLatin1Char('.')))
-        base.chop(1);
-    if (base.isEmpty())
-        base = QStringLiteral("Export");
-    const QDir dir(folder);
-    QString path = dir.filePath(base + QStringLiteral(".xlsx"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(QStringLiteral("%1 (%2).xlsx").arg(base).arg(n));
-    return path;
-}
-
-// The workbook being built; freed without writing anything when the export stops half-way.
-class Workbook {
-public:
-    explicit Workbook(const QString& path) : m_name(QFile::encodeName(path)) {
-        m_book = workbook_new(m_name.constData());
-        if (!m_book)
-            notWritten(QStringLiteral("The workbook could not be created."));
-        m_sheet = workbook_add_worksheet(m_book, nullptr);
-        if (!m_sheet)
-            notWritten(QStringLiteral("The worksheet could not be created."));
-    }
-    ~Workbook() {
-        if (m_book)
-            lxw_workbook_free(m_book);
-    }
-    Workbook(const Workbook&) = delete;
-    Workbook& operator=(const Workbook&) = delete;
-
-    // Every cell of the export is text ("05" stays "05", "=1+1" is no formula); the rest of its look
-    // depends on where it stands.
-    struct Look {
-        bool centre = false;   // horizontally
-        bool middle = false;   // vertically
-        bool wrap = false;
-        bool border = false;
-        auto key() const { return int(centre) | int(middle) << 1 | int(wrap) << 2 | int(border) << 3; }
-    };
-
-    void write(int row, int col, const QString& text, Look look) {
-        check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), text.toUtf8().constData(),
-                                     format(look)));
-    }
-
-    void merge(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text, Look look) {
-        if (firstRow == lastRow && firstCol == lastCol) {
-            write(firstRow, firstCol, text, look);
-            return;
-        }
-        check(worksheet_merge_range(m_sheet, lxw_row_t(firstRow), lxw_col_t(firstCol), lxw_row_t(lastRow),
-                                    lxw_col_t(lastCol), text.toUtf8().constData(), format(look)));
-    }
-
-    void setWidth(int col, double width) {
-        check(worksheet_set_column(m_sheet, lxw_col_t(col), lxw_col_t(col), width, nullptr));
-    }
-
-    // Writes the file; on a failure nothing of it is left behind.
-    void close(const QString& path) {
-        lxw_workbook* book = m_book;
-        m_book = nullptr;
-        const lxw_error rc = workbook_close(book);
-        if (rc != LXW_NO_ERROR) {
-            QFile::remove(path);
-            notWritten(QStringLiteral("The workbook %1 could not be written: %2")
-                           .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(rc))));
-        }
-    }
-
-private:
-    void check(lxw_error rc) {
-        if (rc != LXW_NO_ERROR)
-            notWritten(QStringLiteral("The worksheet could not be filled: %1")
-                           .arg(QString::fromUtf8(lxw_strerror(rc))));
-    }
-
-    lxw_format* format(Look look) {
-        lxw_format*& f = m_formats[look.key()];
-        if (!f) {
-            f = workbook_add_format(m_book);
-            format_set_num_format_index(f, 49);   // the built-in text format, "@"
-            if (look.centre)
-                format_set_align(f, LXW_ALIGN_CENTER);
-            if (look.middle)
-                format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
-            if (look.wrap)
-                format_set_text_wrap(f);
-            if (look.border)
-                format_set_border(f, LXW_BORDER_THIN);
-        }
-        return f;
-    }
-
-    QByteArray m_name;
-    lxw_workbook* m_book = nullptr;
-    lxw_worksheet* m_sheet = nullptr;
-    std::map<int, lxw_format*> m_formats;
-};
-
-}   // namespace
-
 ExportedWorkbook ExportFlexGridToExcel(const shell::WeekGrid& grid, const SchoolHeading& heading,
                                        const QString& Title1, const QString& Title2) {
     const int lastRow = grid.rowCount() - 1;
     const int lastCol = grid.columnCount() - 1;
     if (lastCol < 0)
-        notWritten(QStringLiteral("The grid has no column to export."));
+        workbookNotWritten(QStringLiteral("The grid has no column to export."));
 
-    const QString folder = exportsFolder();
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        notWritten(QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)));
-    const QString path = newWorkbookPath(folder, Title1, Title2);
-    Workbook book(path);
+    const QString path = newExportPath(Title1, Title2);
+    WorkbookWriter book(path);
 
     // Sheet rows and columns count from 0 here: the school's name stands in row 0, the grid from row 5.
     constexpr int top = 5;
@@ -212,7 +98,7 @@ ExportedWorkbook ExportFlexGridToExcel(const shell::WeekGrid& grid, const School
 
     // The first column holds the names (never wrapped, middled); every other one is wrapped and centred.
     const auto lookOf = [](int col) {
-        return Workbook::Look{.centre = col > 0, .middle = col == 0, .wrap = col > 0, .border = true};
+        return WorkbookWriter::Look{.centre = col > 0, .middle = col == 0, .wrap = col > 0, .border = true};
     };
     // The grid's cells; column widths fitted to them, not to the titles above.
     std::vector<double> widths(size_t(lastCol) + 1, 0.0);
@@ -232,8 +118,7 @@ ExportedWorkbook ExportFlexGridToExcel(const shell::WeekGrid& grid, const School
         book.merge(top + s.row, s.column, top + s.row + s.rows - 1, s.column + s.columns - 1,
                    grid.text(s.row, s.column).trimmed(), lookOf(s.column));
 
-    book.close(path);
-    return {path, openWithDesktop(path)};
+    return {path, book.closeAndOpen(path)};
 }
 
 }   // namespace output

@@ -4,6 +4,7 @@
 #include "output/Report.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/ReportPreview.h"
+#include "support/PdfText.h"
 #include "support/TestDatabase.h"
 
 #include "support/ScreenTest.h"
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 using namespace output;
+using testing::nonEmptyLines;
+using testing::pdfPages;
 
 namespace {
 
@@ -28,30 +31,6 @@ data::Rows makeRows(const QStringList& columns, const QList<QVariantList>& value
     return rows;
 }
 
-QString run(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qFatal("pdftotext failed: %s", p.readAllStandardError().constData());
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The text of each page, as pdftotext reads it with the layout kept.
-QStringList pdfPages(const QString& pdf) {
-    QStringList pages = run({QStringLiteral("-layout"), pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-QStringList nonEmptyLines(const QString& page) {
-    QStringList lines;
-    for (const QString& l : page.split(QLatin1Char('\n')))
-        if (!l.trimmed().isEmpty())
-            lines << l;
-    return lines;
-}
-
 struct Word {
     QString text;
     double xMin, yMin, xMax, yMax;   // points
@@ -59,8 +38,9 @@ struct Word {
 
 // Every word of the first page with its box.
 QList<Word> pdfWords(const QString& pdf) {
-    const QString html = run({QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString html =
+        testing::runPdfToText({QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                               QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     QList<Word> words;
     QXmlStreamReader xml(html);
     while (!xml.atEnd()) {

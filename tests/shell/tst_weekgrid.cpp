@@ -61,6 +61,9 @@ private Q_SLOTS:
     void onePeriodPerDay();
     void list();
     void listOfFormat();
+    void listOfFormatSigns_data();
+    void listOfFormatSigns();
+    void headerlessList();
     void spans();
     void outsideTheGrid();
     void viewShowsTheModel();
@@ -214,6 +217,53 @@ void tst_WeekGrid::listOfFormat() {
     QCOMPARE(g.column(2).align, CellAlign::Left);
     QCOMPARE(g.column(1).widthText, QString("Allotted "));
     QCOMPARE(g.dataRows(), 0);
+}
+
+// Every sign of a format text: ">" aligns right too, the padding widens the column.
+void tst_WeekGrid::listOfFormatSigns_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("widthTexts");
+    QTest::addColumn<QList<int>>("aligns");
+    const int l = int(CellAlign::Left), c = int(CellAlign::Center), r = int(CellAlign::Right);
+    QTest::newRow("signs and padding")
+        << "Sl.No. |^Class  Name    |<Division|>Periods  "
+        << QStringList{"Sl.No. ", "Class  Name    ", "Division", "Periods  "}
+        << QStringList{"Sl.No. ", "Class  Name    ", "Division", "Periods  "} << QList<int>{l, c, l, r};
+    QTest::newRow("one column") << "^Teacher Name" << QStringList{"Teacher Name"}
+                                << QStringList{"Teacher Name"} << QList<int>{c};
+    QTest::newRow("empty caption between")
+        << "A||>B" << QStringList{"A", "", "B"} << QStringList{"A", "", "B"} << QList<int>{l, l, r};
+}
+
+void tst_WeekGrid::listOfFormatSigns() {
+    QFETCH(QString, format);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, widthTexts);
+    QFETCH(QList<int>, aligns);
+    const WeekGrid g = WeekGrid::listOfFormat(format);
+    QCOMPARE(g.shape(), WeekGrid::Shape::List);
+    QCOMPARE(g.headerRows(), 1);
+    QCOMPARE(rowTexts(g, 0), captions);
+    for (int col = 0; col < g.columnCount(); ++col) {
+        QCOMPARE(g.column(col).widthText, widthTexts[col]);
+        QCOMPARE(int(g.column(col).align), aligns[col]);
+    }
+}
+
+void tst_WeekGrid::headerlessList() {
+    WeekGrid g = WeekGrid::headerless(3);
+    QCOMPARE(g.rowCount(), 0);
+    QCOMPARE(g.columnCount(), 3);
+    // Its columns are there before any row is.
+    g.column(2) = {CellAlign::Right, "Periods Alloted  "};
+    QCOMPARE(g.column(2).widthText, QString("Periods Alloted  "));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.column(3));
+    QCOMPARE(g.addRow(), 0);
+    QVERIFY(!g.isHeader(0, 0));
+    g.addRow();
+    g.addSpan({1, 0, 1, 3});
+    QCOMPARE(g.dataRows(), 2);
 }
 
 // A lesson over two periods is one merged block; blocks never overlap and never leave the grid.

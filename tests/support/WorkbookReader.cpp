@@ -29,8 +29,11 @@ Workbook::Workbook(const QString& path) {
         if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QLatin1String("t"))
             strings << ss.readElementText();
 
-    // A border counts when all four edges are thin.
+    // A border counts when all four edges are thin; a font is bold or not; a fill has its colour.
     QList<int> borders;
+    QList<bool> bolds;
+    QStringList fills;
+    bool inFonts = false, inFills = false;
     QXmlStreamReader st(unzipPart(path, "xl/styles.xml"));
     bool inXfs = false;
     while (!st.atEnd()) {
@@ -40,12 +43,26 @@ Workbook::Workbook(const QString& path) {
         if (st.isStartElement() && st.attributes().value("style") == QLatin1String("thin") &&
             QStringList{"left", "right", "top", "bottom"}.contains(st.name().toString()))
             ++borders.last();
+        if (st.name() == QLatin1String("fonts"))
+            inFonts = st.isStartElement();
+        if (st.name() == QLatin1String("fills"))
+            inFills = st.isStartElement();
+        if (inFonts && st.isStartElement() && st.name() == QLatin1String("font"))
+            bolds << false;
+        if (inFonts && st.isStartElement() && st.name() == QLatin1String("b"))
+            bolds.last() = true;
+        if (inFills && st.isStartElement() && st.name() == QLatin1String("fill"))
+            fills << QString();
+        if (inFills && st.isStartElement() && st.name() == QLatin1String("fgColor"))
+            fills.last() = st.attributes().value("rgb").toString();
         if (st.name() == QLatin1String("cellXfs"))
             inXfs = st.isStartElement();
         if (inXfs && st.isStartElement() && st.name() == QLatin1String("xf")) {
             Style s;
             s.numFmtId = st.attributes().value("numFmtId").toInt();
             s.border = borders.value(st.attributes().value("borderId").toInt()) == 4;
+            s.bold = bolds.value(st.attributes().value("fontId").toInt());
+            s.fill = fills.value(st.attributes().value("fillId").toInt());
             styles << s;
         }
         if (inXfs && st.isStartElement() && st.name() == QLatin1String("alignment")) {

@@ -21,6 +21,8 @@ struct Style {
     bool border = false;
     QString horizontal, vertical;
     bool wrap = false;
+    bool bold = false;
+    QString fill;   // the fill's colour as the sheet holds it ("FFC7F1C0"), empty for none
 };
 
 struct Cell {

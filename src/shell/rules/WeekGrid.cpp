@@ -63,7 +63,10 @@ WeekGrid WeekGrid::listOfFormat(const QString& format) {
         CellAlign align = CellAlign::Left;
         if (caption.startsWith(QLatin1Char('^')))
             align = CellAlign::Center;
-        if (caption.startsWith(QLatin1Char('^')) || caption.startsWith(QLatin1Char('<')))
+        else if (caption.startsWith(QLatin1Char('>')))
+            align = CellAlign::Right;
+        if (caption.startsWith(QLatin1Char('^')) || caption.startsWith(QLatin1Char('<')) ||
+            caption.startsWith(QLatin1Char('>')))
             caption.remove(0, 1);
         captions << caption;
         aligns.push_back(align);
@@ -72,6 +75,10 @@ WeekGrid WeekGrid::listOfFormat(const QString& format) {
     for (size_t c = 0; c < aligns.size(); ++c)
         g.column(int(c)).align = aligns[c];
     return g;
+}
+
+WeekGrid WeekGrid::headerless(int columns) {
+    return WeekGrid(Shape::List, Week{}, std::max(0, columns), 0, 0);
 }
 
 int WeekGrid::addRow() {
@@ -97,12 +104,14 @@ GridCell& WeekGrid::cell(int row, int column) {
 }
 
 const GridColumn& WeekGrid::column(int column) const {
-    checkCell(0, column);
+    if (column < 0 || column >= columnCount())
+        throw std::out_of_range("WeekGrid: no column " + std::to_string(column));
     return m_columns[size_t(column)];
 }
 
 GridColumn& WeekGrid::column(int column) {
-    checkCell(0, column);
+    if (column < 0 || column >= columnCount())
+        throw std::out_of_range("WeekGrid: no column " + std::to_string(column));
     return m_columns[size_t(column)];
 }
 

@@ -95,9 +95,11 @@ public:
     // A list: one header row of captions, no data row yet.
     static WeekGrid list(const QStringList& headers);
     // A list whose header is one format text: "|" between the columns, a leading "<" marks a left-aligned,
-    // "^" a centred column (the default: left); each caption with its trailing blanks is the column's
-    // width text.
+    // "^" a centred, ">" a right-aligned column (the default: left); each caption with its trailing blanks
+    // is the column's width text. "Sl.No. |^Class  Name   |>Periods  "
     static WeekGrid listOfFormat(const QString& format);
+    // A list without a header row (grids whose blocks write their own captions), no row yet.
+    static WeekGrid headerless(int columns);
 
     Shape shape() const { return m_shape; }
     const Week& week() const { return m_week; }

@@ -1,0 +1,131 @@
+#include "reports/screens/RegisterScreen.h"
+
+#include "reports/rules/RegisterGrid.h"
+#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/Guard.h"
+#include "shell/screens/ReportPreview.h"
+#include "shell/screens/WaitCursor.h"
+#include "shell/screens/WeekGridView.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace reports {
+
+namespace {
+
+// How refuse() stops a step; caught by the step that called the hook.
+struct Refused {
+    QString text;
+};
+
+}   // namespace
+
+RegisterScreen::RegisterScreen(const RegisterDescription& description, QWidget* parent)
+    : ChildScreen(description.formName, description.caption, description.helpNumber, parent),
+      m_d(description) {
+    setFixedSize(twips(m_d.widthTwips), twips(m_d.heightTwips));
+    setRefusesClose(m_d.refusesClose);
+    auto* layout = new QVBoxLayout(this);
+
+    m_choices = new QWidget(this);
+    m_choices->setObjectName(QStringLiteral("fraChoices"));
+    layout->addWidget(m_choices);
+
+    m_grid = new shell::WeekGridView(this);
+    m_grid->setObjectName(QStringLiteral("msgDetails"));
+    m_grid->setFitToWidth(true);
+    layout->addWidget(m_grid, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cmdView = addButton(QStringLiteral("cmdView"), QStringLiteral("&View"), this);
+    cmdCancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    cmdPrint = addButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), this);
+    cmdExit = addButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
+    for (QPushButton* b : {cmdView, cmdCancel, cmdPrint, cmdExit})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    shell::ConnectGuarded(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });
+    shell::ConnectGuarded(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    shell::ConnectGuarded(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    shell::ConnectGuarded(cmdExit, &QPushButton::clicked, this, [this] { exitScreen(); });
+
+    clearView();
+}
+
+void RegisterScreen::refuse(const QString& text) { throw Refused{text}; }
+
+void RegisterScreen::clearView() {
+    m_grid->setGrid(m_d.emptyGrid ? m_d.emptyGrid() : shell::WeekGrid::headerless(1));
+    cmdPrint->setEnabled(false);
+}
+
+void RegisterScreen::showGrid(const shell::WeekGrid& grid) {
+    m_grid->setGrid(grid);
+    cmdPrint->setEnabled(m_d.printWithoutLines || hasLines(grid));
+}
+
+void RegisterScreen::cmdView_Click() {
+    std::optional<shell::WeekGrid> shown;
+    try {
+        const shell::WaitCursor wait;
+        shown = view();
+    } catch (const Refused& r) {
+        Messages::information(r.text);
+        return;
+    } catch (const std::exception& e) {
+        // Whatever the grid held before no longer stands for the database: it goes, with Print.
+        clearView();
+        Messages::critical(shell::FailureText(e));
+        return;
+    }
+    showGrid(*shown);
+    if (!hasLines(*shown) && !m_d.nothingFoundText.isEmpty())
+        Messages::information(m_d.nothingFoundText);
+    if (cmdPrint->isEnabled())
+        cmdPrint->setFocus();
+}
+
+void RegisterScreen::cmdPrint_Click() {
+    try {
+        const shell::WaitCursor wait;
+        Printout p = print();
+        // The heading lines as the school's row holds them now, read for this print.
+        modVaviDizer::LoadSchoolDetails();
+        output::SetReportHeading(
+            p.report,
+            {modVaviDizer::gstrSchoolName, modVaviDizer::gstrSchoolAddress, modVaviDizer::gstrSchoolCity},
+            p.heading, p.subHeading);
+        output::showPreview(p.report, this);
+    } catch (const Refused& r) {
+        Messages::information(r.text);
+    } catch (const std::exception& e) {
+        Messages::show(shell::FailureText(e), m_d.printFailureIcon);
+    }
+}
+
+QWidget* RegisterScreen::cancel() {
+    modVaviDizer::ClearControls(this);
+    return cmdView;
+}
+
+void RegisterScreen::cmdCancel_Click() {
+    QWidget* next = cancel();
+    clearView();
+    if (next)
+        next->setFocus();
+}
+
+bool RegisterScreen::previewKey(QWidget* target, QKeyEvent* event) {
+    if (!m_d.enterMovesFocus && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        return false;
+    return ChildScreen::previewKey(target, event);
+}
+
+}   // namespace reports

@@ -1,0 +1,157 @@
+// The register-screen pattern as a user meets it on a register with nothing to choose (the classes whose
+// allotment does not tally): View fills the grid and enables Print, Print previews the layout with its
+// heading, Cancel empties, failures are shown with their description, F1, Enter and Esc.
+
+#include "reports/RegisterFixture.h"
+
+#include "reports/screens/RegisterScreen.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/ReportPreview.h"
+#include "shell/screens/WeekGridView.h"
+#include "support/ScreenDriver.h"
+#include "support/ScreenTest.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace registerfixture;
+using Messages::Icon;
+
+namespace {
+
+const QString kForm = QStringLiteral("frmrptWorkAllotmentNonTalliedclasses");
+
+QStringList shownLines(const testing::ScreenDriver& w) {
+    return gridLines(w.child<shell::WeekGridView>("msgDetails")->grid(), 1);
+}
+
+bool printEnabled(const testing::ScreenDriver& w) { return w.button("cmdPrint")->isEnabled(); }
+
+}   // namespace
+
+class tst_RegisterScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void viewPrintCancel();
+    void viewFindsNothing();
+    void failuresShowTheirDescription_data();
+    void failuresShowTheirDescription();
+    void keys();
+};
+
+void tst_RegisterScreen::viewPrintCancel() {
+    testing::TestDatabase t;
+    buildSchool(t);
+    t.addAllotment(1, 1, 1, 1, 42);
+    testing::ScreenDriver w(kForm);
+    QVERIFY(w.screen());
+    QCOMPARE(w.screen()->windowTitle(), QString("Work Allotment Non Tallied Classes"));
+    QVERIFY(!printEnabled(w));
+    QCOMPARE(shownLines(w), QStringList({"|||"}));
+
+    w.click("cmdView");
+    QCOMPARE(shownLines(w), QStringList({"1|9|A|40", "2|10|A|-2", "3|10|B|40", "4|XI|A|40", "|||"}));
+    QVERIFY(printEnabled(w));
+    QCOMPARE(w.focusedName(), QString("cmdPrint"));
+
+    // Print reads afresh: a change made after View is on the paper.
+    t.addAllotment(2, 2, 1, 2, 40);
+    output::PreviewRecorder recorder;
+    w.key(Qt::Key_P, Qt::AltModifier);   // an access key presses its button a moment later
+    QTRY_COMPARE(recorder.shown.size(), size_t(1));
+    output::Report r = recorder.shown.front();
+    QCOMPARE(r.layoutName, QString("drWorkAllotmentNonTalliedClasses"));
+    QCOMPARE(r.control("Section4", "lblCompanyName").text, QString("Test School"));
+    QCOMPARE(r.control("Section4", "lblCityPincodeState").text, QString("Kochi,Kerala-400001"));
+    QCOMPARE(r.control("Section4", "lblReportHeading").text,
+             QString("Work Allotment Non Tallied Classes List"));
+    QCOMPARE(r.control("Section4", "lblSubHeading").text, QString());
+    QCOMPARE(r.rows.size(), size_t(3));
+
+    w.key(Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(shownLines(w), QStringList({"|||"}));
+    QVERIFY(!printEnabled(w));
+    QCOMPARE(w.focusedName(), QString("cmdView"));
+}
+
+void tst_RegisterScreen::viewFindsNothing() {
+    testing::TestDatabase t;
+    buildSchool(t);
+    for (auto [c, d] : {std::pair{1, 1}, {1, 2}, {2, 1}, {3, 1}})
+        t.addAllotment(1, c, d, 1, 40);
+    testing::ScreenDriver w(kForm);
+    Messages::Script script;
+    script.ok();
+    w.click("cmdView");
+    QCOMPARE(script.texts(), QStringList({"No Record Exists"}));
+    QCOMPARE(script.shown.front().icon, Icon::Information);
+    QCOMPARE(shownLines(w), QStringList({"|||"}));
+    QVERIFY(!printEnabled(w));
+}
+
+// A table that cannot be read: View shows why and leaves nothing behind it; Print says why in a plain
+// box (this register's own way) and the screen goes on.
+void tst_RegisterScreen::failuresShowTheirDescription_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("View") << "cmdView" << int(Icon::Critical);
+    QTest::newRow("Print") << "cmdPrint" << int(Icon::None);
+}
+
+void tst_RegisterScreen::failuresShowTheirDescription() {
+    QFETCH(QString, button);
+    QFETCH(int, icon);
+    testing::TestDatabase t;
+    buildSchool(t);
+    testing::ScreenDriver w(kForm);
+    w.click("cmdView");
+    QVERIFY(printEnabled(w));
+    t.db().execute("ALTER TABLE WorkAllotmentEntry RENAME TO WorkAllotmentEntryGone");
+    Messages::Script script;
+    script.ok();
+    output::PreviewRecorder recorder;
+    w.click(button);
+    QCOMPARE(script.shown.size(), 1);
+    QVERIFY2(script.last().contains("WorkAllotmentEntry"), qPrintable(script.last()));
+    QCOMPARE(int(script.shown.front().icon), icon);
+    QVERIFY(recorder.shown.empty());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    if (button == "cmdView") {
+        QCOMPARE(shownLines(w), QStringList({"|||"}));
+        QVERIFY(!printEnabled(w));
+    } else {
+        QCOMPARE(shownLines(w).size(), 5);
+        QVERIFY(printEnabled(w));
+    }
+}
+
+// F1 opens help at the register's number; Enter stays where it is on this register; Esc asks.
+void tst_RegisterScreen::keys() {
+    testing::TestDatabase t;
+    buildSchool(t);
+    testing::ScreenDriver w(kForm);
+    w.button("cmdView")->setFocus();
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focusedName(), QString("cmdView"));
+    w.key(Qt::Key_F1);
+    QVERIFY(modVaviDizer::FindForm("frmHelp"));
+    QCOMPARE(modVaviDizer::FindForm("frmHelp")->findChild<QLabel*>("lblName")->text(),
+             QString("Work Allotment Non Tallied Classes"));
+    modVaviDizer::FindForm("frmHelp")->unloadScreen();
+
+    modVaviDizer::gblnConfirmExit = true;
+    Messages::Script script;
+    script.answer(Messages::Answer::No);
+    w.button("cmdView")->setFocus();
+    w.key(Qt::Key_Escape);
+    QCOMPARE(script.texts(), QStringList({"Do You Want To Exit Work Allotment Non Tallied Classes ?"}));
+    QVERIFY(modVaviDizer::FindForm(kForm));
+    script.answer(Messages::Answer::Yes);
+    w.key(Qt::Key_Escape);
+    QVERIFY(!modVaviDizer::FindForm(kForm));
+}
+
+VD_TEST_MAIN(tst_RegisterScreen)
+#include "tst_registerscreen.moc"
