@@ -31,7 +31,7 @@ Fields
 
 Buttons
 - New: opens the entry box and empties the search box. Type the name and press Save.
-- Edit and Delete: first click a row of the list and answer Yes to "Do You Want To Edit/Delete ?". Edit opens the box for changing the name; Delete asks once more before it deletes.
+- Edit and Delete: first choose a row of the list (click it, or move to it with the arrow keys and press Enter or Space) and answer Yes to "Do You Want To Edit/Delete ?". Edit opens the box for changing the name; Delete asks once more before it deletes.
 - Save: stores the name without spaces around it ("State Name Saved" or "State Name Updated").
 - Cancel: empties the boxes and goes back to the start.
 - Exit (or Esc) closes the screen; when the option "Display Message To Confirm Exit" is on (Utilities, Options) it asks "Do You Want To Exit ... ?" first.
@@ -53,7 +53,7 @@ Fields
 
 Buttons
 - New: opens the entry boxes; choose the state, type the city and press Save ("Record Saved").
-- Edit and Delete: click a row of the list and answer Yes to "Do You Want To Edit/Delete ?". Edit may change the name and also move the city to another state ("Record Updated"). Delete asks "Do You Want To Delete This City Name ?".
+- Edit and Delete: choose a row of the list (click it, or move to it with the arrow keys and press Enter or Space) and answer Yes to "Do You Want To Edit/Delete ?". Edit may change the name and also move the city to another state ("Record Updated"). Delete asks "Do You Want To Delete This City Name ?".
 - Cancel: empties the boxes and goes back to the start.
 - Exit (or Esc) closes the screen; when the option "Display Message To Confirm Exit" is on (Utilities, Options) it asks "Do You Want To Exit ... ?" first.
 
@@ -73,7 +73,7 @@ Fields
 
 Buttons
 - New: opens the entry box and empties the search box. Type the name and press Save.
-- Edit and Delete: first click a row of the list and answer Yes to "Do You Want To Edit/Delete ?". Edit opens the box for changing the name; Delete asks once more before it deletes.
+- Edit and Delete: first choose a row of the list (click it, or move to it with the arrow keys and press Enter or Space) and answer Yes to "Do You Want To Edit/Delete ?". Edit opens the box for changing the name; Delete asks once more before it deletes.
 - Save: stores the name without spaces around it ("Record Saved" or "Record Updated").
 - Cancel: empties the boxes and goes back to the start.
 - Exit (or Esc) closes the screen; when the option "Display Message To Confirm Exit" is on (Utilities, Options) it asks "Do You Want To Exit ... ?" first.
@@ -140,8 +140,8 @@ Both boxes take letters, digits, spaces and the signs + , - . /
 - Subject Name under Search: type any part of a subject name to narrow the list (the short name is not searched).
 
 Buttons
-- New: opens the entry boxes and empties the search box; type both names and press Save ("Record Saved").
-- Edit and Delete: click a row and answer Yes to "Do You Want To Edit/Delete ?". Edit changes the names ("Subject Name Updated"); Delete asks "Do You Want To Delete This Subject Name ?".
+- New: opens the entry boxes and empties the search box; type both names and press Save ("Subject Name Saved").
+- Edit and Delete: choose a row (click it, or move to it with the arrow keys and press Enter or Space) and answer Yes to "Do You Want To Edit/Delete ?". Edit changes the names ("Subject Name Updated"); Delete asks "Do You Want To Delete This Subject Name ?".
 - Cancel empties the boxes; Exit (or Esc) closes the screen; when the option "Display Message To Confirm Exit" is on (Utilities, Options) it asks "Do You Want To Exit ... ?" first.
 
 Rules
@@ -160,7 +160,7 @@ Fields
 
 Buttons
 - New: opens the entry box and empties the search box. Type the name and press Save.
-- Edit and Delete: first click a row of the list and answer Yes to "Do You Want To Edit/Delete ?". Edit opens the box for changing the name; Delete asks once more before it deletes.
+- Edit and Delete: first choose a row of the list (click it, or move to it with the arrow keys and press Enter or Space) and answer Yes to "Do You Want To Edit/Delete ?". Edit opens the box for changing the name; Delete asks once more before it deletes.
 - Save: stores the name without spaces around it ("Record Saved" or "Record Updated").
 - Cancel: empties the boxes and goes back to the start.
 - Exit (or Esc) closes the screen; when the option "Display Message To Confirm Exit" is on (Utilities, Options) it asks "Do You Want To Exit ... ?" first.
@@ -176,7 +176,7 @@ Keys: Enter moves to the next box, Esc works as the Exit button and F1 opens thi
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (8, 'Teacher Master', 'The Teacher Master keeps the school''s teachers: name, short name, personal details and, above all, the number of periods each teacher works in a week.
 
 Fields
-- Teacher Name*: the salutation (list) and the name (up to 100 characters). The name must be unique, whatever the capitals.
+- Teacher Name*: the salutation (list) and the name (up to 100 characters); the button beside the name opens the Salutation Master, for a salutation not listed yet. The name must be unique, whatever the capitals.
 - Teachers Short Name*: up to 3 characters, unique; the time tables show teachers by it.
 - Father/Spouse Name, Address1, Address2, PinCode, Telephone, Qualification.
 - State Name and City Name: the state only narrows the city list; the buttons beside them open the State Master and the City Master.
@@ -203,7 +203,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (9
 The grid shows one block per teacher: a row with the teacher''s name and "Periods/Week" (his or her periods against the periods of the school week), then empty rows under the columns Class, Division, Subject, No Of Periods, Combined Subject, Combined Class, Combined Teacher and Class Teacher.
 
 - Print With Demo Teacher Details: when ticked (as it is when the screen opens), a sample block for "Sample Teacher I" comes first, filled in to show how the rows are meant to be filled.
-- Export writes the sheet to a new spreadsheet workbook in the folder "VaviDizer Exports" of your documents folder and opens it, so that you can print it or keep it.
+- Export writes the sheet to a new spreadsheet workbook in the folder "VaviDizer Exports" of your documents folder and opens it (where no program opens it, a message says where it is saved), so that you can print it or keep it.
 - Cancel sets the screen back to its start; Exit (or Esc) closes it.
 
 The screen only reads the teachers and the school''s week; it writes nothing.
@@ -420,7 +420,7 @@ Keys: Enter moves to the next box, Esc works as the Exit button and F1 opens thi
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (21, 'Teacher Time Table', 'Teacher Time Table shows the week of one teacher: one row per working day, one column per period.
 
 - Teacher Name: choose the teacher; the grid fills at once. A filled cell shows the class and division and the short name of the subject taught then; an empty cell is a free period.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it; it is enabled once the grid shows at least one placed period.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period.
 - Cancel empties the choice and the grid; Exit (or Esc) closes the screen.
 
 The periods come from the time table as the generation phases and the Manual Periods Entry placed them. The screen writes nothing.
@@ -430,7 +430,7 @@ F1 opens this help.', 'Reports');
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (22, 'Class Time Table', 'Class Time Table shows the week of one class-division: one row per working day, one column per period.
 
 - Class Name, then Division Name: the grid fills when the division is chosen. A filled cell shows the short name of the subject placed then (Subject Master, Short Name).
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it; it is enabled once the grid shows at least one placed period.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period.
 - Cancel empties the choices and the grid; Exit (or Esc) closes the screen.
 
 A shorter last working day shows only its own periods. The screen writes nothing.
@@ -440,7 +440,7 @@ F1 opens this help.', 'Reports');
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (23, 'Class Teacher Time Table', 'Class Teacher Time Table (menu "Class - Teacher Time Table") shows the week of one class-division with its teachers: one row per working day, one column per period.
 
 - Class Name, then Division Name: the grid fills when the division is chosen. A filled cell shows the subject''s short name and the teacher''s short name.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it; it is enabled once the grid shows at least one placed period.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period.
 - Cancel empties the choices and the grid; Exit (or Esc) closes the screen.
 
 It is the view to hand to a class teacher or to put up in the classroom. The screen writes nothing.
@@ -451,7 +451,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (2
 
 - Sort By: choose TeacherName or SeniorityNo; the grid fills in that order.
 - A filled cell shows the class and division that the teacher teaches then.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it; it is enabled once the grid shows at least one placed period. The workbook keeps the days as merged headings over their periods.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period. The workbook keeps the days as merged headings over their periods.
 - Cancel empties the grid; Exit (or Esc) closes the screen.
 
 F1 opens this help.', 'Reports');
@@ -459,7 +459,7 @@ F1 opens this help.', 'Reports');
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (25, 'All Classes Time Table', 'All Classes Time Table (menu "All Class Time Table") shows the whole week of every class-division in one grid: one row per class-division, one column per working day and period.
 
 - View fills the grid. A filled cell shows the short name of the subject placed then.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it; it is enabled once the grid shows at least one placed period. The workbook keeps the days as merged headings over their periods.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period. The workbook keeps the days as merged headings over their periods.
 - Cancel empties the grid; Exit (or Esc) closes the screen.
 
 F1 opens this help.', 'Reports');
@@ -468,7 +468,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (2
 
 - Sort By: choose TeacherName or SeniorityNo; the grid fills in that order.
 - A cell with "*" is a free period (the legend " * - Free Periods" below the grid); an empty cell means the teacher teaches then.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it; it is enabled once the grid shows at least one placed period.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period.
 - Cancel empties the grid; Exit (or Esc) closes the screen.
 
 Useful when looking for a substitute or a free teacher for an extra lesson (see also Free Period Teacher List).
@@ -579,7 +579,7 @@ Fields
 
 Buttons
 - New, then type the name and Save ("Record Saved").
-- Edit and Delete: click a row and answer Yes to "Do You Want To Edit/Delete ?".
+- Edit and Delete: choose a row (click it, or move to it with the arrow keys and press Enter or Space) and answer Yes to "Do You Want To Edit/Delete ?".
 - Cancel empties the boxes; Exit (or Esc) closes the screen; when the option "Display Message To Confirm Exit" is on (Utilities, Options) it asks "Do You Want To Exit ... ?" first.
 
 Rules
@@ -593,7 +593,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (4
 Fields
 - User Name: the user (the button beside it opens the User Master). When the user already has a login, the program offers to show it.
 - Login ID: up to 15 characters; unique, whatever the capitals.
-- Password and Re-Type Password: up to 15 characters each, shown as *; both must be the same. Passwords are case-sensitive and are kept only in scrambled form, so they are never shown again: when you edit a login, leave both boxes empty to keep the current password, or type a new one twice.
+- Password and Re-Type Password: up to 15 characters each, shown as *; both must be the same. Capitals and small letters count alike in passwords, which are kept only in scrambled form, so they are never shown again: when you edit a login, leave both boxes empty to keep the current password, or type a new one twice.
 - Blocked: YES stops the user from logging in (from the next login on).
 - The privilege tree: tick a menu to show it at the user''s next login; tick New, Edit, Delete, Back Up/Re store or Save under a screen to allow that button. Ticking a node ticks everything under it.
 
@@ -602,7 +602,7 @@ Buttons
 - Copying Privileges: choose From User and To User and press Copy to give the second user exactly the privileges of the first.
 
 Rules
-- The first login must be unblocked and hold the Utilities menu and this screen with its New and Edit rights.
+- The first login must be unblocked and hold the Utilities menu, the User Master and this screen with its New and Edit rights: tick Utilities, which ticks everything under it. Once it is saved, the program asks you to log in with it and shows the login window.
 - The program always keeps at least one unblocked login that holds the User Master and this screen; a save or copy that would leave none is refused.
 - Until the first login is saved, anyone may log in with any login id and password and only the user screens are offered.
 - New and Edit need their rights in this tree.

@@ -216,22 +216,32 @@ void tst_WorkAllotmentEntry::cellGate_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("key");   // 0: a click on the cell; else the key pressed on the current cell
     const QString combined = "You Cannot Edit This Row Because Combined Subject entry Exists";
     const QString classTeacher = "You Cannot Edit This Row Because 'Class Teacher Entry' Exists For This Row";
     const QString placed = "VaviDizer Entry Exists For This Row\rSo You Cannot Edit This Row";
-    QTest::newRow("plain class") << 0 << int(W::colClassName) << "cboClass" << QString();
-    QTest::newRow("plain division") << 0 << int(W::colDivisionName) << "cboDivision" << QString();
-    QTest::newRow("plain subject") << 0 << int(W::colSubjectName) << "cboSubject" << QString();
-    QTest::newRow("plain periods") << 0 << int(W::colPeriods) << "txtPeriods" << QString();
-    QTest::newRow("plain serial") << 0 << int(W::colSlNo) << QString() << QString();
-    QTest::newRow("combined serial") << 1 << int(W::colSlNo) << QString() << combined;
-    QTest::newRow("combined periods") << 1 << int(W::colPeriods) << QString() << combined;
-    QTest::newRow("class teacher class") << 2 << int(W::colClassName) << QString() << classTeacher;
-    QTest::newRow("class teacher periods") << 2 << int(W::colPeriods) << QString() << classTeacher;
-    QTest::newRow("placed subject") << 3 << int(W::colSubjectName) << QString() << placed;
-    QTest::newRow("placed periods") << 3 << int(W::colPeriods) << "txtPeriods" << QString();
-    QTest::newRow("empty row class") << 4 << int(W::colClassName) << "cboClass" << QString();
-    QTest::newRow("empty row subject") << 4 << int(W::colSubjectName) << QString() << QString();
+    QTest::newRow("plain class") << 0 << int(W::colClassName) << "cboClass" << QString() << 0;
+    QTest::newRow("plain division") << 0 << int(W::colDivisionName) << "cboDivision" << QString() << 0;
+    QTest::newRow("plain subject") << 0 << int(W::colSubjectName) << "cboSubject" << QString() << 0;
+    QTest::newRow("plain periods") << 0 << int(W::colPeriods) << "txtPeriods" << QString() << 0;
+    QTest::newRow("plain serial") << 0 << int(W::colSlNo) << QString() << QString() << 0;
+    QTest::newRow("combined serial") << 1 << int(W::colSlNo) << QString() << combined << 0;
+    QTest::newRow("combined periods") << 1 << int(W::colPeriods) << QString() << combined << 0;
+    QTest::newRow("class teacher class") << 2 << int(W::colClassName) << QString() << classTeacher << 0;
+    QTest::newRow("class teacher periods") << 2 << int(W::colPeriods) << QString() << classTeacher << 0;
+    QTest::newRow("placed subject") << 3 << int(W::colSubjectName) << QString() << placed << 0;
+    QTest::newRow("placed periods") << 3 << int(W::colPeriods) << "txtPeriods" << QString() << 0;
+    QTest::newRow("empty row class") << 4 << int(W::colClassName) << "cboClass" << QString() << 0;
+    QTest::newRow("empty row subject") << 4 << int(W::colSubjectName) << QString() << QString() << 0;
+    // The keyboard: Enter or F2 on a cell does what a click does.
+    QTest::newRow("Enter: plain class")
+        << 0 << int(W::colClassName) << "cboClass" << QString() << int(Qt::Key_Return);
+    QTest::newRow("F2: plain periods")
+        << 0 << int(W::colPeriods) << "txtPeriods" << QString() << int(Qt::Key_F2);
+    QTest::newRow("Enter: combined periods")
+        << 1 << int(W::colPeriods) << QString() << combined << int(Qt::Key_Return);
+    QTest::newRow("F2: placed subject")
+        << 3 << int(W::colSubjectName) << QString() << placed << int(Qt::Key_F2);
 }
 
 void tst_WorkAllotmentEntry::cellGate() {
@@ -239,15 +249,29 @@ void tst_WorkAllotmentEntry::cellGate() {
     QFETCH(int, col);
     QFETCH(QString, editor);
     QFETCH(QString, message);
+    QFETCH(int, key);
     annasAllotment();
     Messages::Script script;
     Screen w;
     w.editFor(QStringLiteral("Anna"));
     // Group cells are refreshed from the table by a click, whatever they showed.
     w.grid()->item(1, W::colCTGroupNo)->setText(QString());
+    if (key) {
+        // Moving to the cell opens nothing; the key does.
+        w.grid()->setFocus();
+        w.grid()->setCurrentCell(row, col);
+        QTest::keyClick(w.grid(), Qt::Key_Down);
+        QTest::keyClick(w.grid(), Qt::Key_Up);
+        QCOMPARE(w.grid()->currentRow(), row);
+        QCOMPARE(w.openEditor(), QString());
+        QVERIFY(script.shown.isEmpty());
+    }
     if (!message.isEmpty())
         script.ok();
-    w.clickCell(row, col);
+    if (key)
+        QTest::keyClick(w.grid(), Qt::Key(key));
+    else
+        w.clickCell(row, col);
     QCOMPARE(w.openEditor(), editor);
     QCOMPARE(script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (row == 1)

@@ -3,6 +3,7 @@
 // and the class-wise working days kept in step with the classes.
 
 #include "data/Database.h"
+#include "generation/rules/FreePeriodMarks.h"
 #include "generation/rules/PhaseOneSettings.h"
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
@@ -68,6 +69,8 @@ private Q_SLOTS:
 
     void validity_data();
     void validity();
+    void markRefusals_data();
+    void markRefusals();
 
     void saveThenLoadReproducesTheSettings();
     void loadAfterThePeriodsPerDayChanged();
@@ -229,6 +232,69 @@ void tst_PhaseOneSettings::validity() {
     QCOMPARE(describe(v, 1), teacher1);
     QCOMPARE(describe(v, 3), teacher3);
     QCOMPARE(v.hasClash, clash);
+}
+
+void tst_PhaseOneSettings::markRefusals_data() {
+    QTest::addColumn<bool>("teacher");   // a teacher's row, else a subject's
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<bool>("uniform");
+    QTest::addColumn<QString>("refusal");   // its start; empty: the mark is taken
+    // Teacher 1 is class teacher of 1 A in period 3 for subject 1; teacher 3 shares a combined group
+    // with teacher 1; teacher 2 is placed in period 5 (subject 3, by hand) and period 6 (by phase I).
+    const QString t1 = "Teacher Teacher 0001 Is Alloted As Class Teacher In This Period.";
+    const QString t2 = "This Period Cannot Be Free Because \rIt Is Combined With Some Teacher Who Is A Class "
+                       "Teacher During This Period";
+    const QString t3 = "Already A Period Is Alloted For Teacher Teacher 0002 In 'Manual Period Entry'.";
+    const QString s1 = "Subject Subject 1 Is Alloted In 'Class Teacher Entry' For This Period.";
+    const QString s3 = "Already A Period Is Alloted For Subject Subject 3 In 'Manual Period Entry'.";
+    QTest::newRow("T1: own class-teacher period") << true << 1 << 3 << true << t1;
+    QTest::newRow("T1: not without the uniform option") << true << 1 << 3 << false << "";
+    QTest::newRow("T2: combined with a class teacher") << true << 3 << 3 << true << t2;
+    QTest::newRow("T2: not without the uniform option") << true << 3 << 3 << false << "";
+    QTest::newRow("T2: another period") << true << 3 << 4 << true << "";
+    QTest::newRow("T3: placed by hand") << true << 2 << 5 << false << t3;
+    QTest::newRow("T3: placed by phase I") << true << 2 << 6 << true << t3;
+    QTest::newRow("teacher: a free period") << true << 2 << 1 << true << "";
+    QTest::newRow("S1: a class teacher's subject") << false << 1 << 3 << true << s1;
+    QTest::newRow("S1: not without the uniform option") << false << 1 << 3 << false << "";
+    QTest::newRow("S3: placed by hand") << false << 3 << 5 << false << s3;
+    QTest::newRow("subject: a free period") << false << 3 << 2 << true << "";
+}
+
+void tst_PhaseOneSettings::markRefusals() {
+    QFETCH(bool, teacher);
+    QFETCH(int, code);
+    QFETCH(int, period);
+    QFETCH(bool, uniform);
+    QFETCH(QString, refusal);
+    testing::TestDatabase t;
+    testing::SchoolBuilder b(gcnnVaviDizer);
+    b.week(6, 8, 5).teachers(3, 30).subjects(3).classes(2, 1);
+    b.allot(1, 1, 1, 1, 6);
+    b.allot(3, 2, 1, 2, 6);
+    b.allot(2, 2, 1, 3, 4);
+    b.build();
+    setClassTeacher(1, 1, 1, 1, 3);
+    gcnnVaviDizer.execute("UPDATE WorkAllotmentEntry SET CPGroupNo = 1 WHERE TeacherCode IN (1, 3)");
+    place(2, 1, 1, 5, 3, 2);
+    gcnnVaviDizer.execute("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                          "TeacherCode, Manual) VALUES (2, 1, 2, 6, 3, 2, '1')");
+    const Week week{6, 8, 5};
+    FreeRow row =
+        rowWith(teacher ? QString("Teacher 000%1").arg(code) : QString("Subject %1").arg(code), 8, {});
+    row.code = code;
+    std::optional<QString> got;
+    if (teacher) {
+        const Validity v = checkClassTeacherClashes(gcnnVaviDizer, week);
+        got = teacherMarkRefusal(gcnnVaviDizer, week, uniform, &v, row, period);
+    } else {
+        got = subjectMarkRefusal(gcnnVaviDizer, week, uniform, {}, row, period, {});
+    }
+    if (refusal.isEmpty())
+        QVERIFY2(!got, qPrintable(got.value_or(QString())));
+    else
+        QVERIFY2(got && got->startsWith(refusal), qPrintable(got.value_or(QString("nothing"))));
 }
 
 namespace {

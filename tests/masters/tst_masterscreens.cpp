@@ -744,9 +744,25 @@ void tst_MasterScreens::keyboardAlone() {
     QCOMPARE(w.state(), kIdle);
     QCOMPARE(w.focused(), w.button("cmdNew"));
 
-    // Edit by the keyboard: a row chosen, Edit's access key, and the focus is in the name box.
+    // Edit by the keyboard: the cursor moves through the rows without a question; Enter on a row asks,
+    // and so does Space.
+    QTableView* grid = w.grid();
+    grid->setFocus();
+    const int ruby = int(w.listed().indexOf(QStringLiteral("Ruby")));
+    QVERIFY(ruby >= 0 && w.listed().size() > 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    while (grid->currentIndex().row() != ruby)
+        QTest::keyClick(grid, grid->currentIndex().row() < ruby ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(script.shown.size(), 1);   // still only "saved"
+    script.answer(Answer::No);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QCOMPARE(script.shown.size(), 2);
+    QCOMPARE(script.last(), QStringLiteral("Do You Want To Edit/Delete ?"));
     script.answer(Answer::Yes);
-    w.chooseRow(QStringLiteral("Ruby"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(script.shown.size(), 3);
+    QCOMPARE(w.s()->selectedCode(), 4);
     QCOMPARE(w.focused(), w.button("cmdEdit"));
     w.key(Qt::Key_E, Qt::AltModifier);
     QTRY_COMPARE(w.state(), kEditing);

@@ -42,7 +42,7 @@ inline void addLogin(testing::TestDatabase& t, int userCode, const QString& user
                      const shell::TickedNodes& ticks = {}) {
     t.addUser(userCode, userName);
     gcnnVaviDizer.execute("INSERT INTO UserPrivilegeMaster VALUES (?, ?, ?, ?, 0)",
-                          {userCode, loginId, quickHash(password), block});
+                          {userCode, loginId, quickHash(password.toCaseFolded()), block});
     addRights(userCode, ticks);
 }
 

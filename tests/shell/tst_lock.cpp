@@ -108,16 +108,20 @@ void tst_Lock::unlockCheck_data() {
                                     << "N" << false;
     QTest::newRow("password in other case") << "asha"
                                             << "SECRET1"
-                                            << "N" << false;
+                                            << "N" << true;
     QTest::newRow("another user's valid pair") << "ravi"
                                                << "Other22"
                                                << "N" << false;
     QTest::newRow("another user's id, own password") << "ravi"
                                                      << "Secret1"
                                                      << "N" << false;
+    // The block takes effect at the next login.
     QTest::newRow("own login blocked since") << "asha"
                                              << "Secret1"
-                                             << "Y" << false;
+                                             << "Y" << true;
+    QTest::newRow("own login blocked since, wrong password") << "asha"
+                                                             << "Secret2"
+                                                             << "Y" << false;
 }
 
 void tst_Lock::unlockCheck() {

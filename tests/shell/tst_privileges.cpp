@@ -47,7 +47,11 @@ LoginEntry entry(int user, const QString& id, const QString& password, const QSt
     return e;
 }
 
-const QString kNeedAdmin = "Atleast One User Should Have Privilege To 'Utility Privilege' Menu";
+// The refusal names every tick it takes.
+const QString kNeedAdmin =
+    "Atleast One User Should Have Privilege To 'Utility Privilege' Menu\r\nTick For That User: 'Utilities', "
+    "'Utilities > User Master', 'Utilities > User Privileges', 'Utilities > User Privileges > New', "
+    "'Utilities > User Privileges > Edit'";
 const QString kBlockAll = "All The Users Cannot Be Blocked";
 
 }   // namespace
@@ -376,8 +380,10 @@ void tst_Privileges::passwordIsStoredAsHashOfTrimmedText() {
     QCOMPARE(row.toText("Block"), QString("N"));
     QCOMPARE(row.toInt("CreatedBy"), 1);
     QVERIFY(!row.toText("Password").contains("Secret9"));
-    QVERIFY(PasswordMatchesHash(row.toText("Password"), "Secret9"));
-    QVERIFY(!PasswordMatchesHash(row.toText("Password"), "secret9"));
+    // The hash is of the password with its letters folded, so that any case matches.
+    QVERIFY(PasswordMatchesHash(row.toText("Password"), "secret9"));
+    QVERIFY(LoginPasswordMatches(row.toText("Password"), "SECRET9"));
+    QVERIFY(!LoginPasswordMatches(row.toText("Password"), "Secret8"));
     QCOMPARE(storedRows(1), rowsOf(adminTicks()));
 }
 

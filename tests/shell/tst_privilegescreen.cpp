@@ -1,10 +1,10 @@
 // The logins and privileges screen driven through its widgets: its states, the tree's ticks, choosing and
 // viewing a login, the refusals, the copy, and a saved login used at the real login window.
 
-#include "masters/screens/MasterCombo.h"
 #include "shell/LoginFixture.h"
 #include "shell/rules/Passwords.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/ComboBoxes.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/frmStartLogin.h"
@@ -12,6 +12,7 @@
 #include "shell/screens/mdiVaviDizer.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ public:
     void choose(const char* name, const QString& text) const {
         QComboBox* c = combo(name);
         c->setFocus();
-        masters::setComboText(c, text);
+        shell::setComboText(c, text);
         QTest::keyClick(c, Qt::Key_Tab);
     }
     void type(const char* name, const QString& text) const {
@@ -77,7 +78,7 @@ public:
         type("txtLoginID", id);
         type("txtPassword", password);
         type("txtRePassword", password);
-        masters::setComboText(combo("cboBlocked"), blocked);
+        shell::setComboText(combo("cboBlocked"), blocked);
         for (int index : ticks)
             tick(index);
     }
@@ -103,6 +104,11 @@ private:
 };
 
 const QString kIdle = "-N--C", kEntering = "F--S-", kViewing = "--E--";
+const QString kLogInNow = "The Login Is Saved. Now Log In With Its Login ID And Password To Use The Program";
+const QString kNeedAdmin =
+    "Atleast One User Should Have Privilege To 'Utility Privilege' Menu\r\nTick For That User: 'Utilities', "
+    "'Utilities > User Master', 'Utilities > User Privileges', 'Utilities > User Privileges > New', "
+    "'Utilities > User Privileges > Edit'";
 
 QStringList enabledMenus() {
     QStringList names;
@@ -137,8 +143,10 @@ private Q_SLOTS:
     void loadShowsTheIdleScreen();
     void ticksSpreadDownwardOnly();
     void firstLoginThenTheLoginWindowGivesItsMenus();
+    void firstLoginLeadsToTheLoginWindow();
     void blockedLoginIsRefusedAtTheNextStart();
     void viewThenEditKeepsRowsAndPassword();
+    void editWithTheUserBoxBlankIsRefused();
     void noToTheViewQuestionResets();
     void boxChecksWhenLeaving();
     void lastAdministratorIsKeptOnScreen();
@@ -235,17 +243,17 @@ void tst_PrivilegeScreen::firstLoginThenTheLoginWindowGivesItsMenus() {
         w.enterLogin("Asha", " Asha1 ", " Pass 9 ", "NO", {89});
         script.answer(Answer::Ok);
         w.click("cmdSave");
-        QCOMPARE(script.texts(),
-                 QStringList{"Atleast One User Should Have Privilege To 'Utility Privilege' Menu"});
+        QCOMPARE(script.texts(), QStringList{kNeedAdmin});
         QVERIFY(everything().isEmpty());
         QCOMPARE(w.state(), kEntering);
         w.tick(79);   // the whole Utilities menu, the State Master with its buttons, the City Master's New
         w.tick(2);
         w.tick(7);
         script.clear();
-        script.answer(Answer::Ok);
+        script.ok(2);
         w.click("cmdSave");
-        QCOMPARE(script.texts(), QStringList{"Record Saved"});
+        // Saved in a session entered without a login: the user is told to log in with it.
+        QCOMPARE(script.texts(), (QStringList{"Record Saved", kLogInNow}));
         QCOMPARE(w.state(), kIdle);
         QVERIFY(w.s()->ticks().empty());
     }
@@ -254,7 +262,7 @@ void tst_PrivilegeScreen::firstLoginThenTheLoginWindowGivesItsMenus() {
         saved.insert(i);
     QCOMPARE(storedRows(1), rowsOf(saved));
     QVERIFY(!storedHash(1).contains("Pass"));
-    QVERIFY(shell::PasswordMatchesHash(storedHash(1), "Pass 9"));
+    QVERIFY(shell::LoginPasswordMatches(storedHash(1), "PASS 9"));
 
     auto* login = new shell::frmStartLogin;
     login->show();
@@ -292,6 +300,42 @@ void tst_PrivilegeScreen::firstLoginThenTheLoginWindowGivesItsMenus() {
     QVERIFY(modVaviDizer::CheckPrivilege("frmCityMaster", "N"));
     QVERIFY(!modVaviDizer::CheckPrivilege("frmCityMaster", "E"));
     QVERIFY(modVaviDizer::CheckPrivilege("frmStateMaster", "X"));
+}
+
+// In the first-run session the main window offers only the user screens; once the first login is saved,
+// every screen closes and the login window comes, where that login gives its menus.
+void tst_PrivilegeScreen::firstLoginLeadsToTheLoginWindow() {
+    m_db->addUser(1, "Asha");
+    shell::mdiVaviDizer* main = shell::mdiVaviDizer::Get();
+    main->show();
+    modVaviDizer::ShowForm("frmUtilUserMaster");
+    {
+        Messages::Script script;
+        Screen w;
+        w.click("cmdNew");
+        w.enterLogin("Asha", "asha", "Pass9", "NO", {79});
+        script.ok(2);
+        w.click("cmdSave");
+        QCOMPARE(script.texts(), (QStringList{"Record Saved", kLogInNow}));
+    }
+    shell::frmStartLogin* login = nullptr;
+    QTRY_VERIFY((login = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<shell::frmStartLogin*>(top); l && l->isVisible())
+                return l;
+        return static_cast<shell::frmStartLogin*>(nullptr);
+    }()));
+    QVERIFY(modVaviDizer::LoadedForms().isEmpty());
+    QVERIFY(!main->isVisible());
+    QVERIFY(!main->menu("mnufrmUtilUserPrivilegeMaster")->isEnabled());
+    Messages::Script script;
+    login->findChild<QLineEdit*>("txtLoginID")->setText("ASHA");
+    login->findChild<QLineEdit*>("txtPassword")->setText("pass9");
+    QTest::keyClick(login->findChild<QLineEdit*>("txtPassword"), Qt::Key_Return);
+    QVERIFY(script.shown.isEmpty());
+    QCOMPARE(modVaviDizer::gintUserCode, 1);
+    QVERIFY(main->isVisible());
+    QVERIFY(main->menu("mnufrmUtilUserPrivilegeMaster")->isEnabled());
 }
 
 void tst_PrivilegeScreen::blockedLoginIsRefusedAtTheNextStart() {
@@ -356,6 +400,28 @@ void tst_PrivilegeScreen::viewThenEditKeepsRowsAndPassword() {
     QCOMPARE(gcnnVaviDizer.scalar("SELECT CreatedBy FROM UserPrivilegeMaster WHERE UserCode=2").toInt(), 1);
     QCOMPARE(w.state(), kIdle);
     QVERIFY(!w.s()->isEditMode());
+}
+
+// An edit whose user box was set back to blank names nobody: it is refused and writes nothing.
+void tst_PrivilegeScreen::editWithTheUserBoxBlankIsRefused() {
+    adminAndRavi();
+    const QStringList rows = storedRows(2);
+    Messages::Script script;
+    Screen w;
+    w.click("cmdNew");
+    script.answer(Answer::Yes);
+    w.choose("dbcUserName", "Ravi");
+    w.click("cmdEdit");
+    shell::clearCombo(w.combo("dbcUserName"));
+    script.clear();
+    script.answer(Answer::Ok);
+    w.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"Select User Name"});
+    QCOMPARE(w.s()->focusWidget(), w.combo("dbcUserName"));
+    QCOMPARE(w.state(), kEntering);
+    QCOMPARE(storedRows(2), rows);
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT LoginId FROM UserPrivilegeMaster WHERE UserCode=2").toString(),
+             QString("ravi"));
 }
 
 void tst_PrivilegeScreen::noToTheViewQuestionResets() {
@@ -436,19 +502,18 @@ void tst_PrivilegeScreen::lastAdministratorIsKeptOnScreen() {
     script.answer(Answer::Yes);
     w.choose("dbcUserName", "Asha");
     w.click("cmdEdit");
-    masters::setComboText(w.combo("cboBlocked"), "YES");
+    shell::setComboText(w.combo("cboBlocked"), "YES");
     script.clear();
     script.answer(Answer::Ok);
     w.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"All The Users Cannot Be Blocked"});
     QCOMPARE(script.shown[0].icon, Messages::Icon::Information);
-    masters::setComboText(w.combo("cboBlocked"), "NO");
+    shell::setComboText(w.combo("cboBlocked"), "NO");
     w.tick(shell::kPrivilegeNewNode, false);
     script.clear();
     script.answer(Answer::Ok);
     w.click("cmdSave");
-    QCOMPARE(script.texts(),
-             QStringList{"Atleast One User Should Have Privilege To 'Utility Privilege' Menu"});
+    QCOMPARE(script.texts(), QStringList{kNeedAdmin});
     QCOMPARE(everything(), before);
     QCOMPARE(w.state(), kEntering);   // the entries stay for another try
 }
@@ -487,8 +552,8 @@ void tst_PrivilegeScreen::privilegeLetters() {
         w.choose("dbcUserName", "Asha");
         script.clear();
     } else if (button == "cmdTransfer") {
-        masters::setComboText(w.combo("dbcFromUser"), "Asha");
-        masters::setComboText(w.combo("dbcToUser"), "Ravi");
+        shell::setComboText(w.combo("dbcFromUser"), "Asha");
+        shell::setComboText(w.combo("dbcToUser"), "Ravi");
     }
     const QString stateBefore = w.state();
     script.answer(Answer::Ok);
@@ -537,9 +602,9 @@ void tst_PrivilegeScreen::copy() {
     script.clear();
     script.answer(Answer::Ok);
     w.click("cmdTransfer");
-    QCOMPARE(script.texts(), QStringList{"Atleast One User Should Have Privilege To 'Utility Privilege' "
-                                         "Menu\r\nTo User Already Has That Privilege. From User Does Not "
-                                         "Have. So You Cannot Transfer"});
+    QCOMPARE(script.texts(),
+             QStringList{kNeedAdmin + "\r\nTo User Already Has That Privilege. From User Does "
+                                      "Not Have. So You Cannot Transfer"});
     QCOMPARE(everything(), now);
 }
 

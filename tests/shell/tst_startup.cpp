@@ -86,11 +86,15 @@ private Q_SLOTS:
     void startsWhileAnotherWorkstationWrites();
     void splashCommands_data();
     void splashCommands();
+    void splashReturnPressesTheFocusedOrEnter_data();
+    void splashReturnPressesTheFocusedOrEnter();
     void emptyBoxes();
     void firstRunOpensOnlyTheUserScreens();
     void wrongPairClearsBothBoxes_data();
     void wrongPairClearsBothBoxes();
     void correctPairLogsIn();
+    void passwordInAnyCase_data();
+    void passwordInAnyCase();
     void blockedLogin_data();
     void blockedLogin();
     void menusFollowTheDRows_data();
@@ -229,6 +233,33 @@ void tst_Startup::splashCommands() {
     m_login = loginWindow;
 }
 
+void tst_Startup::splashReturnPressesTheFocusedOrEnter_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("ends");
+    QTest::newRow("no button focused: Enter") << "" << 0;
+    QTest::newRow("Enter focused") << "cmdEnter" << 0;
+    QTest::newRow("Quit focused") << "cmdQuit" << 1;
+}
+
+void tst_Startup::splashReturnPressesTheFocusedOrEnter() {
+    QFETCH(QString, focus);
+    QFETCH(int, ends);
+    SetApplicationFolder(m_db->folder());
+    shell::frmSplash splash;
+    QVERIFY(splash.Load());
+    splash.show();
+    if (!focus.isEmpty())
+        splash.findChild<QPushButton*>(focus)->setFocus();
+    else if (QWidget* f = splash.focusWidget())
+        f->clearFocus();
+    QTest::keyClick(&splash, Qt::Key_Return);
+    QCOMPARE(m_ends, ends);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<frmStartLogin*>(w); l && l->isVisible())
+            m_login = l;
+    QCOMPARE(m_login != nullptr, ends == 0);
+}
+
 void tst_Startup::emptyBoxes() {
     login();
     Messages::Script script;
@@ -264,8 +295,6 @@ void tst_Startup::wrongPairClearsBothBoxes_data() {
     QTest::addColumn<QVariant>("block");
     QTest::newRow("wrong password") << "asha"
                                     << "secret1" << QVariant("N");
-    QTest::newRow("password in other case") << "asha"
-                                            << "SECRET" << QVariant("N");
     QTest::newRow("unknown login") << "ravi"
                                    << "secret" << QVariant("N");
     QTest::newRow("blocked login, wrong password") << "asha"
@@ -304,6 +333,34 @@ void tst_Startup::correctPairLogsIn() {
     QVERIFY(mdiVaviDizer::Current()->isVisible());
     QCOMPARE(mdiVaviDizer::Current()->statusBar()->findChild<QLabel*>()->text(),
              QString("User Name : Asha Rao"));
+}
+
+void tst_Startup::passwordInAnyCase_data() {
+    QTest::addColumn<bool>("hashedAsTyped");   // stored before passwords ignored case
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("other case") << false << "SECRET9" << true;
+    QTest::newRow("mixed case") << false << "sEcReT9" << true;
+    QTest::newRow("other case, wrong") << false << "SECRET8" << false;
+    QTest::newRow("old hash, own case") << true << "Secret9" << true;
+    QTest::newRow("old hash, other case") << true << "secret9" << false;
+}
+
+// Passwords compare without regard to case. A hash stored before that still lets the password in as it
+// was typed then, and is replaced at that login, so that from then on any case logs in.
+void tst_Startup::passwordInAnyCase() {
+    QFETCH(bool, hashedAsTyped);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    addLogin(*m_db, 1, "Asha Rao", "Asha", "Secret9", "N", hashedAsTyped);
+    const QString stored = "SELECT Password FROM UserPrivilegeMaster WHERE UserCode=1";
+    const QString before = gcnnVaviDizer.scalar(stored).toString();
+    const shell::LoginCheck check = shell::CheckLogin(gcnnVaviDizer, "Asha", typed);
+    QCOMPARE(check.result == shell::LoginCheck::Result::Accepted, accepted);
+    QCOMPARE(gcnnVaviDizer.scalar(stored).toString() != before, hashedAsTyped && accepted);
+    if (hashedAsTyped && accepted)
+        QCOMPARE(shell::CheckLogin(gcnnVaviDizer, "Asha", "SECRET9").result,
+                 shell::LoginCheck::Result::Accepted);
 }
 
 void tst_Startup::blockedLogin_data() {

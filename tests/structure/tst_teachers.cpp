@@ -91,6 +91,7 @@ class tst_Teachers : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void seedRowIsNeverEdited();
     void typedChecks_data();
     void typedChecks();
     void emptyDatesAreStoredAsNull();
@@ -179,6 +180,20 @@ void tst_Teachers::typedChecks_data() {
                                  << int(TeacherField::Birth);
     QTest::newRow("birth yesterday") << with([](TeacherEntry& e) { e.birth = kToday.addDays(-1); }) << ""
                                      << none;
+    // What the boxes cannot take, from a caller other than the screen.
+    QTest::newRow("name of 101 characters")
+        << with([](TeacherEntry& e) { e.name = QString(101, 'n'); })
+        << "'Teacher Name' Should Not Exceed 100 Characters" << int(TeacherField::Name);
+    QTest::newRow("short name of 4 characters")
+        << with([](TeacherEntry& e) { e.shortName = "ABCD"; })
+        << "'Short Name' Should Not Exceed 3 Characters" << int(TeacherField::ShortName);
+    QTest::newRow("telephone of 21 characters")
+        << with([](TeacherEntry& e) { e.telephone = QString(21, '9'); })
+        << "'Telephone' Should Not Exceed 20 Characters" << none;
+    QTest::newRow("qualification of 50 characters")
+        << with([](TeacherEntry& e) { e.qualification = QString(50, 'q'); }) << "" << none;
+    QTest::newRow("seniority 1000") << with([](TeacherEntry& e) { e.seniority = 1000; })
+                                    << "'Seniority No.' Should Not Be Greater Than 999" << none;
 }
 
 void tst_Teachers::typedChecks() {
@@ -196,6 +211,21 @@ void tst_Teachers::typedChecks() {
     QCOMPARE(r.emptyPeriods, refusal.contains("Periods Per Week"));
     if (r.saved)
         QCOMPARE(r.code, 1);
+}
+
+// The code-0 row stands for "no teacher" in every teacher column; an edit of it is refused as of a row
+// that is gone, whoever calls, and nothing is written.
+void tst_Teachers::seedRowIsNeverEdited() {
+    testing::TestDatabase t;
+    addBasics(t);
+    try {
+        saveTeacher(gcnnVaviDizer, true, 0, QString(), entry("Anu Joseph", "AJ"), 40, kToday);
+        QFAIL("the code-0 row was edited");
+    } catch (const data::DbError& e) {
+        QCOMPARE(e.saveText(), data::kSaveRefusedText);
+    }
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT TeacherName FROM TeacherMaster WHERE TeacherCode = 0").toString(),
+             QString());
 }
 
 void tst_Teachers::emptyDatesAreStoredAsNull() {
@@ -799,6 +829,8 @@ void tst_Teachers::screenEnterInDatePickers() {
     }
     sc.box("txtTeacherName")->setFocus();
     QTest::keyClick(sc.box("txtTeacherName"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), sc.child("cmdAddSalutation"));   // passed over, as every add button
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), sc.box("txtTeacherShortName"));
     QVERIFY(script.shown.isEmpty());
 }
@@ -829,6 +861,15 @@ void tst_Teachers::screenAddButtonsRefreshTheirLists() {
     leave("cmdAddBloodGroup");
     QCOMPARE(sc.combo("dbcBloodGroup")->count(), 3);
     QCOMPARE(sc.combo("dbcBloodGroup")->currentText(), QString(" "));
+    // The salutation's button keeps the salutation chosen and offers the one added.
+    masters::setComboText(sc.combo("dbcSalutationName"), "Mr");
+    t.addSalutation(3, "Dr");
+    sc.child<QPushButton>("cmdAddSalutation")->click();
+    QVERIFY(modVaviDizer::FindForm("frmSalutationMaster"));
+    modVaviDizer::FindForm("frmSalutationMaster")->unloadScreen();
+    leave("cmdAddSalutation");
+    QCOMPARE(sc.combo("dbcSalutationName")->count(), 4);
+    QCOMPARE(sc.combo("dbcSalutationName")->currentText(), QString("Mr"));
     leave("cmdAddStateName");
     QCOMPARE(sc.combo("dbcStateName")->count(), 3);
     QCOMPARE(sc.combo("dbcStateName")->currentText(), QString(" "));

@@ -19,12 +19,14 @@ inline QString hashOf(const QString& password) {
     return QString::fromLatin1(out);
 }
 
-// A user with a login.
+// A user with a login; its password hashed as the program stores it now (case-folded), or as it was
+// stored before passwords ignored case (as typed).
 inline void addLogin(TestDatabase& t, int userCode, const QString& userName, const QString& loginId,
-                     const QString& password, const QVariant& block = QStringLiteral("N")) {
+                     const QString& password, const QVariant& block = QStringLiteral("N"),
+                     bool hashedAsTyped = false) {
     t.addUser(userCode, userName);
     t.db().execute("INSERT INTO UserPrivilegeMaster VALUES (?, ?, ?, ?, 0)",
-                   {userCode, loginId, hashOf(password), block});
+                   {userCode, loginId, hashOf(hashedAsTyped ? password : password.toCaseFolded()), block});
 }
 
 }   // namespace testing

@@ -247,6 +247,9 @@ void frmCombinedEntrySearch::msgDetails_Click(int row) {
         return;
     entry->loadChosenGroup(chosen);
     unloadScreen();
+    // Closing a window hands the front to whichever the area picks: the screen handed over to is the one
+    // the user goes on with.
+    modVaviDizer::ShowForm(entry);
 }
 
 void frmCombinedEntrySearch::cmdCancel_Click() {

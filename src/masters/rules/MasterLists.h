@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Database.h"
+#include "shell/rules/ComboEntry.h"
 
 namespace masters {
 
@@ -20,10 +21,7 @@ struct MasterTable {
 };
 const MasterTable& masterTable(MasterList list);
 
-struct ComboEntry {
-    int code = 0;
-    QString name;
-};
+using shell::ComboEntry;
 
 // The (code, name) rows of a query whose first two columns are a code and a name, in its order.
 std::vector<ComboEntry> comboEntries(data::Database& db, const QString& sql, const data::Params& params = {});

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,11 +105,11 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
     shell::KeepColumnsInView(m_grid, widths);
     (new QVBoxLayout(Frame2))->addWidget(m_grid);
     layout->addWidget(Frame2, 1);
-    ConnectGuarded(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                   [this](const QModelIndex& current) {
-                       if (!m_filling && current.isValid())
-                           chooseRow(current.row());
-                   });
+    // A row is chosen by a click, or by Enter or Space on it; the cursor only moves through the list.
+    ConnectGuarded(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (!m_filling && index.isValid())
+            chooseRow(index.row());
+    });
 
     auto* search = frame(m_d.searchFrameName, QStringLiteral("Search"), this);
     auto* searchRow = new QHBoxLayout(search);
@@ -195,6 +196,16 @@ void MasterScreen::LoadGrid() {
 void MasterScreen::fillParentCombo() {
     if (m_parentBox)
         Guarded([this] { fillMasterCombo(m_parentBox, gcnnVaviDizer, m_d.parent->list); });
+}
+
+bool MasterScreen::previewKey(QWidget* target, QKeyEvent* event) {
+    const int key = event->key();
+    if (target == m_grid && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        m_grid->currentIndex().isValid()) {
+        chooseRow(m_grid->currentIndex().row());
+        return true;
+    }
+    return ChildScreen::previewKey(target, event);
 }
 
 void MasterScreen::chooseRow(int row) {

@@ -37,6 +37,7 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
 
 private:
     void chooseRow(int row);

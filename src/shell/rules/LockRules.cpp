@@ -5,12 +5,6 @@
 
 namespace shell {
 
-namespace {
-bool isUnblocked(const data::Row& r, int column) {
-    return !r.isNull(column) && r.toText(column).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
-}
-}   // namespace
-
 bool UnlockAccepted(data::Database& db, int userCode, const QString& loginId, const QString& password) {
     if (loginId.isEmpty() || password.isEmpty())
         return false;
@@ -18,12 +12,12 @@ bool UnlockAccepted(data::Database& db, int userCode, const QString& loginId, co
         return true;
     if (userCode == 0)
         return CheckLogin(db, loginId, password).result == LoginCheck::Result::Accepted;
-    const data::Rows rows =
-        db.select(QStringLiteral("SELECT LoginId, Password, Block FROM UserPrivilegeMaster WHERE UserCode=?"),
-                  {userCode});
+    const data::Rows rows = db.select(
+        QStringLiteral("SELECT LoginId, Password FROM UserPrivilegeMaster WHERE UserCode=?"), {userCode});
+    // A block made during the session takes effect at the next login: the own pair still unlocks.
     for (const data::Row& r : rows)
-        if (r.toText(0).compare(loginId, Qt::CaseInsensitive) == 0 && isUnblocked(r, 2) &&
-            PasswordMatchesHash(r.toText(1), password))
+        if (r.toText(0).compare(loginId, Qt::CaseInsensitive) == 0 &&
+            LoginPasswordMatches(r.toText(1), password))
             return true;
     return false;
 }

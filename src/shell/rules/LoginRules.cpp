@@ -8,8 +8,19 @@ namespace shell {
 
 namespace {
 
-const QString kAdministratorNeeded =
-    QStringLiteral("Atleast One User Should Have Privilege To 'Utility Privilege' Menu");
+// The refusal names the ticks an administrator's login needs, each as its path in the tree.
+QString administratorNeeded() {
+    QStringList ticks;
+    for (int index : AdministratorNodes()) {
+        QStringList path;
+        for (int i = index; i > 0; i = PrivilegeNodeAt(i).parentIndex)
+            path.prepend(PrivilegeNodeAt(i).caption);
+        ticks << QLatin1Char('\'') + path.join(QStringLiteral(" > ")) + QLatin1Char('\'');
+    }
+    return QStringLiteral("Atleast One User Should Have Privilege To 'Utility Privilege' Menu\r\n"
+                          "Tick For That User: ") +
+           ticks.join(QStringLiteral(", "));
+}
 const QString kCannotBlockAll = QStringLiteral("All The Users Cannot Be Blocked");
 
 LoginResult refused(const QString& message, LoginField focus = LoginField::None,
@@ -76,7 +87,7 @@ LoginResult applyCopy(data::Database& db, const CopyRequest& c) {
     replaceRows(db, c.toCode, rows);
     if (Administrators(db).empty())
         return refused(contains(before, c.toCode)
-                           ? kAdministratorNeeded +
+                           ? administratorNeeded() +
                                  QStringLiteral("\r\nTo User Already Has That Privilege. From "
                                                 "User Does Not Have. So You Cannot Transfer")
                            : QStringLiteral("Selected User Doesnot Have Any Privilege To Transfer"));
@@ -173,7 +184,7 @@ LoginResult SaveLogin(data::Database& db, const LoginEntry& e) {
     const bool blocked = e.blocked == QLatin1String("YES");
 
     // Hashing is slow on purpose: done before the write lock is taken.
-    QString hash = keepPassword ? QString() : HashPassword(e.password.trimmed());
+    QString hash = keepPassword ? QString() : HashLoginPassword(e.password.trimmed());
 
     data::Transaction t(db);
     if (LoginIdTaken(db, loginId, e.userCode))
@@ -196,7 +207,7 @@ LoginResult SaveLogin(data::Database& db, const LoginEntry& e) {
     replaceRows(db, e.userCode, RowsOfTicks(e.ticks));
     if (Administrators(db).empty())
         return refused(blocked && (first || contains(before, e.userCode)) ? kCannotBlockAll
-                                                                          : kAdministratorNeeded);
+                                                                          : administratorNeeded());
     t.commit();
     return succeeded(e.editing ? QStringLiteral("Record Updated") : QStringLiteral("Record Saved"));
 }

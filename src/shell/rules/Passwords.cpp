@@ -25,4 +25,19 @@ QString HashPassword(const QString& password) {
     return QString::fromLatin1(out);
 }
 
+QString HashLoginPassword(const QString& password) { return HashPassword(password.toCaseFolded()); }
+
+bool LoginPasswordMatches(const QString& hash, const QString& password, bool* asTyped) {
+    if (asTyped)
+        *asTyped = false;
+    const QString folded = password.toCaseFolded();
+    if (PasswordMatchesHash(hash, folded))
+        return true;
+    if (folded == password || !PasswordMatchesHash(hash, password))
+        return false;
+    if (asTyped)
+        *asTyped = true;
+    return true;
+}
+
 }   // namespace shell

@@ -34,8 +34,18 @@ LoginCheck CheckLogin(data::Database& db, const QString& loginId, const QString&
                        "JOIN UserMaster b ON a.UserCode=b.UserCode WHERE a.LoginId=?"),
         {loginId});
     for (const data::Row& r : rows) {
-        if (!PasswordMatchesHash(r.toText(1), password))
+        bool asTyped = false;
+        if (!LoginPasswordMatches(r.toText(1), password, &asTyped))
             continue;
+        if (asTyped) {
+            // A hash from before logins ignored case: from now on the password matches in any case.
+            const QString hash = HashLoginPassword(password);
+            data::Transaction t(db);
+            db.execute(
+                QStringLiteral("UPDATE UserPrivilegeMaster SET Password=? WHERE UserCode=? AND Password=?"),
+                {hash, r.toInt(0), r.toText(1)});
+            t.commit();
+        }
         const bool unblocked =
             !r.isNull(2) && r.toText(2).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
         check.result = unblocked ? LoginCheck::Result::Accepted : LoginCheck::Result::Blocked;

@@ -130,6 +130,8 @@ void EntryController::saveClicked() {
     m_selectedCode = result.code;
     Messages::information(result.message);
     reset();
+    if (result.afterSaved)
+        result.afterSaved();
 }
 
 void EntryController::deleteClicked() {

@@ -76,6 +76,7 @@ public:
         int code = 0;
         Messages::Icon icon = Messages::Icon::Information;   // of a refusal
         Refusal refusal() const { return {message, icon, focus}; }
+        std::function<void()> afterSaved;   // a saved entry's last step, after its message and the reset
     };
 
     // What a delete step gives back: the row deleted ("Record Deleted", then the reset); nothing done

@@ -11,6 +11,8 @@
 #include "shell/screens/frmStartLogin.h"
 
 #include <QDir>
+#include <QKeyEvent>
+#include <QPushButton>
 
 namespace shell {
 
@@ -93,6 +95,20 @@ void frmSplash::ConnectDatabase() {
     login->show();
     login->activateWindow();
     hide();
+}
+
+// Enter is the default button: Return presses it, unless the focus is on another button.
+void frmSplash::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (!focused)
+            focused = findChild<QPushButton*>(QStringLiteral("cmdEnter"));
+        if (focused) {
+            focused->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmSplash::resizeEvent(QResizeEvent* event) {

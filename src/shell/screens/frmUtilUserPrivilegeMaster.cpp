@@ -1,11 +1,12 @@
 #include "shell/screens/frmUtilUserPrivilegeMaster.h"
 
-#include "masters/screens/MasterCombo.h"
 #include "shell/rules/modVaviDizer.h"
+#include "shell/screens/ComboBoxes.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/mdiVaviDizer.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -29,12 +30,14 @@ namespace {
 
 const QString kFormName = QStringLiteral("frmUtilUserPrivilegeMaster");
 constexpr int kHelpNumber = 41;
+const QString kLogInNow =
+    QStringLiteral("The Login Is Saved. Now Log In With Its Login ID And Password To Use The Program");
 
 void fillUsers(QComboBox* box, const std::vector<UserEntry>& users) {
-    std::vector<masters::ComboEntry> entries;
+    std::vector<ComboEntry> entries;
     for (const UserEntry& u : users)
         entries.push_back({u.code, u.name});
-    masters::setComboEntries(box, entries);
+    setComboEntries(box, entries);
 }
 
 QGroupBox* frame(const QString& name, const QString& title, QWidget* parent) {
@@ -184,11 +187,11 @@ void frmUtilUserPrivilegeMaster::LoadUserName() {
 }
 
 void frmUtilUserPrivilegeMaster::LoadFromUSerName() {
-    Guarded([this] { fillUsers(dbcFromUser, LoginUserList(gcnnVaviDizer, masters::comboCode(dbcToUser))); });
+    Guarded([this] { fillUsers(dbcFromUser, LoginUserList(gcnnVaviDizer, comboCode(dbcToUser))); });
 }
 
 void frmUtilUserPrivilegeMaster::LoadToUserName() {
-    Guarded([this] { fillUsers(dbcToUser, LoginUserList(gcnnVaviDizer, masters::comboCode(dbcFromUser))); });
+    Guarded([this] { fillUsers(dbcToUser, LoginUserList(gcnnVaviDizer, comboCode(dbcFromUser))); });
 }
 
 void frmUtilUserPrivilegeMaster::DisplayTreeView() {
@@ -257,7 +260,10 @@ void frmUtilUserPrivilegeMaster::showRefusal(const LoginResult& result) {
 
 EntryController::SaveResult frmUtilUserPrivilegeMaster::save(bool editing) {
     LoginEntry e;
-    e.userCode = m_currentUserCode != 0 ? m_currentUserCode : masters::comboCode(dbcUserName);
+    // A user box set back to blank names nobody, whatever login the screen showed before.
+    e.userCode = comboIsBlank(dbcUserName) ? 0
+                 : m_currentUserCode != 0  ? m_currentUserCode
+                                           : comboCode(dbcUserName);
     e.loginId = txtLoginID->text();
     e.password = txtPassword->text();
     e.rePassword = txtRePassword->text();
@@ -270,15 +276,25 @@ EntryController::SaveResult frmUtilUserPrivilegeMaster::save(bool editing) {
         txtPassword->clear();
         txtRePassword->clear();
     }
-    return {result.done, result.message, result.done ? nullptr : boxOf(result.focus), e.userCode};
+    EntryController::SaveResult r{result.done, result.message, result.done ? nullptr : boxOf(result.focus),
+                                  e.userCode};
+    // A session entered before any login existed has only these screens: the login just made gives the
+    // school its menus at the login window.
+    if (result.done && modVaviDizer::gintUserCode == 0)
+        r.afterSaved = [] {
+            Messages::information(kLogInNow);
+            if (mdiVaviDizer* main = mdiVaviDizer::Current())
+                main->returnToLogin();
+        };
+    return r;
 }
 
 void frmUtilUserPrivilegeMaster::cmdTransfer_Click() {
     // Copying rewrites another user's rights: it takes the right to edit them.
     if (!m_entry->allowed(QStringLiteral("E")))
         return;
-    const CopyRequest request{masters::comboCode(dbcFromUser), dbcFromUser->currentText(),
-                              masters::comboCode(dbcToUser), dbcToUser->currentText()};
+    const CopyRequest request{comboCode(dbcFromUser), dbcFromUser->currentText(), comboCode(dbcToUser),
+                              dbcToUser->currentText()};
     CopyCheck check;
     if (!Guarded([&] { check = CheckCopy(gcnnVaviDizer, request); }))
         return;
@@ -300,9 +316,9 @@ void frmUtilUserPrivilegeMaster::cmdTransfer_Click() {
 }
 
 void frmUtilUserPrivilegeMaster::userBoxLeft() {
-    if (masters::comboIsBlank(dbcUserName))
+    if (comboIsBlank(dbcUserName))
         return;
-    const int code = masters::comboCode(dbcUserName);
+    const int code = comboCode(dbcUserName);
     if (code == m_currentUserCode)
         return;   // the login on the screen is this user's: nothing to load or ask again
     std::optional<StoredLogin> login;
@@ -312,7 +328,7 @@ void frmUtilUserPrivilegeMaster::userBoxLeft() {
     if (!login) {
         // Whatever was typed for another user goes; the chosen user stays.
         modVaviDizer::ClearControls(this);
-        masters::setComboCode(dbcUserName, code);
+        setComboCode(dbcUserName, code);
         m_currentUserCode = 0;
         DisplayTreeView();
     } else if (!m_entry->chooseRow(code, [&] {
@@ -321,8 +337,7 @@ void frmUtilUserPrivilegeMaster::userBoxLeft() {
                    // them so keeps it.
                    txtPassword->clear();
                    txtRePassword->clear();
-                   masters::setComboText(cboBlocked,
-                                         login->blocked ? QStringLiteral("YES") : QStringLiteral("NO"));
+                   setComboText(cboBlocked, login->blocked ? QStringLiteral("YES") : QStringLiteral("NO"));
                    m_currentUserCode = login->userCode;
                    DisplayTreeView();
                    showTicks(login->ticks);
@@ -334,12 +349,10 @@ void frmUtilUserPrivilegeMaster::userBoxLeft() {
 }
 
 void frmUtilUserPrivilegeMaster::loginIdLeft() {
-    if (masters::comboIsBlank(dbcUserName) || txtLoginID->text().trimmed().isEmpty())
+    if (comboIsBlank(dbcUserName) || txtLoginID->text().trimmed().isEmpty())
         return;
     bool taken = false;
-    if (!Guarded([&] {
-            taken = LoginIdTaken(gcnnVaviDizer, txtLoginID->text(), masters::comboCode(dbcUserName));
-        }))
+    if (!Guarded([&] { taken = LoginIdTaken(gcnnVaviDizer, txtLoginID->text(), comboCode(dbcUserName)); }))
         return;
     if (taken)
         showRefusal({false, QStringLiteral("Login ID Already Exists"), LoginField::LoginId, false});
@@ -361,7 +374,7 @@ bool frmUtilUserPrivilegeMaster::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == cmdAddUserName) {
             // Users added meanwhile in the user master are offered; none is chosen.
             LoadUserName();
-            masters::clearCombo(dbcUserName);
+            clearCombo(dbcUserName);
         } else if (watched == dbcFromUser) {
             // Neither copy box ever offers the user chosen in the other.
             LoadToUserName();
@@ -374,7 +387,7 @@ bool frmUtilUserPrivilegeMaster::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmUtilUserPrivilegeMaster::previewKey(QWidget* target, QKeyEvent* event) {
     if (target == txtLoginID && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        masters::comboIsBlank(dbcUserName)) {
+        comboIsBlank(dbcUserName)) {
         showRefusal({false, QStringLiteral("Select User Name"), LoginField::UserName, false});
         return true;
     }

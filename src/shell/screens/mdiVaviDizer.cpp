@@ -12,6 +12,7 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/ScreenCatalog.h"
+#include "shell/screens/frmStartLogin.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace shell {
 
@@ -129,6 +131,22 @@ void mdiVaviDizer::Activate() {
     bar->addWidget(panel, 1);
     if (!gblnSchoolSetupDone)
         ShowForm(QStringLiteral("frmSchoolSetup"));
+}
+
+void mdiVaviDizer::returnToLogin() {
+    QTimer::singleShot(0, this, [this] {
+        for (ChildScreen* screen : LoadedForms())
+            screen->unloadScreen();
+        for (const MenuEntry& e : MenuTree())
+            if (QAction* item = menu(QString::fromLatin1(e.name)))
+                item->setEnabled(e.startsEnabled);
+        gintUserCode = 0;
+        gstrUserName.clear();
+        hide();
+        auto* login = new frmStartLogin;
+        login->show();
+        login->activateWindow();
+    });
 }
 
 void mdiVaviDizer::openMenuItem(const QString& name) {

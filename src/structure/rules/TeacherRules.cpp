@@ -28,8 +28,30 @@ std::optional<TeacherSaveResult> checkTyped(const TeacherEntry& e, int periodsPe
         return refused(QStringLiteral("Enter Teacher Name"), TeacherField::Name);
     if (e.shortName.trimmed().isEmpty())
         return refused(QStringLiteral("Enter Teacher Short Name"), TeacherField::ShortName);
+    // The boxes take no more than the columns hold; a caller other than the screen is held to it too.
+    const struct {
+        const QString& text;
+        int limit;
+        const char* label;
+        TeacherField focus;
+    } texts[] = {{e.name, 100, "Teacher Name", TeacherField::Name},
+                 {e.shortName, 3, "Short Name", TeacherField::ShortName},
+                 {e.fhName, 100, "Father/Spouse Name", TeacherField::None},
+                 {e.address1, 100, "Address1", TeacherField::None},
+                 {e.address2, 100, "Address2", TeacherField::None},
+                 {e.pincode, 15, "PinCode", TeacherField::None},
+                 {e.telephone, 20, "Telephone", TeacherField::None},
+                 {e.qualification, 50, "Qualification", TeacherField::None}};
+    for (const auto& t : texts)
+        if (t.text.trimmed().size() > t.limit)
+            return refused(QStringLiteral("'%1' Should Not Exceed %2 Characters")
+                               .arg(QLatin1String(t.label))
+                               .arg(t.limit),
+                           t.focus);
     if (e.periods <= 0)
         return refused(QStringLiteral("Enter No. Of Working Periods"), TeacherField::Periods);
+    if (e.seniority < 0 || e.seniority > 999)   // the box takes three digits
+        return refused(QStringLiteral("'Seniority No.' Should Not Be Greater Than 999"), TeacherField::None);
     // The week may have shrunk since the box was checked while typing.
     if (e.periods > periodsPerWeek) {
         TeacherSaveResult r = refused(periodsAboveWeekText(periodsPerWeek), TeacherField::Periods);
@@ -166,6 +188,10 @@ TeacherSaveResult saveTeacher(data::Database& db, bool editing, int code, const 
                               const TeacherEntry& entry, int periodsPerWeek, const QDate& today) {
     if (auto refusal = checkTyped(entry, periodsPerWeek, today))
         return *refusal;
+    // The code-0 row stands for "no teacher" everywhere: it is never edited, as if it were gone.
+    if (editing && code <= 0)
+        throw data::DbError(SQLITE_CONSTRAINT_FOREIGNKEY,
+                            QStringLiteral("The row with code 0 is no teacher."));
 
     data::Transaction transaction(db);
     const int ownCode = editing ? code : 0;

@@ -96,9 +96,10 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
 
     dbcSalutationName = comboBox(QStringLiteral("dbcSalutationName"), frame);
     txtTeacherName = textBox(QStringLiteral("txtTeacherName"), 100, KeyFilter::AlphaNumeric, frame);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(dbcSalutationName);
-    nameRow->addWidget(txtTeacherName, 1);
+    // A salutation is needed before a teacher: its master is reachable from here, as the state's is.
+    auto [addSalutation, nameRow] = addButtonBeside(txtTeacherName, QStringLiteral("cmdAddSalutation"));
+    cmdAddSalutation = addSalutation;
+    nameRow->insertWidget(0, dbcSalutationName);
     form->addRow(label(QStringLiteral("Teacher Name :"), true), nameRow);
     txtTeacherShortName = textBox(QStringLiteral("txtTeacherShortName"), 3, KeyFilter::AlphaNumeric, frame);
     form->addRow(label(QStringLiteral("Teachers Short Name :"), true), txtTeacherShortName);
@@ -199,6 +200,8 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
             [] { modVaviDizer::ShowForm(QStringLiteral("frmCityMaster")); });
     connect(cmdAddBloodGroup, &QPushButton::clicked, this,
             [] { modVaviDizer::ShowForm(QStringLiteral("frmBloodGroupMaster")); });
+    connect(cmdAddSalutation, &QPushButton::clicked, this,
+            [] { modVaviDizer::ShowForm(QStringLiteral("frmSalutationMaster")); });
 
     masters::linkCityCombo(dbcStateName, dbcCityName, gcnnVaviDizer);
     // The wedding date stays in its picker when Single is chosen again; Save still checks and stores it.
@@ -410,6 +413,8 @@ void frmTeacherMaster::refreshAfterAddButton(QObject* button) {
         } else if (button == cmdAddBloodGroup) {
             masters::clearCombo(dbcBloodGroup);
             masters::fillMasterCombo(dbcBloodGroup, gcnnVaviDizer, MasterList::BloodGroup);
+        } else if (button == cmdAddSalutation) {
+            masters::fillMasterCombo(dbcSalutationName, gcnnVaviDizer, MasterList::Salutation);
         }
     });
 }
@@ -421,7 +426,8 @@ bool frmTeacherMaster::eventFilter(QObject* watched, QEvent* event) {
         const bool userLeft = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         if (watched == txtNoOfPeriods && userLeft)
             checkPeriodsOnLeaving();
-        else if (watched == cmdAddStateName || watched == cmdAddCityName || watched == cmdAddBloodGroup)
+        else if (watched == cmdAddStateName || watched == cmdAddCityName || watched == cmdAddBloodGroup ||
+                 watched == cmdAddSalutation)
             refreshAfterAddButton(watched);
     }
     return ChildScreen::eventFilter(watched, event);

@@ -78,6 +78,7 @@ private:
     QLineEdit* txtTelephone = nullptr;
     QComboBox* dbcBloodGroup = nullptr;
     QPushButton* cmdAddBloodGroup = nullptr;
+    QPushButton* cmdAddSalutation = nullptr;
     QLineEdit* txtQualification = nullptr;
     QLineEdit* txtNoOfPeriods = nullptr;
     QLineEdit* txtSeniorityNo = nullptr;

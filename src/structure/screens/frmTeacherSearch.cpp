@@ -174,12 +174,17 @@ void frmTeacherSearch::chooseRow(int row) {
     if (!Messages::askYesNo(QStringLiteral("Do You Want To Edit/Delete ?"), Messages::Icon::Information))
         return;
     // The teacher master may have been closed while the search stayed open: it opens again.
-    if (auto* master =
-            qobject_cast<frmTeacherMaster*>(modVaviDizer::ShowForm(QStringLiteral("frmTeacherMaster")))) {
+    auto* master =
+        qobject_cast<frmTeacherMaster*>(modVaviDizer::ShowForm(QStringLiteral("frmTeacherMaster")));
+    if (master) {
         master->intOldTeacherCode = code;
         master->LoadData();
     }
     unloadScreen();
+    // Closing a window hands the front to whichever the area picks: the master is the one the user goes
+    // on with.
+    if (master)
+        modVaviDizer::ShowForm(master);
 }
 
 void frmTeacherSearch::cmdCancel_Click() {
