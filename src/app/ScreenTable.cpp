@@ -16,6 +16,7 @@
 #include "maintenance/screens/frmGetPassword.h"
 #include "masters/screens/MasterScreen.h"
 #include "placement/screens/frmManualPeriodsEntry.h"
+#include "reports/screens/MasterLists.h"
 #include "reports/screens/frmrptWorkAllotmentEntryFormat.h"
 #include "reports/screens/frmrptWorkAllotmentNonTalliedclasses.h"
 #include "reports/screens/frmrptWorkAllottmentDetails.h"
@@ -76,6 +77,8 @@ void RegisterScreens() {
          &make<reports::frmrptWorkAllotmentNonTalliedclasses>},
         {QStringLiteral("frmrptWorkAllottmentDetails"), &make<reports::frmrptWorkAllottmentDetails>},
         {QStringLiteral("frmrptWorkAllotmentEntryFormat"), &make<reports::frmrptWorkAllotmentEntryFormat>},
+        {QStringLiteral("frmrptSubjectList"), &make<reports::frmrptSubjectList>},
+        {QStringLiteral("frmrptTeachersList"), &make<reports::frmrptTeachersList>},
         {QStringLiteral("frmSubstituteAllotment"), &make<substitution::frmSubstituteAllotment>},
         {QStringLiteral("frmFileBackupRestore"), &make<maintenance::frmFileBackupRestore>},
     };
