@@ -12,6 +12,8 @@
 #include "generation/screens/frmAutoGenerationPhaseI.h"
 #include "generation/screens/frmAutoGenerationPhaseII.h"
 #include "generation/screens/frmPendingPeriods.h"
+#include "maintenance/screens/frmFileBackupRestore.h"
+#include "maintenance/screens/frmGetPassword.h"
 #include "masters/screens/MasterScreen.h"
 #include "placement/screens/frmManualPeriodsEntry.h"
 #include "reports/screens/MasterLists.h"
@@ -81,10 +83,18 @@ void RegisterScreens() {
         {QStringLiteral("frmSubstituteAllotment"), &make<substitution::frmSubstituteAllotment>},
         {QStringLiteral("frmrptLeaveList"), &make<substitution::frmrptLeaveList>},
         {QStringLiteral("frmrptSubstituteList"), &make<substitution::frmrptSubstituteList>},
+        {QStringLiteral("frmFileBackupRestore"), &make<maintenance::frmFileBackupRestore>},
     };
     // menu item -> what its click runs, for the items that open no child screen.
     QHash<QString, shell::MenuCommand> commands{
         {QStringLiteral("mnuLock"), &shell::frmStartLock::Lock},
+        {QStringLiteral("mnufrmCompactDatabase"), &maintenance::CompactDatabaseCommand},
+        {QStringLiteral("mnuDeleteWorkAllotmentEntries"), [] { maintenance::frmGetPassword::Show(1); }},
+        {QStringLiteral("mnuDeleteManualVaviDizerEntries"), [] { maintenance::frmGetPassword::Show(2); }},
+        {QStringLiteral("mnuDeleteAutoGenerationPhase1Entries"),
+         [] { maintenance::frmGetPassword::Show(3); }},
+        {QStringLiteral("mnuDeleteAutoGenerationPhase2Entries"),
+         [] { maintenance::frmGetPassword::Show(4); }},
     };
     shell::RegisterScreens(std::move(screens), std::move(commands));
 }

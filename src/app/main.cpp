@@ -1,4 +1,6 @@
 #include "app/ScreenTable.h"
+#include "app/UtilityPasswordCommand.h"
+#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/mdiVaviDizer.h"
@@ -7,8 +9,15 @@
 #include <QFont>
 #include <QIcon>
 #include <QScreen>
+#include <cstring>
+#include <iostream>
 
 int main(int argc, char* argv[]) {
+    // On the terminal, without a window: a school sets the delete utilities' password.
+    if (argc == 2 && std::strcmp(argv[1], "--set-utility-password") == 0) {
+        QCoreApplication console(argc, argv);
+        return app::SetUtilityPassword(modVaviDizer::ApplicationFolder(), &app::AskOnTerminal, std::cout);
+    }
     // The program's look, and the last guard against a failure reaching the event loop.
     shell::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VaviDizer"));

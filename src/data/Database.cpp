@@ -90,11 +90,13 @@ void Database::fail(int rc, const QString& what) const {
     throw DbError(code, message);
 }
 
-void Database::openHandle(const QString& path, const QString& key, bool create) {
+void Database::openHandle(const QString& path, const QString& key, Mode mode) {
     close();
-    if (!create && !QFile::exists(path))
+    if (mode != Mode::Create && !QFile::exists(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("The database file %1 does not exist.").arg(path));
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = mode == Mode::Read     ? SQLITE_OPEN_READONLY
+                      : mode == Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                             : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -141,12 +143,14 @@ void Database::openHandle(const QString& path, const QString& key, bool create) 
     m_path = path;
 }
 
-void Database::open(const QString& path, const QString& key) { openHandle(path, key, false); }
+void Database::open(const QString& path, const QString& key) { openHandle(path, key, Mode::Write); }
+
+void Database::openReadOnly(const QString& path, const QString& key) { openHandle(path, key, Mode::Read); }
 
 void Database::create(const QString& path, const QString& key) {
     if (QFile::exists(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("The database file %1 exists already.").arg(path));
-    openHandle(path, key, true);
+    openHandle(path, key, Mode::Create);
 }
 
 void Database::close() {

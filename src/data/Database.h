@@ -106,6 +106,8 @@ public:
     // first read and turns foreign keys on. Throws DbError naming the file when it is missing, not a
     // database or keyed otherwise; a file still locked after the timeout gets kBusyText.
     void open(const QString& path, const QString& key);
+    // The same for reading only: nothing is written to the file (a file to be checked before it is used).
+    void openReadOnly(const QString& path, const QString& key);
     // Creates a new file (which must not exist yet) keyed with the key.
     void create(const QString& path, const QString& key);
     void close();
@@ -142,7 +144,8 @@ public:
 private:
     friend class Statement;
     [[noreturn]] void fail(int rc, const QString& what = {}) const;
-    void openHandle(const QString& path, const QString& key, bool create);
+    enum class Mode { Write, Create, Read };
+    void openHandle(const QString& path, const QString& key, Mode mode);
 
     friend class Transaction;
     // BEGIN IMMEDIATE, taking turns with the other workstations' writers (see Database.cpp).

@@ -102,24 +102,36 @@ void restrictToOwner(const QString& path) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+namespace {
+void writeSetting(const QString& path, const QString& name, const QString& value, const QString& what) {
+    // Owner-only before the value goes in, so it is never readable by others, not even for a moment.
+    restrictToOwner(path);
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(name, value);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw DbError(0, QStringLiteral("%1 cannot be written into the settings file %2.")
+                                 .arg(what, QDir::toNativeSeparators(path)));
+    }
+    restrictToOwner(path);
+}
+}   // namespace
+
 void storeDatabaseKey(const QString& folder, const QString& key) {
     const QString path = settingsPath(folder);
     if (!loadSettings(folder).databaseKey.isEmpty())
         throw DbError(0, QStringLiteral("The settings file %1 holds a database password already; it is never "
                                         "replaced.")
                              .arg(QDir::toNativeSeparators(path)));
-    // Owner-only before the key goes in, so the key is never readable by others, not even for a moment.
-    restrictToOwner(path);
-    {
-        QSettings ini(path, QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Database/Password"), key);
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            throw DbError(0,
-                          QStringLiteral("The database password cannot be written into the settings file %1.")
-                              .arg(QDir::toNativeSeparators(path)));
-    }
-    restrictToOwner(path);
+    writeSetting(path, QStringLiteral("Database/Password"), key, QStringLiteral("The database password"));
+}
+
+void storeUtilityPasswordHash(const QString& folder, const QString& hash) {
+    const QString path = settingsPath(folder);
+    loadSettings(folder);   // a missing or unreadable file is refused, never made anew
+    writeSetting(path, QStringLiteral("Utilities/PasswordHash"), hash,
+                 QStringLiteral("The utilities' password"));
 }
 
 QStringList requiredTables(DatabaseKind kind) {
@@ -235,6 +247,52 @@ DbError unopened(const DbError& e, DatabaseKind kind, const QString& folder, con
 
 }   // namespace
 
+namespace {
+// The checks of a file just opened, before anything is written to it; a failure closes it.
+void checkOpened(Database& db, DatabaseKind kind, const QString& path, bool forWriting) {
+    const QString name = QDir::toNativeSeparators(path);
+    if (forWriting && (db.isReadOnly() || isMarkedReadOnly(path))) {
+        db.close();
+        throw DbError(SQLITE_READONLY, QStringLiteral("The database file %1 is read-only. The program must "
+                                                      "be able to write to it and to its folder.")
+                                           .arg(name));
+    }
+    const QString problems = db.quickCheckProblems();
+    if (!problems.isEmpty()) {
+        db.close();
+        throw DbError(SQLITE_CORRUPT, damagedText(name));
+    }
+    try {
+        checkSchemaVersion(db, builtInMigrations(kind));
+    } catch (const DbError&) {
+        db.close();
+        throw;
+    }
+    QStringList missing;
+    for (const QString& table : requiredTables(kind))
+        if (!db.tableExists(table))
+            missing << table;
+    if (!missing.isEmpty()) {
+        db.close();
+        throw DbError(0, QStringLiteral("The database file %1 is not a database of this program: it has no "
+                                        "table %2.")
+                             .arg(name, missing.join(QStringLiteral(", "))));
+    }
+}
+
+void migrateOpened(Database& db, DatabaseKind kind, const QString& path) {
+    try {
+        applyMigrations(db, builtInMigrations(kind));
+    } catch (const DbError& e) {
+        db.close();
+        if (e.isBusy())
+            throw;
+        throw DbError(e.code(), QStringLiteral("The database file %1 cannot be brought up to date: %2")
+                                    .arg(QDir::toNativeSeparators(path), e.description()));
+    }
+}
+}   // namespace
+
 void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key) {
     const QString path = databasePath(kind, folder);
     const QString name = QDir::toNativeSeparators(path);
@@ -251,43 +309,19 @@ void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const 
             throw;
         throw unopened(e, kind, folder, key);
     }
-    if (db.isReadOnly() || isMarkedReadOnly(path)) {
-        db.close();
-        throw DbError(SQLITE_READONLY, QStringLiteral("The database file %1 is read-only. The program must "
-                                                      "be able to write to it and to its folder.")
-                                           .arg(name));
-    }
-    const QString problems = db.quickCheckProblems();
-    if (!problems.isEmpty()) {
-        db.close();
-        throw DbError(SQLITE_CORRUPT, damagedText(name));
-    }
-    const std::vector<Migration> steps = builtInMigrations(kind);
-    try {
-        checkSchemaVersion(db, steps);
-    } catch (const DbError&) {
-        db.close();
-        throw;
-    }
-    QStringList missing;
-    for (const QString& table : requiredTables(kind))
-        if (!db.tableExists(table))
-            missing << table;
-    if (!missing.isEmpty()) {
-        db.close();
-        throw DbError(0, QStringLiteral("The database file %1 is not a database of this program: it has no "
-                                        "table %2.")
-                             .arg(name, missing.join(QStringLiteral(", "))));
-    }
-    try {
-        applyMigrations(db, steps);
-    } catch (const DbError& e) {
-        db.close();
-        if (e.isBusy())
-            throw;
-        throw DbError(e.code(), QStringLiteral("The database file %1 cannot be brought up to date: %2")
-                                    .arg(name, e.description()));
-    }
+    checkOpened(db, kind, path, true);
+    migrateOpened(db, kind, path);
+}
+
+void openDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key) {
+    db.open(path, key);
+    checkOpened(db, kind, path, true);
+    migrateOpened(db, kind, path);
+}
+
+void checkDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key) {
+    db.openReadOnly(path, key);
+    checkOpened(db, kind, path, false);
 }
 
 }   // namespace data

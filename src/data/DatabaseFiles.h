@@ -29,6 +29,10 @@ Settings loadSettings(const QString& folder);
 // databases made with it would no longer open), and leaves the file readable by its owner only.
 void storeDatabaseKey(const QString& folder, const QString& key);
 
+// Writes the hash of the delete utilities' password into VaviDizer.ini (which must exist), in place of
+// the one there; the file stays readable by its owner only.
+void storeUtilityPasswordHash(const QString& folder, const QString& hash);
+
 // Held while the settings get their key and the databases of a folder are first made, so that
 // workstations starting together on a new shared folder make one key and one file: the later one waits,
 // then reads the key and opens the file the first one made. The lock is a file in the shared folder, so
@@ -60,6 +64,13 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
 // program's, and every table of schema version 1 is there. Throws DbError naming the file otherwise,
 // before anything is written. Then brings the schema up to date (Migrations.h).
 void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key);
+
+// The same for a file of that kind at any path (a restored copy before it takes the database's place).
+void openDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key);
+
+// Opens the file for reading only and makes the checks of openDatabase but the one for writing; brings
+// nothing up to date and writes nothing. Throws DbError naming the file; leaves it open when it passes.
+void checkDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key);
 
 // The tables each kind of database holds at schema version 1.
 QStringList requiredTables(DatabaseKind kind);

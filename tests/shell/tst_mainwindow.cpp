@@ -1,8 +1,7 @@
 // The main window: its menu tree, load and activation, the refusal of closes, the Close menu, the menu
-// items that open screens, the allotment gate before manual entry and the utilities' password prompt.
+// items that open screens, the allotment gate before manual entry.
 
 #include "data/Database.h"
-#include "maintenance/screens/frmGetPassword.h"
 #include "shell/rules/MenuTree.h"
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/BackgroundArea.h"
@@ -143,7 +142,6 @@ private Q_SLOTS:
     void statusBarFollowsTheGenerationScreens();
     void manualEntryGate_data();
     void manualEntryGate();
-    void utilityPasswordPrompt();
     void failingMenuStepsAreShown();
     void screenAccessKeysComeBeforeTheMenus();
 
@@ -511,43 +509,6 @@ void tst_MainWindow::manualEntryGate() {
         open << s->formName();
     QCOMPARE(open, opened.isEmpty() ? QStringList{} : QStringList{opened});
     QCOMPARE(w->statusBar()->isHidden(), opened == "frmManualPeriodsEntry");
-}
-
-void tst_MainWindow::utilityPasswordPrompt() {
-    m_db->setSchool(5, 7, 7);
-    mdiVaviDizer* w = enabledWindow();
-    QList<int> ran;
-    maintenance::frmGetPassword::SetUtilityHook([&](int v) { ran << v; });
-    Messages::Script script;
-    script.ok();   // the wrong case below
-    int valueSeen = -1;
-    auto answerPrompt = [&](const QStringList& typed, bool cancel) {
-        QTimer::singleShot(0, [&, typed, cancel] {
-            auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(prompt);
-            QCOMPARE(prompt->windowTitle(), QString("Enter Password"));
-            valueSeen = maintenance::frmGetPassword::intDeleteValue;
-            for (const QString& t : typed) {
-                auto* box = prompt->findChild<QLineEdit*>("txtPassword");
-                box->setText(t);
-                prompt->findChild<QPushButton*>("cmdOK")->click();
-            }
-            if (cancel)
-                QTest::keyClick(prompt, Qt::Key_Escape);
-        });
-    };
-    answerPrompt({"Mirkolan", " mirkolan "}, false);
-    w->menu("mnuDeleteAutoGenerationPhase1Entries")->trigger();
-    QCOMPARE(valueSeen, 3);
-    QCOMPARE(script.texts(), QStringList{"Enter Correct Password"});   // the wrong case kept the prompt open
-    QCOMPARE(ran, QList<int>{3});
-    QCOMPARE(maintenance::frmGetPassword::intDeleteValue, 0);
-
-    answerPrompt({}, true);
-    w->menu("mnuDeleteWorkAllotmentEntries")->trigger();
-    QCOMPARE(valueSeen, 1);
-    QCOMPARE(ran, QList<int>{3});   // Cancel runs nothing
-    maintenance::frmGetPassword::SetUtilityHook({});
 }
 
 // A screen whose load fails and a menu command that fails, both from the menu: each failure is shown

@@ -1,5 +1,7 @@
 #include "shell/rules/modVaviDizer.h"
 
+#include "data/Workstations.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -77,6 +79,9 @@ QString PrepareDatabase(const QString& folder, data::DatabaseKind kind) {
 
 void ConnectDatabase() {
     const QString folder = ApplicationFolder();
+    // Counted among the workstations before the file is opened: a restore or compaction elsewhere is
+    // waited for, and none starts while this program has the file open.
+    data::Workstations::here().join(folder);
     // The main file is checked before anything else is made, so a wrong file leaves the folder as it was.
     const QString key = PrepareDatabase(folder, data::DatabaseKind::Main);
     data::openDatabase(gcnnVaviDizer, data::DatabaseKind::Main, folder, key);

@@ -3,6 +3,7 @@
 #include "shell/rules/LockRules.h"
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
+#include "shell/screens/Dialogs.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -54,11 +54,6 @@ QPixmap lockPicture() {
     return picture;
 }
 
-void centreOnScreen(QWidget* w) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        w->move(screen->geometry().center() - w->rect().center());
-}
-
 }   // namespace
 
 frmStartLock::frmStartLock(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -80,7 +75,7 @@ frmStartLock::frmStartLock(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     p.drawRoundedRect(QRect(3, 3, 241 - 3, 130 - 3), 10, 10);
     p.end();
     setMask(shape);
-    centreOnScreen(this);
+    CentreOnScreen(this);
 }
 
 void frmStartLock::Lock() {
@@ -166,7 +161,7 @@ frmStartUnlock::frmStartUnlock(QWidget* parent)
     setTabOrder(cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmStartUnlock::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    centreOnScreen(this);
+    CentreOnScreen(this);
     txtLoginID->setFocus();
 }
 
@@ -202,15 +197,8 @@ void frmStartUnlock::cmdOK_Click() {
 }
 
 void frmStartUnlock::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        else
-            focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!EnterMovesOrPresses(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 }   // namespace shell

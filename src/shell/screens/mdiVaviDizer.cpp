@@ -1,7 +1,6 @@
 #include "shell/screens/mdiVaviDizer.h"
 
 #include "data/RuntimeTables.h"
-#include "maintenance/screens/frmGetPassword.h"
 #include "shell/rules/MenuTree.h"
 #include "shell/rules/StartupRules.h"
 #include "shell/rules/modVaviDizer.h"
@@ -31,14 +30,6 @@ using shell::ChildScreen;
 
 namespace {
 mdiVaviDizer* gWindow = nullptr;
-
-// The utilities' items and the value of intDeleteValue each sets.
-const QHash<QString, int> kDeleteUtilities{
-    {QStringLiteral("mnuDeleteWorkAllotmentEntries"), 1},
-    {QStringLiteral("mnuDeleteManualVaviDizerEntries"), 2},
-    {QStringLiteral("mnuDeleteAutoGenerationPhase1Entries"), 3},
-    {QStringLiteral("mnuDeleteAutoGenerationPhase2Entries"), 4},
-};
 
 // The screens whose opener hides the status bar; they show it again on their exit.
 bool hidesStatusBar(const QString& menuName) {
@@ -163,8 +154,6 @@ void mdiVaviDizer::openMenuItem(const QString& name) {
         return mnuClose_Click();
     if (name == QLatin1String("mnufrmManualPeriodsEntry"))
         return mnufrmManualPeriodsEntry_Click();
-    if (kDeleteUtilities.contains(name))
-        return showPasswordPrompt(kDeleteUtilities.value(name));
     if (name == QLatin1String("mnuVaviDizerHelp"))
         glngHelpScreenNo = 0;
     for (const MenuEntry& e : MenuTree()) {
@@ -199,12 +188,6 @@ void mdiVaviDizer::mnufrmManualPeriodsEntry_Click() {
     HideStatusBar();
     if (ChildScreen* screen = ShowForm(QStringLiteral("frmManualPeriodsEntry")))
         screen->setRestoresStatusBar(true);
-}
-
-void mdiVaviDizer::showPasswordPrompt(int deleteValue) {
-    maintenance::frmGetPassword::intDeleteValue = deleteValue;
-    maintenance::frmGetPassword prompt(this);
-    prompt.exec();
 }
 
 void mdiVaviDizer::mnuClose_Click() {

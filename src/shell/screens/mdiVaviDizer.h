@@ -36,7 +36,6 @@ public:
     void openMenuItem(const QString& name);
     void mnuClose_Click();
     void mnufrmManualPeriodsEntry_Click();
-    void showPasswordPrompt(int deleteValue);
     // Back to the login window: every screen closed, the menus as before a login, the window hidden
     // until the next login shows it again. Runs once the event loop is back, so a screen may ask for it.
     void returnToLogin();

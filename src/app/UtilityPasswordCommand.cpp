@@ -1,0 +1,60 @@
+#include "app/UtilityPasswordCommand.h"
+
+#include "data/DatabaseFiles.h"
+#include "shell/rules/Passwords.h"
+
+#include <QDir>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace app {
+
+int SetUtilityPassword(const QString& folder, const AskLine& ask, std::ostream& out) {
+    const QString first = ask(QStringLiteral("New password for the delete utilities: "));
+    if (first.isNull()) {
+        out << "No password was given; nothing was changed.\n";
+        return 1;
+    }
+    const QString password = first.trimmed();
+    if (password.isEmpty()) {
+        out << "The password must not be empty; nothing was changed.\n";
+        return 1;
+    }
+    if (ask(QStringLiteral("Type it again: ")).trimmed() != password) {
+        out << "The two entries differ; nothing was changed.\n";
+        return 1;
+    }
+    try {
+        data::storeUtilityPasswordHash(folder, shell::HashPassword(password));
+    } catch (const data::DbError& e) {
+        out << e.description().toStdString() << "\nNothing was changed.\n";
+        return 1;
+    }
+    out << "The password of the delete utilities is stored in "
+        << QDir::toNativeSeparators(data::settingsPath(folder)).toStdString() << ".\n";
+    return 0;
+}
+
+QString AskOnTerminal(const QString& prompt) {
+    std::cout << prompt.toStdString() << std::flush;
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        quiet.c_lflag |= ECHONL;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    const bool got = bool(std::getline(std::cin, line));
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    else
+        std::cout << '\n';
+    return got ? QString::fromStdString(line) : QString();
+}
+
+}   // namespace app

@@ -1,0 +1,345 @@
+#include "maintenance/rules/DatabaseMaintenance.h"
+
+#include "data/DatabaseFiles.h"
+#include "data/Workstations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace maintenance {
+
+namespace {
+
+using data::DatabaseKind;
+using data::DbError;
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+[[noreturn]] void failWith(const QString& what) { throw DbError(0, what); }
+
+QString livePath(const QString& folder) { return data::databasePath(DatabaseKind::Main, folder); }
+QString partOf(const QString& path) { return path + QStringLiteral(".part"); }
+
+// The data reaches the disk before the file takes another's place.
+void syncPath(const QString& path, bool folder) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        failWith(QStringLiteral("%1 cannot be opened: %2").arg(native(path), systemError()));
+    const int rc = ::fsync(fd);
+    ::close(fd);
+    // Some file systems cannot sync a folder; the rename itself has happened all the same.
+    if (rc != 0 && !folder)
+        failWith(QStringLiteral("%1 cannot be written to the disk: %2").arg(native(path), systemError()));
+}
+
+void removeIfThere(const QString& path) {
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        failWith(QStringLiteral("%1 cannot be deleted: %2").arg(native(path), systemError()));
+}
+
+// Renames `from` over `to` in one step and makes the rename last.
+void replaceFile(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        failWith(QStringLiteral("%1 cannot be replaced: %2").arg(native(to), systemError()));
+    syncPath(QFileInfo(to).absolutePath(), true);
+}
+
+// Copies byte for byte into a new file at `to` (replacing one there) and syncs it.
+void copyFileSynced(const QString& from, const QString& to) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        failWith(QStringLiteral("%1 cannot be read: %2").arg(native(from), in.errorString()));
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(to), out.errorString()));
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty())
+        if (out.write(chunk) != chunk.size())
+            failWith(QStringLiteral("%1 cannot be written: %2").arg(native(to), out.errorString()));
+    if (in.error() != QFileDevice::NoError)
+        failWith(QStringLiteral("%1 cannot be read: %2").arg(native(from), in.errorString()));
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(to), out.errorString()));
+    out.close();
+}
+
+// Every table of the file and its number of rows.
+QHash<QString, qint64> rowCounts(data::Database& db, const QString& schema = QStringLiteral("main")) {
+    QHash<QString, qint64> counts;
+    const QString s = data::quotedIdentifier(schema);
+    for (const data::Row& t : db.select(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
+                                                       "AND name NOT LIKE 'sqlite_%'")
+                                            .arg(s)))
+        counts.insert(
+            t.toText(0),
+            db.scalar(
+                  QStringLiteral("SELECT count(*) FROM %1.%2").arg(s, data::quotedIdentifier(t.toText(0))))
+                .toLongLong());
+    return counts;
+}
+
+// Writes the whole database of `from` into a new keyed file at `target` (empty or missing) with the
+// program's cipher settings and the same schema version, in one read of `from`.
+void exportInto(data::Database& from, const QString& target, const QString& key) {
+    const QString copy = QStringLiteral("vd_copy");
+    {
+        // The attached file is made here, empty, so that it is the caller's file and no other.
+        QFile made(target);
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly) && made.size() != 0)
+            failWith(QStringLiteral("%1 cannot be written: %2").arg(native(target), made.errorString()));
+    }
+    from.execute(QStringLiteral("ATTACH DATABASE ? AS vd_copy KEY ?"), {target, key});
+    try {
+        // An attached file takes the library's defaults; the program's own settings are set before its
+        // first page is written.
+        for (QString pragma : data::cipherSettingsStatements())
+            from.execScript(pragma.replace(QStringLiteral("PRAGMA "), QStringLiteral("PRAGMA vd_copy.")));
+        const int version = from.userVersion();
+        data::Transaction t(from);
+        from.scalar(QStringLiteral("SELECT sqlcipher_export('vd_copy')"));
+        from.execScript(QStringLiteral("PRAGMA vd_copy.user_version = %1").arg(version));
+        t.commit();
+    } catch (...) {
+        try {
+            from.execScript(QStringLiteral("DETACH DATABASE ") + copy);
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+    from.execScript(QStringLiteral("DETACH DATABASE ") + copy);
+}
+
+// Opens the copy as a database of the program (without writing) and compares its rows with `counts`.
+void checkCopy(const QString& path, const QString& key, const QHash<QString, qint64>& counts) {
+    data::Database copy;
+    data::checkDatabaseFile(copy, DatabaseKind::Main, path, key);
+    if (rowCounts(copy) != counts)
+        failWith(
+            QStringLiteral("The copy %1 does not hold the same rows as the database.").arg(native(path)));
+}
+
+// The live database's journal is left only by a write that never ended; the live connection rolled it
+// back on its first read. Once this program alone has the file, a journal left there belongs to the old
+// file and must not be played onto the new one.
+void dropJournal(const QString& live) { removeIfThere(live + QStringLiteral("-journal")); }
+
+// Holds the exclusive marker for the length of a replacement.
+class SoleUse {
+public:
+    explicit SoleUse(const QString& folder) : m_marker(data::Workstations::here()) {
+        m_marker.join(folder, 0);
+        m_sole = m_marker.becomeSole();
+    }
+    ~SoleUse() {
+        if (m_sole)
+            m_marker.shareAgain();
+    }
+    bool sole() const { return m_sole; }
+
+private:
+    data::Workstations& m_marker;
+    bool m_sole;
+};
+
+// Whatever ends a replacement, the program's connection is open again if it can be.
+class ReopenOnExit {
+public:
+    ReopenOnExit(data::Database& live, const QString& folder, const QString& key)
+        : m_live(live), m_folder(folder), m_key(key) {}
+    ~ReopenOnExit() {
+        if (m_live.isOpen())
+            return;
+        try {
+            data::openDatabase(m_live, DatabaseKind::Main, m_folder, m_key);
+        } catch (const DbError&) {
+            // The caller finds the connection closed and says so.
+        }
+    }
+
+private:
+    data::Database& m_live;
+    QString m_folder, m_key;
+};
+
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool valid = false;
+};
+FileId idOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_dev, st.st_ino, true};
+}
+
+}   // namespace
+
+QString CompactionBackupPath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("VaviDizer.bak"));
+}
+QString CompactionCopyPath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("TTTemp.db"));
+}
+
+QString ResolvedPath(const QString& folder, const QString& typed) {
+    const QString absolute = QDir::cleanPath(QDir(folder).absoluteFilePath(typed));
+    const QFileInfo file(absolute);
+    if (file.exists())
+        return file.canonicalFilePath();
+    const QString dir = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return dir.isEmpty() ? absolute : QDir(dir).filePath(file.fileName());
+}
+
+bool SameFile(const QString& folder, const QString& a, const QString& b) {
+    const QString ra = ResolvedPath(folder, a), rb = ResolvedPath(folder, b);
+    if (ra == rb)
+        return true;
+    const FileId ia = idOf(ra), ib = idOf(rb);
+    return ia.valid && ib.valid && ia.dev == ib.dev && ia.ino == ib.ino;
+}
+
+QString OwnFileRefusal(const QString& folder, const QString& path, Use use) {
+    const QString live = livePath(folder);
+    QList<QPair<QString, QString>> own{
+        {live, QStringLiteral("The Database In Use")},
+        {live + QStringLiteral("-journal"), QStringLiteral("The Journal Of The Database In Use")},
+        {live + QStringLiteral("-wal"), QStringLiteral("The Journal Of The Database In Use")},
+        {live + QStringLiteral("-shm"), QStringLiteral("The Journal Of The Database In Use")},
+        {partOf(live), QStringLiteral("A Temporary File Of The Database In Use")},
+    };
+    if (use == Use::Destination) {
+        for (DatabaseKind kind : {DatabaseKind::Help, DatabaseKind::BackupLog}) {
+            const QString side = data::databasePath(kind, folder);
+            own.append({side, QStringLiteral("A Database The Program Uses")});
+            own.append({side + QStringLiteral("-journal"), QStringLiteral("A Database The Program Uses")});
+        }
+        for (const QString& p : {CompactionCopyPath(folder), CompactionBackupPath(folder)}) {
+            own.append({p, QStringLiteral("A File Of The Database Compaction")});
+            own.append({partOf(p), QStringLiteral("A File Of The Database Compaction")});
+            own.append({p + QStringLiteral("-journal"), QStringLiteral("A File Of The Database Compaction")});
+        }
+        own.append({data::settingsPath(folder), QStringLiteral("The Program's Settings File")});
+        own.append({data::Workstations::markerPath(folder), QStringLiteral("A File The Program Uses")});
+    }
+    for (const auto& [file, what] : own)
+        if (SameFile(folder, path, file))
+            return QStringLiteral("'%1' Is %2.\rGive Another File Name.")
+                .arg(native(ResolvedPath(folder, path)), what);
+    return {};
+}
+
+SourceCheck CheckRestoreSource(const QString& path, const QString& key) {
+    data::Database source;
+    try {
+        source.openReadOnly(path, key);
+        if (!source.tableExists(QStringLiteral("TTCODE")))
+            return {SourceVerdict::NotOurs, {}};
+    } catch (const DbError&) {
+        return {SourceVerdict::NotOurs, {}};
+    }
+    source.close();
+    try {
+        data::checkDatabaseFile(source, DatabaseKind::Main, path, key);
+    } catch (const DbError& e) {
+        return {SourceVerdict::Unfit, e.description()};
+    }
+    return {SourceVerdict::Fit, {}};
+}
+
+void BackupDatabase(data::Database& live, const QString& destination, const QString& key) {
+    const QFileInfo target(destination);
+    // A hidden name of its own in the destination's folder, so the rename stays on one file system.
+    QTemporaryFile part(
+        QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
+    if (!part.open())
+        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(destination), part.errorString()));
+    part.close();
+    const QHash<QString, qint64> counts = rowCounts(live);
+    exportInto(live, part.fileName(), key);
+    syncPath(part.fileName(), false);
+    checkCopy(part.fileName(), key, counts);
+    replaceFile(part.fileName(), destination);
+    part.setAutoRemove(false);
+}
+
+Replacement RestoreDatabase(data::Database& live, const QString& folder, const QString& source,
+                            const QString& key) {
+    SoleUse sole(folder);
+    if (!sole.sole())
+        return Replacement::OtherWorkstations;
+    const QString target = livePath(folder);
+    const QString part = partOf(target);
+    removeIfThere(part);
+    try {
+        copyFileSynced(source, part);
+        {
+            // The copy is checked and brought up to date before it is put in place.
+            data::Database copy;
+            data::openDatabaseFile(copy, DatabaseKind::Main, part, key);
+        }
+        syncPath(part, false);
+    } catch (...) {
+        removeIfThere(part);
+        throw;
+    }
+    ReopenOnExit reopen(live, folder, key);
+    live.close();
+    dropJournal(target);
+    replaceFile(part, target);
+    data::openDatabase(live, DatabaseKind::Main, folder, key);
+    return Replacement::Done;
+}
+
+Replacement CompactDatabase(data::Database& live, const QString& folder, const QString& key) {
+    SoleUse sole(folder);
+    if (!sole.sole())
+        return Replacement::OtherWorkstations;
+    const QString target = livePath(folder);
+    const QString before = CompactionBackupPath(folder);
+    const QString copy = CompactionCopyPath(folder);
+    ReopenOnExit reopen(live, folder, key);
+    live.close();
+    for (const QString& stale :
+         {before, partOf(before), copy, copy + QStringLiteral("-journal"), partOf(target)})
+        removeIfThere(stale);
+    copyFileSynced(target, partOf(before));
+    replaceFile(partOf(before), before);
+    QHash<QString, qint64> counts;
+    {
+        data::Database source;
+        source.open(target, key);
+        counts = rowCounts(source);
+        exportInto(source, copy, key);
+    }
+    syncPath(copy, false);
+    checkCopy(copy, key, counts);
+    copyFileSynced(copy, partOf(target));
+    dropJournal(target);
+    replaceFile(partOf(target), target);
+    try {
+        data::openDatabase(live, DatabaseKind::Main, folder, key);
+    } catch (const DbError& e) {
+        copyFileSynced(before, partOf(target));
+        replaceFile(partOf(target), target);
+        failWith(
+            QStringLiteral("The compacted database cannot be opened: %1\rThe database was put back as it "
+                           "was before.")
+                .arg(e.description()));
+    }
+    return Replacement::Done;
+}
+
+}   // namespace maintenance

@@ -1,0 +1,67 @@
+#pragma once
+// Backup, restore and compaction of the main database. The live file is never written in place: a
+// copy is written beside it under a temporary name, checked, forced to the disk and only then renamed
+// over it, so that a failure or a crash at any moment leaves one whole database, the old or the new.
+//
+// The connection passed in is the program's own on the live database. Backup copies from it while it
+// stays open (a consistent copy even while others write). Restore and compaction close it, replace the
+// file and open it again on the new one; they refuse (OtherWorkstations) while another program has the
+// database open, since a program holding the replaced file would go on saving into it, unseen.
+
+#include "data/Database.h"
+
+#include <QString>
+
+namespace maintenance {
+
+// What every database file of the program ends with; backup and restore paths must too.
+inline const QString kDatabaseSuffix = QStringLiteral(".db");
+
+// The compaction's files in the application folder: the database as it was before the last compaction,
+// and the compacted copy. Both stay there until the next compaction replaces them.
+QString CompactionBackupPath(const QString& folder);
+QString CompactionCopyPath(const QString& folder);
+
+// The path as the program uses it: a relative one counts from the application folder; "." and "..",
+// and symbolic links as far as the file or its folder exist, are resolved.
+QString ResolvedPath(const QString& folder, const QString& typed);
+// True when the two paths name one file (resolved, or the same file under another name).
+bool SameFile(const QString& folder, const QString& a, const QString& b);
+
+// When the path is one of the program's own files, the refusal that names it; empty otherwise. A
+// restore source may not be the live database or one of its journal and temporary files; a backup
+// destination may not be any file the program keeps in its folder.
+enum class Use { Source, Destination };
+QString OwnFileRefusal(const QString& folder, const QString& path, Use use);
+
+// A restore source as the check found it, without writing to it.
+enum class SourceVerdict {
+    Fit,       // opens with the key, holds TTCODE, sound, a schema version this program knows
+    NotOurs,   // does not open with the key (or is no database), or has no TTCODE
+    Unfit,     // one of the program's, but damaged, from a newer program or missing tables: `problem`
+};
+struct SourceCheck {
+    SourceVerdict verdict = SourceVerdict::NotOurs;
+    QString problem;   // names the file
+};
+SourceCheck CheckRestoreSource(const QString& path, const QString& key);
+
+// Writes a new keyed copy of the live database at the destination, replacing a file there only once
+// the copy is whole and checked. Throws (data::DbError, std::runtime_error) naming what failed; the
+// destination is then as it was.
+void BackupDatabase(data::Database& live, const QString& destination, const QString& key);
+
+enum class Replacement { Done, OtherWorkstations };
+
+// Replaces the live database with a copy of the source, brought up to the current schema version, and
+// opens `live` on it. The live file stays as it was until the checked copy is renamed over it; on a
+// failure before that, `live` is open again on the old file. Throws naming what failed.
+Replacement RestoreDatabase(data::Database& live, const QString& folder, const QString& source,
+                            const QString& key);
+
+// Compacts the live database: keeps it in CompactionBackupPath, writes the compacted copy to
+// CompactionCopyPath, checks that the copy holds every row, puts it in place and opens `live` on it.
+// When the compacted database will not open, the one from before is put back and opened.
+Replacement CompactDatabase(data::Database& live, const QString& folder, const QString& key);
+
+}   // namespace maintenance

@@ -1,0 +1,371 @@
+// Backup, restore and compaction of the database without a window: the copies hold the same rows, the
+// bad restore sources are told apart, the program's own files are never a target, a failure leaves the
+// database as it was and another workstation holding the file open stops a replacement.
+#include "data/DatabaseFiles.h"
+#include "data/Migrations.h"
+#include "data/Workstations.h"
+#include "maintenance/MaintenanceFixture.h"
+#include "maintenance/rules/BackupLog.h"
+#include "maintenance/rules/DatabaseMaintenance.h"
+#include "support/ScreenTest.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace maintenance;
+using namespace maintenancefixture;
+using modVaviDizer::gcnnVaviDizer;
+using testing::kTestKey;
+
+Q_DECLARE_METATYPE(maintenance::SourceVerdict)
+
+namespace {
+
+QString contentOf(const QString& path) {
+    data::Database db;
+    data::checkDatabaseFile(db, data::DatabaseKind::Main, path, kTestKey);
+    return content(db);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// While it lives, no file of the process may grow beyond `bytes` (as on a full disk).
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = m_old;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    rlimit m_old{};
+    void (*m_handler)(int);
+};
+
+}   // namespace
+
+class tst_DatabaseMaintenance : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        m_db = std::make_unique<testing::TestDatabase>();
+        m_dir = std::make_unique<QTemporaryDir>();
+        buildSchool(gcnnVaviDizer);
+    }
+    void cleanup() {
+        m_db.reset();
+        m_dir.reset();
+    }
+
+    void backupHoldsTheSameRowsAndRestoresIntoANewFolder();
+    void backupReplacesAFileOnlyWhenWhole_data();
+    void backupReplacesAFileOnlyWhenWhole();
+    void restoreSources_data();
+    void restoreSources();
+    void restoreReplacesTheDatabase();
+    void restoreOfAnOlderVersionIsBroughtUpToDate();
+    void failedRestoreLeavesTheDatabase_data();
+    void failedRestoreLeavesTheDatabase();
+    void ownFiles_data();
+    void ownFiles();
+    void compactionKeepsTheRowsAndShrinks();
+    void failedCompactionLeavesTheDatabase();
+    void anotherWorkstationStopsAReplacement();
+    void logListsEachOperation();
+
+private:
+    QString live() const { return m_db->path(); }
+    std::unique_ptr<testing::TestDatabase> m_db;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_DatabaseMaintenance::backupHoldsTheSameRowsAndRestoresIntoANewFolder() {
+    const QString original = content(gcnnVaviDizer);
+    const QByteArray liveBytes = fileHash(live());
+    const QString target = m_dir->filePath("it's; a backup.db");
+    BackupDatabase(gcnnVaviDizer, target, kTestKey);
+    QCOMPARE(contentOf(target), original);
+    QCOMPARE(fileHash(live()), liveBytes);
+    QVERIFY(gcnnVaviDizer.isOpen());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"it's; a backup.db"});
+
+    // A second school folder, then the backup restored into it.
+    testing::TestDatabase other;
+    QVERIFY(content(gcnnVaviDizer) != original);
+    QCOMPARE(RestoreDatabase(gcnnVaviDizer, other.folder(), target, kTestKey), Replacement::Done);
+    QVERIFY(gcnnVaviDizer.isOpen());
+    QCOMPARE(content(gcnnVaviDizer), original);
+    QVERIFY(!QFile::exists(other.path() + ".part"));
+}
+
+void tst_DatabaseMaintenance::backupReplacesAFileOnlyWhenWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("the disk fills up") << "backup.db" << true;
+    QTest::newRow("a folder that is a file") << "plain.txt/backup.db" << false;
+}
+
+// A backup that fails leaves the file at the destination as it was, and no half-written copy.
+void tst_DatabaseMaintenance::backupReplacesAFileOnlyWhenWhole() {
+    QFETCH(QString, name);
+    QFETCH(bool, fullDisk);
+    writeFile(m_dir->filePath("plain.txt"), "text");
+    const QString target = m_dir->filePath(name);
+    if (fullDisk)
+        writeFile(target, "an older backup");
+    const QByteArray before = fileHash(target);
+    const QByteArray liveBytes = fileHash(live());
+    {
+        std::unique_ptr<FileSizeLimit> full(fullDisk ? new FileSizeLimit(20000) : nullptr);
+        QVERIFY_THROWS_EXCEPTION(data::DbError, BackupDatabase(gcnnVaviDizer, target, kTestKey));
+    }
+    QCOMPARE(fileHash(target), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), fullDisk ? 2 : 1);
+    QCOMPARE(fileHash(live()), liveBytes);
+    QVERIFY(gcnnVaviDizer.exists("SELECT 1 FROM TeacherMaster"));
+}
+
+void tst_DatabaseMaintenance::restoreSources_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<SourceVerdict>("verdict");
+    QTest::newRow("a backup") << "backup" << SourceVerdict::Fit;
+    QTest::newRow("random bytes") << "random" << SourceVerdict::NotOurs;
+    QTest::newRow("empty file") << "empty" << SourceVerdict::NotOurs;
+    QTest::newRow("truncated backup") << "truncated" << SourceVerdict::NotOurs;
+    QTest::newRow("without a key") << "plain" << SourceVerdict::NotOurs;
+    QTest::newRow("another key") << "otherkey" << SourceVerdict::NotOurs;
+    QTest::newRow("without TTCODE") << "nottcode" << SourceVerdict::NotOurs;
+    QTest::newRow("from a newer program") << "newer" << SourceVerdict::Unfit;
+}
+
+void tst_DatabaseMaintenance::restoreSources() {
+    QFETCH(QString, kind);
+    QFETCH(SourceVerdict, verdict);
+    const QString path = m_dir->filePath("source.db");
+    const QString backup = m_dir->filePath("backup.db");
+    BackupDatabase(gcnnVaviDizer, backup, kTestKey);
+    QFile b(backup);
+    QVERIFY(b.open(QIODevice::ReadOnly));
+    const QByteArray bytes = b.readAll();
+    if (kind == "backup")
+        writeFile(path, bytes);
+    else if (kind == "random") {
+        QByteArray noise(8192, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 251);
+        writeFile(path, noise);
+    } else if (kind == "empty")
+        writeFile(path, {});
+    else if (kind == "truncated")
+        writeFile(path, bytes.left(bytes.size() / 2));
+    else if (kind == "plain" || kind == "otherkey") {
+        data::Database db;
+        db.create(path, kind == "plain" ? QString() : QString("another-key-123456789"));
+        db.execScript("CREATE TABLE TTCODE (x)");
+    } else {
+        writeFile(path, bytes);
+        data::Database db;
+        db.open(path, kTestKey);
+        if (kind == "nottcode")
+            db.execScript("DROP TABLE TTCODE");
+        else
+            db.setUserVersion(99);
+    }
+    const SourceCheck check = CheckRestoreSource(path, kTestKey);
+    QCOMPARE(check.verdict, verdict);
+    if (verdict == SourceVerdict::Unfit)
+        QVERIFY2(check.problem.contains(QDir::toNativeSeparators(path)), qPrintable(check.problem));
+}
+
+void tst_DatabaseMaintenance::restoreReplacesTheDatabase() {
+    const QString backup = m_dir->filePath("backup.db");
+    BackupDatabase(gcnnVaviDizer, backup, kTestKey);
+    const QString saved = content(gcnnVaviDizer);
+    gcnnVaviDizer.execute("DELETE FROM VaviDizer");
+    gcnnVaviDizer.execute("INSERT INTO SubjectMaster (SubjectCode, SubjectName, SubjectShortName) "
+                          "VALUES (9, 'Later', 'LT')");
+    QVERIFY(content(gcnnVaviDizer) != saved);
+    QCOMPARE(RestoreDatabase(gcnnVaviDizer, m_db->folder(), backup, kTestKey), Replacement::Done);
+    QCOMPARE(content(gcnnVaviDizer), saved);
+    // The connection works on the new file: a save goes through and is in the file.
+    gcnnVaviDizer.execute("DELETE FROM VaviDizer WHERE Manual='2'");
+    QCOMPARE(contentOf(live()), content(gcnnVaviDizer));
+    QVERIFY(!QFile::exists(live() + ".part"));
+    QVERIFY(!QFile::exists(live() + "-journal"));
+}
+
+void tst_DatabaseMaintenance::restoreOfAnOlderVersionIsBroughtUpToDate() {
+    const QString backup = m_dir->filePath("old.db");
+    BackupDatabase(gcnnVaviDizer, backup, kTestKey);
+    {
+        data::Database db;
+        db.open(backup, kTestKey);
+        // As a file of schema version 1 stood: the later steps' objects are not there yet.
+        db.execScript("DROP INDEX ClassDivisionMasterName; DROP INDEX ClassDivisionDetailsName");
+        db.setUserVersion(1);
+    }
+    QCOMPARE(CheckRestoreSource(backup, kTestKey).verdict, SourceVerdict::Fit);
+    QCOMPARE(RestoreDatabase(gcnnVaviDizer, m_db->folder(), backup, kTestKey), Replacement::Done);
+    QCOMPARE(gcnnVaviDizer.userVersion(), data::currentSchemaVersion(data::DatabaseKind::Main));
+    QVERIFY(gcnnVaviDizer.exists("SELECT 1 FROM sqlite_master WHERE name='ClassDivisionDetailsName'"));
+}
+
+void tst_DatabaseMaintenance::failedRestoreLeavesTheDatabase_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("not a database") << "random";
+    QTest::newRow("the disk fills up") << "full";
+}
+
+// Whatever stops a restore before the swap, the live file is byte for byte as it was and still open.
+void tst_DatabaseMaintenance::failedRestoreLeavesTheDatabase() {
+    QFETCH(QString, kind);
+    const QString source = m_dir->filePath("source.db");
+    if (kind == "random")
+        writeFile(source, QByteArray(4096, 'x'));
+    else
+        BackupDatabase(gcnnVaviDizer, source, kTestKey);
+    const QByteArray liveBytes = fileHash(live());
+    {
+        std::unique_ptr<FileSizeLimit> full(kind == "full" ? new FileSizeLimit(20000) : nullptr);
+        QVERIFY_THROWS_EXCEPTION(data::DbError,
+                                 RestoreDatabase(gcnnVaviDizer, m_db->folder(), source, kTestKey));
+    }
+    QCOMPARE(fileHash(live()), liveBytes);
+    QVERIFY(gcnnVaviDizer.isOpen());
+    QVERIFY(gcnnVaviDizer.exists("SELECT 1 FROM VaviDizer"));
+    QVERIFY(!QFile::exists(live() + ".part"));
+}
+
+void tst_DatabaseMaintenance::ownFiles_data() {
+    QTest::addColumn<QString>("path");   // relative to the application folder; "@" a link made to it
+    QTest::addColumn<bool>("asSource");
+    QTest::addColumn<bool>("asDestination");
+    QTest::newRow("the database") << "VaviDizer.db" << true << true;
+    QTest::newRow("the database by a round way") << "./sub/../VaviDizer.db" << true << true;
+    QTest::newRow("a link to the database") << "@link.db" << true << true;
+    QTest::newRow("a hard link to the database") << "#hard.db" << true << true;
+    QTest::newRow("its journal") << "VaviDizer.db-journal" << true << true;
+    QTest::newRow("its copy being written") << "VaviDizer.db.part" << true << true;
+    QTest::newRow("the backup log") << "BackupRestoreDetails.db" << false << true;
+    QTest::newRow("the compacted copy") << "TTTemp.db" << false << true;
+    QTest::newRow("another file") << "mine.db" << false << false;
+}
+
+void tst_DatabaseMaintenance::ownFiles() {
+    QFETCH(QString, path);
+    QFETCH(bool, asSource);
+    QFETCH(bool, asDestination);
+    const QString folder = m_db->folder();
+    QDir(folder).mkdir("sub");
+    if (path.startsWith('@')) {
+        path = m_dir->filePath(path.mid(1));
+        QVERIFY(QFile::link(live(), path));
+    } else if (path.startsWith('#')) {
+        path = m_dir->filePath(path.mid(1));
+        QCOMPARE(::link(QFile::encodeName(live()).constData(), QFile::encodeName(path).constData()), 0);
+    }
+    const QString asS = OwnFileRefusal(folder, path, Use::Source);
+    const QString asD = OwnFileRefusal(folder, path, Use::Destination);
+    QCOMPARE(!asS.isEmpty(), asSource);
+    QCOMPARE(!asD.isEmpty(), asDestination);
+    if (asDestination)
+        QVERIFY2(asD.startsWith("'" + QDir::toNativeSeparators(ResolvedPath(folder, path)) + "' Is "),
+                 qPrintable(asD));
+}
+
+void tst_DatabaseMaintenance::compactionKeepsTheRowsAndShrinks() {
+    {
+        data::Transaction t(gcnnVaviDizer);
+        for (int i = 0; i < 3000; ++i)
+            gcnnVaviDizer.execute("INSERT INTO AccessedDate VALUES (?)", {QString(200, QChar('a' + i % 26))});
+        t.commit();
+    }
+    gcnnVaviDizer.execute("DELETE FROM AccessedDate");
+    const QString original = content(gcnnVaviDizer);
+    const qint64 before = QFileInfo(live()).size();
+    const QString folder = m_db->folder();
+    QCOMPARE(CompactDatabase(gcnnVaviDizer, folder, kTestKey), Replacement::Done);
+    QVERIFY(gcnnVaviDizer.isOpen());
+    QCOMPARE(content(gcnnVaviDizer), original);
+    QVERIFY2(QFileInfo(live()).size() < before / 2, qPrintable(QString::number(QFileInfo(live()).size())));
+    QCOMPARE(contentOf(CompactionBackupPath(folder)), original);
+    QCOMPARE(fileHash(CompactionCopyPath(folder)), fileHash(live()));
+    // A second compaction replaces both files.
+    gcnnVaviDizer.execute("DELETE FROM VaviDizer WHERE Manual='2'");
+    const QString second = content(gcnnVaviDizer);
+    QCOMPARE(CompactDatabase(gcnnVaviDizer, folder, kTestKey), Replacement::Done);
+    QCOMPARE(contentOf(CompactionBackupPath(folder)), second);
+    QCOMPARE(contentOf(CompactionCopyPath(folder)), second);
+    QCOMPARE(content(gcnnVaviDizer), second);
+    QCOMPARE(QDir(folder).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
+void tst_DatabaseMaintenance::failedCompactionLeavesTheDatabase() {
+    const QString folder = m_db->folder();
+    QVERIFY(QDir(folder).mkpath("TTTemp.db/inside"));   // the compacted copy cannot be written
+    const QByteArray liveBytes = fileHash(live());
+    QVERIFY_THROWS_EXCEPTION(data::DbError, CompactDatabase(gcnnVaviDizer, folder, kTestKey));
+    QCOMPARE(fileHash(live()), liveBytes);
+    QVERIFY(gcnnVaviDizer.isOpen());
+    QVERIFY(gcnnVaviDizer.exists("SELECT 1 FROM VaviDizer"));
+}
+
+// A second marker in this process stands for another workstation with the database open.
+void tst_DatabaseMaintenance::anotherWorkstationStopsAReplacement() {
+    const QString backup = m_dir->filePath("backup.db");
+    BackupDatabase(gcnnVaviDizer, backup, kTestKey);
+    const QByteArray liveBytes = fileHash(live());
+    {
+        data::Workstations other;
+        other.join(m_db->folder());
+        QCOMPARE(RestoreDatabase(gcnnVaviDizer, m_db->folder(), backup, kTestKey),
+                 Replacement::OtherWorkstations);
+        QCOMPARE(CompactDatabase(gcnnVaviDizer, m_db->folder(), kTestKey), Replacement::OtherWorkstations);
+        QCOMPARE(fileHash(live()), liveBytes);
+        QVERIFY(gcnnVaviDizer.isOpen());
+        QVERIFY(!QFile::exists(CompactionBackupPath(m_db->folder())));
+    }
+    // Once it has gone, the same restore goes through; while it runs no other workstation can start.
+    QCOMPARE(RestoreDatabase(gcnnVaviDizer, m_db->folder(), backup, kTestKey), Replacement::Done);
+    data::Workstations::here().becomeSole();
+    data::Workstations starting;
+    QVERIFY_THROWS_EXCEPTION(data::DbError, starting.join(m_db->folder(), 100));
+    data::Workstations::here().shareAgain();
+    starting.join(m_db->folder(), 100);
+}
+
+void tst_DatabaseMaintenance::logListsEachOperation() {
+    data::Database log;
+    modVaviDizer::OpenSideDatabase(log, data::DatabaseKind::BackupLog);
+    const QDate day(2024, 2, 29);
+    QCOMPARE(AddLogEntry(log, LogKind::Backup, "/backups/it's;one.db", day), 1);
+    QCOMPARE(AddLogEntry(log, LogKind::Restore, "/backups/r.db", day.addDays(1)), 1);
+    QCOMPARE(AddLogEntry(log, LogKind::Backup, "/backups/two.db", day.addDays(2)), 2);
+    const std::vector<LogEntry> backups = ReadLog(log, LogKind::Backup);
+    QCOMPARE(backups.size(), size_t(2));
+    QCOMPARE(backups[0].path, QString("/backups/it's;one.db"));
+    QCOMPARE(backups[0].date, day);
+    QCOMPARE(backups[1].code, 2);
+    QCOMPARE(ReadLog(log, LogKind::Restore).front().date, QDate(2024, 3, 1));
+    QCOMPARE(log.scalar("SELECT BackupDate FROM BackupDatabase WHERE BackupCode=1").toString(),
+             QString("2024-02-29"));
+}
+
+VD_TEST_MAIN(tst_DatabaseMaintenance)
+#include "tst_databasemaintenance.moc"
