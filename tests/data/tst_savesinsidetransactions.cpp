@@ -301,8 +301,9 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             std::vector<allotment::AllotmentLine> lines;
             for (const allotment::SavedAllotment& a : allotment::teacherAllotments(db, 11))
                 lines.push_back(a.line);
-            const QString refusal = allotment::deleteWorkAllotment(db, 11, lines);
-            return refusal + count(db, "WorkAllotmentEntry WHERE TeacherCode=11");
+            const auto d = allotment::deleteWorkAllotment(db, 11, lines);
+            return QString::number(int(d.outcome)) + d.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE TeacherCode=11");
         });
     row(
         "class teacher save: the class-division given one meanwhile", none,
