@@ -331,7 +331,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         [](Database& db) {
             const combined::SaveResult r =
                 combined::saveSubjectGroup(db, {false, 0, 21, 1, {{11, 21, 1, 31}, {12, 22, 1, 31}}});
-            return QString::number(r.saved) + r.message + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
         });
     row(
         "combined teacher save: the main row placed meanwhile", none,
@@ -343,7 +344,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             s.periods = 6;
             s.added = {{13, 33, 0, 0}};
             const combined::SaveResult r = combined::saveMainGroup(db, s);
-            return QString::number(r.saved) + r.message + count(db, "WorkAllotmentEntry WHERE CTGroupNo>0");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CTGroupNo>0");
         });
     const Step classGroup = [](Database& db) {
         combined::MainGroupSave s;
@@ -357,8 +359,9 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         "combined class delete: a system row placed meanwhile", classGroup,
         [](Database& db) { place(db, 11, 21, 2, 31, 1, 1); },
         [](Database& db) {
-            const combined::DeleteResult r = combined::deleteMainGroup(db, combined::Kind::Class, 1);
-            return QString::number(r.deleted) + r.message + count(db, "WorkAllotmentEntry WHERE CCGroupNo>0");
+            const auto r = combined::deleteMainGroup(db, combined::Kind::Class, 1);
+            return QString::number(int(r.outcome)) + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CCGroupNo>0");
         });
     row(
         "combined subject delete: a member joined meanwhile",
@@ -370,8 +373,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             db.execute("UPDATE WorkAllotmentEntry SET CPGroupNo=1, CP='CP' WHERE TeacherCode=12");
         },
         [](Database& db) {
-            const combined::DeleteResult r = combined::deleteSubjectGroup(db, 1);
-            return QString::number(r.deleted) + r.message + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
+            const auto r = combined::deleteSubjectGroup(db, 1);
+            return QString::number(int(r.outcome)) + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
         },
         false);
 
