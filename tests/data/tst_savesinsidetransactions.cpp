@@ -161,7 +161,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         [](Database& db) {
             const masters::SaveResult r =
                 masters::saveMaster(db, masters::subjectMaster(), false, 0, {0, {"Art", "AR"}, 0});
-            return QString::number(r.saved) + r.message + count(db, "SubjectMaster WHERE SubjectName='Art'");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "SubjectMaster WHERE SubjectName='Art'");
         });
     row(
         "master delete: the row used meanwhile", none,
@@ -313,7 +314,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         },
         [](Database& db) {
             const auto r = allotment::saveClassTeacher(db, {21, 1, 11, 31, 0}, false);
-            return QString::number(int(r)) + count(db, "TeacherMaster WHERE ClassCode=21");
+            return QString::number(int(r.outcome)) + r.refusal.text +
+                   count(db, "TeacherMaster WHERE ClassCode=21");
         });
     row(
         "class teacher delete: the teacher deleted meanwhile",
