@@ -406,6 +406,8 @@ void tst_MainWindow::itemsWithoutTheirScreenDoNothing() {
     m_db->setSchool(5, 7, 7);
     mdiVaviDizer* w = enabledWindow();
     const int picture = w->area()->pictureNumber();
+    // Every item has its screen by now: one is taken out of the catalog for the test.
+    const shell::ScopedOverride hidden = shell::OverrideScreen("frmrptFreePeriodTeacherList", {});
     Messages::Script script;
     int missing = 0;
     for (const shell::MenuEntry& e : shell::MenuTree())

@@ -18,9 +18,9 @@
 //           sub-heading; the school's heading lines are read and set; the layout's one preview window
 //           shows it (modeless; printing and PDF from there). A failure shows its own description with the
 //           description's icon, and the screen stays usable.
-//   Cancel  cancel() resets the register's controls (by default ClearControls on the screen), the grid
-//           goes back to its empty state, Print is disabled, the focus goes to View (or where cancel()
-//           says).
+//   Cancel  the grid goes back to its empty state and Print is disabled; then cancel() resets the
+//           register's controls (by default ClearControls on the screen; a register that fills its grid
+//           itself may fill it again here) and the focus goes to View (or where cancel() says).
 //   Exit    (and Esc) ConfirmExit with the caption; F1 opens help at the help number; Enter moves to the
 //           next control unless the description says otherwise (all from shell::ChildScreen).
 // Either hook may refuse with a message instead ("Select Teacher(s)"): refuse() shows it as an
@@ -50,7 +50,9 @@
 #include <functional>
 #include <stdexcept>
 
+class QBoxLayout;
 class QPushButton;
+class QRadioButton;
 
 namespace shell {
 class WeekGridView;
@@ -77,6 +79,12 @@ struct RegisterDescription {
     bool refusesClose = true;
     // The icon a failed Print is shown with.
     Messages::Icon printFailureIcon = Messages::Icon::Critical;
+    // A View that enabled Print gives it the focus.
+    bool viewFocusesPrint = true;
+    // No View button: the register fills its grid itself, with showGrid() (on a change of choice).
+    bool hasView = true;
+    // No grid (nor View): Print goes straight to the printout and is enabled at all times.
+    bool hasGrid = true;
 };
 
 // What Print hands to the preview: the layout with its rows, and the report's two heading lines.
@@ -109,6 +117,10 @@ protected:
     // Puts the register's own controls back to their start (by default ClearControls on the screen) and
     // gives the control that takes the focus after Cancel (by default View).
     virtual QWidget* cancel();
+
+    // An option button of the choices, with its control name and caption, added to the layout and
+    // parented to the layout's widget.
+    static QRadioButton* addOption(QBoxLayout* layout, const QString& name, const QString& caption);
 
     // Stops View or Print with this information box.
     [[noreturn]] static void refuse(const QString& text);
