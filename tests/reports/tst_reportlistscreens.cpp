@@ -28,6 +28,7 @@ private Q_SLOTS:
     void teacherDetailsDateColumn_data();
     void teacherDetailsDateColumn();
     void conditionalPeriods();
+    void conditionalPeriodsFailure();
     void workingHours();
     void freeTeachers();
 
@@ -253,6 +254,37 @@ void tst_ReportListScreens::conditionalPeriods() {
     QTRY_VERIFY(w.child<QRadioButton>("optCP")->isChecked());
     QCOMPARE(gridLines(grid->grid(), 1).size(), 3);
     QVERIFY(printEnabled(w));
+}
+
+// A grid that cannot be read, as the screen opens or at a choice of kind: the failure's own description,
+// an empty grid, nothing to print; the screen stays usable.
+void tst_ReportListScreens::conditionalPeriodsFailure() {
+    testing::TestDatabase t;
+    buildLists(t);
+    buildGroups(t);
+    t.db().execute("ALTER TABLE WorkAllotmentEntry RENAME TO WorkAllotmentEntryGone");
+    Messages::Script script;
+    script.ok();
+    testing::ScreenDriver w("frmrptConditionalPeriodsDisplay");
+    QVERIFY(w.screen());
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
+    QVERIFY2(script.last().contains("WorkAllotmentEntry"), qPrintable(script.last()));
+    QCOMPARE(shownLines(w, "msgDisplay"), QStringList({"|||||"}));
+    QVERIFY(!printEnabled(w));
+
+    t.db().execute("ALTER TABLE WorkAllotmentEntryGone RENAME TO WorkAllotmentEntry");
+    w.key(Qt::Key_Right);
+    w.key(Qt::Key_Right);
+    QCOMPARE(shownLines(w, "msgDisplay").size(), 5);
+    QVERIFY(printEnabled(w));
+    t.db().execute("ALTER TABLE WorkAllotmentEntry RENAME TO WorkAllotmentEntryGone");
+    script.ok();
+    w.key(Qt::Key_Left);
+    QCOMPARE(script.shown.size(), 2);
+    QCOMPARE(shownLines(w, "msgDisplay"), QStringList({"|||||"}));
+    QVERIFY(!printEnabled(w));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
 // All teachers or one: H.MM from whole minutes; "Select Teacher Name" without a teacher; Print after
