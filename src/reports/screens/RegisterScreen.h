@@ -10,10 +10,10 @@
 //
 // What every register does the same way is done here, once:
 //   View    hourglass; view() gives the grid to show (header, lines, the one empty line that ends it);
-//           Print is enabled, and takes the focus, when the grid shows a line (or always, when the
-//           description says so), else disabled. "Nothing found" is told when the description has a text
-//           for it. A failure to read shows its own description (critical) and leaves the grid empty and
-//           Print disabled.
+//           Print is enabled, and takes the focus (unless the description says otherwise), when the
+//           grid shows a line (or always, when the description says so), else disabled. "Nothing found" is
+//           told when the description has a text for it. A failure to read shows its own description
+//           (critical) and leaves the grid empty and Print disabled.
 //   Print   hourglass; print() builds the layout afresh with rows read now, with its heading and
 //           sub-heading; the school's heading lines are read and set; the layout's one preview window
 //           shows it (modeless; printing and PDF from there). A failure shows its own description with the
@@ -39,7 +39,8 @@
 //
 // A register with choices derives from RegisterScreen, builds its controls into choices() in its
 // constructor, and overrides view(), print() and, when its controls need more than ClearControls,
-// cancel(); a change of choice that makes the grid stale calls clearView().
+// cancel(); a change of choice that makes the grid stale calls clearView(). A register without View
+// fills its grid with showGrid() itself; one without a grid prints straight from its choices.
 
 #include "output/Report.h"
 #include "shell/rules/WeekGrid.h"
