@@ -42,6 +42,9 @@ QStringList shownLines(const testing::ScreenDriver& w, const QString& grid = "ms
     return gridLines(w.child<shell::WeekGridView>(grid)->grid(), 1);
 }
 
+// The rows written on the shared connection since it was opened.
+int changes(testing::TestDatabase& t) { return t.db().scalar("SELECT total_changes()").toInt(); }
+
 bool printEnabled(const testing::ScreenDriver& w) { return w.button("cmdPrint")->isEnabled(); }
 
 QStringList ticked(const testing::ScreenDriver& w) {
@@ -69,6 +72,7 @@ void tst_ReportListScreens::classTeachers() {
     testing::TestDatabase t;
     buildLists(t);
     testing::ScreenDriver w("frmrptClassTeachersList");
+    const int written = changes(t);
     QVERIFY(w.screen());
     QCOMPARE(w.screen()->windowTitle(), QString("Class Teachers List"));
     QCOMPARE(shownLines(w), QStringList({"|||||"}));
@@ -91,6 +95,7 @@ void tst_ReportListScreens::classTeachers() {
     QTRY_COMPARE(shownLines(w), QStringList({"|||||"}));
     QVERIFY(!printEnabled(w));
     QCOMPARE(w.focusedName(), QString("cmdView"));
+    QCOMPARE(changes(t), written);   // the lists only read
 }
 
 // No class teacher (nor a seed row of code 0 counted as one): told, nothing to print.
@@ -113,6 +118,7 @@ void tst_ReportListScreens::teacherDetails() {
     testing::TestDatabase t;
     buildLists(t);
     testing::ScreenDriver w("frmrptTeachersDetails");
+    const int written = changes(t);
     QVERIFY(w.screen());
     QCOMPARE(w.screen()->windowTitle(), QString("Teachers Details"));
     QVERIFY(!w.button("cmdView")->isVisible());
@@ -167,6 +173,7 @@ void tst_ReportListScreens::teacherDetails() {
     QVERIFY(w.child<QRadioButton>("optDateofBirth")->isChecked());
     QVERIFY(!w.child<QCheckBox>("chkSelectall")->isChecked());
     QVERIFY(printEnabled(w));
+    QCOMPARE(changes(t), written);   // the lists only read
 }
 
 void tst_ReportListScreens::teacherDetailsDateColumn_data() {
@@ -220,6 +227,7 @@ void tst_ReportListScreens::conditionalPeriods() {
     buildGroups(t);
     t.db().execute("UPDATE WorkAllotmentEntry SET CTGroupNo = 9 WHERE TeacherCode = 4");
     testing::ScreenDriver w("frmrptConditionalPeriodsDisplay");
+    const int written = changes(t);
     QVERIFY(w.screen());
     QVERIFY(!w.button("cmdView")->isVisible());
     auto* grid = w.child<shell::WeekGridView>("msgDisplay");
@@ -254,6 +262,7 @@ void tst_ReportListScreens::conditionalPeriods() {
     QTRY_VERIFY(w.child<QRadioButton>("optCP")->isChecked());
     QCOMPARE(gridLines(grid->grid(), 1).size(), 3);
     QVERIFY(printEnabled(w));
+    QCOMPARE(changes(t), written);   // the lists only read
 }
 
 // A grid that cannot be read, as the screen opens or at a choice of kind: the failure's own description,
@@ -295,6 +304,7 @@ void tst_ReportListScreens::workingHours() {
     placePeriods(t);
     t.db().execute("UPDATE PeriodDuration SET Minutes = 45 WHERE PeriodCode = 2");
     testing::ScreenDriver w("frmrptTeacherwiseWorkingHours");
+    const int written = changes(t);
     QVERIFY(w.screen());
     QCOMPARE(w.focusedName(), QString("optAll"));
     QVERIFY(!w.child<QGroupBox>("fraTeacher")->isEnabled());
@@ -343,6 +353,8 @@ void tst_ReportListScreens::workingHours() {
     QVERIFY(!w.child<QGroupBox>("fraTeacher")->isEnabled());
     QCOMPARE(teachers->currentText(), QString(" "));
 
+    QCOMPARE(changes(t), written);   // the lists only read
+
     // No teacher at all: an empty grid that may still be printed.
     t.db().execute("DELETE FROM VaviDizer");
     t.db().execute("DELETE FROM TeacherMaster WHERE TeacherCode > 0");
@@ -363,6 +375,7 @@ void tst_ReportListScreens::freeTeachers() {
     placePeriods(t);
     t.db().execute("INSERT INTO PeriodDuration (PeriodCode, PeriodName, Minutes) VALUES (10, 'P10', 40)");
     testing::ScreenDriver w("frmrptFreePeriodTeacherList");
+    const int written = changes(t);
     QVERIFY(w.screen());
     QCOMPARE(w.focusedName(), QString("cboDay"));
     QCOMPARE(testing::ScreenDriver::items(w.child<QComboBox>("cboPeriod")),
@@ -415,6 +428,7 @@ void tst_ReportListScreens::freeTeachers() {
     QTRY_COMPARE(w.focusedName(), QString("cboDay"));
     for (const char* box : {"cboDay", "cboPeriod", "cboSubject"})
         QCOMPARE(w.child<QComboBox>(box)->currentText(), QString(" "));
+    QCOMPARE(changes(t), written);   // the lists only read
 }
 
 VD_TEST_MAIN(tst_ReportListScreens)
