@@ -428,11 +428,16 @@ void tst_WeekModel::flushEndsAsDeleteAndInsert() {
     QCOMPARE(tableRows(db), expected);
     compareEverySlot(db, model, fixture.week, false);
     if (sameRowsBack) {
-        // Only the texts of the rows the generation never writes so have changed, each in its own row.
-        QStringList now = tableRows(db, true);
-        QCOMPARE(now.size(), before.size());
-        for (int i = 0; i < now.size(); ++i)
-            QCOMPARE(now[i].section('/', 0, 7), before[i].section('/', 0, 7));
+        // The rows that came back equal to the ones that left were never touched.
+        const QStringList now = tableRows(db, true);
+        for (const LeavingRow& l : leaving)
+            if (l.asWritten) {
+                const QString rowid = QString::number(l.rowid) + '/';
+                const auto stands = [&rowid](const QString& r) { return r.startsWith(rowid); };
+                QCOMPARE(std::count_if(now.begin(), now.end(), stands), 1);
+                QCOMPARE(*std::find_if(now.begin(), now.end(), stands),
+                         *std::find_if(before.begin(), before.end(), stands));
+            }
     }
     run.commit();
 }

@@ -6,13 +6,10 @@ namespace generation {
 
 namespace {
 
-bool sameSlot(const PlacedRow& a, const PlacedRow& b) {
-    return a.dayCode == b.dayCode && a.periodCode == b.periodCode;
-}
-
 bool sameValues(const PlacedRow& a, const PlacedRow& b) {
-    return sameSlot(a, b) && a.classCode == b.classCode && a.divisionCode == b.divisionCode &&
-           a.subjectCode == b.subjectCode && a.teacherCode == b.teacherCode && a.cc == b.cc && a.ct == b.ct;
+    return a.dayCode == b.dayCode && a.periodCode == b.periodCode && a.classCode == b.classCode &&
+           a.divisionCode == b.divisionCode && a.subjectCode == b.subjectCode &&
+           a.teacherCode == b.teacherCode && a.cc == b.cc && a.ct == b.ct;
 }
 
 void run(data::Statement& statement, const data::Params& values) {
@@ -56,8 +53,7 @@ int PlacedRowWriter::write(const PlacedRow& row) {
 void PlacedRowWriter::flush(const std::vector<LeavingRow>& leaving) {
     const std::vector<PlacedRow> kept = std::move(m_kept);
     m_kept.clear();
-    // Rows only ever take over rows of their own class-division, so that the class slot index mostly
-    // stays as it is.
+    // Equal rows are of one class-division: the rows are matched within each.
     using ClassDivision = std::pair<int, int>;
     std::map<ClassDivision, std::pair<std::vector<size_t>, std::vector<size_t>>> byClass;
     for (size_t i = 0; i < kept.size(); ++i)
@@ -65,24 +61,6 @@ void PlacedRowWriter::flush(const std::vector<LeavingRow>& leaving) {
     for (size_t i = 0; i < leaving.size(); ++i)
         byClass[{leaving[i].row.classCode, leaving[i].row.divisionCode}].second.push_back(i);
     std::vector<bool> keptDone(kept.size()), leavingDone(leaving.size());
-    const auto pair = [&](const std::vector<size_t>& came, const std::vector<size_t>& left, auto matches,
-                          auto take) {
-        for (size_t k : came) {
-            if (keptDone[k])
-                continue;
-            for (size_t l : left)
-                if (!leavingDone[l] && matches(kept[k], leaving[l])) {
-                    keptDone[k] = leavingDone[l] = true;
-                    take(kept[k], leaving[l]);
-                    break;
-                }
-        }
-    };
-    const auto statement = [this](std::unique_ptr<data::Statement>& s, const char* sql) -> data::Statement& {
-        if (!s)
-            s = std::make_unique<data::Statement>(m_db, QString::fromLatin1(sql));
-        return *s;
-    };
     for (const auto& [classDivision, rows] : byClass) {
         const auto& [came, left] = rows;
         // A row placed and forgotten again before it reached the table was never there.
@@ -97,27 +75,25 @@ void PlacedRowWriter::flush(const std::vector<LeavingRow>& leaving) {
             if (!leavingDone[l])
                 throw data::DbError(0, QStringLiteral("A placed period was taken away twice."));
         }
-        pair(
-            came, left,
-            [](const PlacedRow& k, const LeavingRow& l) { return l.asWritten && sameValues(k, l.row); },
-            [](const PlacedRow&, const LeavingRow&) {});
-        pair(
-            came, left, [](const PlacedRow& k, const LeavingRow& l) { return sameSlot(k, l.row); },
-            [&](const PlacedRow& k, const LeavingRow& l) {
-                run(statement(m_inPlace, "UPDATE VaviDizer SET SubjectCode = ?, TeacherCode = ?, Spare = '', "
-                                         "CC = ?, CT = ? WHERE rowid = ?"),
-                    {k.subjectCode, k.teacherCode, k.cc, k.ct, l.rowid});
-            });
-        pair(
-            came, left, [](const PlacedRow&, const LeavingRow&) { return true; },
-            [&](const PlacedRow& k, const LeavingRow& l) {
-                run(statement(m_moved, "UPDATE VaviDizer SET DayCode = ?, PeriodCode = ?, SubjectCode = ?, "
-                                       "TeacherCode = ?, Spare = '', CC = ?, CT = ? WHERE rowid = ?"),
-                    {k.dayCode, k.periodCode, k.subjectCode, k.teacherCode, k.cc, k.ct, l.rowid});
-            });
-        for (size_t l : left)
-            if (!leavingDone[l])
-                run(statement(m_delete, "DELETE FROM VaviDizer WHERE rowid = ?"), {leaving[l].rowid});
+        // A row equal to one that left stays where it is. Any other change is a delete and an insert:
+        // an UPDATE of an indexed column costs more than both together.
+        for (size_t k : came) {
+            if (keptDone[k])
+                continue;
+            for (size_t l : left)
+                if (!leavingDone[l] && leaving[l].asWritten && sameValues(kept[k], leaving[l].row)) {
+                    keptDone[k] = leavingDone[l] = true;
+                    break;
+                }
+        }
+        for (size_t l : left) {
+            if (leavingDone[l])
+                continue;
+            if (!m_delete)
+                m_delete = std::make_unique<data::Statement>(
+                    m_db, QStringLiteral("DELETE FROM VaviDizer WHERE rowid = ?"));
+            run(*m_delete, {leaving[l].rowid});
+        }
         for (size_t k : came)
             if (!keptDone[k])
                 insert(kept[k]);

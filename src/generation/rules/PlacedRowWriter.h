@@ -4,10 +4,9 @@
 // half-way leaves nothing behind and thousands of rows cost one commit rather than one each.
 //
 // A run that takes rows away and places others in their stead (Fix) keeps its rows until the end and
-// then writes only the difference: a row equal to one that left stays as it is, another takes over the
-// row of one that left (in the same slot where there is one), and only what is left over is deleted or
-// inserted. The table ends with the same rows as after deleting all that left and inserting all that
-// came, with far fewer changes to its indexes.
+// then writes only the difference: a row equal to one that left stays as it is; the other rows that left
+// are deleted by rowid and the other rows that came are inserted. The table ends with the same rows as
+// after deleting all that left and inserting all that came.
 
 #include "data/Database.h"
 #include "generation/rules/WeekModel.h"
@@ -44,8 +43,6 @@ private:
 
     data::Database& m_db;
     data::Statement m_insert;
-    std::unique_ptr<data::Statement> m_inPlace;   // same slot: subject, teacher and markers
-    std::unique_ptr<data::Statement> m_moved;     // another slot of the class-division
     std::unique_ptr<data::Statement> m_delete;
     QString m_marker;
     Mode m_mode;
