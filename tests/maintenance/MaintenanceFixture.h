@@ -4,7 +4,9 @@
 // whole content so that "untouched" and "the same rows" can be compared.
 
 #include "data/Database.h"
+#include "data/DatabaseFiles.h"
 #include "support/SchoolBuilder.h"
+#include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -56,6 +58,19 @@ inline QString content(data::Database& db) {
              "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))
         parts << t.toText(0) + ":" + tableRows(db, t.toText(0)).join(';');
     return parts.join('\n');
+}
+
+// The content of the database file at `path`, opened as the program opens one (without writing).
+inline QString contentOf(const QString& path) {
+    data::Database db;
+    data::checkDatabaseFile(db, data::DatabaseKind::Main, path, testing::kTestKey);
+    return content(db);
+}
+
+// Writes the bytes into a new file at `path` (a test's fixture); false when it cannot.
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 inline QByteArray fileHash(const QString& path) {
