@@ -33,7 +33,7 @@ inline void buildSchool(data::Database& db, const QStringList& markers = {"M", "
                "WHERE TeacherCode=2");
     int period = 1;
     for (const QString& m : markers)
-        db.execute("INSERT INTO VaviDizer VALUES (1, 1, 1, ?, 1, 1, ?, '', '', '')", {period++, m});
+        testing::rows::insertPlaced(db, 1, 1, 1, period++, 1, 1, m);
     db.execute("INSERT INTO SubstituteAllotment VALUES (1, '2024-01-15', 1, 1, 0, 1, 1, 1, 1, 'S', 2)");
     t.commit();
 }
