@@ -4,6 +4,7 @@
 // stays sound after a series of clicks on a generated school.
 
 #include "PlacementFixture.h"
+#include "support/FreshSchool.h"
 
 #include "placement/rules/ManualGrids.h"
 #include "placement/rules/ManualPlacement.h"
@@ -119,16 +120,13 @@ const Placed kChainOnMonday1 = {"1:2/2/4@1.1 M  CT", "4:1/2/3@1.1 M", "5:2/2/3@1
 
 }   // namespace
 
-class tst_ManualPlacement : public QObject {
+class tst_ManualPlacement : public testing::FreshSchool {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() {
-        m_db = std::make_unique<testing::TestDatabase>();
-        addSchool(*m_db);
-    }
-    void cleanup() { m_db.reset(); }
+public:
+    tst_ManualPlacement() : FreshSchool(&addSchool) {}
 
+private Q_SLOTS:
     void refusalsInOrder_data();
     void refusalsInOrder();
     void groupPlacedAsOneAcrossKinds();
@@ -144,10 +142,6 @@ private Q_SLOTS:
     void allotmentRemovedElsewhere();
     void rowWithoutDayCodeIsNoSlot();
     void checkerHoldsAfterManyClicks();
-
-private:
-    data::Database& db() { return m_db->db(); }
-    std::unique_ptr<testing::TestDatabase> m_db;
 };
 
 void tst_ManualPlacement::refusalsInOrder_data() {
@@ -433,7 +427,7 @@ void tst_ManualPlacement::clashFromAnotherConnection() {
     const Chosen chosen = screen.chosen;
 
     data::Database second;
-    second.open(m_db->path(), testing::kTestKey);
+    second.open(database().path(), testing::kTestKey);
     placeAll(second, other.split(QLatin1Char(';')));
 
     Recorder r;
@@ -449,7 +443,7 @@ void tst_ManualPlacement::allotmentRemovedElsewhere() {
     Screen screen(db(), Anna, Six, A, Maths);
     const Cell cell = screen.cell(Monday, 5);
     data::Database second;
-    second.open(m_db->path(), testing::kTestKey);
+    second.open(database().path(), testing::kTestKey);
     second.execute(QStringLiteral("DELETE FROM WorkAllotmentEntry WHERE TeacherCode=? AND ClassCode=? AND "
                                   "DivisionCode=? AND SubjectCode=?"),
                    {Anna, Six, A, Maths});
@@ -472,8 +466,7 @@ void tst_ManualPlacement::rowWithoutDayCodeIsNoSlot() {
 // Many clicks at random on a generated school, each answered Yes or No at random: the time table stays
 // sound in the eyes of a checker that knows nothing of the rules.
 void tst_ManualPlacement::checkerHoldsAfterManyClicks() {
-    m_db.reset();   // one test database at a time holds the shared connection
-    m_db = std::make_unique<testing::TestDatabase>();
+    emptyDatabase();
     testing::SchoolBuilder(db())
         .week(5, 6, 4)
         .subjects(8)

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 using namespace structure;
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void screenChecksPrivileges();
     void screenEnterInDatePickers();
     void screenAddButtonsRefreshTheirLists();
+    void screenShowsASalutationAddedLater();
 };
 
 // The checks that need no database, in the screen's order; the dates against the birth date.
@@ -874,6 +876,35 @@ void tst_Teachers::screenAddButtonsRefreshTheirLists() {
     QCOMPARE(sc.combo("dbcStateName")->count(), 3);
     QCOMPARE(sc.combo("dbcStateName")->currentText(), QString(" "));
     QCOMPARE(sc.combo("dbcCityName")->count(), 0);
+    QVERIFY(script.shown.isEmpty());
+}
+
+// A school's first teacher: the salutation is added from the teacher master itself, after the screen was
+// laid out with an empty list, and still shows whole in its box once chosen.
+void tst_Teachers::screenShowsASalutationAddedLater() {
+    testing::TestDatabase t;
+    t.setSchool(5, 6, 6);
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    sc.click("cmdNew");
+    sc.child<QPushButton>("cmdAddSalutation")->click();
+    QVERIFY(modVaviDizer::FindForm("frmSalutationMaster"));
+    t.addSalutation(1, "Mrs.");
+    modVaviDizer::FindForm("frmSalutationMaster")->unloadScreen();
+    sc.child("cmdAddSalutation")->setFocus();
+    sc.box("txtQualification")->setFocus();
+    QComboBox* salutation = sc.combo("dbcSalutationName");
+    masters::setComboText(salutation, "Mrs.");
+    QCOMPARE(salutation->currentText(), QString("Mrs."));
+    QStyleOptionComboBox option;
+    option.initFrom(salutation);
+    option.subControls = QStyle::SC_All;
+    const QRect field = salutation->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, salutation);
+    QVERIFY2(field.width() >= salutation->fontMetrics().horizontalAdvance(QStringLiteral("Mrs.")),
+             qPrintable(QString::number(field.width())));
     QVERIFY(script.shown.isEmpty());
 }
 

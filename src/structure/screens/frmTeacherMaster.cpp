@@ -95,6 +95,9 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
     };
 
     dbcSalutationName = comboBox(QStringLiteral("dbcSalutationName"), frame);
+    // Its list is empty while the screen is laid out: wide enough for a salutation of five letters.
+    dbcSalutationName->setMinimumContentsLength(5);
+    dbcSalutationName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     txtTeacherName = textBox(QStringLiteral("txtTeacherName"), 100, KeyFilter::AlphaNumeric, frame);
     // A salutation is needed before a teacher: its master is reachable from here, as the state's is.
     auto [addSalutation, nameRow] = addButtonBeside(txtTeacherName, QStringLiteral("cmdAddSalutation"));
