@@ -480,7 +480,7 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             e.ticks =
                 shell::TickedNodes(shell::AdministratorNodes().begin(), shell::AdministratorNodes().end());
             const shell::LoginResult r = shell::SaveLogin(db, e);
-            return QString::number(r.done) + r.message + count(db, "UserPrivilegeMaster");
+            return QString::number(r.done) + r.message + r.refusal.text + count(db, "UserPrivilegeMaster");
         });
     row(
         "delete utility: a phase I period placed meanwhile",
