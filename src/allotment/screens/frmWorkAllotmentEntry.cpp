@@ -387,8 +387,13 @@ void frmWorkAllotmentEntry::cmdSave_Click() {
     }
     lblNoOfPeriods->setText(QString::number(r.noOfPeriods));
     lblAllotedPeriods->setText(QString::number(r.allotted));
-    Messages::information(r.message);
-    if (r.saved || r.resetScreen) {
+    if (r.saved) {
+        Messages::information(r.message);
+        cmdCancel_Click();
+        return;
+    }
+    Messages::show(r.refusal.text, shell::EntryController::iconOf(r.refusal.icon));
+    if (r.resetScreen) {
         cmdCancel_Click();
         return;
     }
@@ -398,9 +403,9 @@ void frmWorkAllotmentEntry::cmdSave_Click() {
         setCell(r.row, colSubjectCode, QStringLiteral("0"));
         lblAllotedPeriods->setText(QString::number(allottedPeriods(lines())));
     }
-    if (r.editor == CellEditor::Class)
+    if (r.refusal.focus == CellEditor::Class)
         MoveEditorToCell(cboClass, r.row, colClassName);
-    else if (r.editor == CellEditor::Periods)
+    else if (r.refusal.focus == CellEditor::Periods)
         MoveEditorToCell(txtPeriods, r.row, colPeriods);
 }
 
