@@ -387,13 +387,7 @@ void frmWorkAllotmentEntry::cmdSave_Click() {
     }
     lblNoOfPeriods->setText(QString::number(r.noOfPeriods));
     lblAllotedPeriods->setText(QString::number(r.allotted));
-    if (r.saved) {
-        Messages::information(r.message);
-        cmdCancel_Click();
-        return;
-    }
-    Messages::show(r.refusal.text, shell::EntryController::iconOf(r.refusal.icon));
-    if (r.resetScreen) {
+    if (shell::EntryController::toldSave(r.saved, r.message, r.refusal, r.resetScreen)) {
         cmdCancel_Click();
         return;
     }
