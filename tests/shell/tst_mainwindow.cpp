@@ -139,11 +139,14 @@ private Q_SLOTS:
     void closeMenu();
     void itemsWithoutTheirScreenDoNothing();
     void itemsOpenTheirScreenOnce();
+    void aScreenThatGrowsTakesItsWindowAlong();
     void statusBarFollowsTheGenerationScreens();
     void manualEntryGate_data();
     void manualEntryGate();
     void failingMenuStepsAreShown();
     void screenAccessKeysComeBeforeTheMenus();
+    void menuAccessKeysFromEveryScreen_data();
+    void menuAccessKeysFromEveryScreen();
 
 private:
     mdiVaviDizer* window() {
@@ -406,6 +409,8 @@ void tst_MainWindow::itemsWithoutTheirScreenDoNothing() {
     m_db->setSchool(5, 7, 7);
     mdiVaviDizer* w = enabledWindow();
     const int picture = w->area()->pictureNumber();
+    // Every item has its screen by now: one is taken out of the catalog for the test.
+    const shell::ScopedOverride hidden = shell::OverrideScreen("frmrptFreePeriodTeacherList", {});
     Messages::Script script;
     int missing = 0;
     for (const shell::MenuEntry& e : shell::MenuTree())
@@ -439,6 +444,27 @@ void tst_MainWindow::itemsOpenTheirScreenOnce() {
     w->menu("mnuVaviDizerHelp")->trigger();
     QCOMPARE(glngHelpScreenNo, 0L);
     QVERIFY(FindForm("frmHelp"));
+}
+
+// Details of the backup screen makes the screen taller and shorter again: its child window follows, so
+// that the log is shown whole and no empty band is left.
+void tst_MainWindow::aScreenThatGrowsTakesItsWindowAlong() {
+    m_db->setSchool(5, 7, 7);
+    mdiVaviDizer* w = enabledWindow();
+    w->menu("mnufrmFileBackupRestore")->trigger();
+    ChildScreen* screen = FindForm("frmFileBackupRestore");
+    QVERIFY(screen && screen->subWindow());
+    QWidget* frame = screen->subWindow();
+    auto* details = screen->findChild<QPushButton*>("cmdDetails");
+    const int narrow = screen->height();
+    for (bool wide : {true, false}) {
+        details->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->findChild<QWidget*>("msgDetails")->isVisible(), wide);
+        QVERIFY(wide ? screen->height() > narrow : screen->height() == narrow);
+        QVERIFY2(frame->rect().contains(screen->geometry()), "the screen is cut off by its window");
+        QVERIFY(frame->height() - screen->height() < 60);   // the title bar and border only
+    }
 }
 
 void tst_MainWindow::statusBarFollowsTheGenerationScreens() {
@@ -560,6 +586,40 @@ void tst_MainWindow::screenAccessKeysComeBeforeTheMenus() {
     QApplication::activePopupWidget()->close();
     QCOMPARE(s->searches, 1);
     shell::SetScreenFactory("frmStateMaster", shell::ScreenFactory());
+}
+
+// The main window's access keys open their menus whatever control of a screen has the keyboard, as long
+// as the screen has no access key of that letter itself.
+void tst_MainWindow::menuAccessKeysFromEveryScreen_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("school set-up, New") << "frmSchoolSetup"
+                                        << "cmdNew";
+    QTest::newRow("school set-up, a box") << "frmSchoolSetup"
+                                          << "txtSchoolName";
+    QTest::newRow("state master") << "frmStateMaster"
+                                  << "cmdNew";
+}
+
+void tst_MainWindow::menuAccessKeysFromEveryScreen() {
+    QFETCH(QString, form);
+    QFETCH(QString, control);
+    if (form != QLatin1String("frmSchoolSetup"))
+        m_db->setSchool(5, 7, 7);
+    mdiVaviDizer* w = enabledWindow();
+    ChildScreen* s = ShowForm(form);
+    QVERIFY(s);
+    if (control.startsWith(QLatin1String("txt")))
+        s->findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();
+    auto* target = s->findChild<QWidget*>(control);
+    QVERIFY(target && target->isEnabled());
+    target->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QCOMPARE(QApplication::activePopupWidget()->objectName(), QString("mnuUtilities"));
+    QApplication::activePopupWidget()->close();
 }
 
 #include "tst_mainwindow.moc"

@@ -1,6 +1,7 @@
 #include "generation/rules/PhaseOneRun.h"
 
 #include "data/Database.h"
+#include "generation/rules/Percentages.h"
 #include "generation/rules/PhaseOnePlacement.h"
 #include "generation/rules/RunWeek.h"
 #include "shell/rules/modVaviDizer.h"
@@ -21,11 +22,7 @@ int askedPeriods(const WorkList& list) {
 
 }   // namespace
 
-int RunResult::share() const {
-    const float max = maximum > 0 ? float(maximum) : 1.0f;
-    const float value = placed > max ? max : float(placed);
-    return int(value / max * 100.0f);
-}
+int RunResult::share() const { return progressPercentText(placed, maximum, PercentStyle::Whole).toInt(); }
 
 RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& draw) {
     auto entries = std::make_shared<WorkList>();
