@@ -718,7 +718,7 @@ void tst_CombinedEntryScreens::oneTeacherTwiceRefusedInEitherOrder() {
     QCOMPARE(w.rows(), QStringList{""});
 
     // The combined teacher group first: the combined subject save refuses.
-    QVERIFY(deleteSubjectGroup(db, 1).deleted);
+    QVERIFY(deleteSubjectGroup(db, 1).deleted());
     script.clear();
     w.click("cmdCancel");
     w.click("cmdNew");
@@ -729,7 +729,7 @@ void tst_CombinedEntryScreens::oneTeacherTwiceRefusedInEitherOrder() {
     QCOMPARE(script.texts(), QStringList{texts::kSaved});
     const SaveResult r = saveSubjectGroup(db, {false, 0, 1, 1, {A, B}});
     QVERIFY(!r.saved);
-    QVERIFY(r.message.startsWith("The Teacher Teacher 2 Would Teach Twice At Once In This Group"));
+    QVERIFY(r.refusal.text.startsWith("The Teacher Teacher 2 Would Teach Twice At Once In This Group"));
 }
 
 // ---- a main row that came to head another group meanwhile
@@ -780,7 +780,7 @@ void tst_CombinedEntryScreens::saveRacingADeleteFromAnotherConnection() {
     {
         data::Database other;
         other.open(t.path(), testing::kTestKey);
-        QVERIFY(deleteMainGroup(other, k, 1).deleted);
+        QVERIFY(deleteMainGroup(other, k, 1).deleted());
     }
     const QString before = snapshot(db);
     script.ok();
