@@ -208,8 +208,6 @@ private Q_SLOTS:
     void pickRefusals();
     void removeRules_data();
     void removeRules();
-    void removeByKeyboard_data();
-    void removeByKeyboard();
     void saveEditDeleteThroughTheScreen_data();
     void saveEditDeleteThroughTheScreen();
     void loadsWithSystemRows_data();
@@ -453,6 +451,14 @@ void tst_CombinedEntryScreens::removeRules() {
     w.clickRow(0);
     QCOMPARE(script.texts(), QStringList(2, texts::removeQuestion(k)));
     QCOMPARE(w.rows(), (QStringList{secondRow(k).name1, ""}));
+    // Space on a row does what a click does, so that a group can be changed without the mouse.
+    w.addRow(firstRow(k));
+    w.grid()->setFocus();
+    w.grid()->setCurrentCell(1, 0);
+    script.answer(Answer::Yes);
+    QTest::keyClick(w.grid(), Qt::Key_Space);
+    QCOMPARE(script.texts(), QStringList(3, texts::removeQuestion(k)));
+    QCOMPARE(w.rows(), (QStringList{secondRow(k).name1, ""}));
 
     // A row with a placed period beside the main allotment: the lock, and the screen resets.
     place(t.db(), systemRowOf(k, A, secondRow(k)));
@@ -463,29 +469,6 @@ void tst_CombinedEntryScreens::removeRules() {
     QCOMPARE(w.mode(), kIdle);
     QCOMPARE(w.rows(), QStringList{""});
     QVERIFY(w.list("cboClass")->currentText().trimmed().isEmpty());
-}
-
-// Space on a row of the grid takes it out as a click does, so that a group can be changed without the
-// mouse.
-void tst_CombinedEntryScreens::removeByKeyboard_data() { removeRules_data(); }
-
-void tst_CombinedEntryScreens::removeByKeyboard() {
-    QFETCH(int, kind);
-    const Kind k = Kind(kind);
-    testing::TestDatabase t;
-    addSchool(t);
-    Screen w(k);
-    Messages::Script script;
-    w.click("cmdNew");
-    w.pickMain();
-    w.addRow(firstRow(k));
-    w.addRow(secondRow(k));
-    w.grid()->setFocus();
-    w.grid()->setCurrentCell(1, 0);
-    script.answer(Answer::Yes);
-    QTest::keyClick(w.grid(), Qt::Key_Space);
-    QCOMPARE(script.texts(), QStringList{texts::removeQuestion(k)});
-    QCOMPARE(w.rows(), (QStringList{firstRow(k).name1, ""}));
 }
 
 // ---- save, edit and delete
