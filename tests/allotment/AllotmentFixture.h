@@ -4,6 +4,7 @@
 // the tables.
 
 #include "allotment/rules/WorkAllotmentStatus.h"
+#include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 
 #include <QStringList>
@@ -28,11 +29,7 @@ inline void addSchool(testing::TestDatabase& t) {
 // A row as a combined entry leaves it: group numbers and system flags (null when not given).
 inline void addGrouped(data::Database& db, int teacher, int c, int d, int s, int periods, int cp, int cc,
                        int ct, const QVariant& ccSystem = {}, const QVariant& ctSystem = {}) {
-    db.execute(
-        QStringLiteral("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
-                       "NoOfSectionPeriods, CPGroupNo, CCGroupNo, CTGroupNo, CCSystem, CTSystem) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {teacher, c, d, s, periods, cp, cc, ct, ccSystem, ctSystem});
+    testing::rows::insertGrouped(db, {teacher, c, d, s, periods}, cp, cc, ct, ccSystem, ctSystem);
 }
 
 inline void setClassTeacher(data::Database& db, int teacher, int c, int d, int s) {
@@ -44,10 +41,7 @@ inline void setClassTeacher(data::Database& db, int teacher, int c, int d, int s
 // `count` placed periods of the allotment, on day 1 from period 1 on.
 inline void place(data::Database& db, int teacher, int c, int d, int s, int count) {
     for (int p = 1; p <= count; ++p)
-        db.execute(QStringLiteral(
-                       "INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-                       "TeacherCode, Manual, Spare, CC, CT) VALUES (?, ?, 1, ?, ?, ?, 'M', '', '', '')"),
-                   {c, d, p, s, teacher});
+        testing::rows::insertPlaced(db, c, d, 1, p, s, teacher);
 }
 
 // The whole table as "teacher:class/division/subject=periods [groups] flags", in a fixed order.

@@ -3,6 +3,7 @@
 // three subjects, and helpers that write allotments, grouped rows and placed periods straight into the
 // tables and read them back.
 
+#include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 
 #include <QStringList>
@@ -33,21 +34,12 @@ inline void addSchool(testing::TestDatabase& t) {
 // A row as a combined entry leaves it: group numbers and system flags (null when not given).
 inline void addGrouped(data::Database& db, int teacher, int c, int d, int s, int periods, int cp, int cc,
                        int ct, const QVariant& ccSystem = {}, const QVariant& ctSystem = {}) {
-    db.execute(
-        QStringLiteral("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
-                       "NoOfSectionPeriods, CP, CC, CT, CPGroupNo, CCGroupNo, CTGroupNo, CCSystem, CTSystem) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {teacher, c, d, s, periods, cp ? QVariant(QStringLiteral("CP")) : QVariant(),
-         cc ? QVariant(QStringLiteral("CC")) : QVariant(), ct ? QVariant(QStringLiteral("CT")) : QVariant(),
-         cp, cc, ct, ccSystem, ctSystem});
+    testing::rows::insertGrouped(db, {teacher, c, d, s, periods}, cp, cc, ct, ccSystem, ctSystem);
 }
 
 // One placed period of the allotment, on day 1 in the given period.
 inline void place(data::Database& db, int teacher, int c, int d, int s, int period = 1) {
-    db.execute(
-        QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-                       "TeacherCode, Manual, Spare, CC, CT) VALUES (?, ?, 1, ?, ?, ?, 'M', '', '', '')"),
-        {c, d, period, s, teacher});
+    testing::rows::insertPlaced(db, c, d, 1, period, s, teacher);
 }
 
 inline int counter(data::Database& db, const QString& id) {

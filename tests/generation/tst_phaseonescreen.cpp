@@ -120,9 +120,12 @@ private Q_SLOTS:
     void teacherCapacity_data();
     void teacherCapacity();
     void subjectCapacityListsEveryTeacher();
+    void placedPeriodRefusesTheMark_data();
+    void placedPeriodRefusesTheMark();
     void validityColours_data();
     void validityColours();
     void saveThenLoadReproducesTheGrids();
+    void settingsByKeyboardAlone();
     void loadAfterThePeriodsPerDayChanged_data();
     void loadAfterThePeriodsPerDayChanged();
     void periodNameThatCannotNameAColumn_data();
@@ -239,6 +242,8 @@ void tst_PhaseOneScreen::teacherCapacity_data() {
         << QList<int>{6, 8, 4} << 39 << QList<int>{3, 6} << QList<int>{38, 0} << "1|0";
     QTest::newRow("44 week: a mark in the short day counts there")
         << QList<int>{6, 8, 4} << 30 << QList<int>{3} << QList<int>{0} << "1|1";
+    QTest::newRow("44 week: the short day's last period counts there")
+        << QList<int>{6, 8, 4} << 30 << QList<int>{4, 5} << QList<int>{0, 0} << "2|1";
 }
 
 void tst_PhaseOneScreen::teacherCapacity() {
@@ -310,6 +315,61 @@ void tst_PhaseOneScreen::subjectCapacityListsEveryTeacher() {
     s.putName(s.subjects(), "cboSubject", 0, "Subject 2");
     QCOMPARE(s.contents(s.c<QTableWidget>("msgSubjectTeacherCheck")),
              (QStringList{"Subject 2|Teacher 3|4", "||"}));
+}
+
+void tst_PhaseOneScreen::placedPeriodRefusesTheMark_data() {
+    QTest::addColumn<bool>("teacher");   // a teacher's row, else a subject's
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refusal");   // empty: the mark is taken
+    // Teacher 2 is placed with Subject 1 in period 4 (by hand), Teacher 3 with Subject 3 (by phase I);
+    // Teacher 3 could not take a mark anyway, his load leaving no period free.
+    const QString teacher =
+        "Already A Period Is Alloted For Teacher %1 In 'Manual Period Entry'. Hence "
+        "He/She Cannot Be Free In This Period. If You Want To Make This Period Free Make "
+        "Modifications In 'Manual Period Entry' Screen For This Teacher And Make An Entry "
+        "Here.";
+    const QString subject =
+        "Already A Period Is Alloted For Subject %1 In 'Manual Period Entry'.\rHence %1 "
+        "Cannot Be Free In This Period.\rIf You Want To Make This Period Free Make "
+        "Modifications In 'Manual Period Entry' Screen For this Subject And Make An Entry "
+        "Here.";
+    QTest::newRow("teacher placed by hand") << true << "Teacher 2" << teacher.arg("Teacher 2");
+    QTest::newRow("teacher placed by phase I, before his load")
+        << true << "Teacher 3" << teacher.arg("Teacher 3");
+    QTest::newRow("teacher of the placed subject's code") << true << "Teacher 1"
+                                                          << "";
+    QTest::newRow("subject placed") << false << "Subject 1" << subject.arg("Subject 1");
+    QTest::newRow("subject of the placed teacher's code") << false << "Subject 2"
+                                                          << "";
+}
+
+// A period already placed for the teacher or subject cannot be kept free; the grid says why.
+void tst_PhaseOneScreen::placedPeriodRefusesTheMark() {
+    QFETCH(bool, teacher);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    testing::TestDatabase t;
+    school(t, 5, 8, 8, {30, 30, 40}, 3, 3);
+    t.addAllotment(2, 3, 1, 1, 4);
+    t.addAllotment(3, 2, 1, 3, 4);
+    gcnnVaviDizer.execute("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                          "TeacherCode, Manual, Spare, CC, CT) VALUES (3, 1, 2, 4, 1, 2, 'M', '', '', ''), "
+                          "(2, 1, 3, 4, 3, 3, '1', '', '', '')");
+    Screen s;
+    s.click("cmdNew");
+    s.pickUniform("NO");
+    QTableWidget* grid = teacher ? s.teachers() : s.subjects();
+    s.putName(grid, teacher ? "cboTeacher" : "cboSubject", 0, name);
+    Messages::Script script;
+    if (!refusal.isEmpty())
+        script.ok();
+    s.mark(grid, 0, 4);
+    QCOMPARE(script.shown.size(), refusal.isEmpty() ? 0 : 1);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(script.last(), refusal);
+        QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
+    }
+    QCOMPARE(s.cell(grid, 0, 4), refusal.isEmpty() ? QString("No") : QString());
 }
 
 void tst_PhaseOneScreen::validityColours_data() {
@@ -456,6 +516,98 @@ void tst_PhaseOneScreen::saveThenLoadReproducesTheGrids() {
     s.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Updated"});
     QCOMPARE(s.contents(s.teachers()), edited);
+}
+
+// New, the option, two teachers and a subject with their free periods, and Save, by keys alone: Tab and
+// Shift+Tab walk the cells of a grid and leave it at either end, Enter or Space marks a cell or lays the
+// combo over a name cell, and leaving the combo by Tab commits its name and goes on to the row's periods.
+void tst_PhaseOneScreen::settingsByKeyboardAlone() {
+    testing::TestDatabase t;
+    school(t, 5, 4, 4, {10, 12});
+    Screen s;
+    testing::ScreenDriver& w = s.w;
+    w.key(Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(w.focusedName(), QString("cboUniformPeriod"));
+    w.key(Qt::Key_Down);   // "NO"
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));
+    w.key(Qt::Key_Down);   // "Teacher 1"
+    w.key(Qt::Key_Return);
+    QCOMPARE(s.cell(s.teachers(), 0, 0), QString("Teacher 1"));
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));   // on the next row
+    QCOMPARE(s.teachers()->currentRow(), 1);
+
+    // Shift+Tab from the empty row's name goes back to the last period of the teacher above.
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(w.focusedName(), QString("msgTeacherDetails"));
+    QVERIFY(!s.c<QComboBox>("cboTeacher")->isVisible());
+    QCOMPARE(s.teachers()->currentRow(), 0);
+    QCOMPARE(s.teachers()->currentColumn(), 4);
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    w.key(Qt::Key_Space);   // period 3
+    QCOMPARE(s.cell(s.teachers(), 0, 3), QString("No"));
+
+    // Tab on: period 4, then the empty row's name, then out of the grid into the subject grid.
+    w.key(Qt::Key_Tab);
+    QCOMPARE(s.teachers()->currentColumn(), 4);
+    w.key(Qt::Key_Tab);
+    QCOMPARE(s.teachers()->currentRow(), 1);
+    QCOMPARE(s.teachers()->currentColumn(), 0);
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), QString("msgSubjectDetails"));
+    QCOMPARE(s.subjects()->currentRow(), 0);
+    QCOMPARE(s.subjects()->currentColumn(), 0);
+    // Back into the teacher grid at its last cell; Enter there lays the combo, Tab commits and goes on.
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(w.focusedName(), QString("msgTeacherDetails"));
+    QCOMPARE(s.teachers()->currentRow(), 1);
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));
+    w.key(Qt::Key_Down);
+    w.key(Qt::Key_Down);   // "Teacher 2"
+    w.key(Qt::Key_Tab);
+    QCOMPARE(s.cell(s.teachers(), 1, 0), QString("Teacher 2"));
+    QCOMPARE(w.focusedName(), QString("msgTeacherDetails"));
+    QCOMPARE(s.teachers()->currentColumn(), 1);
+    w.key(Qt::Key_Return);   // period 1
+    QCOMPARE(s.cell(s.teachers(), 1, 1), QString("No"));
+    {
+        // Space on a marked cell asks before it unmarks.
+        Messages::Script script;
+        script.answer(Answer::No);
+        w.key(Qt::Key_Space);
+        QCOMPARE(script.texts(), QStringList{"Do You Want To Remove The Entry"});
+        QCOMPARE(s.cell(s.teachers(), 1, 1), QString("No"));
+    }
+    // A subject, by Tab from the teachers, then Space on its name cell.
+    for (int k = 0; k < 5; ++k)
+        w.key(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), QString("msgSubjectDetails"));
+    w.key(Qt::Key_Space);
+    QCOMPARE(w.focusedName(), QString("cboSubject"));
+    w.key(Qt::Key_Down);   // "Subject 1"
+    w.key(Qt::Key_Tab);
+    QCOMPARE(s.subjects()->currentColumn(), 1);
+    w.key(Qt::Key_Tab);
+    w.key(Qt::Key_Space);   // period 2
+    QCOMPARE(s.cell(s.subjects(), 0, 2), QString("No"));
+    // Tab leaves the subject grid at its end (the empty row's name) for the buttons below.
+    for (int k = 0; k < 4; ++k)
+        w.key(Qt::Key_Tab);
+    QVERIFY(!w.focusedName().startsWith("msg") && !w.focusedName().startsWith("cbo"));
+
+    Messages::Script script;
+    script.ok();
+    w.key(Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(script.texts(), QStringList{"Record Saved"});
+    QCOMPARE(gcnnVaviDizer
+                 .scalar("SELECT group_concat(TeacherName || ':' || P1 || P2 || P3 || P4, ',') FROM "
+                         "AGP1TeacherDetails")
+                 .toString(),
+             QString("Teacher 1:No,Teacher 2:No"));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT SubjectName || ':' || P1 || P2 || P3 || P4 FROM AGP1SubjectDetails")
+                 .toString(),
+             QString("Subject 1:No"));
 }
 
 void tst_PhaseOneScreen::loadAfterThePeriodsPerDayChanged_data() {

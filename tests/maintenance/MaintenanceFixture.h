@@ -4,7 +4,9 @@
 // whole content so that "untouched" and "the same rows" can be compared.
 
 #include "data/Database.h"
+#include "data/DatabaseFiles.h"
 #include "support/SchoolBuilder.h"
+#include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -31,7 +33,7 @@ inline void buildSchool(data::Database& db, const QStringList& markers = {"M", "
                "WHERE TeacherCode=2");
     int period = 1;
     for (const QString& m : markers)
-        db.execute("INSERT INTO VaviDizer VALUES (1, 1, 1, ?, 1, 1, ?, '', '', '')", {period++, m});
+        testing::rows::insertPlaced(db, 1, 1, 1, period++, 1, 1, m);
     db.execute("INSERT INTO SubstituteAllotment VALUES (1, '2024-01-15', 1, 1, 0, 1, 1, 1, 1, 'S', 2)");
     t.commit();
 }
@@ -56,6 +58,19 @@ inline QString content(data::Database& db) {
              "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))
         parts << t.toText(0) + ":" + tableRows(db, t.toText(0)).join(';');
     return parts.join('\n');
+}
+
+// The content of the database file at `path`, opened as the program opens one (without writing).
+inline QString contentOf(const QString& path) {
+    data::Database db;
+    data::checkDatabaseFile(db, data::DatabaseKind::Main, path, testing::kTestKey);
+    return content(db);
+}
+
+// Writes the bytes into a new file at `path` (a test's fixture); false when it cannot.
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 inline QByteArray fileHash(const QString& path) {

@@ -28,18 +28,6 @@ Q_DECLARE_METATYPE(maintenance::SourceVerdict)
 
 namespace {
 
-QString contentOf(const QString& path) {
-    data::Database db;
-    data::checkDatabaseFile(db, data::DatabaseKind::Main, path, kTestKey);
-    return content(db);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // While it lives, no file of the process may grow beyond `bytes` (as on a full disk).
 struct FileSizeLimit {
     explicit FileSizeLimit(rlim_t bytes) {
@@ -125,10 +113,10 @@ void tst_DatabaseMaintenance::backupReplacesAFileOnlyWhenWhole_data() {
 void tst_DatabaseMaintenance::backupReplacesAFileOnlyWhenWhole() {
     QFETCH(QString, name);
     QFETCH(bool, fullDisk);
-    writeFile(m_dir->filePath("plain.txt"), "text");
+    QVERIFY(writeFile(m_dir->filePath("plain.txt"), "text"));
     const QString target = m_dir->filePath(name);
     if (fullDisk)
-        writeFile(target, "an older backup");
+        QVERIFY(writeFile(target, "an older backup"));
     const QByteArray before = fileHash(target);
     const QByteArray liveBytes = fileHash(live());
     {
@@ -164,22 +152,22 @@ void tst_DatabaseMaintenance::restoreSources() {
     QVERIFY(b.open(QIODevice::ReadOnly));
     const QByteArray bytes = b.readAll();
     if (kind == "backup")
-        writeFile(path, bytes);
+        QVERIFY(writeFile(path, bytes));
     else if (kind == "random") {
         QByteArray noise(8192, '\0');
         for (int i = 0; i < noise.size(); ++i)
             noise[i] = char((i * 7919 + 13) % 251);
-        writeFile(path, noise);
+        QVERIFY(writeFile(path, noise));
     } else if (kind == "empty")
-        writeFile(path, {});
+        QVERIFY(writeFile(path, {}));
     else if (kind == "truncated")
-        writeFile(path, bytes.left(bytes.size() / 2));
+        QVERIFY(writeFile(path, bytes.left(bytes.size() / 2)));
     else if (kind == "plain" || kind == "otherkey") {
         data::Database db;
         db.create(path, kind == "plain" ? QString() : QString("another-key-123456789"));
         db.execScript("CREATE TABLE TTCODE (x)");
     } else {
-        writeFile(path, bytes);
+        QVERIFY(writeFile(path, bytes));
         data::Database db;
         db.open(path, kTestKey);
         if (kind == "nottcode")
@@ -237,7 +225,7 @@ void tst_DatabaseMaintenance::failedRestoreLeavesTheDatabase() {
     QFETCH(QString, kind);
     const QString source = m_dir->filePath("source.db");
     if (kind == "random")
-        writeFile(source, QByteArray(4096, 'x'));
+        QVERIFY(writeFile(source, QByteArray(4096, 'x')));
     else
         BackupDatabase(gcnnVaviDizer, source, kTestKey);
     const QByteArray liveBytes = fileHash(live());

@@ -42,12 +42,6 @@ int runChild(const QStringList& args) {
     }
 }
 
-QString contentOf(const QString& path) {
-    data::Database db;
-    data::checkDatabaseFile(db, data::DatabaseKind::Main, path, kTestKey);
-    return content(db);
-}
-
 }   // namespace
 
 class tst_KilledMaintenance : public QObject {
@@ -109,16 +103,5 @@ void tst_KilledMaintenance::killedAtRandomMoments() {
     QCOMPARE(mixedOrLost, 0);
 }
 
-int main(int argc, char* argv[]) {
-    if (argc > 2 && QByteArray(argv[1]) == "--child") {
-        QCoreApplication app(argc, argv);
-        return runChild(app.arguments().mid(2));
-    }
-    shell::Application app(argc, argv);
-    const shell::ScopedOverride strict = testing::StrictMessages();
-    tst_KilledMaintenance tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
-
+VD_TEST_MAIN_WITH_CHILD(tst_KilledMaintenance, runChild)
 #include "tst_killedmaintenance.moc"

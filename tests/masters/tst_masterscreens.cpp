@@ -333,13 +333,13 @@ void tst_MasterScreens::layout() {
     for (int twips : l.widths)
         expectedWidths << twips / 15;
     QCOMPARE(columns, l.columns);
-    // Each column its designed width, but the last gives up what the grid's inner width lacks.
+    // Each column its designed width, but the last gives up what the grid's inner width lacks, or takes
+    // what it leaves over.
     const int room = grid->viewport()->width();
     int designed = 0;
     for (int width : expectedWidths)
         designed += width;
-    const int lacking = std::max(0, designed - room);
-    expectedWidths.back() -= lacking;
+    expectedWidths.back() += room - designed;
     QCOMPARE(widths, expectedWidths);
     QVERIFY(grid->model()->rowCount() > 0);
     QCOMPARE(grid->rowHeight(0), 250 / 15);

@@ -1,6 +1,7 @@
 #pragma once
-// A small school for manual placement: a week of five days of six periods (four on the last day), five
-// teachers, three classes of two divisions and four subjects, with these allotments:
+// A small school for manual placement: the school of the combined entry tests (five teachers, three
+// classes of two divisions) in a week of five days of six periods (four on the last day), History as a
+// fourth subject, and these allotments:
 //   - a combined subject group of three (Maths, 4 a week): Anna in Six/A, Bala in Seven/A, Chitra in
 //     Eight/A;
 //   - a chain of all three kinds (Science, 3 a week): Devi in Six/B and Esha in Seven/B share combined
@@ -18,6 +19,7 @@
 
 namespace placementfixture {
 
+// The codes of the combined entry tests' school, as plain numbers for the tests' data tables.
 inline constexpr int Anna = 1, Bala = 2, Chitra = 3, Devi = 4, Esha = 5;
 inline constexpr int Six = 1, Seven = 2, Eight = 3;
 inline constexpr int A = 1, B = 2;
@@ -27,16 +29,7 @@ inline constexpr int Monday = 1, Tuesday = 2, Friday = 5;
 inline void addSchool(testing::TestDatabase& t) {
     data::Transaction tx(t.db());
     t.setSchool(5, 6, 4);
-    const char* teachers[] = {"Anna", "Bala", "Chitra", "Devi", "Esha"};
-    for (int i = 0; i < 5; ++i)
-        t.addTeacher(i + 1, QLatin1String(teachers[i]), QString::fromLatin1(teachers[i]).left(3).toUpper(),
-                     30);
-    t.addClass(Six, QStringLiteral("Six"), 2, 1);
-    t.addClass(Seven, QStringLiteral("Seven"), 2, 2);
-    t.addClass(Eight, QStringLiteral("Eight"), 2, 3);
-    t.addSubject(Maths, QStringLiteral("Maths"), QStringLiteral("MAT"));
-    t.addSubject(English, QStringLiteral("English"), QStringLiteral("ENG"));
-    t.addSubject(Science, QStringLiteral("Science"), QStringLiteral("SCI"));
+    combinedfixture::addSchool(t);
     t.addSubject(History, QStringLiteral("History"), QStringLiteral("HIS"));
     data::Database& db = t.db();
     using combinedfixture::addGrouped;
@@ -57,10 +50,7 @@ inline void addSchool(testing::TestDatabase& t) {
 // A placed period as a generation phase or another workstation writes it.
 inline void place(data::Database& db, int teacher, int c, int d, int s, int day, int period,
                   const QString& marker = QStringLiteral("1")) {
-    db.execute(
-        QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-                       "TeacherCode, Manual, Spare, CC, CT) VALUES (?, ?, ?, ?, ?, ?, ?, '', '', '')"),
-        {c, d, day, period, s, teacher, marker});
+    testing::rows::insertPlaced(db, c, d, day, period, s, teacher, marker);
 }
 
 // Every placed period as "teacher:class/division/subject@day.period marker CC CT", in a fixed order.

@@ -4,6 +4,7 @@
 // stays sound after a series of clicks on a generated school.
 
 #include "PlacementFixture.h"
+#include "support/FreshSchool.h"
 
 #include "placement/rules/ManualGrids.h"
 #include "placement/rules/ManualPlacement.h"
@@ -119,16 +120,13 @@ const Placed kChainOnMonday1 = {"1:2/2/4@1.1 M  CT", "4:1/2/3@1.1 M", "5:2/2/3@1
 
 }   // namespace
 
-class tst_ManualPlacement : public QObject {
+class tst_ManualPlacement : public testing::FreshSchool {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() {
-        m_db = std::make_unique<testing::TestDatabase>();
-        addSchool(*m_db);
-    }
-    void cleanup() { m_db.reset(); }
+public:
+    tst_ManualPlacement() : FreshSchool(&addSchool) {}
 
+private Q_SLOTS:
     void refusalsInOrder_data();
     void refusalsInOrder();
     void groupPlacedAsOneAcrossKinds();
@@ -144,10 +142,6 @@ private Q_SLOTS:
     void allotmentRemovedElsewhere();
     void rowWithoutDayCodeIsNoSlot();
     void checkerHoldsAfterManyClicks();
-
-private:
-    data::Database& db() { return m_db->db(); }
-    std::unique_ptr<testing::TestDatabase> m_db;
 };
 
 void tst_ManualPlacement::refusalsInOrder_data() {
@@ -397,31 +391,43 @@ void tst_ManualPlacement::failureOnTheSecondInsertLeavesNoRow() {
 }
 
 void tst_ManualPlacement::clashFromAnotherConnection_data() {
-    QTest::addColumn<QString>("other");   // the row the other workstation places
+    QTest::addColumn<QString>("allotment");   // "teacher,class,division,subject" the screen shows
+    QTest::addColumn<QString>("other");       // the rows the other workstation places
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("a member's teacher") << row(Bala, Six, B, English, Monday, 4) << texts::kTeacherNotFree;
+    const QString annaMaths = QStringLiteral("%1,%2,%3,%4").arg(Anna).arg(Six).arg(A).arg(Maths);
+    QTest::newRow("a member's teacher")
+        << annaMaths << row(Bala, Six, B, English, Monday, 4) << texts::kTeacherNotFree;
     QTest::newRow("a member's class-division")
-        << row(Esha, Eight, A, History, Monday, 4)
+        << annaMaths << row(Esha, Eight, A, History, Monday, 4)
         << QStringLiteral(
                "One Of The Combined Subjects Period Is Not Free\rSo You Cannot Allot This Period\r");
     QTest::newRow("the chosen allotment's periods all placed")
+        << annaMaths
         << row(Anna, Six, A, Maths, Tuesday, 1) + QStringLiteral(";") + row(Anna, Six, A, Maths, Tuesday, 2) +
                QStringLiteral(";") + row(Anna, Six, A, Maths, Tuesday, 3) + QStringLiteral(";") +
                row(Anna, Six, A, Maths, Tuesday, 4)
+        << texts::kOccupiedExceeds;
+    // Teacher and subject of different codes: the periods placed are counted by the teacher's.
+    QTest::newRow("all placed of an allotment whose teacher and subject codes differ")
+        << QStringLiteral("%1,%2,%3,%4").arg(Devi).arg(Six).arg(A).arg(English)
+        << row(Devi, Six, A, English, Tuesday, 1) + QStringLiteral(";") +
+               row(Devi, Six, A, English, Tuesday, 2)
         << texts::kOccupiedExceeds;
 }
 
 // The screen drew its grids; another workstation then placed a period; the click's tests, run again
 // inside its transaction, see it.
 void tst_ManualPlacement::clashFromAnotherConnection() {
+    QFETCH(QString, allotment);
     QFETCH(QString, other);
     QFETCH(QString, refusal);
-    Screen screen(db(), Anna, Six, A, Maths);
+    const QStringList c = allotment.split(QLatin1Char(','));
+    Screen screen(db(), c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toInt());
     const Cell cell = screen.cell(Monday, 4);
     const Chosen chosen = screen.chosen;
 
     data::Database second;
-    second.open(m_db->path(), testing::kTestKey);
+    second.open(database().path(), testing::kTestKey);
     placeAll(second, other.split(QLatin1Char(';')));
 
     Recorder r;
@@ -437,7 +443,7 @@ void tst_ManualPlacement::allotmentRemovedElsewhere() {
     Screen screen(db(), Anna, Six, A, Maths);
     const Cell cell = screen.cell(Monday, 5);
     data::Database second;
-    second.open(m_db->path(), testing::kTestKey);
+    second.open(database().path(), testing::kTestKey);
     second.execute(QStringLiteral("DELETE FROM WorkAllotmentEntry WHERE TeacherCode=? AND ClassCode=? AND "
                                   "DivisionCode=? AND SubjectCode=?"),
                    {Anna, Six, A, Maths});
@@ -460,8 +466,7 @@ void tst_ManualPlacement::rowWithoutDayCodeIsNoSlot() {
 // Many clicks at random on a generated school, each answered Yes or No at random: the time table stays
 // sound in the eyes of a checker that knows nothing of the rules.
 void tst_ManualPlacement::checkerHoldsAfterManyClicks() {
-    m_db.reset();   // one test database at a time holds the shared connection
-    m_db = std::make_unique<testing::TestDatabase>();
+    emptyDatabase();
     testing::SchoolBuilder(db())
         .week(5, 6, 4)
         .subjects(8)

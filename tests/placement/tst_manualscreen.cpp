@@ -4,6 +4,7 @@
 // failing write that is shown and leaves the grids as the database holds them.
 
 #include "PlacementFixture.h"
+#include "support/FreshSchool.h"
 
 #include "placement/rules/ManualPlacement.h"
 #include "shell/rules/SchoolWeek.h"
@@ -93,16 +94,13 @@ public:
 
 }   // namespace
 
-class tst_ManualScreen : public QObject {
+class tst_ManualScreen : public testing::FreshSchool {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() {
-        m_db = std::make_unique<testing::TestDatabase>();
-        addSchool(*m_db);
-    }
-    void cleanup() { m_db.reset(); }
+public:
+    tst_ManualScreen() : FreshSchool(&addSchool) {}
 
+private Q_SLOTS:
     void weekRowsAndHeaders_data();
     void weekRowsAndHeaders();
     void chosenAllotment_data();
@@ -110,10 +108,6 @@ private Q_SLOTS:
     void listsCascade();
     void weekFilledByKeyboard();
     void failedWriteIsShownAndGridsRebuilt();
-
-private:
-    data::Database& db() { return m_db->db(); }
-    std::unique_ptr<testing::TestDatabase> m_db;
 };
 
 void tst_ManualScreen::weekRowsAndHeaders_data() {

@@ -2,6 +2,7 @@
 // class-division, and the days and periods at which a whole combined subject group is free.
 
 #include "PlacementFixture.h"
+#include "support/FreshSchool.h"
 
 #include "placement/rules/ManualPlacement.h"
 #include "placement/rules/PlacementAids.h"
@@ -32,26 +33,19 @@ QStringList rowsOf(const shell::WeekGrid& g) {
 
 Q_DECLARE_METATYPE(combined::Kind)
 
-class tst_PlacementAids : public QObject {
+class tst_PlacementAids : public testing::FreshSchool {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() {
-        m_db = std::make_unique<testing::TestDatabase>();
-        addSchool(*m_db);
-    }
-    void cleanup() { m_db.reset(); }
+public:
+    tst_PlacementAids() : FreshSchool(&addSchool) {}
 
+private Q_SLOTS:
     void groupPopups_data();
     void groupPopups();
     void periodsToBeFilled_data();
     void periodsToBeFilled();
     void freeSlots_data();
     void freeSlots();
-
-private:
-    data::Database& db() { return m_db->db(); }
-    std::unique_ptr<testing::TestDatabase> m_db;
 };
 
 void tst_PlacementAids::groupPopups_data() {

@@ -51,6 +51,27 @@ void insertAllotment(data::Database& db, const AllotmentRow& r) {
                {r.teacher, r.classCode, r.division, r.subject, r.periods});
 }
 
+void insertGrouped(data::Database& db, const AllotmentRow& r, int cp, int cc, int ct,
+                   const QVariant& ccSystem, const QVariant& ctSystem) {
+    auto mark = [](int group, const char* kind) {
+        return group ? QVariant(QString::fromLatin1(kind)) : QVariant();
+    };
+    db.execute(
+        QStringLiteral("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                       "NoOfSectionPeriods, CP, CC, CT, CPGroupNo, CCGroupNo, CTGroupNo, CCSystem, CTSystem) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {r.teacher, r.classCode, r.division, r.subject, r.periods, mark(cp, "CP"), mark(cc, "CC"),
+         mark(ct, "CT"), cp, cc, ct, ccSystem, ctSystem});
+}
+
+void insertPlaced(data::Database& db, int classCode, int division, int day, int period, int subject,
+                  int teacher, const QString& marker, const QVariant& cc, const QVariant& ct) {
+    db.execute(
+        QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                       "TeacherCode, Manual, Spare, CC, CT) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, ?)"),
+        {classCode, division, day, period, subject, teacher, marker, cc, ct});
+}
+
 void insertSchool(data::Database& db, int days, int periodsPerDay, int lastDay, int morning, int cityCode) {
     db.execute(QStringLiteral("DELETE FROM SchoolSetup"));
     db.execute(QStringLiteral("INSERT INTO SchoolSetup (SchoolName, Address1, Address2, CityCode, Pincode, "

@@ -14,6 +14,7 @@
 #include "data/Database.h"
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,15 @@ void insertSubject(data::Database& db, int code, const QString& name, const QStr
 void insertTeacher(data::Database& db, int code, const QString& name, const QString& shortName, int periods);
 void insertClass(data::Database& db, int code, const QString& name, int divisions, int order);
 void insertAllotment(data::Database& db, const AllotmentRow& row);
+// A row as a combined entry leaves it: the group numbers, each given one with its kind's mark ("CP",
+// "CC", "CT"), and the flags of a row that a combined class or teacher entry added (null when not given).
+void insertGrouped(data::Database& db, const AllotmentRow& row, int cp, int cc, int ct,
+                   const QVariant& ccSystem = {}, const QVariant& ctSystem = {});
+// One placed period as the placement screens and the generation phases write it: marker "M" placed by
+// hand, "1" or "2" by a phase; cc and ct mark a period of a row that a combined entry added.
+void insertPlaced(data::Database& db, int classCode, int division, int day, int period, int subject,
+                  int teacher, const QString& marker = QStringLiteral("M"),
+                  const QVariant& cc = QStringLiteral(""), const QVariant& ct = QStringLiteral(""));
 // Replaces the school set-up row and the periods 1..periodsPerDay.
 void insertSchool(data::Database& db, int days, int periodsPerDay, int lastDay, int morning, int cityCode);
 }   // namespace rows

@@ -20,8 +20,18 @@ inline shell::ScopedOverride StrictMessages() {
 
 }   // namespace testing
 
-#define VD_TEST_MAIN(TestObject)                                                                             \
+#define VD_TEST_MAIN(TestObject) VD_TEST_MAIN_WITH_CHILD(TestObject, nullptr)
+
+// The same, for a test that starts itself again as a second process: started with "--child" and
+// further arguments, the program runs `runChild` on those arguments (a QStringList) instead of the
+// tests and returns what it returns.
+#define VD_TEST_MAIN_WITH_CHILD(TestObject, runChild)                                                        \
     int main(int argc, char* argv[]) {                                                                       \
+        if (int (*child)(const QStringList&) = runChild;                                                     \
+            child && argc > 2 && QByteArray(argv[1]) == "--child") {                                         \
+            QCoreApplication app(argc, argv);                                                                \
+            return child(app.arguments().mid(2));                                                            \
+        }                                                                                                    \
         shell::Application app(argc, argv);                                                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
         const shell::ScopedOverride strict = testing::StrictMessages();                                      \

@@ -13,10 +13,8 @@ namespace viewfixture {
 // One placed period, as the placement screens and the generation write it.
 inline void place(data::Database& db, int classCode, int division, int dayCode, int period, int subject,
                   int teacher, const QString& ct = QString()) {
-    db.execute(
-        QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode,"
-                       " TeacherCode, Manual, Spare, CC, CT) VALUES (?, ?, ?, ?, ?, ?, 'M', '', '', ?)"),
-        {classCode, division, dayCode, period, subject, teacher, ct.isNull() ? QVariant() : ct});
+    testing::rows::insertPlaced(db, classCode, division, dayCode, period, subject, teacher,
+                                QStringLiteral("M"), QStringLiteral(""), ct.isNull() ? QVariant() : ct);
 }
 
 // A placed period whose subject has no master row (a file written before its references were checked).

@@ -61,61 +61,20 @@ WorkList pendingAllotments(const WorkList& allotments, const WeekModel& week) {
 
 WorkList loadPendingAllotments(data::Database& db) {
     WorkList list = readAllotmentRows(db);
+    // Counted here rather than by GROUP BY, which sorts the whole table on every call.
     QHash<CodesHash, int> placed;
-    for (const data::Row& r : db.select(QStringLiteral(
-             "SELECT ClassCode, DivisionCode, TeacherCode, SubjectCode, COUNT(*) FROM VaviDizer "
-             "GROUP BY ClassCode, DivisionCode, TeacherCode, SubjectCode")))
-        placed.insert({r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)}, r.toInt(4));
+    data::Statement rows(
+        db, QStringLiteral("SELECT ClassCode, DivisionCode, TeacherCode, SubjectCode FROM VaviDizer"));
+    while (rows.next())
+        ++placed[{int(rows.columnInt(0)), int(rows.columnInt(1)), int(rows.columnInt(2)),
+                  int(rows.columnInt(3))}];
     for (WorkRow& w : list)
         w.p2Insert -= placed.value({w.classCode, w.divisionCode, w.teacherCode, w.subjectCode});
     return list;
 }
 
 void saveAutoGenPhase2(data::Database& db, const WorkList& list) {
-    data::Transaction tx(db);
-    // Between two runs the table mostly holds this very list but for a few pending counts: then only
-    // those are written, instead of every row twice.
-    std::vector<std::pair<qint64, int>> changed;   // rowid, new P2Insert
-    bool same = true;
-    size_t i = 0;
-    {
-        data::Statement stored(db,
-                               QStringLiteral("SELECT rowid, GroupNo, ClassCode, DivisionCode, TeacherCode, "
-                                              "SubjectCode, PeriodCode, P1Insert, P2Insert, P1Status, "
-                                              "P2Status, CCSystem, CTSystem, Inserted FROM AutoGenPhase2 "
-                                              "ORDER BY rowid"));
-        while (same && stored.next()) {
-            if (i == list.size()) {
-                same = false;
-                break;
-            }
-            const WorkRow& w = list[i++];
-            const auto number = [&stored](int k) {
-                return stored.column(k).isNull() ? -1 : stored.column(k).toInt();
-            };
-            const auto text = [&stored](int k) {
-                return stored.column(k).isNull() ? QStringLiteral("(null)") : stored.column(k).toString();
-            };
-            same = number(1) == w.groupNo && number(2) == w.classCode && number(3) == w.divisionCode &&
-                   number(4) == w.teacherCode && number(5) == w.subjectCode && number(6) == w.periodCode &&
-                   number(7) == w.p1Insert && !stored.column(8).isNull() && number(9) == 0 &&
-                   number(10) == 0 && text(11) == w.ccSystem && text(12) == w.ctSystem && text(13).isEmpty();
-            if (same && number(8) != w.p2Insert)
-                changed.emplace_back(stored.column(0).toLongLong(), w.p2Insert);
-        }
-    }
-    if (!same || i != list.size()) {
-        saveWorkList(db, list, WorkListTable::PhaseTwo);
-    } else {
-        data::Statement update(db, QStringLiteral("UPDATE AutoGenPhase2 SET P2Insert = ? WHERE rowid = ?"));
-        for (const auto& [rowid, pending] : changed) {
-            update.reset();
-            update.bindAll({pending, rowid});
-            while (update.next()) {
-            }
-        }
-    }
-    tx.commit();
+    saveWorkList(db, list, WorkListTable::PhaseTwo);
 }
 
 WorkList rebuildAutoGenPhase2(data::Database& db) {

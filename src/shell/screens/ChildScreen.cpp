@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -235,6 +236,7 @@ void ChildScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
+        StretchLastColumns(this);
         fireActivated();
     }
 }
@@ -281,20 +283,32 @@ bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
            (m_swallowDoubleQuote && text == QLatin1String("\""));
 }
 
-void FocusNextControl(QWidget* screen, QWidget* from) {
+namespace {
+void focusAlongChain(QWidget* screen, QWidget* from, bool backwards) {
     if (!from || !screen->isAncestorOf(from))
         from = screen;
     QWidget* w = from;
     for (int guard = 0; guard < 10000; ++guard) {
-        w = w->nextInFocusChain();
+        w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
         if (!w || w == from)
             return;
         if (screen->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(screen) && !w->focusProxy() &&
             (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
+            w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             return;
         }
     }
+}
+}   // namespace
+
+void FocusNextControl(QWidget* screen, QWidget* from) { focusAlongChain(screen, from, false); }
+
+void FocusPreviousControl(QWidget* screen, QWidget* from) { focusAlongChain(screen, from, true); }
+
+void StretchLastColumns(QWidget* screen) {
+    for (QTableView* grid : screen->findChildren<QTableView*>())
+        if (!grid->horizontalHeader()->isHidden() && !grid->property(kColumnsKept).toBool())
+            grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 bool ActivatedByMessageBox() { return Messages::openCount() > 0 || Messages::justClosed() || gActiveIsBox; }
