@@ -279,7 +279,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 How to build a group
 - New, then choose the main allotment by Class, Division and Subject: the screen shows its Teacher and No. Of Periods. When the selection already has a combined class group, the program offers to show it.
-- Below, choose each further class-division that joins those periods (Class, then Division) and press the Add button beside them (the arrow): it becomes a row of the grid. Click a row of the grid, and answer the question, to take it out again.
+- Below, choose each further class-division that joins those periods (Class, then Division) and press the Add button beside them (the arrow): it becomes a row of the grid. To take a row out again, click it (or move to it with the arrow keys and press Space) and answer the question.
 - Save gives the main allotment a group number and adds one row for each listed class-division. Those added rows do not count against the teacher''s periods, but they count for the class-divisions.
 
 Refused
@@ -300,7 +300,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 How to build a group
 - New, then choose the main allotment by Class, Division and Subject: the screen shows its Teacher and No. Of Periods. When the selection already has a combined teacher group, the program offers to show it.
-- Below, choose each further Teacher and Subject taught in that class-division in the same periods and press the Add button beside them (the arrow): the pair becomes a row of the grid. Click a row of the grid, and answer the question, to take it out again.
+- Below, choose each further Teacher and Subject taught in that class-division in the same periods and press the Add button beside them (the arrow): the pair becomes a row of the grid. To take a row out again, click it (or move to it with the arrow keys and press Space) and answer the question.
 - Save gives the main allotment a group number and adds one row per pair, with the same periods per week; these rows count against each added teacher''s working periods.
 
 Refused

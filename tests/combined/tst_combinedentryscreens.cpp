@@ -451,6 +451,14 @@ void tst_CombinedEntryScreens::removeRules() {
     w.clickRow(0);
     QCOMPARE(script.texts(), QStringList(2, texts::removeQuestion(k)));
     QCOMPARE(w.rows(), (QStringList{secondRow(k).name1, ""}));
+    // Space on a row does what a click does, so that a group can be changed without the mouse.
+    w.addRow(firstRow(k));
+    w.grid()->setFocus();
+    w.grid()->setCurrentCell(1, 0);
+    script.answer(Answer::Yes);
+    QTest::keyClick(w.grid(), Qt::Key_Space);
+    QCOMPARE(script.texts(), QStringList(3, texts::removeQuestion(k)));
+    QCOMPARE(w.rows(), (QStringList{secondRow(k).name1, ""}));
 
     // A row with a placed period beside the main allotment: the lock, and the screen resets.
     place(t.db(), systemRowOf(k, A, secondRow(k)));
