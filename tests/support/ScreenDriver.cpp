@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -52,6 +53,35 @@ void ScreenDriver::keys(const QString& text) const {
 QWidget* ScreenDriver::focused() const { return QApplication::focusWidget(); }
 
 QString ScreenDriver::focusedName() const { return focused() ? focused()->objectName() : QString(); }
+
+bool ScreenDriver::choose(const QString& box, const QString& entry, const QString& typed) {
+    if (focusedName() != box) {
+        qWarning() << "the focus is on" << focusedName() << "not on" << box;
+        return false;
+    }
+    // Typing into the same list again within the keyboard-search interval would continue the last
+    // search instead of starting a new one.
+    if (m_typedInto.contains(box)) {
+        const qint64 wait = QApplication::keyboardInputInterval() + 50 - m_typedInto[box].elapsed();
+        if (wait > 0)
+            QTest::qWait(int(wait));
+    }
+    keys(typed.isNull() ? entry : typed);
+    m_typedInto[box].start();
+    const QString shown = child<QComboBox>(box)->currentText();
+    if (shown != entry) {
+        qWarning() << box << "shows" << shown << "not" << entry;
+        return false;
+    }
+    return true;
+}
+
+QStringList ScreenDriver::items(const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
 
 QStringList ScreenDriver::column(const QAbstractItemView* grid, int column) {
     QStringList texts;

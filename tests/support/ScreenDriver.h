@@ -14,6 +14,8 @@
 
 #include "shell/screens/ChildScreen.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -21,6 +23,7 @@
 #include <QTest>
 
 class QAbstractItemView;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -59,14 +62,35 @@ public:
     QWidget* focused() const;
     QString focusedName() const;
 
+    // Picks the entry of the drop-down list `box`, which must have the focus, by typing `typed` (the
+    // entry's whole text when not given) into it, as a user picks from a list with the keyboard. False,
+    // with a warning, when the focus is elsewhere or the list then shows another entry.
+    bool choose(const QString& box, const QString& entry, const QString& typed = QString());
+
     // The texts of one column of a grid, top to bottom.
     static QStringList column(const QAbstractItemView* grid, int column);
+    // The texts of a drop-down list's entries, in order.
+    static QStringList items(const QComboBox* box);
     // Clicks the cell of a grid.
     static void clickCell(QAbstractItemView* grid, int row, int column);
 
 private:
     QPointer<shell::ChildScreen> m_screen;
+    QHash<QString, QElapsedTimer> m_typedInto;   // when each list was last typed into
 };
+
+// The texts of a grid's rows (anything with rowCount(), columnCount() and text(row, column)), cells
+// joined by "|", from row `from` on.
+template <class Grid> QStringList gridLines(const Grid& g, int from = 0) {
+    QStringList lines;
+    for (int r = from; r < g.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.columnCount(); ++c)
+            cells << g.text(r, c);
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
 
 // What a real message box showed before AnswerNextMessageBox pressed its button.
 struct RealBox {
