@@ -3,6 +3,7 @@
 // three subjects, and helpers that write allotments, grouped rows and placed periods straight into the
 // tables and read them back.
 
+#include "support/RowText.h"
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 
@@ -48,18 +49,11 @@ inline int counter(data::Database& db, const QString& id) {
 
 // The combined subject marks of the table as "teacher:class/division/subject=CPGroupNo CP", in a fixed order.
 inline QStringList subjectMarks(data::Database& db) {
-    QStringList l;
-    for (const data::Row& r : db.select(QStringLiteral(
-             "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, CPGroupNo, COALESCE(CP, 'null') "
-             "FROM WorkAllotmentEntry ORDER BY 1, 2, 3, 4")))
-        l << QStringLiteral("%1:%2/%3/%4=%5 %6")
-                 .arg(r.toInt(0))
-                 .arg(r.toInt(1))
-                 .arg(r.toInt(2))
-                 .arg(r.toInt(3))
-                 .arg(r.toInt(4))
-                 .arg(r.toText(5));
-    return l;
+    return testing::rowsAs(
+        db,
+        QStringLiteral("SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, CPGroupNo, "
+                       "COALESCE(CP, 'null') FROM WorkAllotmentEntry ORDER BY 1, 2, 3, 4"),
+        QStringLiteral("%1:%2/%3/%4=%5 %6"));
 }
 
 }   // namespace combinedfixture
