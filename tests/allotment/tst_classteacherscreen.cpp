@@ -70,10 +70,8 @@ public:
 
     // fraMain and the buttons New, Edit, Delete, Save: "F" and their letters when enabled, else "-".
     QString state() const {
-        QString st = child("fraMain")->isEnabled() ? QStringLiteral("F") : QStringLiteral("-");
-        for (const char* b : {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave"})
-            st += button(b)->isEnabled() ? QChar(b[3]) : QChar('-');
-        return st;
+        return enabledMarks(
+            {{"fraMain", 'F'}, {"cmdNew", 'N'}, {"cmdEdit", 'E'}, {"cmdDelete", 'D'}, {"cmdSave", 'S'}});
     }
 
     void enter() const { key(Qt::Key_Return); }

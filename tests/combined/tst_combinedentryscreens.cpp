@@ -9,6 +9,7 @@
 #include "combined/rules/CombinedMainLists.h"
 #include "combined/screens/MainGroupEntryScreen.h"
 #include "shell/screens/Messages.h"
+#include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
@@ -106,35 +107,18 @@ ChosenGroupRow chosenA(int number) {
 }
 
 // The opened screen and the ways a user reaches its controls.
-class Screen {
+class Screen : public testing::ScreenDriver {
 public:
-    explicit Screen(Kind kind) : m_kind(kind) {
-        m_s = qobject_cast<MainGroupEntryScreen*>(modVaviDizer::ShowForm(QLatin1String(formOf(kind))));
-        QVERIFY(m_s);
-        m_s->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_s));
-    }
-    ~Screen() {
-        if (m_s)
-            m_s->unloadScreen();
-        delete m_s.data();
-    }
-    MainGroupEntryScreen* s() const { return m_s; }
-    template <class T = QWidget> T* child(const QString& name) const { return m_s->findChild<T*>(name); }
+    explicit Screen(Kind kind) : ScreenDriver(QLatin1String(formOf(kind))), m_kind(kind) {}
+    MainGroupEntryScreen* s() const { return qobject_cast<MainGroupEntryScreen*>(screen()); }
     QComboBox* list(const QString& name) const { return child<QComboBox>(name); }
     QComboBox* add1() const { return list(m_kind == Kind::Teacher ? "cboTeacherAdd" : "cboClassAdd"); }
     QComboBox* add2() const { return list(m_kind == Kind::Teacher ? "cboSubjectAdd" : "cboDivisionAdd"); }
     QTableWidget* grid() const { return child<QTableWidget>("msgDetails"); }
     QString label(const char* name) const { return child<QLabel>(name)->text(); }
-    void click(const char* name) const { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
 
     // A user's pick in a list.
-    void pick(QComboBox* box, const QString& text) const {
-        const int index = box->findText(text);
-        QVERIFY2(index >= 0, qPrintable(text));
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
+    void pick(QComboBox* box, const QString& text) const { pickEntry(box, text); }
     void pick(const char* name, const QString& text) const { pick(list(name), text); }
     // Picks the main allotment A and leaves the subject for the next list.
     void pickMain() const {
@@ -149,34 +133,23 @@ public:
         pick(add2(), row.name2);
         click("cmdAdd");
     }
-    void clickRow(int row) const {
-        const QRect r = grid()->visualRect(grid()->model()->index(row, 0));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    void clickRow(int row) const { clickCell(grid(), row, 0); }
     // The first column of the listed rows.
-    QStringList rows() const {
-        QStringList out;
-        for (int r = 0; r < grid()->rowCount(); ++r)
-            out << (grid()->item(r, 0) ? grid()->item(r, 0)->text() : QString());
-        return out;
-    }
+    QStringList rows() const { return column(grid(), 0); }
     // F/A/G: frames enabled; N/E/D/S: buttons enabled.
     QString mode() const {
-        QString m;
-        m += child("fraMain")->isEnabled() ? 'F' : '-';
-        m += child("fraAdd")->isEnabled() ? 'A' : '-';
-        m += child("fraDisplay")->isEnabled() ? 'G' : '-';
-        for (const char* b : {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave"})
-            m += child<QPushButton>(b)->isEnabled() ? QChar(b[3]) : QChar('-');
-        return m;
+        return enabledMarks({{"fraMain", 'F'},
+                             {"fraAdd", 'A'},
+                             {"fraDisplay", 'G'},
+                             {"cmdNew", 'N'},
+                             {"cmdEdit", 'E'},
+                             {"cmdDelete", 'D'},
+                             {"cmdSave", 'S'}});
     }
-    QString focusName() const {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    }
+    QString focusName() const { return focusedName(); }
 
 private:
     Kind m_kind;
-    QPointer<MainGroupEntryScreen> m_s;
 };
 
 const QString kIdle = QStringLiteral("---N---");

@@ -76,6 +76,22 @@ bool ScreenDriver::choose(const QString& box, const QString& entry, const QStrin
     return true;
 }
 
+QString ScreenDriver::enabledMarks(std::initializer_list<std::pair<const char*, char>> controls) const {
+    QString marks;
+    for (const auto& [name, letter] : controls) {
+        const QWidget* w = child(QLatin1String(name));
+        marks += w && w->isEnabled() ? QLatin1Char(letter) : QLatin1Char('-');
+    }
+    return marks;
+}
+
+void ScreenDriver::pickEntry(QComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
 QStringList ScreenDriver::items(const QComboBox* box) {
     QStringList texts;
     for (int i = 0; i < box->count(); ++i)

@@ -21,6 +21,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <initializer_list>
+#include <utility>
 
 class QAbstractItemView;
 class QComboBox;
@@ -66,6 +68,12 @@ public:
     // entry's whole text when not given) into it, as a user picks from a list with the keyboard. False,
     // with a warning, when the focus is elsewhere or the list then shows another entry.
     bool choose(const QString& box, const QString& entry, const QString& typed = QString());
+
+    // A screen's state at a glance: one letter for each control, its own while the control is enabled,
+    // "-" while it is not (e.g. "F-N--" for a frame and New enabled).
+    QString enabledMarks(std::initializer_list<std::pair<const char*, char>> controls) const;
+    // A choice from a list's popup, as a click on its entry makes it.
+    static void pickEntry(QComboBox* box, const QString& text);
 
     // The texts of one column of a grid, top to bottom.
     static QStringList column(const QAbstractItemView* grid, int column);
