@@ -405,6 +405,15 @@ QVariant Statement::column(int i) const {
     }
 }
 
+qint64 Statement::columnInt(int i) const { return sqlite3_column_int64(m_stmt, i); }
+
+bool Statement::columnIsNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+
+QByteArrayView Statement::columnBytes(int i) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
+}
+
 Row Statement::row() {
     const int n = columnCount();
     if (!m_names) {

@@ -2,6 +2,7 @@
 // The thin layer over SQLCipher that every screen and rule uses: one connection, prepared statements
 // with bound values only, and a transaction guard. Nothing here ever splices a value into SQL text.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -174,6 +175,11 @@ public:
     void reset();   // ready to run again with new values
     int columnCount() const;
     QVariant column(int i) const;
+    // The same without a QVariant, for loops over many rows: a number (0 for NULL), whether the value
+    // is NULL, and the UTF-8 bytes of a text (empty for NULL; valid until the next step).
+    qint64 columnInt(int i) const;
+    bool columnIsNull(int i) const;
+    QByteArrayView columnBytes(int i) const;
     Row row();
 
 private:

@@ -118,7 +118,7 @@ The class grid
 - Class Name: up to 4 characters (for example 10, 9, UKG).
 - No. Of Divisions: 1 to 99. The divisions get the names A, B, C, ... which you may change in the division grid (up to 3 characters each).
 - Class Order: ranks the classes from the highest class (order 1) downward, for example 12th = 1, 11th = 2 and so on. The automatic generation works in class order, so enter the highest class first or correct the order here.
-Press Enter to move from name to divisions to order; Enter on the last order adds a new row (at most 99 classes). Delete Row removes the last row.
+Press Enter to move from name to divisions to order; Enter on the last order adds a new row (at most 99 classes). Delete Row takes out the last row: type its SNo. in the box beside the button, then press Delete Row.
 
 Buttons
 - New (only while no class is stored), Edit, Save, Cancel, Exit.
@@ -216,11 +216,11 @@ Top of the screen
 - Teacher Name: choose the teacher. Beside it: his or her short name, No. Of Working Periods (from the Teacher Master) and Allotted Periods, the running total of the grid. The buttons beside the boxes open the Teacher Master, Class Section Entry and Subject Master.
 
 The grid
-One row per allotment: Class Name, Division Name, Subject Name and Periods (per week). Click a cell to edit it; Enter moves from class to division to subject to periods and on to a new row. The columns Combined Subject ID, Combined Class ID and Combined Teacher ID show the group numbers that the combined entries gave a row; Class Teacher shows "Yes" on the row of the teacher''s class-teacher entry.
+One row per allotment: Class Name, Division Name, Subject Name and Periods (per week). Click a cell, or move to it with the arrow keys and press Enter or F2, to edit it; Enter moves from class to division to subject to periods and on to a new row. The columns Combined Subject ID, Combined Class ID and Combined Teacher ID show the group numbers that the combined entries gave a row; Class Teacher shows "Yes" on the row of the teacher''s class-teacher entry.
 
 Buttons
 - New or Edit, then Save; Delete removes all of the teacher''s allotments; Cancel; Exit.
-- Delete Row: type the Sl.No. of a row and press Delete Row to take it out of the grid (it is removed from the database at Save).
+- Delete Row: type the Sl.No. of a row and press Delete Row to take it out of the grid (it is removed from the database at Save). The Delete key in a row''s Class Name box does the same for that row.
 
 Rules
 - The allotted periods may not exceed the teacher''s working periods; the program warns and empties the periods box.
@@ -255,13 +255,14 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 How to build a group
 - New, then choose a Class and a Division: the upper grid lists that class-division''s allotments that belong to no combined subject group yet.
-- Click an allotment to take it into the lower grid, the group. Load the next class-division and repeat.
+- Click an allotment (or move to it with the arrow keys and press Space) to take it into the lower grid, the group. Load the next class-division and repeat. A row of the lower grid goes back up the same way.
 - Save marks every member with a new group number.
 
 A click is refused when
 - its periods per week differ from the group''s ("Selected ''No. Of Periods'' Should Be Same");
 - its teacher or its class-division is already in the group (teachers and class-divisions must all be different);
-- periods of it are already placed ("Already VaviDizer Entry Exists. So You Cannot Combine"), or its teacher is in a combined teacher group.
+- periods of it are already placed ("Already VaviDizer Entry Exists. So You Cannot Combine");
+- a combined teacher group of it or of a member would put one teacher in two class-divisions at the same time.
 
 Buttons
 - New, Edit, Delete, Save, Cancel, Exit. Search opens the Combined Subject Entry Search, which finds a saved group by class, subject, teacher or group number and loads it here for Edit or Delete.
@@ -278,7 +279,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 How to build a group
 - New, then choose the main allotment by Class, Division and Subject: the screen shows its Teacher and No. Of Periods. When the selection already has a combined class group, the program offers to show it.
-- Add the further class-divisions that join those periods, one row each in the grid; select a row to take it out again.
+- Below, choose each further class-division that joins those periods (Class, then Division) and press the Add button beside them (the arrow): it becomes a row of the grid. Click a row of the grid, and answer the question, to take it out again.
 - Save gives the main allotment a group number and adds one row for each listed class-division. Those added rows do not count against the teacher''s periods, but they count for the class-divisions.
 
 Refused
@@ -299,7 +300,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 How to build a group
 - New, then choose the main allotment by Class, Division and Subject: the screen shows its Teacher and No. Of Periods. When the selection already has a combined teacher group, the program offers to show it.
-- Add the further teacher and subject pairs that are taught in that class-division in the same periods; select a row to take it out again.
+- Below, choose each further Teacher and Subject taught in that class-division in the same periods and press the Add button beside them (the arrow): the pair becomes a row of the grid. Click a row of the grid, and answer the question, to take it out again.
 - Save gives the main allotment a group number and adds one row per pair, with the same periods per week; these rows count against each added teacher''s working periods.
 
 Refused
@@ -327,8 +328,8 @@ Choosing
 - Teacher VaviDizer: the week of the teacher, in whatever class.
 
 Placing and removing
-- Click an empty cell of the teacher grid to place one period of the allotment there, together with every allotment of its combined group. The program refuses a slot where the class or a teacher of the group is busy; when the class has another subject there, it offers to take that subject out first.
-- Click a filled cell of either grid to remove that period, with its whole group, after a question. Periods placed by the automatic generation are removed the same way.
+- Click an empty cell of the teacher grid (or move to it with the arrow keys and press Enter or Space) to place one period of the allotment there, together with every allotment of its combined group. The program refuses a slot where the class or a teacher of the group is busy; when the class has another subject there, it offers to take that subject out first.
+- Click a filled cell of either grid (or press Enter or Space on it) to remove that period, with its whole group, after a question. Periods placed by the automatic generation are removed the same way.
 
 Aids
 - CS, CC, CT: the members of the allotment''s combined subject, class and teacher groups.
@@ -343,7 +344,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 Settings (New or Edit, then Save)
 - Uniform Period Required: YES places each class teacher''s periods in the uniform period of the Class Teacher Allotment Entry. Before YES is accepted the program checks that the uniform periods can be kept; when they cannot, it shows the grid "Teachers Free Periods" with the clashing cells coloured and keeps the other buttons disabled until you close it.
-- Teacher Setting - Teacher Free Periods: up to seven teachers who must be free in chosen periods of every working day. Choose the teacher in a row, then click a period cell to mark it "No".
+- Teacher Setting - Teacher Free Periods: up to seven teachers who must be free in chosen periods of every working day. Choose the teacher in a row, then click a period cell (or move to it with the arrow keys and press Enter or Space) to mark it "No"; the same on a marked cell asks "Do You Want To Remove The Entry".
 - Subject Setting - Subject Free Period: up to three subjects that must not be taught in chosen periods of any day, marked in the same way.
 A mark is refused when it would leave the teacher (or a teacher of the subject) too few periods in the week, or when periods are already placed there.
 
@@ -383,7 +384,7 @@ Steps
 2. Teacher Name: the absent teacher. The upper grid shows his or her periods of that day.
 3. Leave: First Half (the morning session), Second Half or Full Day. A half is refused when substitutes are already given outside it.
 4. Period: one of the absent teacher''s periods in that half. The lower grid lists the teachers who are free in that period: with Same Class those who teach that class-division, with All Classes every teacher with a work allotment. Each row shows the Free Periods of the day, the Substitute Assigned that day and the Available Free Periods.
-5. Click the Allot cell of a teacher ("NO") to give him or her the period; the program asks first. Click a light green "YES" to take the substitution back. A grey "YES" belongs to another absent teacher and cannot be changed here. Names of teachers who are absent themselves are coloured by their leave.
+5. Click the Allot cell of a teacher ("NO"), or move to it with the arrow keys and press Space, to give him or her the period; the program asks first. Click a light green "YES" to take the substitution back. A grey "YES" belongs to another absent teacher and cannot be changed here. Names of teachers who are absent themselves are coloured by their leave.
 
 Buttons
 - Details explains coloured period cells without values: a period that was removed in the Manual Periods Entry after its substitute was given; click such a cell to remove that substitute.
@@ -400,7 +401,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 - Classwise or Teacherwise: choose how to list. The tree then shows the classes (in class order) with their divisions, or the teachers; tick the ones you want. Ticking a class ticks its divisions; Select All ticks every node.
 - View: for each ticked class-division (or teacher) the grid shows a block with its allotment lines (subject and teacher, or class and subject, with the periods), the Periods Per Week, the Periods Alloted and the Blank Periods still left.
-- Print: the same selection as a printed report, grouped by class-division (Classwise List) or by teacher (Teacherwise List).
+- Print: the same selection as a printed report, grouped by class-division (Classwise List) or by teacher (Teacherwise List); it is enabled once View has shown the blocks.
 - Cancel clears the ticks and the grid; Exit closes the screen.
 
 Use it before the automatic generation to find class-divisions whose allotment does not fill their week. The screen writes nothing.
@@ -410,7 +411,7 @@ Keys: Enter moves to the next box, Esc works as the Exit button and F1 opens thi
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (20, 'Work Allotment Non Tallied Classes', 'Work Allotment Non Tallied Classes lists every class-division whose allotted periods differ from the periods of the school week.
 
 - View fills the list: Class Name, Division Name and Periods. A positive figure is the number of periods still to allot; a negative figure is the number allotted beyond the week. "No Record Exists" means every class-division tallies.
-- Print prints the same list.
+- Print prints the same list; it is enabled once View has listed at least one class-division.
 - Cancel clears the list; Exit closes the screen.
 
 A class-division that is allotted more periods than its week stops the automatic generation and the Manual Periods Entry until it is corrected in the Work Allotment Entry. This menu item is always available, whatever the user''s privileges, so that anyone who may use the Reports menu can check the allotment.
@@ -459,7 +460,7 @@ F1 opens this help.', 'Reports');
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (25, 'All Classes Time Table', 'All Classes Time Table (menu "All Class Time Table") shows the whole week of every class-division in one grid: one row per class-division, one column per working day and period.
 
 - View fills the grid. A filled cell shows the short name of the subject placed then.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period. The workbook keeps the days as merged headings over their periods.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once View has filled the grid. The workbook keeps the days as merged headings over their periods.
 - Cancel empties the grid; Exit (or Esc) closes the screen.
 
 F1 opens this help.', 'Reports');
@@ -468,7 +469,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (2
 
 - Sort By: choose TeacherName or SeniorityNo; the grid fills in that order.
 - A cell with "*" is a free period (the legend " * - Free Periods" below the grid); an empty cell means the teacher teaches then.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid lists at least one teacher.
 - Cancel empties the grid; Exit (or Esc) closes the screen.
 
 Useful when looking for a substitute or a free teacher for an extra lesson (see also Free Period Teacher List).
@@ -519,7 +520,7 @@ Keys: Enter moves to the next box, Esc works as the Exit button and F1 opens thi
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (31, 'Subject List', 'Subject List lists the subjects of the Subject Master with their short names.
 
 - View fills the list (Sl.No., Subject Name, Subject Short Name), numbered from 1.
-- Print prints it ("LIST OF SUBJECTS").
+- Print prints it ("LIST OF SUBJECTS"); it is enabled once View has listed a subject.
 - Cancel empties the list; Exit closes the screen.
 
 The screen writes nothing.
@@ -529,7 +530,7 @@ Keys: Enter moves to the next box, Esc works as the Exit button and F1 opens thi
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (32, 'Teachers List', 'Teachers List lists the teachers of the Teacher Master with their short names.
 
 - View fills the list (Sl.No., Teacher Name, Teacher Short Name), numbered from 1.
-- Print prints it ("LIST OF TEACHERS").
+- Print prints it ("LIST OF TEACHERS"); it is enabled once View has listed a teacher.
 - Cancel empties the list; Exit closes the screen.
 
 The screen writes nothing.
@@ -552,7 +553,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (3
 - Leave Date: choose the date; when you leave the date box, the Teacher Name list offers the teachers absent that day.
 - Teacher Name: one absent teacher, or leave it blank for all of them.
 - View fills the grid: Teacher Name, Class Name, Division Name, Period and Substitute Name. "No Record Exists" when no substitute was given.
-- Print prints the register grouped by absent teacher ("SUBSTITUTE LIST").
+- Print prints the register grouped by absent teacher ("SUBSTITUTE LIST"); it is enabled once View has listed a row.
 - Cancel empties the choices; Exit closes the screen.
 
 The screen writes nothing.
@@ -564,7 +565,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (3
 - From Date and To Date: the range of dates.
 - Teacher Name: one teacher, or leave it blank for all.
 - View fills the grid; "No Record Exists" when nobody was absent. Rows are coloured by the kind of leave.
-- Print prints the register grouped by date ("LEAVE LIST").
+- Print prints the register grouped by date ("LEAVE LIST"); it is enabled once View has listed a row.
 - Cancel empties the choices; Exit closes the screen.
 
 There is no separate leave book: a teacher is on leave on a date as soon as one of his or her periods of that date has been given to a substitute in the Substitute Allotment. The screen writes nothing.
@@ -592,8 +593,8 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (4
 
 Fields
 - User Name: the user (the button beside it opens the User Master). When the user already has a login, the program offers to show it.
-- Login ID: up to 15 characters; unique, whatever the capitals.
-- Password and Re-Type Password: up to 15 characters each, shown as *; both must be the same. Capitals and small letters count alike in passwords, which are kept only in scrambled form, so they are never shown again: when you edit a login, leave both boxes empty to keep the current password, or type a new one twice.
+- Login ID: up to 15 characters (letters, digits, spaces and the signs + , - . /); unique, whatever the capitals.
+- Password and Re-Type Password: up to 15 characters each, of the same kind, shown as *; both must be the same ("Password Does Not Match"). Capitals and small letters count alike in passwords, which are kept only in scrambled form, so they are never shown again: when you edit a login, leave both boxes empty to keep the current password, or type a new one twice.
 - Blocked: YES stops the user from logging in (from the next login on).
 - The privilege tree: tick a menu to show it at the user''s next login; tick New, Edit, Delete, Back Up/Re store or Save under a screen to allow that button. Ticking a node ticks everything under it.
 
@@ -613,18 +614,22 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (4
 
 Database Backup (chosen when the screen opens)
 - Source shows the program''s own database.
-- Destination: the file to write, typed or chosen with Browse... (files of this program end in ".db").
-- Back up makes the copy. It is protected by the program''s database password, so only this program opens it.
+- Destination: the file to write, typed or chosen with Browse...; its name must end in ".db". When the file exists, the program asks whether to replace it.
+- Back up makes the copy. It is protected by the program''s database key (kept in VaviDizer.ini beside the program: keep a copy of that file with the backups), so only this program opens it.
 
 Database Restore
 - Source: the backup file to bring back (Browse... helps to find it). Destination shows the program''s own database.
-- Re Store first checks that the source is a database of this program that opens with its password and is intact; only then does it replace the current database, which it never leaves half-written. Everything entered since that backup is lost, so back up the current data first if in doubt.
+- Re Store first checks that the source is a database of this program that opens with its key and is intact; then it asks twice ("This Operation Will Delete Your Current Database ...", "Old Database Will Be Lost") and only then replaces the current database, which it never leaves half-written. Everything entered since that backup is lost, so back up the current data first if in doubt. While another workstation has the database open, the restore is refused.
 - After a restore the school''s week and heading are read again.
 
-Details >> shows the log of earlier backups (or restores): date and file of each. Cancel empties the boxes and returns to backup; Exit closes the screen.
+Details >> shows the log of earlier backups (or restores): date and file of each; the same button, now called Cancel, hides it again. Cancel empties the boxes and returns to backup; Exit closes the screen.
 
 Rules
 - Backup and restore need the "Back Up/Re store" right in User Privileges.
+
+The other maintenance commands of the Utilities menu
+- Compress Database Size rewrites the database without its unused space, after the question "... Do You Want To Compact The Database ?" (all other workstations should have left the program first); a copy of the old file stays beside it as VaviDizer.bak.
+- VaviDizer Utility deletes, after the utility password and a question, all Phase II periods, all Phase I periods, all manually placed periods or all work allotments. They go in that order: a kind cannot be deleted while a kind before it in this list still exists, and the program says which. The utility password is not a login password; the school sets it on the computer with VaviDizer --set-utility-password.
 
 Keys: Enter moves to the next box, Esc works as the Exit button and F1 opens this help.', 'Utilities');
 

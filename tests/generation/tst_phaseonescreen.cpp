@@ -123,6 +123,7 @@ private Q_SLOTS:
     void validityColours_data();
     void validityColours();
     void saveThenLoadReproducesTheGrids();
+    void settingsByKeyboardAlone();
     void loadAfterThePeriodsPerDayChanged_data();
     void loadAfterThePeriodsPerDayChanged();
     void periodNameThatCannotNameAColumn_data();
@@ -456,6 +457,98 @@ void tst_PhaseOneScreen::saveThenLoadReproducesTheGrids() {
     s.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Updated"});
     QCOMPARE(s.contents(s.teachers()), edited);
+}
+
+// New, the option, two teachers and a subject with their free periods, and Save, by keys alone: Tab and
+// Shift+Tab walk the cells of a grid and leave it at either end, Enter or Space marks a cell or lays the
+// combo over a name cell, and leaving the combo by Tab commits its name and goes on to the row's periods.
+void tst_PhaseOneScreen::settingsByKeyboardAlone() {
+    testing::TestDatabase t;
+    school(t, 5, 4, 4, {10, 12});
+    Screen s;
+    testing::ScreenDriver& w = s.w;
+    w.key(Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(w.focusedName(), QString("cboUniformPeriod"));
+    w.key(Qt::Key_Down);   // "NO"
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));
+    w.key(Qt::Key_Down);   // "Teacher 1"
+    w.key(Qt::Key_Return);
+    QCOMPARE(s.cell(s.teachers(), 0, 0), QString("Teacher 1"));
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));   // on the next row
+    QCOMPARE(s.teachers()->currentRow(), 1);
+
+    // Shift+Tab from the empty row's name goes back to the last period of the teacher above.
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(w.focusedName(), QString("msgTeacherDetails"));
+    QVERIFY(!s.c<QComboBox>("cboTeacher")->isVisible());
+    QCOMPARE(s.teachers()->currentRow(), 0);
+    QCOMPARE(s.teachers()->currentColumn(), 4);
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    w.key(Qt::Key_Space);   // period 3
+    QCOMPARE(s.cell(s.teachers(), 0, 3), QString("No"));
+
+    // Tab on: period 4, then the empty row's name, then out of the grid into the subject grid.
+    w.key(Qt::Key_Tab);
+    QCOMPARE(s.teachers()->currentColumn(), 4);
+    w.key(Qt::Key_Tab);
+    QCOMPARE(s.teachers()->currentRow(), 1);
+    QCOMPARE(s.teachers()->currentColumn(), 0);
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), QString("msgSubjectDetails"));
+    QCOMPARE(s.subjects()->currentRow(), 0);
+    QCOMPARE(s.subjects()->currentColumn(), 0);
+    // Back into the teacher grid at its last cell; Enter there lays the combo, Tab commits and goes on.
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(w.focusedName(), QString("msgTeacherDetails"));
+    QCOMPARE(s.teachers()->currentRow(), 1);
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));
+    w.key(Qt::Key_Down);
+    w.key(Qt::Key_Down);   // "Teacher 2"
+    w.key(Qt::Key_Tab);
+    QCOMPARE(s.cell(s.teachers(), 1, 0), QString("Teacher 2"));
+    QCOMPARE(w.focusedName(), QString("msgTeacherDetails"));
+    QCOMPARE(s.teachers()->currentColumn(), 1);
+    w.key(Qt::Key_Return);   // period 1
+    QCOMPARE(s.cell(s.teachers(), 1, 1), QString("No"));
+    {
+        // Space on a marked cell asks before it unmarks.
+        Messages::Script script;
+        script.answer(Answer::No);
+        w.key(Qt::Key_Space);
+        QCOMPARE(script.texts(), QStringList{"Do You Want To Remove The Entry"});
+        QCOMPARE(s.cell(s.teachers(), 1, 1), QString("No"));
+    }
+    // A subject, by Tab from the teachers, then Space on its name cell.
+    for (int k = 0; k < 5; ++k)
+        w.key(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), QString("msgSubjectDetails"));
+    w.key(Qt::Key_Space);
+    QCOMPARE(w.focusedName(), QString("cboSubject"));
+    w.key(Qt::Key_Down);   // "Subject 1"
+    w.key(Qt::Key_Tab);
+    QCOMPARE(s.subjects()->currentColumn(), 1);
+    w.key(Qt::Key_Tab);
+    w.key(Qt::Key_Space);   // period 2
+    QCOMPARE(s.cell(s.subjects(), 0, 2), QString("No"));
+    // Tab leaves the subject grid at its end (the empty row's name) for the buttons below.
+    for (int k = 0; k < 4; ++k)
+        w.key(Qt::Key_Tab);
+    QVERIFY(!w.focusedName().startsWith("msg") && !w.focusedName().startsWith("cbo"));
+
+    Messages::Script script;
+    script.ok();
+    w.key(Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(script.texts(), QStringList{"Record Saved"});
+    QCOMPARE(gcnnVaviDizer
+                 .scalar("SELECT group_concat(TeacherName || ':' || P1 || P2 || P3 || P4, ',') FROM "
+                         "AGP1TeacherDetails")
+                 .toString(),
+             QString("Teacher 1:No,Teacher 2:No"));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT SubjectName || ':' || P1 || P2 || P3 || P4 FROM AGP1SubjectDetails")
+                 .toString(),
+             QString("Subject 1:No"));
 }
 
 void tst_PhaseOneScreen::loadAfterThePeriodsPerDayChanged_data() {

@@ -50,7 +50,8 @@ generation::FreeRow freeInPeriodFour(const QString& name, int code) {
     return r;
 }
 
-// Five days of four periods, three on the last day; classes 1 and 2 with divisions 1 and 2.
+// Five days of four periods, three on the last day, two in the morning; classes 1 and 2 with divisions 1
+// and 2. Every teacher has the free-period type that asks nothing of a day (3).
 //   a  T1 1/1 S1  CP group 1               b  T2 2/1 S2  CP group 1, main of CT group 1
 //   b' T5 2/1 S3  system row of CT group 1 (not counted in 2/1, so it may share b's slot)
 //   c  T3 1/2 S1  main of CC group 1       c' T3 2/2 S1  system row of CC group 1
@@ -59,7 +60,9 @@ generation::FreeRow freeInPeriodFour(const QString& name, int code) {
 void soundSchool() {
     data::Database& db = gcnnVaviDizer;
     data::Transaction tx(db);
-    testing::SchoolBuilder(db).week(5, 4, 3).subjects(4).teachers(5).classes(2, 2).build();
+    testing::SchoolBuilder(db).week(5, 4, 3, 2).subjects(4).teachers(5).classes(2, 2).build();
+    for (int teacher = 1; teacher <= 5; ++teacher)
+        db.execute("INSERT INTO FreePeriodDetails (TeacherCode, FreeType) VALUES (?, 3)", {teacher});
     allot(1, 1, 1, 1, 2, "CP = 'CP', CPGroupNo = 1");
     allot(2, 2, 1, 2, 2, "CP = 'CP', CPGroupNo = 1, CT = 'CT', CTGroupNo = 1");
     allot(5, 2, 1, 3, 2, "CT = 'CT', CTGroupNo = 1, CTSystem = 'Y', CCSystem = ''");
@@ -148,10 +151,11 @@ void tst_TimeTableChecker::faults_data() {
         << QStringList({"Outside the week (5 working days from day 1, 4 periods, 3 on "
                         "the last day): class-division 1/2, subject 3, teacher 5 on day 6, "
                         "period 1"});
-    QTest::newRow("beyond the short last day") << QStringList({placing(5, 1, 2, 3, 5, 4)})
-                                               << QStringList({"teacher 5 on day 5, period 4",
-                                                               // subject 3 is kept free in period 4 as well
-                                                               "Subject 3 is kept free in period 4"});
+    QTest::newRow("beyond the short last day")
+        << QStringList({placing(5, 1, 2, 3, 5, 4)})
+        << QStringList({"teacher 5 on day 5, period 4",
+                        // subject 3 is kept free in period 4 as well, and has period 3 of the day already
+                        "Subject 3 is kept free in period 4", "A second period of one allotment in a day"});
     QTest::newRow("beyond the periods of a day")
         << QStringList({placing(5, 1, 2, 3, 2, 5)}) << QStringList({"on day 2, period 5"});
     QTest::newRow("period 0") << QStringList({placing(5, 1, 2, 3, 3, 0)})
@@ -165,9 +169,9 @@ void tst_TimeTableChecker::faults_data() {
                                          {"Teacher 5 in class-division 2/2, subject 4: 1 periods placed, no "
                                           "allotment"});
     QTest::newRow("teacher kept free")
-        << QStringList({placing(4, 2, 2, 2, 4, 4)})
+        << QStringList({placing(4, 2, 2, 2, 1, 4)})
         << QStringList(
-               {"Teacher 4 is kept free in period 4 (P4) but placed there on day 4: class-division 2/2, "
+               {"Teacher 4 is kept free in period 4 (P4) but placed there on day 1: class-division 2/2, "
                 "subject 2"});
     QTest::newRow("subject kept free")
         << QStringList({placing(5, 1, 2, 3, 2, 4)})
@@ -178,6 +182,71 @@ void tst_TimeTableChecker::faults_data() {
         << QStringList(
                {"UPDATE AGP1SubjectDetails SET P4 = ' NO' WHERE SubjectCode = 3", placing(5, 1, 2, 3, 2, 4)})
         << QStringList({"Subject 3 is kept free in period 4"});
+    // The rules each placement of phase I keeps.
+    QTest::newRow("no free-period type")
+        << QStringList({"DELETE FROM FreePeriodDetails WHERE TeacherCode = 5", placing(5, 1, 2, 3, 2, 1)})
+        << QStringList({"Teacher 5 has no free-period type, yet phase I placed him on day 2, period 1"});
+    // Teacher 2 (type 1) has period 1 of day 1; a run gives him periods 3, 4 and then 2, his last free one.
+    QTest::newRow("no other free period in the day")
+        << QStringList({"UPDATE FreePeriodDetails SET FreeType = 1 WHERE TeacherCode = 2",
+                        "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                        "NoOfSectionPeriods) VALUES (2, 1, 2, 2, 1), (2, 2, 2, 4, 1), (2, 1, 1, 3, 1)",
+                        placing(2, 1, 2, 2, 1, 3), placing(2, 2, 2, 4, 1, 4), placing(2, 1, 1, 3, 1, 2)})
+        << QStringList({"Teacher 2 keeps no other free period that day (free-period type 1) on day 1, "
+                        "period 2 (class-division 1/1, subject 3"});
+    QTest::newRow("no other free period in the session")
+        << QStringList({"UPDATE FreePeriodDetails SET FreeType = 2 WHERE TeacherCode = 2",
+                        "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                        "NoOfSectionPeriods) VALUES (2, 1, 1, 3, 1)",
+                        placing(2, 1, 1, 3, 1, 2)})
+        << QStringList({"Teacher 2 keeps no other free period in that session (free-period type 2) on day 1, "
+                        "period 2"});
+    QTest::newRow("a second period in a day with fewer periods than days")
+        << QStringList({placing(4, 2, 2, 2, 4, 1)})
+        << QStringList({"A second period of one allotment in a day with 3 periods a week, fewer than the 5 "
+                        "days: on day 4, period 1 (class-division 2/2, subject 2, teacher 4, Manual 1)"});
+    QTest::newRow("a second period in the session of the first")
+        << QStringList({"INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                        "NoOfSectionPeriods) VALUES (1, 2, 2, 3, 6)",
+                        placing(1, 2, 2, 3, 5, 1), placing(1, 2, 2, 3, 5, 2)})
+        << QStringList({"A second period of one allotment in the session of the first (period 1): on day 5, "
+                        "period 2"});
+    QTest::newRow("a third period in a day with fewer than twice the days")
+        << QStringList({"INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                        "NoOfSectionPeriods) VALUES (1, 2, 2, 3, 8)",
+                        placing(1, 2, 2, 3, 5, 1), placing(1, 2, 2, 3, 5, 3), placing(1, 2, 2, 3, 5, 2)})
+        << QStringList({"Period 3 of one allotment in a day with 8 periods a week, fewer than 9: on day 5"});
+    QTest::newRow("a third period with twice the days less one")
+        << QStringList({"INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                        "NoOfSectionPeriods) VALUES (1, 2, 2, 3, 9)",
+                        placing(1, 2, 2, 3, 5, 1), placing(1, 2, 2, 3, 5, 3), placing(1, 2, 2, 3, 5, 2)})
+        << QStringList();
+    // Teacher 1, class teacher of 2/2 in subject 4 with the uniform period 4 (not on the short last day):
+    // the run gave it on day 1 only, though it was free on days 2 to 4 too.
+    const QStringList uniform{
+        "UPDATE AGP1Master SET UniformPeriod = 'YES'",
+        "UPDATE TeacherMaster SET ClassCode = 2, DivisionCode = 2, SubjectCode = 4, "
+        "PeriodCode = 4 WHERE TeacherCode = 1",
+        "CREATE TABLE IF NOT EXISTS ClasswiseNoOfWorkingDays (ClassCode INTEGER PRIMARY KEY, "
+        "NoOfWorkingDays INTEGER)",
+        "INSERT OR REPLACE INTO ClasswiseNoOfWorkingDays VALUES (1, 5), (2, 5)",
+        "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+        "NoOfSectionPeriods) VALUES (1, 2, 2, 4, 3)",
+        placing(1, 2, 2, 4, 1, 4)};
+    QTest::newRow("uniform period not given")
+        << uniform
+        << QStringList(
+               {"The uniform period 4 of class teacher 1 (class-division 2/2, subject 4) was free on day "
+                "2 for his whole group, yet not given (1 of 3 given)",
+                "free on day 3", "free on day 4"});
+    QTest::newRow("uniform period given where it could be")
+        << (QStringList(uniform) << placing(1, 2, 2, 4, 2, 4) << placing(1, 2, 2, 4, 3, 4)) << QStringList();
+    // Teacher 1 was busy in period 4 of day 2 (placed by hand): that day is passed over.
+    QTest::newRow("uniform period taken")
+        << (QStringList(uniform) << "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, "
+                                    "SubjectCode, NoOfSectionPeriods) VALUES (1, 1, 2, 2, 1)"
+                                 << QString(placing(1, 1, 2, 2, 2, 4)).replace("'1', ''", "'M', ''"))
+        << QStringList({"free on day 3", "free on day 4"});
     QTest::newRow("row gone") << QStringList({"DELETE FROM VaviDizer WHERE DayCode = 4 AND PeriodCode = 1"})
                               << QStringList(
                                      {"A row placed before the run is gone: class-division 1/2, day 4, "
@@ -239,9 +308,9 @@ void tst_TimeTableChecker::periodNamesAreQuoted() {
     t.db().execute("INSERT INTO AGP1TeacherDetails SELECT * FROM Old");
     testing::TimeTableChecker checker(t.db());
     checker.snapshot();
-    t.db().execute(placing(4, 2, 2, 2, 4, 4));
+    t.db().execute(placing(4, 2, 2, 2, 1, 4));
     QCOMPARE(checker.problems(),
-             QStringList({"Teacher 4 is kept free in period 4 (P \"4\" - last) but placed there on day 4: "
+             QStringList({"Teacher 4 is kept free in period 4 (P \"4\" - last) but placed there on day 1: "
                           "class-division 2/2, subject 2"}));
 }
 

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void perDayRule_data();
     void perDayRule();
     void writerNeedsTheRunsTransaction();
+    void flushEndsAsDeleteAndInsert_data();
+    void flushEndsAsDeleteAndInsert();
     void tooManyPeriodsAreRefused();
 };
 
@@ -204,7 +206,11 @@ bool sqlPerDayAllows(data::Database& db, int morning, int c, int v, int s, int t
 }
 
 // Every slot question of the week (and a day and period beyond it), the model against the tables.
-void compareEverySlot(data::Database& db, const WeekModel& model, const Week& week) {
+// rowidOrderKept: the table lists the rows in the order the model took them. After a flush it need not
+// (a row taking over another's keeps that one's rowid); the first period of a subject's day then counts
+// only where it is the day's one period, the only case in which the per-day rule reads it.
+void compareEverySlot(data::Database& db, const WeekModel& model, const Week& week,
+                      bool rowidOrderKept = true) {
     const int lastPeriod = week.periodsPerDay + 1;
     for (int d = 1; d <= 7; ++d) {
         for (int p = 1; p <= lastPeriod; ++p) {
@@ -248,8 +254,9 @@ void compareEverySlot(data::Database& db, const WeekModel& model, const Week& we
                             continue;
                         }
                         QVERIFY(!model.strictPerDayRuleAllows(c, v, s, t, d));
-                        QCOMPARE(model.firstSubjectPeriodOnDay(c, v, s, t, d),
-                                 sqlFirstPeriod(db, c, v, s, t, d));
+                        if (rowidOrderKept || model.countSubjectPeriodsOnDay(c, v, s, t, d) == 1)
+                            QCOMPARE(model.firstSubjectPeriodOnDay(c, v, s, t, d),
+                                     sqlFirstPeriod(db, c, v, s, t, d));
                         for (const PerDayFlags& f : flagSets)
                             for (int p = 1; p <= week.periodsOnDay(d); ++p)
                                 QVERIFY(model.perDayRuleAllows(c, v, s, t, d, p, f) ==
@@ -301,6 +308,137 @@ void tst_WeekModel::answersAsTheTableDoes() {
                                    "Spare = '' AND CC = 'Y' AND CT = ''"),
                     {before}),
              60);
+    run.commit();
+}
+
+namespace {
+
+const QString kRowColumns = QStringLiteral(
+    "ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, TeacherCode, Manual, Spare, CC, CT");
+
+QString rowText(const data::Row& r) {
+    QStringList values;
+    for (int i = 0; i < r.size(); ++i)
+        values << (r.isNull(i) ? QStringLiteral("null") : r.toText(i));
+    return values.join('/');
+}
+
+QString rowText(const PlacedRow& r, const QString& marker) {
+    return QStringLiteral("%1/%2/%3/%4/%5/%6/%7//%8/%9")
+        .arg(r.classCode)
+        .arg(r.divisionCode)
+        .arg(r.dayCode)
+        .arg(r.periodCode)
+        .arg(r.subjectCode)
+        .arg(r.teacherCode)
+        .arg(marker, r.cc, r.ct);
+}
+
+// Every row of VaviDizer as text, sorted: the time table whatever order its rows stand in; or in rowid
+// order, with the rowid.
+QStringList tableRows(data::Database& db, bool byRowid = false) {
+    QStringList rows;
+    for (const data::Row& r :
+         db.select(QStringLiteral("SELECT %1%2 FROM VaviDizer ORDER BY rowid")
+                       .arg(byRowid ? QStringLiteral("rowid, ") : QString(), kRowColumns)))
+        rows << rowText(r);
+    if (!byRowid)
+        rows.sort();
+    return rows;
+}
+
+}   // namespace
+
+void tst_WeekModel::flushEndsAsDeleteAndInsert_data() {
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<bool>("sameRowsBack");   // every class-division gets back exactly the rows it lost
+    for (int seed : {1, 2, 3, 4})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << false;
+    QTest::newRow("the same rows back") << 5 << true;
+}
+
+// A run that takes a class-division's rows away and places others writes only the difference at the
+// end; the table must hold what deleting every row that left and inserting every row that came gives,
+// and the model must still answer as the table does.
+void tst_WeekModel::flushEndsAsDeleteAndInsert() {
+    QFETCH(int, seed);
+    QFETCH(bool, sameRowsBack);
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    RandomWeek fixture(std::uint32_t(seed) * 104729u);
+    fixture.build(db);
+    // Rows of the marker with texts the generation never writes: they may be taken over, never kept.
+    db.execute(QStringLiteral("UPDATE VaviDizer SET CC = NULL WHERE Manual = '2' AND rowid % 5 = 0"));
+    db.execute(QStringLiteral("UPDATE VaviDizer SET Spare = 'x' WHERE Manual = '2' AND rowid % 7 = 0"));
+    const QString marker = QStringLiteral("2");
+    const QStringList before = tableRows(db, true);
+
+    WeekModel model = WeekModel::load(db, fixture.week, fixture.noPeriods, fixture.freeTypes);
+    data::Transaction run(db);
+    PlacedRowWriter writer(db, marker, PlacedRowWriter::Mode::AtFlush);
+    QStringList expected = tableRows(db);
+    std::vector<LeavingRow> leaving;
+    const auto forget = [&](int c, int v, std::vector<LeavingRow>& forgotten) {
+        model.removeRows(c, v, marker, &forgotten);
+        for (const LeavingRow& l : forgotten) {
+            if (l.rowid == 0) {
+                QVERIFY(expected.removeOne(rowText(l.row, marker)));
+                continue;
+            }
+            const data::Rows stored = db.select(
+                QStringLiteral("SELECT %1 FROM VaviDizer WHERE rowid = ?").arg(kRowColumns), {l.rowid});
+            QCOMPARE(stored.size(), size_t(1));
+            QCOMPARE(l.asWritten, stored[0].toText(7).isEmpty() && !stored[0].isNull(7) &&
+                                      !stored[0].isNull(8) && !stored[0].isNull(9));
+            QVERIFY(expected.removeOne(rowText(stored[0])));
+        }
+        leaving.insert(leaving.end(), forgotten.begin(), forgotten.end());
+    };
+    const auto place = [&](const PlacedRow& row) {
+        writer.write(row);
+        model.place(row, marker);
+        expected << rowText(row, marker);
+    };
+    for (int c = 1; c <= kClasses; ++c) {
+        const int v = fixture.pick(1, kDivisions);
+        std::vector<LeavingRow> forgotten;
+        forget(c, v, forgotten);
+        if (QTest::currentTestFailed())
+            return;
+        if (sameRowsBack) {
+            for (const LeavingRow& l : forgotten)
+                place(l.row);
+            continue;
+        }
+        for (int n = fixture.pick(0, 12); n > 0; --n) {
+            const int day = fixture.pick(1, fixture.week.workingDays);
+            place({c, v, day, fixture.pick(1, fixture.week.periodsOnDay(day)), fixture.pick(1, 3),
+                   fixture.pick(1, kTeachers), fixture.pick(0, 1) ? QStringLiteral("Y") : QString(),
+                   QString()});
+        }
+    }
+    if (!sameRowsBack) {
+        // Rows placed and taken away again before the flush never reach the table.
+        place({1, 1, 1, 1, 1, 1, QString(), QString()});
+        std::vector<LeavingRow> forgotten;
+        forget(1, 1, forgotten);
+    }
+    writer.flush(leaving);
+    expected.sort();
+    QCOMPARE(tableRows(db), expected);
+    compareEverySlot(db, model, fixture.week, false);
+    if (sameRowsBack) {
+        // The rows that came back equal to the ones that left were never touched.
+        const QStringList now = tableRows(db, true);
+        for (const LeavingRow& l : leaving)
+            if (l.asWritten) {
+                const QString rowid = QString::number(l.rowid) + '/';
+                const auto stands = [&rowid](const QString& r) { return r.startsWith(rowid); };
+                QCOMPARE(std::count_if(now.begin(), now.end(), stands), 1);
+                QCOMPARE(*std::find_if(now.begin(), now.end(), stands),
+                         *std::find_if(before.begin(), before.end(), stands));
+            }
+    }
     run.commit();
 }
 

@@ -2,12 +2,15 @@
 // the tree's rules hold for the content, F1 opens a screen's topic, the tree shows a title's text, and a
 // help database that cannot be read gives a message instead of a viewer.
 
+#include "data/RuntimeTables.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/rules/HelpRules.h"
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/frmHelp.h"
+#include "support/SchoolBuilder.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
@@ -105,6 +108,8 @@ private Q_SLOTS:
     void lookups_data();
     void lookups();
     void f1OpensTheScreensTopic();
+    void f1OnEveryScreen_data();
+    void f1OnEveryScreen();
     void helpMenuOpensTopicZero();
     void treeShowsTitlesNotGroups();
     void ampersandIsShown();
@@ -198,6 +203,97 @@ void tst_Help::f1OpensTheScreensTopic() {
     QVERIFY(tree->selectedItems().isEmpty());
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         QVERIFY(!tree->topLevelItem(i)->isExpanded());
+}
+
+// Every screen of the program, with the help number its F1 opens (-1: none); a screen the catalog does
+// not hold yet is skipped.
+void tst_Help::f1OnEveryScreen_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("number");
+    const QList<QPair<const char*, int>> screens{{"frmStateMaster", 1},
+                                                 {"frmCityMaster", 2},
+                                                 {"frmBloodGroupMaster", 3},
+                                                 {"frmSchoolSetup", 4},
+                                                 {"frmClassSectionEntry", 5},
+                                                 {"frmSubjectMaster", 6},
+                                                 {"frmSalutationMaster", 7},
+                                                 {"frmTeacherMaster", 8},
+                                                 {"frmrptWorkAllotmentEntryFormat", 9},
+                                                 {"frmWorkAllotmentEntry", 10},
+                                                 {"frmClassTeacherAllotmentEntry", 11},
+                                                 {"frmCombinedSubjectEntry", 12},
+                                                 {"frmCombinedClassEntry", 13},
+                                                 {"frmCombinedTeacherEntry", 14},
+                                                 {"frmManualPeriodsEntry", 15},
+                                                 {"frmAutoGenerationPhaseI", 16},
+                                                 {"frmAutoGenerationPhaseII", 17},
+                                                 {"frmSubstituteAllotment", 18},
+                                                 {"frmrptWorkAllottmentDetails", 19},
+                                                 {"frmrptWorkAllotmentNonTalliedclasses", 20},
+                                                 {"frmrptTeacherTT", 21},
+                                                 {"frmrptClassTT", 22},
+                                                 {"frmrptClassTeacherTT", 23},
+                                                 {"frmrptAllTeacherTT", 24},
+                                                 {"frmrptAllClassesTT", 25},
+                                                 {"frmrptFreeTeacherTT", 26},
+                                                 {"frmrptTeacherwiseWorkingHours", 27},
+                                                 {"frmrptFreePeriodTeacherList", 28},
+                                                 {"frmrptConditionalPeriodsDisplay", 29},
+                                                 {"frmrptClassTeachersList", 30},
+                                                 {"frmrptSubjectList", 31},
+                                                 {"frmrptTeachersList", 32},
+                                                 {"frmrptTeachersDetails", 33},
+                                                 {"frmrptSubstituteList", 34},
+                                                 {"frmrptLeaveList", 35},
+                                                 {"frmUtilUserMaster", 40},
+                                                 {"frmUtilUserPrivilegeMaster", 41},
+                                                 {"frmFileBackupRestore", 42},
+                                                 {"frmOptions", 44},
+                                                 {"frmTeacherSearch", -1},
+                                                 {"frmCombinedSubjectEntrySearch", -1},
+                                                 {"frmCombinedClassEntrySearch", -1},
+                                                 {"frmCombinedTeacherEntrySearch", -1},
+                                                 {"frmPendingPeriods", -1},
+                                                 {"frmBlankPeriods", -1},
+                                                 {"frmClasswiseWorkingDaysSetup", -1},
+                                                 {"frmAboutUs", -1}};
+    for (const auto& [form, number] : screens)
+        QTest::newRow(form) << QString::fromLatin1(form) << number;
+}
+
+void tst_Help::f1OnEveryScreen() {
+    QFETCH(QString, form);
+    QFETCH(int, number);
+    if (!shell::HasScreen(form))
+        QSKIP("the program has no such screen yet");
+    // A school whose one class-division tallies, so that the screens that check the allotment open.
+    testing::SchoolBuilder(gcnnVaviDizer)
+        .week(5, 4, 4, 2)
+        .subjects(2)
+        .teachers(2)
+        .classes(1, 1)
+        .allot(1, 1, 1, 1, 10)
+        .allot(2, 1, 1, 2, 10)
+        .build();
+    data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);   // as the main window does at start
+    LoadSchoolTimings();
+    Messages::Script script;   // no box is expected on the way
+    ChildScreen* screen = ShowForm(form);
+    QVERIFY2(script.shown.isEmpty(), qPrintable(script.texts().join(" | ")));
+    QVERIFY(screen);
+    QCOMPARE(screen->helpNumber(), number);
+    QWidget* target = screen->focusWidget() ? screen->focusWidget() : screen;
+    QTest::keyClick(target, Qt::Key_F1);
+    auto* viewer = qobject_cast<shell::frmHelp*>(FindForm("frmHelp"));
+    QCOMPARE(glngHelpScreenNo, 0L);
+    if (number < 0) {
+        QVERIFY(!viewer);
+        return;
+    }
+    QVERIFY(viewer);
+    // The topic that opens is the one written for this screen: it bears the screen's caption.
+    QCOMPARE(viewer->findChild<QLabel*>("lblName")->text(), screen->caption());
+    QCOMPARE(viewer->findChild<QPlainTextEdit*>("txtDetail")->toPlainText(), detailsOf(number));
 }
 
 void tst_Help::helpMenuOpensTopicZero() {

@@ -144,6 +144,8 @@ private Q_SLOTS:
     void manualEntryGate();
     void failingMenuStepsAreShown();
     void screenAccessKeysComeBeforeTheMenus();
+    void menuAccessKeysFromEveryScreen_data();
+    void menuAccessKeysFromEveryScreen();
 
 private:
     mdiVaviDizer* window() {
@@ -560,6 +562,40 @@ void tst_MainWindow::screenAccessKeysComeBeforeTheMenus() {
     QApplication::activePopupWidget()->close();
     QCOMPARE(s->searches, 1);
     shell::SetScreenFactory("frmStateMaster", shell::ScreenFactory());
+}
+
+// The main window's access keys open their menus whatever control of a screen has the keyboard, as long
+// as the screen has no access key of that letter itself.
+void tst_MainWindow::menuAccessKeysFromEveryScreen_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("school set-up, New") << "frmSchoolSetup"
+                                        << "cmdNew";
+    QTest::newRow("school set-up, a box") << "frmSchoolSetup"
+                                          << "txtSchoolName";
+    QTest::newRow("state master") << "frmStateMaster"
+                                  << "cmdNew";
+}
+
+void tst_MainWindow::menuAccessKeysFromEveryScreen() {
+    QFETCH(QString, form);
+    QFETCH(QString, control);
+    if (form != QLatin1String("frmSchoolSetup"))
+        m_db->setSchool(5, 7, 7);
+    mdiVaviDizer* w = enabledWindow();
+    ChildScreen* s = ShowForm(form);
+    QVERIFY(s);
+    if (control.startsWith(QLatin1String("txt")))
+        s->findChild<QPushButton*>(QStringLiteral("cmdNew"))->click();
+    auto* target = s->findChild<QWidget*>(control);
+    QVERIFY(target && target->isEnabled());
+    target->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QCOMPARE(QApplication::activePopupWidget()->objectName(), QString("mnuUtilities"));
+    QApplication::activePopupWidget()->close();
 }
 
 #include "tst_mainwindow.moc"

@@ -127,7 +127,7 @@ private Q_SLOTS:
     void substitutionQuestion_data();
     void substitutionQuestion();
     void refusedPrivilege();
-    void addButtonsRefillTheirLists();
+    void addButtonsByKeyboardChooseTheNewEntry();
     void failedSave_data();
     void failedSave();
 
@@ -618,39 +618,60 @@ void tst_SchoolSetupScreen::refusedPrivilege() {
     QVERIFY(!w.child<QWidget>("fraMain")->isEnabled());
 }
 
-// An add button opens its master; leaving the button afterwards offers what was added there, with nothing
-// chosen. Passing over a button that was not pressed keeps the choice.
-void tst_SchoolSetupScreen::addButtonsRefillTheirLists() {
+// The add buttons by the keyboard: Tab reaches them, Space opens their master, and back from it the row
+// added there is listed and chosen (a city with its state); a master left without a new row keeps the
+// choice. Enter passes over a button, as every add button.
+void tst_SchoolSetupScreen::addButtonsByKeyboardChooseTheNewEntry() {
     storedSchool();
     Messages::Script script;
     Screen w = editScreen();
     QCOMPARE(w.combo("dbcStateName")->count(), 3);   // the blank entry, Goa, Kerala
-    w.click("cmdAddState");
+    w.combo("dbcStateName")->setFocus(Qt::TabFocusReason);
+    w.tab();
+    QCOMPARE(w.focus(), w.button("cmdAddState"));
+    QTest::keyClick(w.focus(), Qt::Key_Space);
     QPointer<shell::ChildScreen> states = modVaviDizer::FindForm("frmStateMaster");
     QVERIFY(states);
-    m_db->addState(3, "Assam");
-    states->unloadScreen();
-    w.button("cmdAddState")->setFocus(Qt::TabFocusReason);
-    w.tab();
-    QCOMPARE(w.focus(), w.combo("dbcCityName"));
+    QVERIFY(states->isAncestorOf(w.focus()));
+    QTest::keyClick(w.focus(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(w.focus()->objectName(), QStringLiteral("txtStateName"));
+    QTest::keyClicks(w.focus(), "Assam");
+    script.ok();
+    QTest::keyClick(w.focus(), Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(script.shown.size(), 1);
+    QTest::keyClick(w.focus(), Qt::Key_Escape);
+    QTRY_VERIFY(!states);
+    QTRY_COMPARE(w.combo("dbcStateName")->currentText(), QStringLiteral("Assam"));
     QCOMPARE(w.combo("dbcStateName")->count(), 4);
-    QCOMPARE(w.combo("dbcStateName")->itemText(1), QStringLiteral("Assam"));
-    QCOMPARE(w.combo("dbcStateName")->currentText(), QStringLiteral(" "));
     QCOMPARE(w.combo("dbcCityName")->count(), 0);
+    QCOMPARE(w.focus(), w.button("cmdAddState"));
+    w.tab();   // leaving the button keeps the new state
+    QCOMPARE(w.focus(), w.combo("dbcCityName"));
+    QCOMPARE(w.combo("dbcStateName")->currentText(), QStringLiteral("Assam"));
 
-    masters::setComboText(w.combo("dbcStateName"), "Kerala");
-    w.click("cmdAddCityName");
+    // A city added to another state than the one chosen: back from the master, both are chosen.
+    w.tab();
+    QCOMPARE(w.focus(), w.button("cmdAddCityName"));
+    QTest::keyClick(w.focus(), Qt::Key_Space);
     QPointer<shell::ChildScreen> cities = modVaviDizer::FindForm("frmCityMaster");
     QVERIFY(cities);
     m_db->addCity(3, 1, "Aluva");
-    cities->unloadScreen();
-    w.button("cmdAddCityName")->setFocus(Qt::TabFocusReason);
-    w.tab();
-    QCOMPARE(w.combo("dbcCityName")->count(), 2);
-    QCOMPARE(w.combo("dbcCityName")->itemText(0), QStringLiteral("Aluva"));
-    QCOMPARE(w.combo("dbcCityName")->currentIndex(), -1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!cities);
+    QTRY_COMPARE(w.combo("dbcCityName")->currentText(), QStringLiteral("Aluva"));
     QCOMPARE(w.combo("dbcStateName")->currentText(), QStringLiteral("Kerala"));
-    QVERIFY(script.shown.isEmpty());
+    QCOMPARE(w.combo("dbcCityName")->count(), 2);
+
+    // Nothing added: the choice stays.
+    QTest::keyClick(w.focus(), Qt::Key_Space);
+    cities = modVaviDizer::FindForm("frmCityMaster");
+    QVERIFY(cities);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!cities);
+    w.tab();
+    QCOMPARE(w.combo("dbcCityName")->currentText(), QStringLiteral("Aluva"));
+    QCOMPARE(w.combo("dbcStateName")->currentText(), QStringLiteral("Kerala"));
+    QCOMPARE(script.shown.size(), 1);   // only the state master's own "saved"
 }
 
 // A save the database refuses: a city deleted meanwhile gets the save text and the screen is reset; any

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace testing {
 
 namespace {
@@ -90,7 +92,8 @@ QStringList TimeTableChecker::problems() {
     const std::vector<PlacedRow> now = placedRows();
     QStringList found;
     found << clashes(QStringLiteral("class-division")) << clashes(QStringLiteral("teacher"))
-          << outsideTheWeek() << overAllotted() << keptFree(now) << changedSinceSnapshot(now);
+          << outsideTheWeek() << overAllotted() << keptFree(now) << placementRules(now)
+          << changedSinceSnapshot(now);
     return found;
 }
 
@@ -130,26 +133,43 @@ QStringList TimeTableChecker::clashes(const QString& who) {
 }
 
 // The week of the school set-up: working day i (from 0) has day code first + i (less 7 above 7), the last
-// one PeriodsOnLastWorkingDay periods, the others PeriodsPerDay.
+// one PeriodsOnLastWorkingDay periods, the others PeriodsPerDay; periods 1 to PeriodsInMorningSession
+// are the morning.
+TimeTableChecker::SchoolWeek TimeTableChecker::schoolWeek() {
+    const data::Rows school = m_db.select(QStringLiteral(
+        "SELECT COALESCE(NoOfWorkingDays, 0), COALESCE(PeriodsPerDay, 0), "
+        "COALESCE(PeriodsOnLastWorkingDay, 0), COALESCE(DayCode, 1), COALESCE(PeriodsInMorningSession, 0) "
+        "FROM SchoolSetup LIMIT 1"));
+    SchoolWeek w;
+    if (school.empty())
+        return w;
+    const data::Row& r = school.front();
+    w.perDay = r.toInt(1);
+    w.onLastDay = r.toInt(2);
+    w.first = r.toInt(3) <= 0 ? 1 : r.toInt(3);
+    w.morning = r.toInt(4);
+    for (int i = 0; i < r.toInt(0); ++i)
+        w.dayCodes << (w.first + i > 7 ? w.first + i - 7 : w.first + i);
+    return w;
+}
+
+int TimeTableChecker::SchoolWeek::length(int day) const {
+    if (!dayCodes.isEmpty() && day == dayCodes.back())
+        return onLastDay > 0 ? onLastDay : perDay;
+    return perDay;
+}
+
 QStringList TimeTableChecker::outsideTheWeek() {
-    const data::Rows school =
-        m_db.select(QStringLiteral("SELECT COALESCE(NoOfWorkingDays, 0), COALESCE(PeriodsPerDay, 0), "
-                                   "COALESCE(PeriodsOnLastWorkingDay, 0), "
-                                   "COALESCE(DayCode, 1) FROM SchoolSetup LIMIT 1"));
-    const int days = school.empty() ? 0 : school.front().toInt(0);
-    const int perDay = school.empty() ? 0 : school.front().toInt(1);
-    const int onLastDay = school.empty() ? 0 : school.front().toInt(2);
-    const int first = school.empty() || school.front().toInt(3) <= 0 ? 1 : school.front().toInt(3);
+    const SchoolWeek week = schoolWeek();
     data::Params params;
     QStringList marks;
-    for (int i = 0; i < days; ++i) {
-        params.push_back(first + i > 7 ? first + i - 7 : first + i);
+    for (int day : week.dayCodes) {
+        params.push_back(day);
         marks << QStringLiteral("?");
     }
-    const int lastDay = days > 0 ? params.back().toInt() : 0;
-    params.push_back(lastDay);
-    params.push_back(onLastDay > 0 ? onLastDay : perDay);
-    params.push_back(perDay);
+    params.push_back(week.dayCodes.isEmpty() ? 0 : week.dayCodes.back());
+    params.push_back(week.onLastDay > 0 ? week.onLastDay : week.perDay);
+    params.push_back(week.perDay);
     QStringList found;
     for (const data::Row& r :
          m_db.select(QStringLiteral("SELECT ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
@@ -161,10 +181,10 @@ QStringList TimeTableChecker::outsideTheWeek() {
         found << QStringLiteral(
                      "Outside the week (%1 working days from day %2, %3 periods, %4 on the last day): "
                      "class-division %5/%6, subject %7, teacher %8 on day %9, period %10")
-                     .arg(days)
-                     .arg(first)
-                     .arg(perDay)
-                     .arg(onLastDay)
+                     .arg(week.dayCodes.size())
+                     .arg(week.first)
+                     .arg(week.perDay)
+                     .arg(week.onLastDay)
                      .arg(n(r, 0), n(r, 1), n(r, 4), n(r, 5), n(r, 2), n(r, 3));
     return found;
 }
@@ -255,6 +275,267 @@ QStringList TimeTableChecker::keptFree(const std::vector<PlacedRow>& now) {
                                   teacher ? QStringLiteral("subject") : QStringLiteral("teacher"),
                                   n(r, teacher ? 2 : 1));
             }
+        }
+    }
+    return found;
+}
+
+namespace {
+
+// One placed period as numbers.
+struct Slot {
+    int classCode = 0, divisionCode = 0, day = 0, period = 0, subject = 0, teacher = 0;
+    QString manual;
+};
+
+Slot slotOf(const TimeTableChecker::PlacedRow& p) {
+    const QStringList& v = p.values;
+    return {v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt(), v[6]};
+}
+
+QString allotmentKey(int teacher, int classCode, int division, int subject) {
+    return QStringLiteral("%1/%2/%3/%4").arg(teacher).arg(classCode).arg(division).arg(subject);
+}
+QString allotmentKey(const Slot& s) {
+    return allotmentKey(s.teacher, s.classCode, s.divisionCode, s.subject);
+}
+
+QString whatOf(const Slot& s) {
+    return QStringLiteral("class-division %1/%2, subject %3, teacher %4")
+        .arg(s.classCode)
+        .arg(s.divisionCode)
+        .arg(s.subject)
+        .arg(s.teacher);
+}
+
+// The periods of the week already taken, as they stand while the rows are replayed in their order.
+class Busy {
+public:
+    void take(const Slot& s) {
+        m_teacher[{s.teacher, s.day}].insert(s.period);
+        m_class[QStringLiteral("%1/%2/%3").arg(s.classCode).arg(s.divisionCode).arg(s.day)].insert(s.period);
+        m_allotment[allotmentKey(s) + QStringLiteral("@%1").arg(s.day)] << s.period;
+    }
+    bool teacher(int teacher, int day, int period) const {
+        return m_teacher.value({teacher, day}).contains(period);
+    }
+    bool classDivision(int classCode, int division, int day, int period) const {
+        return m_class.value(QStringLiteral("%1/%2/%3").arg(classCode).arg(division).arg(day))
+            .contains(period);
+    }
+    // The periods of the allotment on the day, in the order they were placed.
+    QList<int> allotment(const Slot& s) const {
+        return m_allotment.value(allotmentKey(s) + QStringLiteral("@%1").arg(s.day));
+    }
+
+private:
+    QHash<QPair<int, int>, QSet<int>> m_teacher;
+    QHash<QString, QSet<int>> m_class;
+    QHash<QString, QList<int>> m_allotment;
+};
+
+// The free-period type rule for the teacher taking period of day: type 1 keeps another free period in
+// the day, type 2 another one in the period's session (periods 1 to the morning's last, or the rest of
+// the day), type 3 asks nothing more. Empty when the rule holds, else why not.
+QString freeTypeBroken(const Busy& busy, const TimeTableChecker::SchoolWeek& week, int type, int teacher,
+                       int day, int period) {
+    const int length = week.length(day);
+    int from = 1, to = length;
+    if (type == 2) {
+        if (period <= week.morning)
+            to = week.morning;
+        else
+            from = week.morning + 1;
+    } else if (type != 1 && type != 3) {
+        return QStringLiteral("has the unknown free-period type %1").arg(type);
+    }
+    int free = 0;
+    for (int q = from; q <= to; ++q)
+        if (q == period || !busy.teacher(teacher, day, q))
+            ++free;
+    if (free >= (type == 3 ? 1 : 2))
+        return {};
+    return QStringLiteral("keeps no other free period %1 (free-period type %2)")
+        .arg(type == 2 ? QStringLiteral("in that session") : QStringLiteral("that day"))
+        .arg(type);
+}
+
+}   // namespace
+
+// The rules each placement of phase I keeps, judged on every row it placed (Manual "1", since the
+// snapshot) against the rows that stood before it: the rows are written as they are decided, so the
+// table's order is the order of the decisions.
+//   - the free-period type of the teacher (FreePeriodDetails) on that day and in that session;
+//   - the per-day rule: a second period of one allotment on a day needs at least a period a week for
+//     every working day (in every allotment of its combined group, at most) and the other session than
+//     the first; a third or more needs twice the days (one less when the last day is short); the uniform
+//     periods of the class teachers keep no such rule;
+//   - the class teacher's uniform period: with the option "YES", each working day on which the uniform
+//     period was free for every allotment of the class teacher's group (and their teachers' free-period
+//     types allowed it) gets it, as long as the allotments still had uniform periods to give.
+// Phase II keeps the first two rules as well, but its rows are not judged: Fix fills what is left into
+// the first free slots of the week without any rule, and a later Fix removes the rows that stood in the
+// way of such a fill, so afterwards no one can tell a filled row from a placed one.
+QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) {
+    const SchoolWeek week = schoolWeek();
+    const int days = int(week.dayCodes.size());
+    const bool shortLastDay = week.onLastDay != week.perDay;
+    const QList<qint64> added = placedSinceSnapshot(now);
+    const QSet<qint64> judged(added.cbegin(), added.cend());
+
+    QHash<int, int> freeTypes;
+    for (const data::Row& r :
+         m_db.select(QStringLiteral("SELECT TeacherCode, FreeType FROM FreePeriodDetails ORDER BY rowid")))
+        if (!freeTypes.contains(r.toInt(0)))
+            freeTypes.insert(r.toInt(0), r.toInt(1));
+    QHash<QString, int> allotted;
+    for (const data::Row& r : m_db.select(QStringLiteral(
+             "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, SUM(COALESCE(NoOfSectionPeriods, 0)) "
+             "FROM WorkAllotmentEntry GROUP BY TeacherCode, ClassCode, DivisionCode, SubjectCode")))
+        allotted.insert(allotmentKey(r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)), r.toInt(4));
+    // Each allotment's combined group, and the most periods an allotment of the group has.
+    QHash<QString, qint64> groupOf;
+    QHash<qint64, int> groupMost;
+    QHash<qint64, QStringList> members;
+    for (const data::Row& r : m_db.select(
+             kPlacedWithGroups +
+             QStringLiteral("SELECT w.TeacherCode, w.ClassCode, w.DivisionCode, w.SubjectCode, MIN(g.grp) "
+                            "FROM WorkAllotmentEntry w JOIN groupOf g ON g.allotment = w.rowid "
+                            "GROUP BY w.TeacherCode, w.ClassCode, w.DivisionCode, w.SubjectCode"))) {
+        const QString key = allotmentKey(r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3));
+        const qint64 group = r.at(4).toLongLong();
+        groupOf.insert(key, group);
+        groupMost[group] = std::max(groupMost.value(group), allotted.value(key));
+        members[group] << key;
+    }
+    // The class teachers' uniform periods, by the group of their allotment.
+    const data::Rows option = m_db.select(QStringLiteral("SELECT UniformPeriod FROM AGP1Master LIMIT 1"));
+    const bool uniform = !option.empty() && option.front().toText(0).trimmed() == QLatin1String("YES");
+    struct ClassTeacher {
+        QString allotment;
+        int period = 0;
+    };
+    QList<ClassTeacher> classTeachers;
+    QHash<qint64, QSet<int>> uniformPeriods;
+    QHash<qint64, int> classTeachersInGroup;
+    if (uniform)
+        for (const data::Row& r : m_db.select(QStringLiteral(
+                 "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode FROM TeacherMaster "
+                 "WHERE TeacherCode > 0 AND PeriodCode > 0 ORDER BY ClassCode, DivisionCode"))) {
+            const QString key = allotmentKey(r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3));
+            if (!groupOf.contains(key))
+                continue;
+            classTeachers.append({key, r.toInt(4)});
+            uniformPeriods[groupOf.value(key)].insert(r.toInt(4));
+            ++classTeachersInGroup[groupOf.value(key)];
+        }
+
+    QStringList found;
+    Busy busy;
+    bool phaseOneRan = false;
+    for (const PlacedRow& p : now) {
+        const Slot s = slotOf(p);
+        const QString key = allotmentKey(s);
+        if (s.manual == QLatin1String("1") && judged.contains(p.rowid) && groupOf.contains(key)) {
+            phaseOneRan = true;
+            const QString where = QStringLiteral("on day %1, period %2 (%3, Manual %4)")
+                                      .arg(s.day)
+                                      .arg(s.period)
+                                      .arg(whatOf(s), s.manual);
+            if (!freeTypes.contains(s.teacher))
+                found << QStringLiteral("Teacher %1 has no free-period type, yet phase I placed him %2")
+                             .arg(s.teacher)
+                             .arg(where);
+            else if (const QString broken =
+                         freeTypeBroken(busy, week, freeTypes.value(s.teacher), s.teacher, s.day, s.period);
+                     !broken.isEmpty())
+                found << QStringLiteral("Teacher %1 %2 %3").arg(s.teacher).arg(broken, where);
+            const qint64 group = groupOf.value(key);
+            const bool uniformPeriod = uniformPeriods.value(group).contains(s.period);
+            QList<int> before = busy.allotment(s);
+            before.removeAll(s.period);   // the same slot twice is a clash, found as such
+            const int most = groupMost.value(group);
+            const int twice = shortLastDay ? 2 * days - 1 : 2 * days;
+            const auto morning = [&](int q) { return q <= week.morning; };
+            if (uniformPeriod || before.isEmpty()) {
+            } else if (before.size() == 1 && most < days) {
+                found << QStringLiteral("A second period of one allotment in a day with %1 periods a week, "
+                                        "fewer than the %2 days: %3")
+                             .arg(most)
+                             .arg(days)
+                             .arg(where);
+            } else if (before.size() == 1 && morning(before.front()) == morning(s.period)) {
+                found << QStringLiteral("A second period of one allotment in the session of the first "
+                                        "(period %1): %2")
+                             .arg(before.front())
+                             .arg(where);
+            } else if (before.size() >= 2 && most < twice) {
+                found << QStringLiteral("Period %1 of one allotment in a day with %2 periods a week, fewer "
+                                        "than %3: %4")
+                             .arg(before.size() + 1)
+                             .arg(most)
+                             .arg(twice)
+                             .arg(where);
+            }
+        }
+        busy.take(s);
+    }
+
+    if (!uniform || !phaseOneRan)
+        return found;
+    // The uniform period of each class teacher whose group holds no other class teacher's allotment.
+    QHash<int, int> classDays;
+    if (columnsOf(m_db, QStringLiteral("ClasswiseNoOfWorkingDays"))
+            .contains(QStringLiteral("NoOfWorkingDays")))
+        for (const data::Row& r : m_db.select(QStringLiteral(
+                 "SELECT ClassCode, NoOfWorkingDays FROM ClasswiseNoOfWorkingDays ORDER BY rowid")))
+            if (!classDays.contains(r.toInt(0)))
+                classDays.insert(r.toInt(0), r.toInt(1));
+    QHash<QString, int> placedAll;
+    QHash<QString, int> placedIn;   // allotment@period
+    for (const PlacedRow& p : now) {
+        const Slot s = slotOf(p);
+        ++placedAll[allotmentKey(s)];
+        ++placedIn[allotmentKey(s) + QStringLiteral("@%1").arg(s.period)];
+    }
+    for (const ClassTeacher& ct : classTeachers) {
+        const qint64 group = groupOf.value(ct.allotment);
+        const QStringList parts = ct.allotment.split(QLatin1Char('/'));
+        const int classCode = parts[1].toInt();
+        if (classTeachersInGroup.value(group) > 1 || ct.period > week.perDay ||
+            !classDays.contains(classCode))
+            continue;
+        const int allottedPeriods = allotted.value(ct.allotment);
+        const int uniformDays =
+            ct.period <= week.onLastDay ? classDays.value(classCode) : classDays.value(classCode) - 1;
+        const int target = std::min(allottedPeriods, uniformDays);
+        bool stillToGive = target > 0;
+        for (const QString& m : members.value(group))
+            stillToGive = stillToGive && placedIn.value(m + QStringLiteral("@%1").arg(ct.period)) < target &&
+                          placedAll.value(m) < allottedPeriods;
+        if (!stillToGive)
+            continue;
+        const int walked = shortLastDay && ct.period > week.onLastDay ? days - 1 : days;
+        for (int i = 0; i < walked; ++i) {
+            const int day = week.dayCodes[i];
+            bool open = true;
+            for (const QString& m : members.value(group)) {
+                const QStringList v = m.split(QLatin1Char('/'));
+                const int teacher = v[0].toInt();
+                open =
+                    open && !busy.classDivision(v[1].toInt(), v[2].toInt(), day, ct.period) &&
+                    !busy.teacher(teacher, day, ct.period) && freeTypes.contains(teacher) &&
+                    freeTypeBroken(busy, week, freeTypes.value(teacher), teacher, day, ct.period).isEmpty();
+            }
+            if (open)
+                found << QStringLiteral("The uniform period %1 of class teacher %2 (class-division %3/%4, "
+                                        "subject %5) was free on day %6 for his whole group, yet not given "
+                                        "(%7 of %8 given)")
+                             .arg(ct.period)
+                             .arg(parts[0], parts[1], parts[2], parts[3])
+                             .arg(day)
+                             .arg(placedIn.value(ct.allotment + QStringLiteral("@%1").arg(ct.period)))
+                             .arg(target);
         }
     }
     return found;

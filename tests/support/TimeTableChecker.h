@@ -21,6 +21,11 @@
 //     that period, AGP1TeacherDetails / AGP1SubjectDetails), among the rows placed since the snapshot
 //     (every row when none was taken) other than the second phase's (Manual "2"), which the settings do
 //     not bind: periods placed by hand before a run are not bound by them either;
+//   - a row phase I placed (Manual "1", since the snapshot) against the rules its placements keep, judged
+//     against the rows that stood before it: the teacher's free-period type (FreePeriodDetails), the
+//     per-day rule of a subject's periods with one teacher in one class-division, and, with the option
+//     "YES", the class teachers' uniform periods given on every working day where nothing stood in their
+//     way (placementRules says more, and why phase II's rows are not judged so);
 //   - a row present at the snapshot that is gone or changed (rows are compared by their ten values; a
 //     row deleted and written again the same does not count).
 // Each problem is one readable line; codes are the database's.
@@ -50,11 +55,23 @@ public:
         QStringList values;
     };
 
+    // The school's week as the set-up stores it.
+    struct SchoolWeek {
+        QList<int> dayCodes;   // the working days in week order
+        int perDay = 0;
+        int onLastDay = 0;
+        int morning = 0;   // the morning's last period
+        int first = 1;
+        int length(int day) const;   // the periods of the working day
+    };
+
 private:
     QStringList clashes(const QString& who);
     QStringList outsideTheWeek();
     QStringList overAllotted();
     QStringList keptFree(const std::vector<PlacedRow>& now);
+    QStringList placementRules(const std::vector<PlacedRow>& now);
+    SchoolWeek schoolWeek();
     QStringList changedSinceSnapshot(const std::vector<PlacedRow>& now);
     // The rowids of the rows not found among the snapshot's (every row without a snapshot).
     QList<qint64> placedSinceSnapshot(const std::vector<PlacedRow>& now) const;

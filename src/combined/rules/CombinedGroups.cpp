@@ -80,25 +80,26 @@ const QString kRowColumns = QStringLiteral(
     "TeacherCode, ClassCode, DivisionCode, SubjectCode, COALESCE(NoOfSectionPeriods,0), CPGroupNo, "
     "CCGroupNo, CTGroupNo, COALESCE(CCSystem,''), COALESCE(CTSystem,'')");
 
-GroupRow toGroupRow(const data::Row& r) {
-    GroupRow g;
-    g.codes = {r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
-    g.periods = r.toInt(4);
-    g.cpGroupNo = r.toInt(5);
-    g.ccGroupNo = r.toInt(6);
-    g.ctGroupNo = r.toInt(7);
-    g.ccSystem = r.toText(8) == QLatin1String("Y");
-    g.ctSystem = r.toText(9) == QLatin1String("Y");
-    return g;
-}
-
 std::vector<GroupRow> selectRows(data::Database& db, const QString& where, const data::Params& params) {
+    // Typed columns: generation reads the whole table several times a run.
     std::vector<GroupRow> out;
-    for (const data::Row& r :
-         db.select(QStringLiteral("SELECT %1 FROM WorkAllotmentEntry WHERE %2 ORDER BY rowid")
-                       .arg(kRowColumns, where),
-                   params))
-        out.push_back(toGroupRow(r));
+    data::Statement rows(
+        db,
+        QStringLiteral("SELECT %1 FROM WorkAllotmentEntry WHERE %2 ORDER BY rowid").arg(kRowColumns, where));
+    rows.bindAll(params);
+    const auto number = [&rows](int i) { return int(rows.columnInt(i)); };
+    const auto yes = [&rows](int i) { return rows.columnBytes(i) == QByteArrayView("Y"); };
+    while (rows.next()) {
+        GroupRow g;
+        g.codes = {number(0), number(1), number(2), number(3)};
+        g.periods = number(4);
+        g.cpGroupNo = number(5);
+        g.ccGroupNo = number(6);
+        g.ctGroupNo = number(7);
+        g.ccSystem = yes(8);
+        g.ctSystem = yes(9);
+        out.push_back(g);
+    }
     return out;
 }
 

@@ -61,11 +61,13 @@ WorkList pendingAllotments(const WorkList& allotments, const WeekModel& week) {
 
 WorkList loadPendingAllotments(data::Database& db) {
     WorkList list = readAllotmentRows(db);
+    // Counted here rather than by GROUP BY, which sorts the whole table on every call.
     QHash<CodesHash, int> placed;
-    for (const data::Row& r : db.select(QStringLiteral(
-             "SELECT ClassCode, DivisionCode, TeacherCode, SubjectCode, COUNT(*) FROM VaviDizer "
-             "GROUP BY ClassCode, DivisionCode, TeacherCode, SubjectCode")))
-        placed.insert({r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)}, r.toInt(4));
+    data::Statement rows(
+        db, QStringLiteral("SELECT ClassCode, DivisionCode, TeacherCode, SubjectCode FROM VaviDizer"));
+    while (rows.next())
+        ++placed[{int(rows.columnInt(0)), int(rows.columnInt(1)), int(rows.columnInt(2)),
+                  int(rows.columnInt(3))}];
     for (WorkRow& w : list)
         w.p2Insert -= placed.value({w.classCode, w.divisionCode, w.teacherCode, w.subjectCode});
     return list;
@@ -91,17 +93,20 @@ void saveAutoGenPhase2(data::Database& db, const WorkList& list) {
             }
             const WorkRow& w = list[i++];
             const auto number = [&stored](int k) {
-                return stored.column(k).isNull() ? -1 : stored.column(k).toInt();
+                return stored.columnIsNull(k) ? -1 : int(stored.columnInt(k));
             };
-            const auto text = [&stored](int k) {
-                return stored.column(k).isNull() ? QStringLiteral("(null)") : stored.column(k).toString();
+            const auto textIs = [&stored](int k, const QString& text) {
+                if (stored.columnIsNull(k))
+                    return false;
+                const QByteArrayView bytes = stored.columnBytes(k);
+                return text.isEmpty() ? bytes.isEmpty() : QString::fromUtf8(bytes) == text;
             };
             same = number(1) == w.groupNo && number(2) == w.classCode && number(3) == w.divisionCode &&
                    number(4) == w.teacherCode && number(5) == w.subjectCode && number(6) == w.periodCode &&
-                   number(7) == w.p1Insert && !stored.column(8).isNull() && number(9) == 0 &&
-                   number(10) == 0 && text(11) == w.ccSystem && text(12) == w.ctSystem && text(13).isEmpty();
+                   number(7) == w.p1Insert && !stored.columnIsNull(8) && number(9) == 0 && number(10) == 0 &&
+                   textIs(11, w.ccSystem) && textIs(12, w.ctSystem) && textIs(13, QString());
             if (same && number(8) != w.p2Insert)
-                changed.emplace_back(stored.column(0).toLongLong(), w.p2Insert);
+                changed.emplace_back(stored.columnInt(0), w.p2Insert);
         }
     }
     if (!same || i != list.size()) {

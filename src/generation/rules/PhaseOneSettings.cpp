@@ -161,9 +161,14 @@ PhaseOneSettings ensureSettings(data::Database& db, const Week& week) {
     const QStringList periods = periodNames(db);
     if (auto saved = loadPhaseOneSettings(db, periods))
         return *saved;
+    // Looked for again under the write lock: settings another workstation saved meanwhile are kept.
+    data::Transaction t(db);
+    if (auto saved = loadPhaseOneSettings(db, periods))
+        return *saved;
     PhaseOneSettings s;
     s.uniformPeriod = QStringLiteral("NO");
     saveSettings(db, s, periods, week);
+    t.commit();
     return s;
 }
 

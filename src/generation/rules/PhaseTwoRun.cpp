@@ -29,8 +29,8 @@ WorkList ofClassDivision(const WorkList& list, int classCode, int divisionCode) 
 // What both runs share: the allotment, the week and the writer, all read and opened inside the run's
 // transaction.
 struct Run {
-    explicit Run(data::Database& db)
-        : allotments(readAllotmentRows(db)), week(loadPhaseTwoWeek(db)), writer(db, kPhaseTwoMarker),
+    Run(data::Database& db, PlacedRowWriter::Mode mode)
+        : allotments(readAllotmentRows(db)), week(loadPhaseTwoWeek(db)), writer(db, kPhaseTwoMarker, mode),
           placer(week, writer) {}
 
     WorkList pending() const { return pendingAllotments(allotments, week); }
@@ -44,10 +44,11 @@ struct Run {
 // A run: the work list worked out on the week as it stands; when it asks for anything, `place` places,
 // and the list is worked out again; the list is stored, and everything commits together.
 template <typename Place>
-PhaseTwoResult runOnce(data::Database& db, RunProgress* progress, const Draw& draw, Place place) {
+PhaseTwoResult runOnce(data::Database& db, RunProgress* progress, const Draw& draw,
+                       PlacedRowWriter::Mode mode, Place place) {
     PhaseTwoResult result;
     data::Transaction tx(db);
-    Run run(db);
+    Run run(db, mode);
     WorkList list = run.pending();
     result.maximum = pendingPeriods(list);
     result.nothingPending = result.maximum <= 0;
@@ -72,7 +73,7 @@ bool phaseTwoPeriodsExist(data::Database& db) {
 }
 
 PhaseTwoResult runPhaseTwo(data::Database& db, RunProgress* progress, const Draw& draw) {
-    return runOnce(db, progress, draw,
+    return runOnce(db, progress, draw, PlacedRowWriter::Mode::AtOnce,
                    [](Run&, const WorkList& list, PhaseTwoPlacement& placement, PhaseTwoResult& result) {
                        placement.startProgress(result.maximum);
                        for (const WorkRow& row : rowsToPlace(list))
@@ -81,31 +82,25 @@ PhaseTwoResult runPhaseTwo(data::Database& db, RunProgress* progress, const Draw
 }
 
 PhaseTwoResult fixBalancePeriods(data::Database& db, RunProgress* progress, const Draw& draw) {
+    // The class-divisions' second-phase periods go and come back in memory; the table gets only the
+    // difference, at the end, inside the run's one transaction.
     return runOnce(
-        db, progress, draw,
-        [&db](Run& run, const WorkList& list, PhaseTwoPlacement& placement, PhaseTwoResult& result) {
+        db, progress, draw, PlacedRowWriter::Mode::AtFlush,
+        [](Run& run, const WorkList& list, PhaseTwoPlacement& placement, PhaseTwoResult& result) {
             // The class-divisions short when the fix began, taken once: redrawing one never adds
             // another.
             std::vector<std::pair<int, int>> shortOnes;
             for (const WorkRow& w : rowsToPlace(list))
                 if (shortOnes.empty() || shortOnes.back() != std::pair(w.classCode, w.divisionCode))
                     shortOnes.emplace_back(w.classCode, w.divisionCode);
-            data::Statement remove(db, QStringLiteral("DELETE FROM VaviDizer WHERE ClassCode = ? AND "
-                                                      "DivisionCode = ? AND Manual = ?"));
+            std::vector<LeavingRow> leaving;
             for (const auto& [classCode, divisionCode] : shortOnes) {
-                // A class-division's periods go and come back together, or not at all.
-                data::Transaction own(db);
-                remove.reset();
-                remove.bindAll({classCode, divisionCode, kPhaseTwoMarker});
-                while (remove.next()) {
-                }
-                result.removed += run.week.removeRows(classCode, divisionCode, kPhaseTwoMarker);
+                result.removed += run.week.removeRows(classCode, divisionCode, kPhaseTwoMarker, &leaving);
                 const WorkList rows =
                     pendingAllotments(ofClassDivision(run.allotments, classCode, divisionCode), run.week);
                 placement.startProgress(pendingPeriods(rows));
                 for (const WorkRow& row : rowsToPlace(rows, classCode, divisionCode))
                     placement.placeRow(row);
-                own.commit();
             }
             const int redrawn = placement.written();
             const WorkList left = run.pending();
@@ -113,6 +108,7 @@ PhaseTwoResult fixBalancePeriods(data::Database& db, RunProgress* progress, cons
             for (const WorkRow& row : rowsToFill(left))
                 placement.fillInOrder(row);
             result.filled = placement.written() - redrawn;
+            run.writer.flush(leaving);
         });
 }
 

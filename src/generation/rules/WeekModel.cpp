@@ -41,14 +41,27 @@ WeekModel WeekModel::load(data::Database& db, const Week& week, NoPeriods noPeri
     model.m_noPeriods = std::move(noPeriods);
     model.m_freeTypes = std::move(freeTypes);
     // In rowid order, so that the first period of a subject on a day is the one the table lists first.
-    data::Statement rows(db,
-                         QStringLiteral("SELECT ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-                                        "TeacherCode, COALESCE(Manual, '') FROM VaviDizer ORDER BY rowid"));
+    data::Statement rows(db, QStringLiteral("SELECT rowid, ClassCode, DivisionCode, DayCode, PeriodCode, "
+                                            "SubjectCode, TeacherCode, COALESCE(Manual, ''), Spare, CC, CT "
+                                            "FROM VaviDizer ORDER BY rowid"));
+    const auto text = [&rows, &model](int i) {
+        return rows.columnIsNull(i) ? kNull : model.textIndex(rows.columnBytes(i));
+    };
     while (rows.next())
-        model.take({rows.column(0).toInt(), rows.column(1).toInt(), rows.column(2).toInt(),
-                    rows.column(3).toInt(), rows.column(4).toInt(), rows.column(5).toInt(),
-                    rows.column(6).toString(), true});
+        model.take({int(rows.columnInt(1)), int(rows.columnInt(2)), int(rows.columnInt(3)),
+                    int(rows.columnInt(4)), int(rows.columnInt(5)), int(rows.columnInt(6)), rows.columnInt(0),
+                    text(7), text(8), text(9), text(10), true});
     return model;
+}
+
+std::int16_t WeekModel::textIndex(QByteArrayView utf8) {
+    for (size_t i = 0; i < m_texts.size(); ++i)
+        if (m_texts[i] == utf8)
+            return std::int16_t(i);
+    if (m_texts.size() >= 0x7fff)
+        throw data::DbError(0, QStringLiteral("The time table holds too many different markers."));
+    m_texts.emplace_back(utf8.toByteArray());
+    return std::int16_t(m_texts.size() - 1);
 }
 
 void WeekModel::take(const Stored& row) {
@@ -70,23 +83,34 @@ void WeekModel::take(const Stored& row) {
 }
 
 void WeekModel::place(const PlacedRow& row, const QString& marker) {
-    take({row.classCode, row.divisionCode, row.dayCode, row.periodCode, row.subjectCode, row.teacherCode,
-          marker, true});
+    take({row.classCode, row.divisionCode, row.dayCode, row.periodCode, row.subjectCode, row.teacherCode, 0,
+          textIndex(marker), textIndex(QByteArrayView("")), textIndex(row.cc), textIndex(row.ct), true});
 }
 
-int WeekModel::removeRows(int classCode, int divisionCode, const QString& marker) {
+int WeekModel::removeRows(int classCode, int divisionCode, const QString& marker,
+                          std::vector<LeavingRow>* forgotten) {
     const auto rowsOfClass = m_rowsOfClass.constFind(classKey(classCode, divisionCode));
     if (rowsOfClass == m_rowsOfClass.cend())
         return 0;
+    const std::int16_t markerIndex = textIndex(marker);
+    const std::int16_t empty = textIndex(QByteArrayView(""));
+    const auto textOf = [this](std::int16_t i) {
+        return i == kNull ? QString() : QString::fromUtf8(m_texts[size_t(i)]);
+    };
     QSet<int> teachers;
     QSet<SubjectDayKey> days;
     int removed = 0;
     for (int index : *rowsOfClass) {
         Stored& r = m_rows[size_t(index)];
-        if (!r.alive || r.marker != marker)
+        if (!r.alive || r.marker != markerIndex)
             continue;
         r.alive = false;
         ++removed;
+        if (forgotten)
+            forgotten->push_back({r.rowid,
+                                  {r.classCode, r.divisionCode, r.dayCode, r.period, r.subjectCode,
+                                   r.teacherCode, textOf(r.cc), textOf(r.ct)},
+                                  r.spare == empty && r.cc != kNull && r.ct != kNull});
         --m_rowCount;
         --m_allotmentTotals[{classCode, divisionCode, r.subjectCode, r.teacherCode, 0}];
         teachers.insert(r.teacherCode);

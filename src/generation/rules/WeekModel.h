@@ -46,6 +46,15 @@ struct PlacedRow {
     QString ct;   // the allotment's combined-teacher marker
 };
 
+// A row the model forgot: where the table holds it (its rowid; 0 for a row the run placed and has not
+// written yet) and its values. asWritten: Spare, CC and CT hold texts (not NULL) and Spare is empty, as
+// the generation writes them, so that an equal row the run places may stand for it unchanged.
+struct LeavingRow {
+    qint64 rowid = 0;
+    PlacedRow row;
+    bool asWritten = true;
+};
+
 class WeekModel {
 public:
     // Periods beyond this cannot be kept in the model's day masks; the school set-up allows far fewer.
@@ -84,13 +93,14 @@ public:
     bool strictPerDayRuleAllows(int classCode, int divisionCode, int subjectCode, int teacherCode,
                                 int dayCode) const;
 
-    // Takes a row the run has just written (marker: its Manual text), so that the next tests see it.
+    // Takes a row the run has placed (marker: its Manual text), so that the next tests see it.
     void place(const PlacedRow& row, const QString& marker = QString());
 
     // Forgets the class-division's rows of that marker, as a DELETE of them from VaviDizer would; the
     // rows of other markers, and the first of a subject's periods on a day among them, stay as they were.
-    // Returns the rows forgotten.
-    int removeRows(int classCode, int divisionCode, const QString& marker);
+    // Returns the rows forgotten; each forgotten row is added to `forgotten` when it is given.
+    int removeRows(int classCode, int divisionCode, const QString& marker,
+                   std::vector<LeavingRow>* forgotten = nullptr);
 
     // Periods placed (any marker, any day, in or out of the week) for the teacher's subject in the
     // class-division.
@@ -116,11 +126,16 @@ private:
     };
     // Every row in table order (rows the run writes come after the ones it read), so that a removal can
     // tell which row of a subject's day comes first among those that stay.
+    // The texts are kept as indexes into m_texts (kNull for NULL): a school has only a handful of them.
+    static constexpr std::int16_t kNull = -1;
     struct Stored {
         int classCode, divisionCode, dayCode, period, subjectCode, teacherCode;
-        QString marker;
+        qint64 rowid;
+        std::int16_t marker, spare, cc, ct;
         bool alive;
     };
+    std::int16_t textIndex(QByteArrayView utf8);
+    std::int16_t textIndex(const QString& text) { return textIndex(QByteArrayView(text.toUtf8())); }
     static quint64 classKey(int classCode, int divisionCode) {
         return (quint64(quint32(classCode)) << 32) | quint32(divisionCode);
     }
@@ -136,6 +151,7 @@ private:
     QHash<SubjectDayKey, SubjectDay> m_subjectDays;
     QHash<SubjectDayKey, int> m_allotmentTotals;   // dayCode 0: all days together
     std::vector<Stored> m_rows;
+    std::vector<QByteArray> m_texts;
     QHash<quint64, std::vector<int>> m_rowsOfClass;     // class-division -> indexes into m_rows
     QHash<quint64, std::vector<int>> m_rowsOfTeacher;   // teacher -> indexes into m_rows
     int m_rowCount = 0;

@@ -134,8 +134,9 @@ void frmAutoGenerationPhaseI::buildControls() {
         shell::ConnectGuarded(grid, &QTableWidget::cellClicked, this,
                               [this, grid](int row, int col) { settingsCellClicked(grid, row, col); });
     }
-    for (QComboBox* combo : {cboUniformPeriod, cboTeacher, cboSubject})
-        combo->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{cboUniformPeriod, cboTeacher, cboSubject,
+                                                      msgTeacherDetails, msgSubjectDetails})
+        w->installEventFilter(this);
 
     // Never shown: each set subject's teachers, and the work list last built here.
     msgSubjectTeacherCheck = makeGrid(QStringLiteral("msgSubjectTeacherCheck"), this);

@@ -72,7 +72,10 @@ private:
     // The settings grids.
     void ShowComboInCell(QComboBox* combo, int row, int col, QTableWidget* grid);
     void hideCombos();
-    void commitName(QComboBox* combo, bool fromEnter);
+    bool commitName(QComboBox* combo, bool fromEnter);
+    std::vector<std::pair<int, int>> tabCells(const QTableWidget* grid) const;
+    void goToCell(QTableWidget* grid, int row, int col);
+    void tabThroughGrid(QWidget* target, bool backwards);
     void settingsCellClicked(QTableWidget* grid, int row, int col);
     FreeRow rowOf(const QTableWidget* grid, int row) const;
     void writeCounts(QTableWidget* grid, int row);

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace generation {
 
 using modVaviDizer::gcnnVaviDizer;
@@ -131,20 +133,21 @@ void frmAutoGenerationPhaseI::writeCounts(QTableWidget* grid, int row) {
 }
 
 // Enter in cboTeacher or cboSubject, or leaving it: the picked name goes into the row under the combo,
-// whose marks and counts start afresh; with Enter the combo moves on to the next row.
-void frmAutoGenerationPhaseI::commitName(QComboBox* combo, bool fromEnter) {
+// whose marks and counts start afresh; with Enter the combo moves on to the next row. False when the
+// name stands in another row already (the combo then stays where it is).
+bool frmAutoGenerationPhaseI::commitName(QComboBox* combo, bool fromEnter) {
     const bool teachers = combo == cboTeacher;
     QTableWidget* grid = teachers ? msgTeacherDetails : msgSubjectDetails;
     const int rows = teachers ? kTeacherRows : kSubjectRows;
     const int row = grid->currentRow();
     const QString name = combo->currentText().trimmed();
     if (row < 0 || row >= rows || name.isEmpty())
-        return;   // the blank item commits nothing
+        return true;   // the blank item commits nothing
     for (int r = 0; r < grid->rowCount(); ++r)
         if (r != row && textAt(grid, r, 0).trimmed() == name) {
             Messages::information(teachers ? QStringLiteral("Teacher Already Selected")
                                            : QStringLiteral("Subject Already Selected"));
-            return;
+            return false;
         }
     // The row's earlier subject takes its teachers with it.
     const QString previous = textAt(grid, row, 0).trimmed();
@@ -169,6 +172,62 @@ void frmAutoGenerationPhaseI::commitName(QComboBox* combo, bool fromEnter) {
         ShowComboInCell(combo, row + 1 < rows ? row + 1 : 0, 0, grid);
     else
         hideCombos();
+    return true;
+}
+
+// ---- Tab through a settings grid ----
+
+// The cells Tab visits, in order: the name and every period of each row that holds a name, then the name
+// cell of the first empty row while another name may still be set.
+std::vector<std::pair<int, int>> frmAutoGenerationPhaseI::tabCells(const QTableWidget* grid) const {
+    const int rows = grid == msgTeacherDetails ? kTeacherRows : kSubjectRows;
+    const int p = int(m_periods.size());
+    std::vector<std::pair<int, int>> cells;
+    int row = 0;
+    for (; row < rows && row < grid->rowCount() && !textAt(grid, row, 0).trimmed().isEmpty(); ++row)
+        for (int c = 0; c <= p; ++c)
+            cells.emplace_back(row, c);
+    if (row < rows && row < grid->rowCount())
+        cells.emplace_back(row, 0);
+    return cells;
+}
+
+void frmAutoGenerationPhaseI::goToCell(QTableWidget* grid, int row, int col) {
+    QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+    hideCombos();
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentCell(row, col);
+    grid->scrollTo(grid->model()->index(row, col));
+}
+
+// Tab or Shift+Tab on a settings grid or in the combo over one of its name cells: the combo's choice is
+// committed as leaving it commits, then the next cell of the grid becomes the current one (Enter or Space
+// marks it, or lays the combo over a name cell); past the first or last cell the focus leaves the grid.
+void frmAutoGenerationPhaseI::tabThroughGrid(QWidget* target, bool backwards) {
+    QComboBox* combo = qobject_cast<QComboBox*>(target);
+    QTableWidget* grid = combo ? (combo == cboTeacher ? msgTeacherDetails : msgSubjectDetails)
+                               : static_cast<QTableWidget*>(target);
+    int row = grid->currentRow();
+    int col = grid->currentColumn();
+    if (combo) {
+        if (!commitName(combo, false))
+            return;
+        col = 0;
+    }
+    const std::vector<std::pair<int, int>> cells = tabCells(grid);
+    const auto at = std::find(cells.begin(), cells.end(), std::make_pair(row, col));
+    const int from = at == cells.end() ? (backwards ? int(cells.size()) : -1) : int(at - cells.begin());
+    const int to = backwards ? from - 1 : from + 1;
+    if (to >= 0 && to < int(cells.size())) {
+        goToCell(grid, cells[size_t(to)].first, cells[size_t(to)].second);
+        return;
+    }
+    QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+    hideCombos();
+    if (backwards)
+        shell::FocusPreviousControl(this, grid);
+    else
+        shell::FocusNextControl(this, grid);
 }
 
 void frmAutoGenerationPhaseI::settingsCellClicked(QTableWidget* grid, int row, int col) {
@@ -229,6 +288,13 @@ bool frmAutoGenerationPhaseI::previewKey(QWidget* target, QKeyEvent* event) {
         shell::Guarded([this] { commitName(cboSubject, true); });
         return true;
     }
+    const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (tab && (target == cboTeacher || target == cboSubject || target == msgTeacherDetails ||
+                target == msgSubjectDetails)) {
+        const bool backwards = key == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+        shell::Guarded([&] { tabThroughGrid(target, backwards); });
+        return true;
+    }
     // The keyboard's click on a settings cell.
     if ((enter || key == Qt::Key_Space) && (target == msgTeacherDetails || target == msgSubjectDetails)) {
         auto* grid = static_cast<QTableWidget*>(target);
@@ -240,6 +306,19 @@ bool frmAutoGenerationPhaseI::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 bool frmAutoGenerationPhaseI::eventFilter(QObject* watched, QEvent* event) {
+    // Tabbing into a settings grid starts at its first cell, or at its last coming back with Shift+Tab.
+    if (event->type() == QEvent::FocusIn && m_quiet == 0 &&
+        (watched == msgTeacherDetails || watched == msgSubjectDetails)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* grid = static_cast<QTableWidget*>(watched);
+        const std::vector<std::pair<int, int>> cells = tabCells(grid);
+        if (!cells.empty() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+            const auto& [row, col] = reason == Qt::TabFocusReason ? cells.front() : cells.back();
+            QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+            grid->setCurrentCell(row, col);
+        }
+        return ChildScreen::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::FocusOut || m_quiet > 0 || m_running || !Frame1->isEnabled())
         return ChildScreen::eventFilter(watched, event);
     // The combo's own list and another window taking the keyboard are not the user leaving the box.

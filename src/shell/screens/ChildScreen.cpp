@@ -281,21 +281,27 @@ bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
            (m_swallowDoubleQuote && text == QLatin1String("\""));
 }
 
-void FocusNextControl(QWidget* screen, QWidget* from) {
+namespace {
+void focusAlongChain(QWidget* screen, QWidget* from, bool backwards) {
     if (!from || !screen->isAncestorOf(from))
         from = screen;
     QWidget* w = from;
     for (int guard = 0; guard < 10000; ++guard) {
-        w = w->nextInFocusChain();
+        w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
         if (!w || w == from)
             return;
         if (screen->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(screen) && !w->focusProxy() &&
             (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
+            w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             return;
         }
     }
 }
+}   // namespace
+
+void FocusNextControl(QWidget* screen, QWidget* from) { focusAlongChain(screen, from, false); }
+
+void FocusPreviousControl(QWidget* screen, QWidget* from) { focusAlongChain(screen, from, true); }
 
 bool ActivatedByMessageBox() { return Messages::openCount() > 0 || Messages::justClosed() || gActiveIsBox; }
 

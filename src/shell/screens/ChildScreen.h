@@ -125,6 +125,8 @@ void TakeKeyboard(QWidget* screen);
 
 // Moves the focus from `from` to the next control of the screen in tab order (wrapping round).
 void FocusNextControl(QWidget* screen, QWidget* from);
+// The same backwards, as Shift+Tab goes.
+void FocusPreviousControl(QWidget* screen, QWidget* from);
 
 // True while a message box is on screen or has just closed: a screen becoming active then is not the
 // user coming back to it.

@@ -181,6 +181,10 @@ void frmStartLogin::showMainWindow() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());   // also where no window manager maximises it
     main->showMaximized();
+    // The window takes the keyboard as the active window, also where no window manager hands it over:
+    // the menus' access keys only reach the active window.
+    main->raise();
+    main->activateWindow();
     close();
 }
 

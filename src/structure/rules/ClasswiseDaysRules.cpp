@@ -5,15 +5,19 @@
 namespace structure {
 
 bool reseedClasswiseDaysIfClassesChanged(data::Database& db, int schoolDays) {
-    const int rows =
-        db.scalar(QStringLiteral("SELECT count(*) FROM ClasswiseNoOfWorkingDays WHERE ClassCode > 0"))
-            .toInt();
-    const int classes =
-        db.scalar(QStringLiteral("SELECT count(*) FROM ClassDivisionMaster WHERE ClassCode > 0")).toInt();
-    if (rows == classes)
+    auto classesChanged = [&db] {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM ClasswiseNoOfWorkingDays WHERE ClassCode > 0"))
+                   .toInt() !=
+               db.scalar(QStringLiteral("SELECT count(*) FROM ClassDivisionMaster WHERE ClassCode > 0"))
+                   .toInt();
+    };
+    if (!classesChanged())
         return false;
-    // One transaction, so that a failure halfway cannot leave the classes without their rows.
+    // One transaction, so that a failure halfway cannot leave the classes without their rows. The counts
+    // are read again under its lock: another workstation may have set the days meanwhile.
     data::Transaction transaction(db);
+    if (!classesChanged())
+        return false;
     db.execute(QStringLiteral("DELETE FROM ClasswiseNoOfWorkingDays"));
     db.execute(QStringLiteral("INSERT INTO ClasswiseNoOfWorkingDays (ClassCode, NoOfWorkingDays) "
                               "SELECT ClassCode, ? FROM ClassDivisionMaster WHERE ClassCode > 0"),

@@ -21,6 +21,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace structure {
 
 using modVaviDizer::gcnnVaviDizer;
@@ -166,14 +168,8 @@ frmSchoolSetup::frmSchoolSetup()
     connect(cmdPeriodDetails, &QPushButton::clicked, this, &frmSchoolSetup::cmdPeriodDetails_Click);
     connect(fraPeriodDetails->closeButton(), &QPushButton::clicked, this, &frmSchoolSetup::cmdClose_Click);
     // The add buttons open their masters as the menu would, without a privilege check.
-    connect(cmdAddState, &QPushButton::clicked, this, [this] {
-        m_addPressed = cmdAddState;
-        modVaviDizer::ShowForm(QStringLiteral("frmStateMaster"));
-    });
-    connect(cmdAddCityName, &QPushButton::clicked, this, [this] {
-        m_addPressed = cmdAddCityName;
-        modVaviDizer::ShowForm(QStringLiteral("frmCityMaster"));
-    });
+    connect(cmdAddState, &QPushButton::clicked, this, [this] { openMasterToAdd(cmdAddState); });
+    connect(cmdAddCityName, &QPushButton::clicked, this, [this] { openMasterToAdd(cmdAddCityName); });
     // Every change of the state empties the city and lists that state's cities.
     connect(dbcStateName, &QComboBox::currentTextChanged, this, &frmSchoolSetup::FillCityCombo);
 
@@ -249,6 +245,59 @@ void frmSchoolSetup::FillCityCombo() {
     reported([this] {
         const int state = masters::comboIsBlank(dbcStateName) ? 0 : masters::comboCode(dbcStateName);
         masters::fillCityCombo(dbcCityName, gcnnVaviDizer, state);
+    });
+}
+
+namespace {
+// The master an add button opens, with its table and code column.
+struct AddedMaster {
+    QString form;
+    QString table;
+    QString codeColumn;
+};
+
+AddedMaster addedMaster(bool state) {
+    return state ? AddedMaster{QStringLiteral("frmStateMaster"), QStringLiteral("StateMaster"),
+                               QStringLiteral("StateCode")}
+                 : AddedMaster{QStringLiteral("frmCityMaster"), QStringLiteral("CityMaster"),
+                               QStringLiteral("CityCode")};
+}
+}   // namespace
+
+void frmSchoolSetup::openMasterToAdd(QPushButton* button) {
+    const AddedMaster master = addedMaster(button == cmdAddState);
+    if (!reported([&] {
+            m_nextCodeBeforeAdd = modVaviDizer::GenerateCode(gcnnVaviDizer, master.table, master.codeColumn);
+        }))
+        return;
+    m_addPressed = button;
+    modVaviDizer::ShowForm(master.form);
+}
+
+// Back from the master an add button opened (or leaving the button after it): the list is read again and
+// the row added there last is chosen, a city together with its state; without a new row the choice stays.
+void frmSchoolSetup::offerAddedEntry() {
+    QObject* button = std::exchange(m_addPressed, nullptr);
+    if (!button)
+        return;
+    const bool state = button == cmdAddState;
+    const AddedMaster master = addedMaster(state);
+    int next = 0;
+    if (!reported([&] { next = modVaviDizer::GenerateCode(gcnnVaviDizer, master.table, master.codeColumn); }))
+        return;
+    const int added = next > m_nextCodeBeforeAdd ? next - 1 : 0;
+    reported([&] {
+        if (state) {
+            masters::fillMasterCombo(dbcStateName, gcnnVaviDizer, masters::MasterList::State);
+            if (added > 0)
+                masters::setComboCode(dbcStateName, added);
+        } else if (added > 0) {
+            masters::showCity(dbcStateName, dbcCityName, gcnnVaviDizer, added);
+        } else {
+            const int city = masters::comboCode(dbcCityName);
+            FillCityCombo();
+            masters::setComboCode(dbcCityName, city);
+        }
     });
 }
 
@@ -459,8 +508,10 @@ void frmSchoolSetup::cmdExit_Click() {
 }
 
 void frmSchoolSetup::activated() {
-    if (IsActivated)
+    if (IsActivated) {
+        offerAddedEntry();
         return;
+    }
     if (modVaviDizer::IsOtherFormOpen(this)) {
         // Refused once the opening has finished, so that the screen is not taken away under its opener.
         QMetaObject::invokeMethod(
@@ -549,18 +600,11 @@ bool frmSchoolSetup::eventFilter(QObject* watched, QEvent* event) {
     const QWidget* next = QApplication::focusWidget();
     if (!next || next == watched || !isAncestorOf(next))
         return ChildScreen::eventFilter(watched, event);
-    // Leaving an add button that opened its master: the list is read again, so that rows added meanwhile
-    // are offered, and nothing is chosen. Passing over the button with the keyboard keeps the choice.
+    // Leaving an add button whose master was opened and not yet offered its row (the screen was not
+    // activated again on the way back). Passing over the button with the keyboard keeps the choice.
     if ((watched == cmdAddState || watched == cmdAddCityName) && m_addPressed == watched) {
         const Quiet quiet(m_quiet);
-        m_addPressed = nullptr;
-        if (watched == cmdAddState) {
-            masters::clearCombo(dbcStateName);
-            FillStateCombo();
-        } else {
-            dbcCityName->setCurrentIndex(-1);
-            FillCityCombo();
-        }
+        offerAddedEntry();
     } else if (auto* box = qobject_cast<QLineEdit*>(watched);
                box && !m_quiet && !m_inRule && !fraPeriodDetails->isVisible() && fraMain->isEnabled() &&
                next != cmdCancel && next != cmdExit) {

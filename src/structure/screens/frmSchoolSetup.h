@@ -46,6 +46,8 @@ protected:
 
 private:
     void FillStateCombo();
+    void openMasterToAdd(QPushButton* button);
+    void offerAddedEntry();
     void showPeriodFrame();
     void showPeriods(const PeriodRows& rows);
     void sizeGrid(int periodsPerDay);
@@ -62,7 +64,8 @@ private:
     bool IsActivated = false;
     bool m_quiet = false;              // the screen itself is filling its boxes: no rule runs
     bool m_inRule = false;             // a rule of a box left is running: leaving boxes meanwhile runs none
-    QObject* m_addPressed = nullptr;   // the add button whose master was opened last
+    QObject* m_addPressed = nullptr;   // the add button whose master was opened last, until back
+    int m_nextCodeBeforeAdd = 0;       // the master's next code when it was opened
 
     QGroupBox* fraMain = nullptr;
     QLineEdit* txtSchoolName = nullptr;
