@@ -6,6 +6,7 @@
 #include "allotment/rules/OverAllottedRules.h"
 #include "allotment/rules/WorkAllotmentLists.h"
 #include "allotment/rules/WorkAllotmentStatus.h"
+#include "combined/CombinedFixture.h"
 #include "combined/rules/CombinedMainLists.h"
 #include "combined/screens/MainGroupEntryScreen.h"
 #include "shell/screens/Messages.h"
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 using namespace combined;
+using namespace combinedfixture::numbered;
 using Messages::Answer;
 
 Q_DECLARE_METATYPE(combined::MainPick)
@@ -32,52 +34,7 @@ Q_DECLARE_METATYPE(combined::AddFocus)
 
 namespace {
 
-// Teachers 1..4 ("Teacher 1".., 30 periods), classes 1..3 with divisions A and B, subjects 1..4.
-const Allotment A{1, 1, 1, 1};   // 5 periods: the main allotment of every group below
-const Allotment B{2, 2, 1, 1};   // 5 periods
-const Allotment C{3, 3, 1, 1};   // 5 periods
-const Allotment D{4, 1, 1, 2};   // 5 periods, same class-division as A
-const Allotment E{2, 1, 2, 1};   // 4 periods
-
-void addSchool(testing::TestDatabase& t) {
-    data::Transaction tx(t.db());
-    for (int i = 1; i <= 4; ++i)
-        t.addTeacher(i, QStringLiteral("Teacher %1").arg(i), QStringLiteral("T%1").arg(i));
-    for (int i = 1; i <= 3; ++i)
-        t.addClass(i, QStringLiteral("Class %1").arg(i), 2, i);
-    for (int i = 1; i <= 4; ++i)
-        t.addSubject(i, QStringLiteral("Subject %1").arg(i), QStringLiteral("S%1").arg(i));
-    for (const Allotment& a : {A, B, C, D})
-        t.addAllotment(a.teacher, a.classCode, a.division, a.subject, 5);
-    t.addAllotment(E.teacher, E.classCode, E.division, E.subject, 4);
-    tx.commit();
-}
-
-void place(data::Database& db, const Allotment& a) {
-    db.execute(
-        QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-                       "TeacherCode, Manual) VALUES (?,?,1,1,?,?,'M')"),
-        {a.classCode, a.division, a.subject, a.teacher});
-}
-
-int counter(data::Database& db, Kind kind) {
-    return db.scalar(QStringLiteral("SELECT NextNo FROM ControlFileMaster WHERE ID=?"), {kindId(kind)})
-        .toInt();
-}
-
-// Every allotment row and the counters, to prove that a refusal wrote nothing.
-QString snapshot(data::Database& db) {
-    QStringList out;
-    for (const data::Row& r : db.select(QStringLiteral("SELECT * FROM WorkAllotmentEntry ORDER BY rowid"))) {
-        QStringList cells;
-        for (int i = 0; i < r.size(); ++i)
-            cells << (r.isNull(i) ? QStringLiteral("<null>") : r.toText(i));
-        out << cells.join(QLatin1Char('|'));
-    }
-    for (Kind k : {Kind::Subject, Kind::Teacher, Kind::Class})
-        out << QString::number(counter(db, k));
-    return out.join(QLatin1Char('\n'));
-}
+int counter(data::Database& db, Kind kind) { return combinedfixture::counter(db, kindId(kind)); }
 
 const char* formOf(Kind kind) {
     return kind == Kind::Teacher ? "frmCombinedTeacherEntry" : "frmCombinedClassEntry";

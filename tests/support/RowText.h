@@ -1,5 +1,5 @@
 #pragma once
-// A table's rows as short texts, so that a test compares what a table holds with one QCOMPARE:
+// A table's rows as texts, so that a test compares what a table holds with one QCOMPARE:
 //
 //   rowsAs(db, "SELECT TeacherCode, ClassCode FROM WorkAllotmentEntry ORDER BY 1, 2", "%1:%2")
 //       == QStringList{"1:2", "3:1"}
@@ -22,6 +22,20 @@ inline QStringList rowsAs(data::Database& db, const QString& query, const QStrin
         texts << text;
     }
     return texts;
+}
+
+// Every row of the table in the order it was written, cells joined by "|" ("<null>" for null): what a
+// test compares to prove that a refusal wrote nothing.
+inline QStringList tableRows(data::Database& db, const QString& table) {
+    QStringList rows;
+    for (const data::Row& r : db.select(QStringLiteral("SELECT * FROM ") + data::quotedIdentifier(table) +
+                                        QStringLiteral(" ORDER BY rowid"))) {
+        QStringList cells;
+        for (int i = 0; i < r.size(); ++i)
+            cells << (r.isNull(i) ? QStringLiteral("<null>") : r.toText(i));
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 }   // namespace testing
