@@ -1,7 +1,8 @@
 // The backup and restore screen and the compaction menu item as a user works them, by keyboard: a
 // backup into a folder listed in the log, the restore of it bringing the school back, each refusal
-// with its message and the database in use byte for byte as it was, the focus, Esc and Exit; the
-// compaction's question and message, and both refused while another program has the database open.
+// with its message and the database in use byte for byte as it was, the questions before a file is
+// replaced, the focus, Esc and Exit; the compaction's question, its message and a failing one; and
+// restore and compaction refused while another program (a second process) has the database open.
 #include "data/DatabaseFiles.h"
 #include "data/Dates.h"
 #include "data/Workstations.h"
