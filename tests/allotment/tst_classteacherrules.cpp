@@ -121,6 +121,19 @@ private Q_SLOTS:
         QVERIFY(!t.db().inTransaction());
     }
 
+    // An edit of one division's class teacher leaves the class teacher of the class's other division.
+    void editOfOneDivisionKeepsTheOtherDivisions() {
+        testing::TestDatabase t;
+        addSchool(t);
+        t.addAllotment(Cal, Ten, 2, Art, 3);
+        QCOMPARE(saveClassTeacher(t.db(), {Ten, 2, Cal, Art, 0}, false), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {Ten, 1, Zed, Maths, 0}, false), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {Ten, 1, Amy, English, 0}, true), ClassTeacherSave::Saved);
+        QCOMPARE(columnsOf(t.db(), Zed), QString("0:0:0:0"));
+        QCOMPARE(columnsOf(t.db(), Amy), QString("1:1:2:0"));
+        QCOMPARE(columnsOf(t.db(), Cal), QString("1:2:3:0"));
+    }
+
     // Another workstation removed the allotment row between the choice and Save: nothing is written.
     void allotmentDeletedBeforeSaveRefuses() {
         testing::TestDatabase t;

@@ -192,7 +192,7 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             e.shortName = QStringLiteral("NEW");
             e.periods = 10;
             const structure::TeacherSaveResult r = structure::saveTeacher(db, false, 0, {}, e, 28, kMonday);
-            return QString::number(r.saved) + r.message +
+            return QString::number(r.saved) + r.message + r.refusal.text +
                    count(db, "TeacherMaster WHERE TeacherShortName='NEW'");
         });
     row(
@@ -206,7 +206,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             e.periods = 14;
             const structure::TeacherSaveResult r =
                 structure::saveTeacher(db, true, 11, e.name, e, 28, kMonday);
-            return QString::number(r.saved) + r.message + count(db, "TeacherMaster WHERE NoOfPeriods=14");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "TeacherMaster WHERE NoOfPeriods=14");
         });
     row(
         "teacher delete: an allotment made meanwhile", none,
@@ -214,9 +215,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             testing::rows::insertAllotment(db, {13, 21, 2, 33, 2});
         },
         [](Database& db) {
-            const structure::TeacherDeletion d =
-                structure::deleteTeacher(db, 13, QStringLiteral("Teacher 13"));
-            return QString::number(d.deleted) + d.refusal.value_or(QString()) +
+            const auto d = structure::deleteTeacher(db, 13, QStringLiteral("Teacher 13"));
+            return QString::number(int(d.outcome)) + d.refusal.text +
                    count(db, "TeacherMaster WHERE TeacherCode=13");
         });
     row(
@@ -301,8 +301,9 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             std::vector<allotment::AllotmentLine> lines;
             for (const allotment::SavedAllotment& a : allotment::teacherAllotments(db, 11))
                 lines.push_back(a.line);
-            const QString refusal = allotment::deleteWorkAllotment(db, 11, lines);
-            return refusal + count(db, "WorkAllotmentEntry WHERE TeacherCode=11");
+            const auto d = allotment::deleteWorkAllotment(db, 11, lines);
+            return QString::number(int(d.outcome)) + d.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE TeacherCode=11");
         });
     row(
         "class teacher save: the class-division given one meanwhile", none,

@@ -307,9 +307,10 @@ void tst_PendingPeriods::viewShowsTheListAndTheCounts() {
     QCOMPARE(w.screen()->caption(), QString("Pending Periods Yet To Be Alloted"));
     const auto* grid = w.child<shell::WeekGridView>("msgDetails");
     QCOMPARE(grid->model()->rowCount(), 5);
-    QCOMPARE(gridRow(grid, 0), QStringList({"Sl.No. ", "Class" + QString(15, ' '),
-                                            "Division" + QString(7, ' '), "Teacher Name" + QString(57, ' '),
-                                            "Subject Name" + QString(13, ' '), "Periods" + QString(6, ' ')}));
+    // The headers' padding widens their columns; the names stand without it.
+    QCOMPARE(grid->grid().text(0, 3), "Teacher Name" + QString(57, ' '));
+    QCOMPARE(gridRow(grid, 0),
+             QStringList({"Sl.No.", "Class", "Division", "Teacher Name", "Subject Name", "Periods"}));
     QCOMPARE(gridRow(grid, 1), QStringList({"1", "Class 1", "B", "Teacher 0001", "Subject 2", "1"}));
     QCOMPARE(gridRow(grid, 3), QStringList({"3", "Class 2", "A", "Teacher 0003", "Subject 3", "2"}));
     QCOMPARE(gridRow(grid, 4), QStringList(6, QString()));

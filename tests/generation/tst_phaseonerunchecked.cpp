@@ -295,6 +295,11 @@ void tst_PhaseOneRunChecked::runLeavesASoundTimeTable() {
     for (const WorkRow& w : readWorkList(db))
         pending += std::max(0, w.p1Insert + w.p2Insert);
     QCOMPARE(result.pending, pending);
+    // The list the run stored, worked out from its own week, is the one a build from the tables gives.
+    const WorkList stored = readWorkList(db);
+    const bool uniform = db.scalar("SELECT UniformPeriod FROM AGP1Master LIMIT 1").toString().trimmed() ==
+                         QLatin1String("YES");
+    QVERIFY(buildAutoGenPhase1(db, uniform) == stored);
     // Once the run places periods: a rebuilt list that asks for less than the first means periods were
     // placed. (While the list stays as it was, placing nothing is not wrong here.)
     if (result.pending < result.maximum)

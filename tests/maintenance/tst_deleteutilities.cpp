@@ -5,6 +5,7 @@
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/rules/DeleteUtilities.h"
 #include "maintenance/screens/frmGetPassword.h"
+#include "shell/screens/Dialogs.h"
 #include "shell/screens/mdiVaviDizer.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void promptFromTheMenus();
     void promptRunsTheUtility_data();
     void promptRunsTheUtility();
+    void promptShowsItsWholeTitle();
     void setUtilityPasswordCommand_data();
     void setUtilityPasswordCommand();
 
@@ -305,6 +307,18 @@ void tst_DeleteUtilities::promptRunsTheUtility() {
     QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM WorkAllotmentEntry").toInt(),
              allotmentGone ? 0 : allotments);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The prompt is as wide as its title bar needs for "Enter Password" beside the bar's own buttons.
+void tst_DeleteUtilities::promptShowsItsWholeTitle() {
+    frmGetPassword prompt;
+    prompt.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+    QCOMPARE(prompt.windowTitle(), QString("Enter Password"));
+    QVERIFY(shell::TitleFittingWidth(&prompt) >
+            QFontMetrics(prompt.font()).horizontalAdvance("Enter Password"));
+    QVERIFY(prompt.width() >= shell::TitleFittingWidth(&prompt));
+    prompt.reject();
 }
 
 void tst_DeleteUtilities::setUtilityPasswordCommand_data() {

@@ -281,6 +281,7 @@ private Q_SLOTS:
     void cityFollowsItsState();
     void cityUnderStateDeletedMeanwhileIsNotWritten();
     void cityAddStateButtonRefreshesTheList();
+    void cityByKeyboardPassesTheAddButton();
     void subjectRenameThroughTheScreen();
     void userMasterEditsTheNameAndStoresTheCreator();
 };
@@ -332,13 +333,13 @@ void tst_MasterScreens::layout() {
     for (int twips : l.widths)
         expectedWidths << twips / 15;
     QCOMPARE(columns, l.columns);
-    // Each column its designed width, but the last gives up what the grid's inner width lacks.
+    // Each column its designed width, but the last gives up what the grid's inner width lacks, or takes
+    // what it leaves over.
     const int room = grid->viewport()->width();
     int designed = 0;
     for (int width : expectedWidths)
         designed += width;
-    const int lacking = std::max(0, designed - room);
-    expectedWidths.back() -= lacking;
+    expectedWidths.back() += room - designed;
     QCOMPARE(widths, expectedWidths);
     QVERIFY(grid->model()->rowCount() > 0);
     QCOMPARE(grid->rowHeight(0), 250 / 15);
@@ -899,6 +900,31 @@ void tst_MasterScreens::cityAddStateButtonRefreshesTheList() {
     if (states)
         states->unloadScreen();
     delete states.data();
+}
+
+// Enter from the state list passes over the add button on its way to the city: the state chosen stays,
+// so that a city can be entered with the keyboard alone.
+void tst_MasterScreens::cityByKeyboardPassesTheAddButton() {
+    testing::TestDatabase t;
+    addStates();
+    Messages::Script script;
+    Screen w(cityMaster());
+    w.key(Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(w.state(), kNew);
+    QCOMPARE(w.focused(), static_cast<QWidget*>(w.parentBox()));
+    w.key(Qt::Key_Down);
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.parentBox()->currentText(), QStringLiteral("Kerala"));
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focusedName(), QStringLiteral("cmdAddStateName"));
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focused(), static_cast<QWidget*>(w.box()));
+    QCOMPARE(w.parentBox()->currentText(), QStringLiteral("Kerala"));
+    w.keys(QStringLiteral("Kochi"));
+    script.ok();
+    w.key(Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(script.texts(), QStringList{"Record Saved"});
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityName='Kochi'").toInt(), 1);
 }
 
 void tst_MasterScreens::subjectRenameThroughTheScreen() {

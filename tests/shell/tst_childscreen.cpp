@@ -6,6 +6,7 @@
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/ChildScreen.h"
+#include "shell/screens/GridColumns.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -29,7 +31,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
 #include <QtTest>
 
 using namespace modVaviDizer;
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void showFormKeepsOneSharedInstance();
     void unknownFormOpensNothing();
     void screenOpensCentredAndFixedInTheMainWindow();
+    void gridsEndInAStretchedColumn();
     void backgroundFollowsTheOpenScreens();
     void backgroundPictureNumber_data();
     void backgroundPictureNumber();
@@ -350,6 +352,29 @@ void tst_ChildScreen::unknownFormOpensNothing() {
     QVERIFY(!ShowForm("frmNotBuiltYet"));
     QVERIFY(host.area->subWindowList().isEmpty());
     QCOMPARE(host.area->pictureNumber(), 0);   // not even the background changed
+}
+
+// A grid with a header row whose columns are narrower than the grid: its last column takes the rest,
+// so no empty header stands beside it; a grid whose columns KeepColumnsInView keeps is left to it.
+void tst_ChildScreen::gridsEndInAStretchedColumn() {
+    Host host;
+    auto* s = new TestScreen("frmGrid");
+    auto* grid = new QTableWidget(2, 3, s);
+    grid->setColumnWidth(0, 40);
+    grid->setColumnWidth(1, 40);
+    grid->setColumnHidden(2, true);
+    s->layout()->addWidget(grid);
+    auto* kept = new QTableWidget(2, 2, s);
+    shell::KeepColumnsInView(kept, {40, 40});
+    s->layout()->addWidget(kept);
+    ShowForm(s);
+    QVERIFY(QTest::qWaitForWindowExposed(s->window()));
+    QVERIFY(grid->horizontalHeader()->stretchLastSection());
+    QCOMPARE(grid->columnWidth(0), 40);
+    QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+    QVERIFY(!kept->horizontalHeader()->stretchLastSection());
+    QCOMPARE(kept->columnWidth(0), 40);
+    QCOMPARE(kept->columnWidth(0) + kept->columnWidth(1), kept->viewport()->width());
 }
 
 void tst_ChildScreen::screenOpensCentredAndFixedInTheMainWindow() {

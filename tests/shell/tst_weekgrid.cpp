@@ -68,6 +68,8 @@ private Q_SLOTS:
     void outsideTheGrid();
     void viewShowsTheModel();
     void headerRowsStayInPlace();
+    void dayByPeriodColumnsEvenHeadersCentred();
+    void mergedHeadersShowNoInnerBorders();
 };
 
 void tst_WeekGrid::week_data() {
@@ -376,6 +378,52 @@ void tst_WeekGrid::headerRowsStayInPlace() {
     // The cell scrolled to is not hidden under them.
     const QRect cell = view.visualRect(view.model()->index(35, 40));
     QVERIFY(cell.top() >= headerHeight && cell.left() >= view.columnWidth(0));
+}
+
+// A day-by-period grid: the period columns share the widest one's width, and a header padded to widen
+// its column shows its name in the middle, without the padding.
+void tst_WeekGrid::dayByPeriodColumnsEvenHeadersCentred() {
+    const QString padding(9, ' ');
+    WeekGrid g = WeekGrid::daysByPeriods({5, 3, 3, 1, kDayNames}, "Day" + QString(16, ' '),
+                                         {"P1" + padding, "P2" + padding, "P3" + padding});
+    g.setText(1, 2, "A rather long cell text");
+    g.setText(2, 3, "X");
+    WeekGridView view;
+    view.resize(600, 300);
+    view.setGrid(g);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.columnWidth(2) >= QFontMetrics(view.font()).horizontalAdvance("A rather long cell text"));
+    QCOMPARE(view.columnWidth(1), view.columnWidth(2));
+    QCOMPARE(view.columnWidth(3), view.columnWidth(2));
+    const QAbstractItemModel* m = view.model();
+    QCOMPARE(m->index(0, 1).data().toString(), QString("P1"));
+    QCOMPARE(Qt::Alignment(m->index(0, 1).data(Qt::TextAlignmentRole).toInt()),
+             Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(m->index(1, 2).data().toString(), QString("A rather long cell text"));
+    QCOMPARE(view.grid().text(0, 1), "P1" + padding);   // the grid, and its export, keep the text as it is
+}
+
+// A day's merged label over its periods is one cell: no piece of the borders between its periods shows
+// inside it.
+void tst_WeekGrid::mergedHeadersShowNoInnerBorders() {
+    WeekGrid g = WeekGrid::weekByRows({2, 8, 8, 1, kDayNames}, "Teacher Name");
+    g.setText(g.addRow(), 0, "Teacher 1");
+    WeekGridView view;
+    view.resize(900, 200);
+    view.setGrid(g);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.columnSpan(0, 1), 8);
+    const QImage image = view.grab().toImage();
+    const QPoint origin = view.viewport()->geometry().topLeft();
+    // The right edge of period 1 and of period 2, inside the block of Monday, away from its label.
+    for (int column : {1, 2}) {
+        const int x = origin.x() + view.columnViewportPosition(column) + view.columnWidth(column) - 1;
+        for (int y = origin.y(); y < origin.y() + view.rowHeight(0) - 1; ++y)
+            QVERIFY2(image.pixel(x, y) == image.pixel(x - 3, y),
+                     qPrintable(QString("a border at %1,%2 inside the merged day").arg(x).arg(y)));
+    }
 }
 
 VD_TEST_MAIN(tst_WeekGrid)

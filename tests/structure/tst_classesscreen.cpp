@@ -8,6 +8,7 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -98,6 +99,19 @@ class TestClassesScreen : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The instructions that cover the screen as it opens start at the top of their panel.
+    void instructionsStartAtTheTop() {
+        testing::TestDatabase t;
+        auto* s = modVaviDizer::ShowForm(QStringLiteral("frmClassSectionEntry"));
+        QVERIFY(s);
+        auto* panel = s->findChild<QFrame*>(QStringLiteral("fraAboutEntry"));
+        QVERIFY(panel && panel->isVisible());
+        const QList<QLabel*> labels = panel->findChildren<QLabel*>();
+        QCOMPARE(labels.size(), 1);
+        QVERIFY(labels[0]->alignment() & Qt::AlignTop);
+        QVERIFY(labels[0]->geometry().top() < panel->height() / 10);
+        s->unloadScreen();
+    }
     // New classes typed with Enter from cell to cell: name, count, the proposed order, the next row.
     void newClassesByKeyboard() {
         testing::TestDatabase t;

@@ -92,17 +92,17 @@ void ScreenDriver::pickEntry(QComboBox* box, const QString& text) {
     emit box->activated(index);
 }
 
-QStringList ScreenDriver::items(const QComboBox* box) {
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
 QStringList ScreenDriver::column(const QAbstractItemView* grid, int column) {
     QStringList texts;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         texts << grid->model()->index(r, column).data().toString();
+    return texts;
+}
+
+QStringList ScreenDriver::items(const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
     return texts;
 }
 

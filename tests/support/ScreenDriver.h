@@ -77,7 +77,7 @@ public:
 
     // The texts of one column of a grid, top to bottom.
     static QStringList column(const QAbstractItemView* grid, int column);
-    // The texts of a drop-down list's entries, in order.
+    // The texts of a list's entries, top to bottom.
     static QStringList items(const QComboBox* box);
     // Clicks the cell of a grid.
     static void clickCell(QAbstractItemView* grid, int row, int column);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -103,6 +104,9 @@ private Q_SLOTS:
     void allClassesView();
     void teacherGrids_data();
     void teacherGrids();
+    void weekOfSevenTeachersShowsThemAll_data();
+    void weekOfSevenTeachersShowsThemAll();
+    void periodColumnsOfADayAreEven();
     void exportOfOneClass();
     void exportOfTheWeek();
     void failedExport_data();
@@ -172,7 +176,8 @@ void tst_TimeTableScreens::opening() {
     if (lists.contains("cboSort"))
         QCOMPARE(s.entries("cboSort"), QStringList({" ", "SeniorityNo", "TeacherName"}));
     if (s.shown().headerRows() == 1) {
-        QCOMPARE(s.cell(0, 0), "Day" + sp(16));
+        QCOMPARE(s.shown().text(0, 0), "Day" + sp(16));
+        QCOMPARE(s.cell(0, 0), QString("Day"));
         QCOMPARE(s.cell(1, 0), QString("Monday"));
     } else {
         QCOMPARE(s.cell(0, 1), QString("Mon"));
@@ -235,7 +240,9 @@ void tst_TimeTableScreens::teacherView() {
     Screen s("frmrptTeacherTT");
     QCOMPARE(s.entries("cboTeacher"), QStringList({" ", "Asha Rao", "bina Das", "Chandra", "Deepa"}));
     s.choose("cboTeacher", "bina Das");
-    QCOMPARE(s.cell(0, 1), "P1" + sp(9));
+    // The header's padding widens every period column alike; the name stands in the middle.
+    QCOMPARE(s.shown().text(0, 1), "P1" + sp(9));
+    QCOMPARE(s.cell(0, 1), QString("P1"));
     QVERIFY(s.grid()->rowHeight(1) >= 400 / 15);
     QCOMPARE(s.cell(2, 3), sp(3) + "XA" + sp(3) + "EN" + sp(1));
     QVERIFY(s.exportEnabled());
@@ -312,6 +319,37 @@ void tst_TimeTableScreens::teacherGrids() {
     t.db().execute("DELETE FROM VaviDizer");
     s.choose("cboSort", "SeniorityNo");
     QCOMPARE(s.exportEnabled(), free);
+}
+
+void tst_TimeTableScreens::weekOfSevenTeachersShowsThemAll_data() { teacherGrids_data(); }
+
+// Seven teachers fit the window of a teacher week: no row is left below the grid's edge.
+void tst_TimeTableScreens::weekOfSevenTeachersShowsThemAll() {
+    QFETCH(QString, form);
+    testing::TestDatabase t;
+    schoolWithPeriods(t);
+    for (int k = 5; k <= 7; ++k)
+        testing::rows::insertTeacher(t.db(), k, QString("Teacher %1").arg(k), QString("T%1").arg(k), 30);
+    Screen s(form);
+    s.choose("cboSort", "TeacherName");
+    QCOMPARE(s.shown().rowCount(), 2 + 7);
+    QTRY_COMPARE(s.grid()->verticalScrollBar()->maximum(), 0);
+    QVERIFY(s.grid()->rowViewportPosition(8) + s.grid()->rowHeight(8) <= s.grid()->viewport()->height());
+}
+
+// A class's or a teacher's week: every period column as wide as the widest, whatever it holds.
+void tst_TimeTableScreens::periodColumnsOfADayAreEven() {
+    testing::TestDatabase t;
+    schoolWithPeriods(t);
+    t.db().execute("UPDATE TeacherMaster SET TeacherShortName = 'WWW' WHERE TeacherCode = 2");
+    for (const char* form : {"frmrptClassTT", "frmrptClassTeacherTT"}) {
+        Screen s(QString::fromLatin1(form));
+        s.choose("cboClass", "X");
+        s.choose("cboDivision", "A");
+        QVERIFY(s.filledCells() > 0);
+        for (int c = 2; c < s.shown().columnCount(); ++c)
+            QCOMPARE(s.grid()->columnWidth(c), s.grid()->columnWidth(1));
+    }
 }
 
 // One class-division's week in a workbook: the titles with the class and division, the header and day

@@ -11,6 +11,7 @@
 
 #include "data/Database.h"
 #include "generation/rules/PhaseOneSettings.h"
+#include "generation/rules/WeekModel.h"
 #include "shell/rules/modVaviDizer.h"
 
 #include <QHash>
@@ -121,6 +122,42 @@ private:
     std::unordered_map<Key, QHash<int, int>, KeyHash> m_byPeriod;
 };
 
+// The same counts from the week of a run, which holds what the table holds and what the run placed.
+class WeekCounts {
+public:
+    explicit WeekCounts(const WeekModel& week) : m_week(week) {}
+    int total(const Key& key) const {
+        return m_week.placedOf(key.classCode, key.division, key.teacher, key.subject);
+    }
+    int inPeriod(const Key& key, int period) const {
+        return m_week.placedOf(key.classCode, key.division, key.teacher, key.subject, period);
+    }
+
+private:
+    const WeekModel& m_week;
+};
+
+// What each row of the list still lacks: every period its allotment has placed, in any period; a class
+// teacher's row first loses the periods placed in the uniform period, then the others off the rest, or
+// off the uniform ones when there is no rest.
+template <typename Counts> WorkList takeOffPlaced(WorkList list, const Counts& placed) {
+    for (WorkRow& w : list) {
+        const Key key{w.teacherCode, w.classCode, w.divisionCode, w.subjectCode};
+        if (w.groupNo != 1) {
+            w.p2Insert -= placed.total(key);
+            continue;
+        }
+        const int inUniform = placed.inPeriod(key, w.periodCode);
+        const int elsewhere = placed.total(key) - inUniform;
+        w.p1Insert -= inUniform;
+        if (w.p2Insert != 0)
+            w.p2Insert -= elsewhere;
+        else
+            w.p1Insert -= elsewhere;
+    }
+    return list;
+}
+
 // The working days of each class. A class without its row (or without a number in it) works the
 // school's days, as the phase I screen would seed it; no class works more days than the school.
 class ClassDays {
@@ -150,8 +187,7 @@ int daysWithPeriod(const Week& week, int classDays, int period) {
 
 class Builder {
 public:
-    Builder(data::Database& db, const Allotments& allotments)
-        : m_db(db), m_allotments(allotments), m_placed(db) {}
+    Builder(data::Database& db, const Allotments& allotments) : m_db(db), m_allotments(allotments) {}
 
     // Group 1: each class teacher's allotment with its group, all in his uniform period.
     void addClassTeachers() {
@@ -179,24 +215,11 @@ public:
                     break;
             }
         }
-        for (WorkRow& w : m_list) {
-            const Key key{w.teacherCode, w.classCode, w.divisionCode, w.subjectCode};
-            const int inUniform = m_placed.inPeriod(key, w.periodCode);
-            const int elsewhere = m_placed.total(key) - inUniform;
-            w.p1Insert -= inUniform;
-            // Periods placed outside the uniform period come off the rest; with no rest, off the uniform
-            // ones.
-            if (w.p2Insert != 0)
-                w.p2Insert -= elsewhere;
-            else
-                w.p1Insert -= elsewhere;
-        }
     }
 
     // Groups 2 and 3: the allotments of each set teacher (subject), by class and division, each with its
     // group.
     void addSetAllotments(int groupNo, const std::vector<FreeRow>& settings) {
-        const size_t first = m_list.size();
         for (const FreeRow& set : settings) {
             const auto own = [&set, groupNo](const Allotment& a) {
                 return (groupNo == 2 ? a.key.teacher : a.key.subject) == set.code;
@@ -204,15 +227,12 @@ public:
             for (int source : sources(own))
                 addEntry(groupNo, source);
         }
-        subtractPlaced(first);
     }
 
     // Group 4: every allotment in a combined group, by class and division.
     void addCombined() {
-        const size_t first = m_list.size();
         for (int source : sources([](const Allotment& a) { return a.grouped(); }))
             addEntry(4, source);
-        subtractPlaced(first);
     }
 
     const WorkList& list() const { return m_list; }
@@ -260,17 +280,8 @@ private:
         return true;
     }
 
-    // What the rows from `first` on still lack: every period their allotment has placed, in any period.
-    void subtractPlaced(size_t first) {
-        for (size_t i = first; i < m_list.size(); ++i) {
-            WorkRow& w = m_list[i];
-            w.p2Insert -= m_placed.total({w.teacherCode, w.classCode, w.divisionCode, w.subjectCode});
-        }
-    }
-
     data::Database& m_db;
     const Allotments& m_allotments;
-    const PlacedPeriods m_placed;
     WorkList m_list;
     std::unordered_set<Key, KeyHash> m_listed;
     int m_groupId = 0;
@@ -278,8 +289,7 @@ private:
 
 }   // namespace
 
-WorkList buildAutoGenPhase1(data::Database& db, bool uniformPeriods) {
-    data::Transaction tx(db);
+WorkList phaseOneEntries(data::Database& db, bool uniformPeriods) {
     const Allotments allotments(db);
     // The settings tables are read by column name: a missing table, or one whose period columns no
     // longer match the periods, names no set teacher or subject beyond the rows it holds.
@@ -292,9 +302,23 @@ WorkList buildAutoGenPhase1(data::Database& db, bool uniformPeriods) {
         builder.addSetAllotments(3, settings->subjects);
     }
     builder.addCombined();
-    saveWorkList(db, builder.list());
-    tx.commit();
     return builder.list();
+}
+
+WorkList withPlacedTakenOff(const WorkList& entries, data::Database& db) {
+    return takeOffPlaced(entries, PlacedPeriods(db));
+}
+
+WorkList withPlacedTakenOff(const WorkList& entries, const WeekModel& week) {
+    return takeOffPlaced(entries, WeekCounts(week));
+}
+
+WorkList buildAutoGenPhase1(data::Database& db, bool uniformPeriods) {
+    data::Transaction tx(db);
+    const WorkList list = withPlacedTakenOff(phaseOneEntries(db, uniformPeriods), db);
+    saveWorkList(db, list);
+    tx.commit();
+    return list;
 }
 
 QStringList uniformConditionFailures(data::Database& db) {

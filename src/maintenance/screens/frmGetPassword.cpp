@@ -55,8 +55,8 @@ frmGetPassword::frmGetPassword(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(buttons);
-    // Wide enough that the title bar shows the whole caption.
-    setMinimumWidth(260);
+    // Wide enough that the title bar shows the whole caption beside its buttons.
+    txtPassword->setMinimumWidth(shell::TitleFittingWidth(this) - label->sizeHint().width());
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(txtPassword, cmdOK);
     setTabOrder(cmdOK, cmdCancel);

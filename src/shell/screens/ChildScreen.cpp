@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -235,6 +236,7 @@ void ChildScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
+        StretchLastColumns(this);
         fireActivated();
     }
 }
@@ -302,6 +304,12 @@ void focusAlongChain(QWidget* screen, QWidget* from, bool backwards) {
 void FocusNextControl(QWidget* screen, QWidget* from) { focusAlongChain(screen, from, false); }
 
 void FocusPreviousControl(QWidget* screen, QWidget* from) { focusAlongChain(screen, from, true); }
+
+void StretchLastColumns(QWidget* screen) {
+    for (QTableView* grid : screen->findChildren<QTableView*>())
+        if (!grid->horizontalHeader()->isHidden() && !grid->property(kColumnsKept).toBool())
+            grid->horizontalHeader()->setStretchLastSection(true);
+}
 
 bool ActivatedByMessageBox() { return Messages::openCount() > 0 || Messages::justClosed() || gActiveIsBox; }
 

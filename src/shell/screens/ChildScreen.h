@@ -123,6 +123,12 @@ private:
 // first control in tab order; nothing moves when the focus is on the screen already.
 void TakeKeyboard(QWidget* screen);
 
+// Every grid of the screen with a header row ends in a column that takes what is left of the grid's
+// width (no empty header beside the last column); a grid whose columns KeepColumnsInView keeps
+// (property kColumnsKept) is left to it. Done for every screen as it is first shown.
+inline constexpr char kColumnsKept[] = "columnsKept";
+void StretchLastColumns(QWidget* screen);
+
 // Moves the focus from `from` to the next control of the screen in tab order (wrapping round).
 void FocusNextControl(QWidget* screen, QWidget* from);
 // The same backwards, as Shift+Tab goes.

@@ -10,6 +10,10 @@ namespace shell {
 
 void CentreOnScreen(QWidget* window);
 
+// The width a dialog needs so that the window manager's title bar shows its whole title beside the
+// bar's own buttons.
+int TitleFittingWidth(const QWidget* window);
+
 // For a dialog's keyPressEvent: true when the key was Enter and has been dealt with.
 bool EnterMovesOrPresses(QDialog* dialog, QKeyEvent* event);
 

@@ -1,5 +1,7 @@
 #include "shell/screens/GridColumns.h"
 
+#include "shell/screens/ChildScreen.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
@@ -15,6 +17,7 @@ public:
     ColumnKeeper(QTableView* grid, QList<int> widths)
         : QObject(grid), m_grid(grid), m_widths(std::move(widths)) {
         grid->horizontalHeader()->setStretchLastSection(false);
+        grid->setProperty(kColumnsKept, true);
         grid->viewport()->installEventFilter(this);
         fit();
     }
@@ -33,6 +36,12 @@ private:
             if (!m_grid->isColumnHidden(c))
                 total += widths[c];
         int excess = total - m_grid->viewport()->width();
+        // Narrower than the grid: the last column takes the rest.
+        for (int c = int(widths.size()) - 1; c >= 0 && excess < 0; --c)
+            if (!m_grid->isColumnHidden(c)) {
+                widths[c] -= excess;
+                excess = 0;
+            }
         for (int c = int(widths.size()) - 1; c >= 0 && excess > 0; --c) {
             if (m_grid->isColumnHidden(c))
                 continue;

@@ -1,7 +1,7 @@
 #pragma once
 // Grids keep their columns in view: each visible column takes its designed width while they all fit the
-// grid's inner width, and once they do not (above all when the vertical scroll bar appears) the last
-// columns give up what is missing, so no column is cut at the right edge.
+// grid's inner width, the last one what is left over, and once they do not (above all when the vertical
+// scroll bar appears) the last columns give up what is missing, so no column is cut at the right edge.
 
 #include <QList>
 

@@ -1,11 +1,13 @@
 #include "shell/screens/WeekGridView.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStringList>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace shell {
@@ -26,6 +28,31 @@ Qt::Alignment alignmentOf(CellAlign align) {
     return Qt::AlignCenter;
 }
 
+// Draws each cell's right and bottom border itself, merged blocks as one cell: the view's own grid
+// lines leave stubs of the inner borders at the top of a merged block.
+class CellBorders : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const int colour = view ? view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view) : 0;
+        painter->save();
+        painter->setPen(QColor::fromRgba(QRgb(colour)));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+};
+
+void drawOwnBorders(QTableView* view) {
+    view->setShowGrid(false);
+    view->setItemDelegate(new CellBorders(view));
+}
+
 int textWidth(const QFontMetrics& fm, const QString& text) {
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n')))
@@ -44,6 +71,7 @@ WeekGridView::WeekGridView(QWidget* parent) : QTableView(parent), m_model(new QS
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
     setWordWrap(true);
+    drawOwnBorders(this);
 
     m_top = makeOverlay();
     m_left = makeOverlay();
@@ -82,6 +110,7 @@ QTableView* WeekGridView::makeOverlay() {
     v->setHorizontalScrollMode(ScrollPerPixel);
     v->setVerticalScrollMode(ScrollPerPixel);
     v->setFrameShape(QFrame::NoFrame);
+    drawOwnBorders(v);
     v->hide();
     return v;
 }
@@ -95,7 +124,8 @@ void WeekGridView::setGrid(const WeekGrid& grid) {
     for (int r = 0; r < grid.rowCount(); ++r)
         for (int c = 0; c < grid.columnCount(); ++c) {
             const GridCell& cell = grid.cell(r, c);
-            auto* item = new QStandardItem(cell.text);
+            // A header's padding only widens its column (the width text); its name stands in the middle.
+            auto* item = new QStandardItem(r < grid.headerRows() ? cell.text.trimmed() : cell.text);
             item->setEditable(false);
             item->setSelectable(!grid.isHeader(r, c));   // the current cell stays among the data
             item->setTextAlignment(alignmentOf(grid.column(c).align));
@@ -150,6 +180,13 @@ void WeekGridView::fitColumns() {
         }
         widths.push_back(width + kPadding);
         least.push_back(content + kPadding);
+    }
+    // The periods of a day-by-period grid share one width, the widest of them.
+    if (m_grid.shape() == WeekGrid::Shape::DaysByPeriods && int(widths.size()) > m_grid.headerColumns()) {
+        const auto periods = widths.begin() + m_grid.headerColumns();
+        std::fill(periods, widths.end(), *std::max_element(periods, widths.end()));
+        const auto fewest = least.begin() + m_grid.headerColumns();
+        std::fill(fewest, least.end(), *std::max_element(fewest, least.end()));
     }
     if (m_fitToWidth) {
         int total = 0, padding = 0;

@@ -147,6 +147,8 @@ frmClassSectionEntry::frmClassSectionEntry()
             "leaves more periods blank in the higher class-divisions.</p>"),
         fraAboutEntry);
     text->setWordWrap(true);
+    // The text starts at the top of the panel; the room below it is left empty.
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     about->addWidget(text, 1);
     cmdClose = addButton(QStringLiteral("cmdClose"), QStringLiteral("C&lose"), fraAboutEntry);
     about->addWidget(cmdClose, 0, Qt::AlignRight);

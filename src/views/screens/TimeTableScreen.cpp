@@ -126,8 +126,13 @@ TimeTableScreen::TimeTableScreen(const TimeTableDescription& description, QWidge
     // Rows no lower than the screens have always shown them.
     const int lowestRow = isSingleView() ? 400 : m_d.kind == TimeTableKind::AllClasses ? 315 : 415;
     m_grid->verticalHeader()->setMinimumSectionSize(twips(lowestRow));
-    (new QVBoxLayout(frame))->addWidget(m_grid);
+    // The grid takes every pixel the window can give it: a week view of seven teachers shows them all.
+    auto* inFrame = new QVBoxLayout(frame);
+    inFrame->setContentsMargins(2, 2, 2, 2);
+    inFrame->addWidget(m_grid);
     layout->addWidget(frame, 1);
+    layout->setContentsMargins(8, 4, 8, 6);
+    layout->setSpacing(4);
 
     auto* buttons = new QHBoxLayout;
     if (m_d.kind == TimeTableKind::FreeTeachers) {
