@@ -90,6 +90,7 @@ private Q_SLOTS:
     void cleanup();
 
     void backupThenRestoreByKeyboard();
+    void restoreOfADatabaseWithoutASchoolForgetsTheOldOne();
     void refusals_data();
     void refusals();
     void focusEscAndExit();
@@ -220,6 +221,32 @@ void tst_BackupRestoreScreen::backupThenRestoreByKeyboard() {
     QVERIFY(w.child<QRadioButton>("optBackUp")->isChecked());
     QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("Destination Path"));
     QCOMPARE(gridRows(w).size(), 2);
+}
+
+// A backup taken before the school was set up, restored: the heading and the week read from the
+// database it replaced must not stay behind.
+void tst_BackupRestoreScreen::restoreOfADatabaseWithoutASchoolForgetsTheOldOne() {
+    gcnnVaviDizer.execute("DELETE FROM SchoolSetup");
+    const QString target = m_dir->filePath("before set-up.db");
+    BackupDatabase(gcnnVaviDizer, target, kTestKey);
+    m_db->setSchool(6, 8, 5, 4);
+    modVaviDizer::LoadSchoolTimings();
+    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 6);
+    QVERIFY(!modVaviDizer::gstrSchoolName.isEmpty());
+
+    testing::ScreenDriver w(kForm);
+    Messages::Script script;
+    w.child<QRadioButton>("optBackUp")->setFocus();
+    w.key(Qt::Key_Right);
+    w.type("txtSourcePath", target);
+    script.answers({Answer::Yes, Answer::Ok, Answer::Ok});
+    press(w, "cmdBackup");
+    QCOMPARE(script.last(), QString("Database Restore Completed"));
+    QVERIFY(!modVaviDizer::gblnSchoolSetupDone);
+    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 0);
+    QCOMPARE(modVaviDizer::gintPeriodsPerWeek, 0);
+    QCOMPARE(modVaviDizer::gstrSchoolName, QString());
+    QCOMPARE(modVaviDizer::gstrSchoolCity, QString());
 }
 
 void tst_BackupRestoreScreen::refusals_data() {
