@@ -7,9 +7,9 @@
 // delete with a description of its answer and of what it left. The row runs four times:
 //   - on the school as it was, and on the school with the change committed first: the two answers
 //     differ for a row whose check the change decides (so the row tests something);
-//   - with the change held uncommitted by the other connection until this save waits for the lock:
-//     the answer must be the one the committed change calls for;
-//   - with the lock never given up: the save fails busy and the database is as it was.
+//   - with the lock never given up: the save fails busy and the database is as it was;
+//   - on that same database, with the change held uncommitted by the other connection until this save
+//     waits for the lock: the answer must be the one the committed change calls for.
 
 #include "allotment/rules/ClassTeacherRules.h"
 #include "allotment/rules/WorkAllotmentLists.h"
@@ -233,7 +233,7 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
                 if (r.code == 22)
                     r.divisions = 1;
             const structure::ClassSaveResult r = structure::saveClasses(db, m, true);
-            return QString::number(r.saved) + r.refusal.message + r.notices.join('/') + r.message +
+            return QString::number(r.saved) + r.refusal.text + r.notices.join('/') + r.message +
                    count(db, "ClassDivisionDetails WHERE ClassCode=22");
         });
     row(
@@ -480,7 +480,7 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             e.ticks =
                 shell::TickedNodes(shell::AdministratorNodes().begin(), shell::AdministratorNodes().end());
             const shell::LoginResult r = shell::SaveLogin(db, e);
-            return QString::number(r.done) + r.message + count(db, "UserPrivilegeMaster");
+            return QString::number(r.done) + r.message + r.refusal.text + count(db, "UserPrivilegeMaster");
         });
     row(
         "delete utility: a phase I period placed meanwhile",
@@ -522,45 +522,40 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock() {
     if (decides)
         QVERIFY2(before != after, qPrintable(before));
 
-    // The change is held by another workstation until this save waits for the lock.
-    {
-        testing::TestDatabase t;
-        fresh(t);
-        Database other;
-        other.open(t.path(), testing::kTestKey);
-        auto hold = std::make_unique<data::Transaction>(other);
-        change(other);
-        const int turnFd = ::open(QFile::encodeName(t.path() + QStringLiteral("-turn")).constData(), O_RDWR);
-        QVERIFY(turnFd >= 0);
-        std::thread committer([&] {
-            // Given up after a while, so that a save that never waits (a fault) still ends.
-            for (int i = 0; i < 3000 && !writerWaits(turnFd); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            hold->commit();
-            hold.reset();
-        });
-        const QString during = answerOf(t.db(), act);
-        committer.join();
-        ::close(turnFd);
-        QCOMPARE(during, after);
-    }
+    testing::TestDatabase t;
+    fresh(t);
+    const QString stored = snapshot(t.db());
+    Database other;
+    other.open(t.path(), testing::kTestKey);
 
-    // The lock is never given up: the save fails busy and leaves everything as it was.
+    // Another workstation holds the lock with the change and never gives it up: the save fails busy and
+    // leaves everything as it was.
     {
-        testing::TestDatabase t;
-        fresh(t);
-        const QString stored = snapshot(t.db());
-        Database other;
-        other.open(t.path(), testing::kTestKey);
-        {
-            data::Transaction hold(other);
-            change(other);
-            t.db().setBusyTimeout(50);
-            QCOMPARE(answerOf(t.db(), act), QStringLiteral("busy"));
-            t.db().setBusyTimeout(Database::kDefaultBusyTimeoutMs);
-        }
-        QCOMPARE(snapshot(t.db()), stored);
+        data::Transaction hold(other);
+        change(other);
+        t.db().setBusyTimeout(50);
+        const QString busy = answerOf(t.db(), act);
+        t.db().setBusyTimeout(Database::kDefaultBusyTimeoutMs);
+        QCOMPARE(busy, QStringLiteral("busy"));
     }
+    QCOMPARE(snapshot(t.db()), stored);
+
+    // It holds the change until this save waits for the lock: the save answers from the change.
+    auto hold = std::make_unique<data::Transaction>(other);
+    change(other);
+    const int turnFd = ::open(QFile::encodeName(t.path() + QStringLiteral("-turn")).constData(), O_RDWR);
+    QVERIFY(turnFd >= 0);
+    std::thread committer([&] {
+        // Given up after a while, so that a save that never waits (a fault) still ends.
+        for (int i = 0; i < 3000 && !writerWaits(turnFd); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        hold->commit();
+        hold.reset();
+    });
+    const QString during = answerOf(t.db(), act);
+    committer.join();
+    ::close(turnFd);
+    QCOMPARE(during, after);
 }
 
 QTEST_GUILESS_MAIN(tst_SavesInsideTransactions)
