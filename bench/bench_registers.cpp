@@ -1,5 +1,6 @@
 // How long the registers and lists take on a school of 60 class-divisions (20 classes of 3), 120 teachers
-// and a week of 6 days of 8 periods, allotted to 95% and with every period placed: reading each
+// and a week of 6 days of 8 periods, allotted to 95% and with every period placed (a class teacher for
+// each class-division, a third of the allotment in combined groups): reading each
 // register's grid from the database, and laying out every page of its printout (the preview's work),
 // or writing its workbook. Prints one line per register: the best and the median of several runs, in
 // milliseconds.
@@ -9,8 +10,11 @@
 #include "output/DesktopOpen.h"
 #include "output/EntryFormatSheet.h"
 #include "output/Export.h"
+#include "output/ListLayouts.h"
 #include "output/Report.h"
 #include "reports/rules/AllotmentRegisters.h"
+#include "reports/rules/Lists.h"
+#include "reports/rules/ReportLists.h"
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 
@@ -46,6 +50,27 @@ void placeEveryPeriod(data::Database& db) {
     t.commit();
 }
 
+// What the lists show beyond the allotment: a class teacher for every class-division, every teacher's
+// dates and address, and a third of the allotment rows in combined subject and combined teacher groups.
+void fillListDetails(data::Database& db) {
+    data::Transaction t(db);
+    db.execute(QStringLiteral("INSERT INTO StateMaster (StateCode, StateName) VALUES (900, 'Bench State')"));
+    db.execute(QStringLiteral(
+        "INSERT INTO CityMaster (CityCode, StateCode, CityName) VALUES (900, 900, 'Bench City')"));
+    for (int i = 0; i < kClasses * kDivisions; ++i)
+        db.execute(QStringLiteral("UPDATE TeacherMaster SET ClassCode = ?, DivisionCode = ?, SubjectCode = ?,"
+                                  " PeriodCode = ? WHERE TeacherCode = ?"),
+                   {i / kDivisions + 1, i % kDivisions + 1, i % kSubjects + 1, i % 2, i + 1});
+    db.execute(QStringLiteral("UPDATE TeacherMaster SET DOB = '1980-01-31', JoiningDate = '2005-06-01',"
+                              " Address1 = 'Street', Address2 = 'Area', CityCode = 900, Pincode = '400001'"
+                              " WHERE TeacherCode > 0"));
+    db.execute(
+        QStringLiteral("UPDATE WorkAllotmentEntry SET CPGroupNo = rowid % 40 + 1 WHERE rowid % 3 = 0"));
+    db.execute(
+        QStringLiteral("UPDATE WorkAllotmentEntry SET CTGroupNo = rowid % 40 + 1 WHERE rowid % 3 = 1"));
+    t.commit();
+}
+
 // One register: its grid read from the database, and its printout (rows read, every page laid out)
 // or its workbook written.
 struct Register {
@@ -68,6 +93,7 @@ int main(int argc, char** argv) {
         .allotRandomly(0.95, 1)
         .build();
     placeEveryPeriod(db);
+    fillListDetails(db);
     const int week = school.periodsPerWeek();
     QTemporaryDir out;
     output::setExportsFolder(out.path());
@@ -85,6 +111,10 @@ int main(int argc, char** argv) {
         for (const reports::Choice& d : c.divisions)
             divisions.push_back({c.code, d.code, c.name, d.name});
     const std::vector<reports::Choice> teachers = reports::teacherChoices(db);
+    std::vector<int> teacherCodes;
+    for (const reports::Choice& c : teachers)
+        teacherCodes.push_back(c.code);
+    using reports::GroupKind;
 
     const std::vector<Register> all = {
         {"non tallied classes",
@@ -111,6 +141,55 @@ int main(int argc, char** argv) {
                                             QStringLiteral("User"), QDateTime::currentDateTime(),
                                             QStringLiteral("Work Allotment Entry Format"), QString());
          }},
+        {"subject list", [&] { return reports::subjectListGrid(reports::subjectList(db)).rowCount(); },
+         [&] { layOut(output::drSubjectList(reports::subjectList(db))); }},
+        {"teachers list", [&] { return reports::teacherListGrid(reports::teacherList(db)).rowCount(); },
+         [&] { layOut(output::drTeachersList(reports::teacherList(db))); }},
+        {"class teachers list",
+         [&] { return reports::classTeacherGrid(reports::classTeacherRows(db)).rowCount(); },
+         [&] { layOut(output::drClassTeacherList(reports::classTeacherRows(db))); }},
+        // No grid: the rows Print reads stand in its place.
+        {"teacher details, date of birth",
+         [&] { return int(reports::teacherDateRows(db, teacherCodes, reports::TeacherDate::Birth).size()); },
+         [&] {
+             output::Report r = output::drTeachersDetails(
+                 reports::teacherDateRows(db, teacherCodes, reports::TeacherDate::Birth));
+             r.control(QStringLiteral("Section2"), QStringLiteral("Label3")).text = QStringLiteral("DOB");
+             r.control(QStringLiteral("Section1"), QStringLiteral("Text3")).text = QStringLiteral("DOB");
+             layOut(r);
+         }},
+        {"teacher details, addresses",
+         [&] { return int(reports::teacherAddressRows(db, teacherCodes).size()); },
+         [&] { layOut(output::drTeachersAddress(reports::teacherAddressRows(db, teacherCodes))); }},
+        {"conditional periods, subjects",
+         [&] {
+             return reports::conditionalPeriodGrid(reports::conditionalPeriodRows(db, GroupKind::CP),
+                                                   GroupKind::CP)
+                 .rowCount();
+         },
+         [&] {
+             layOut(output::drConditionalPeriodDisplay(reports::conditionalPeriodRows(db, GroupKind::CP),
+                                                       reports::groupColumn(GroupKind::CP)));
+         }},
+        {"conditional periods, teachers",
+         [&] {
+             return reports::conditionalPeriodGrid(reports::conditionalPeriodRows(db, GroupKind::CT),
+                                                   GroupKind::CT)
+                 .rowCount();
+         },
+         [&] {
+             layOut(output::drConditionalPeriodDisplay(reports::conditionalPeriodRows(db, GroupKind::CT),
+                                                       reports::groupColumn(GroupKind::CT)));
+         }},
+        {"working hours, all teachers",
+         [&] { return reports::workingHourGrid(reports::workingHourRows(db)).rowCount(); },
+         [&] { layOut(output::drTeacherwiseWorkingHours(reports::workingHourRows(db))); }},
+        {"free teachers",
+         [&] { return reports::freeTeacherGrid(reports::freeTeacherRows(db, 1, 1)).rowCount(); },
+         [&] { layOut(output::drFreePeriodTeacherList(reports::freeTeacherRows(db, 1, 1))); }},
+        {"free teachers, with a subject",
+         [&] { return reports::freeTeacherGrid(reports::freeTeacherRows(db, 1, 1, 1)).rowCount(); },
+         [&] { layOut(output::drFreePeriodTeacherList(reports::freeTeacherRows(db, 1, 1, 1))); }},
     };
     std::printf("%d class-divisions, %d teachers, %d x %d week, every period placed; %d runs each\n",
                 kClasses * kDivisions, kTeachers, kDays, kPeriods, kRuns);

@@ -17,6 +17,11 @@
 #include "masters/screens/MasterScreen.h"
 #include "placement/screens/frmManualPeriodsEntry.h"
 #include "reports/screens/MasterLists.h"
+#include "reports/screens/frmrptClassTeachersList.h"
+#include "reports/screens/frmrptConditionalPeriodsDisplay.h"
+#include "reports/screens/frmrptFreePeriodTeacherList.h"
+#include "reports/screens/frmrptTeachersDetails.h"
+#include "reports/screens/frmrptTeacherwiseWorkingHours.h"
 #include "reports/screens/frmrptWorkAllotmentEntryFormat.h"
 #include "reports/screens/frmrptWorkAllotmentNonTalliedclasses.h"
 #include "reports/screens/frmrptWorkAllottmentDetails.h"
@@ -80,6 +85,11 @@ void RegisterScreens() {
         {QStringLiteral("frmrptWorkAllotmentEntryFormat"), &make<reports::frmrptWorkAllotmentEntryFormat>},
         {QStringLiteral("frmrptSubjectList"), &make<reports::frmrptSubjectList>},
         {QStringLiteral("frmrptTeachersList"), &make<reports::frmrptTeachersList>},
+        {QStringLiteral("frmrptClassTeachersList"), &make<reports::frmrptClassTeachersList>},
+        {QStringLiteral("frmrptTeachersDetails"), &make<reports::frmrptTeachersDetails>},
+        {QStringLiteral("frmrptConditionalPeriodsDisplay"), &make<reports::frmrptConditionalPeriodsDisplay>},
+        {QStringLiteral("frmrptTeacherwiseWorkingHours"), &make<reports::frmrptTeacherwiseWorkingHours>},
+        {QStringLiteral("frmrptFreePeriodTeacherList"), &make<reports::frmrptFreePeriodTeacherList>},
         {QStringLiteral("frmSubstituteAllotment"), &make<substitution::frmSubstituteAllotment>},
         {QStringLiteral("frmrptLeaveList"), &make<substitution::frmrptLeaveList>},
         {QStringLiteral("frmrptSubstituteList"), &make<substitution::frmrptSubstituteList>},

@@ -18,7 +18,7 @@ Each user sees only the menus his or her privileges allow (Utilities, User Privi
 - Close ends the program after the question "Do You Want To Close ''Plenor-VaviDizer'' ?".
 
 Keys on every screen
-Enter moves to the next box, Esc works as the Exit button, F1 opens the help of the screen. A screen closes only through its Exit button. Codes and names that are in use elsewhere cannot be deleted: the program says "This Data Is Already Used By Other Screen(s)."
+Enter moves to the next box, Esc works as the Exit button, F1 opens the help of the screen. Alt with an underlined letter presses that button or opens that menu; Alt alone, then the arrow keys and Enter, reach every menu item. Space presses the button that has the focus, and in a list or grid whose rows are chosen it chooses the row under the cursor. A screen closes only through its Exit button. Codes and names that are in use elsewhere cannot be deleted: the program says "This Data Is Already Used By Other Screen(s)."
 
 This help
 The tree on the left lists every screen under its menu group; double-click a title, or select it and press Enter, to read its text. Exit (or Esc) closes the help.', 'Getting Started');
@@ -203,7 +203,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (9
 The grid shows one block per teacher: a row with the teacher''s name and "Periods/Week" (his or her periods against the periods of the school week), then empty rows under the columns Class, Division, Subject, No Of Periods, Combined Subject, Combined Class, Combined Teacher and Class Teacher.
 
 - Print With Demo Teacher Details: when ticked (as it is when the screen opens), a sample block for "Sample Teacher I" comes first, filled in to show how the rows are meant to be filled.
-- Export writes the sheet to a new spreadsheet workbook in the folder "VaviDizer Exports" of your documents folder and opens it (where no program opens it, a message says where it is saved), so that you can print it or keep it.
+- Export writes the sheet to a new spreadsheet workbook in the folder "VaviDizer Exports" of your documents folder (or in "Exports" beside the program where there is no documents folder) and opens it (where no program opens it, a message says where it is saved), so that you can print it or keep it.
 - Cancel sets the screen back to its start; Exit (or Esc) closes it.
 
 The screen only reads the teachers and the school''s week; it writes nothing.
@@ -279,7 +279,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 How to build a group
 - New, then choose the main allotment by Class, Division and Subject: the screen shows its Teacher and No. Of Periods. When the selection already has a combined class group, the program offers to show it.
-- Below, choose each further class-division that joins those periods (Class, then Division) and press the Add button beside them (the arrow): it becomes a row of the grid. Click a row of the grid, and answer the question, to take it out again.
+- Below, choose each further class-division that joins those periods (Class, then Division) and press the Add button beside them (the arrow): it becomes a row of the grid. To take a row out again, click it (or move to it with the arrow keys and press Space) and answer the question.
 - Save gives the main allotment a group number and adds one row for each listed class-division. Those added rows do not count against the teacher''s periods, but they count for the class-divisions.
 
 Refused
@@ -300,7 +300,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 How to build a group
 - New, then choose the main allotment by Class, Division and Subject: the screen shows its Teacher and No. Of Periods. When the selection already has a combined teacher group, the program offers to show it.
-- Below, choose each further Teacher and Subject taught in that class-division in the same periods and press the Add button beside them (the arrow): the pair becomes a row of the grid. Click a row of the grid, and answer the question, to take it out again.
+- Below, choose each further Teacher and Subject taught in that class-division in the same periods and press the Add button beside them (the arrow): the pair becomes a row of the grid. To take a row out again, click it (or move to it with the arrow keys and press Space) and answer the question.
 - Save gives the main allotment a group number and adds one row per pair, with the same periods per week; these rows count against each added teacher''s working periods.
 
 Refused
@@ -421,7 +421,7 @@ Keys: Enter moves to the next box, Esc works as the Exit button and F1 opens thi
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (21, 'Teacher Time Table', 'Teacher Time Table shows the week of one teacher: one row per working day, one column per period.
 
 - Teacher Name: choose the teacher; the grid fills at once. A filled cell shows the class and division and the short name of the subject taught then; an empty cell is a free period.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder, or in "Exports" beside the program where there is no documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period.
 - Cancel empties the choice and the grid; Exit (or Esc) closes the screen.
 
 The periods come from the time table as the generation phases and the Manual Periods Entry placed them. The screen writes nothing.
@@ -431,7 +431,7 @@ F1 opens this help.', 'Reports');
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (22, 'Class Time Table', 'Class Time Table shows the week of one class-division: one row per working day, one column per period.
 
 - Class Name, then Division Name: the grid fills when the division is chosen. A filled cell shows the short name of the subject placed then (Subject Master, Short Name).
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder, or in "Exports" beside the program where there is no documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period.
 - Cancel empties the choices and the grid; Exit (or Esc) closes the screen.
 
 A shorter last working day shows only its own periods. The screen writes nothing.
@@ -441,7 +441,7 @@ F1 opens this help.', 'Reports');
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (23, 'Class Teacher Time Table', 'Class Teacher Time Table (menu "Class - Teacher Time Table") shows the week of one class-division with its teachers: one row per working day, one column per period.
 
 - Class Name, then Division Name: the grid fills when the division is chosen. A filled cell shows the subject''s short name and the teacher''s short name.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder, or in "Exports" beside the program where there is no documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period.
 - Cancel empties the choices and the grid; Exit (or Esc) closes the screen.
 
 It is the view to hand to a class teacher or to put up in the classroom. The screen writes nothing.
@@ -452,7 +452,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (2
 
 - Sort By: choose TeacherName or SeniorityNo; the grid fills in that order.
 - A filled cell shows the class and division that the teacher teaches then.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period. The workbook keeps the days as merged headings over their periods.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder, or in "Exports" beside the program where there is no documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid shows at least one placed period. The workbook keeps the days as merged headings over their periods.
 - Cancel empties the grid; Exit (or Esc) closes the screen.
 
 F1 opens this help.', 'Reports');
@@ -460,7 +460,7 @@ F1 opens this help.', 'Reports');
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (25, 'All Classes Time Table', 'All Classes Time Table (menu "All Class Time Table") shows the whole week of every class-division in one grid: one row per class-division, one column per working day and period.
 
 - View fills the grid. A filled cell shows the short name of the subject placed then.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once View has filled the grid. The workbook keeps the days as merged headings over their periods.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder, or in "Exports" beside the program where there is no documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once View has filled the grid. The workbook keeps the days as merged headings over their periods.
 - Cancel empties the grid; Exit (or Esc) closes the screen.
 
 F1 opens this help.', 'Reports');
@@ -469,7 +469,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (2
 
 - Sort By: choose TeacherName or SeniorityNo; the grid fills in that order.
 - A cell with "*" is a free period (the legend " * - Free Periods" below the grid); an empty cell means the teacher teaches then.
-- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid lists at least one teacher.
+- Export writes the grid to a new spreadsheet workbook (in the folder "VaviDizer Exports" of your documents folder, or in "Exports" beside the program where there is no documents folder) and opens it, or, where no program opens it, says where it is saved; it is enabled once the grid lists at least one teacher.
 - Cancel empties the grid; Exit (or Esc) closes the screen.
 
 Useful when looking for a substitute or a free teacher for an extra lesson (see also Free Period Teacher List).

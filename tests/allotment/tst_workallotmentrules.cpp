@@ -335,8 +335,10 @@ void tst_WorkAllotmentRules::deleteRefusals() {
         addGrouped(db(), Anna, ClassII, 1, Maths, 3, 0, 8, 0, QStringLiteral("Y"), QString(""));
     const QStringList before = allotmentTable(db());
     const Lines grid{line(1, 1, 1, 4), line(1, 2, 2, 4)};
-    QVERIFY(deleteRefusal(db(), Anna, grid).startsWith(start));
-    QVERIFY(deleteWorkAllotment(db(), Anna, grid).startsWith(start));
+    const auto refusal = deleteRefusal(db(), Anna, grid);
+    QVERIFY(refusal && refusal->text.startsWith(start));
+    const auto deletion = deleteWorkAllotment(db(), Anna, grid);
+    QVERIFY(deletion.isRefused() && deletion.refusal.text.startsWith(start));
     QCOMPARE(allotmentTable(db()), before);
 }
 
@@ -347,7 +349,7 @@ void tst_WorkAllotmentRules::deleteLeavesGroupedAndSystemRowsAlone() {
     addGrouped(db(), Anna, ClassII, 1, Maths, 3, 0, 0, 0, QStringLiteral("Y"), QString(""));
     addGrouped(db(), Anna, ClassII, 2, Maths, 3, 0, 0, 0, QString(""), QStringLiteral("Y"));
     m_t->addAllotment(Bala, ClassI, 1, Science, 6);
-    QCOMPARE(deleteWorkAllotment(db(), Anna, {line(1, 1, 1, 4), line(1, 2, 2, 4)}), QString());
+    QVERIFY(deleteWorkAllotment(db(), Anna, {line(1, 1, 1, 4), line(1, 2, 2, 4)}).deleted());
     QCOMPARE(allotmentTable(db()),
              QStringList({"1:2/1/1=3 [0,0,0] Y,", "1:2/2/1=3 [0,0,0] ,Y", "2:1/1/3=6 [0,0,0] null,null"}));
 }

@@ -451,6 +451,14 @@ void tst_CombinedEntryScreens::removeRules() {
     w.clickRow(0);
     QCOMPARE(script.texts(), QStringList(2, texts::removeQuestion(k)));
     QCOMPARE(w.rows(), (QStringList{secondRow(k).name1, ""}));
+    // Space on a row does what a click does, so that a group can be changed without the mouse.
+    w.addRow(firstRow(k));
+    w.grid()->setFocus();
+    w.grid()->setCurrentCell(1, 0);
+    script.answer(Answer::Yes);
+    QTest::keyClick(w.grid(), Qt::Key_Space);
+    QCOMPARE(script.texts(), QStringList(3, texts::removeQuestion(k)));
+    QCOMPARE(w.rows(), (QStringList{secondRow(k).name1, ""}));
 
     // A row with a placed period beside the main allotment: the lock, and the screen resets.
     place(t.db(), systemRowOf(k, A, secondRow(k)));
@@ -718,7 +726,7 @@ void tst_CombinedEntryScreens::oneTeacherTwiceRefusedInEitherOrder() {
     QCOMPARE(w.rows(), QStringList{""});
 
     // The combined teacher group first: the combined subject save refuses.
-    QVERIFY(deleteSubjectGroup(db, 1).deleted);
+    QVERIFY(deleteSubjectGroup(db, 1).deleted());
     script.clear();
     w.click("cmdCancel");
     w.click("cmdNew");
@@ -729,7 +737,7 @@ void tst_CombinedEntryScreens::oneTeacherTwiceRefusedInEitherOrder() {
     QCOMPARE(script.texts(), QStringList{texts::kSaved});
     const SaveResult r = saveSubjectGroup(db, {false, 0, 1, 1, {A, B}});
     QVERIFY(!r.saved);
-    QVERIFY(r.message.startsWith("The Teacher Teacher 2 Would Teach Twice At Once In This Group"));
+    QVERIFY(r.refusal.text.startsWith("The Teacher Teacher 2 Would Teach Twice At Once In This Group"));
 }
 
 // ---- a main row that came to head another group meanwhile
@@ -780,7 +788,7 @@ void tst_CombinedEntryScreens::saveRacingADeleteFromAnotherConnection() {
     {
         data::Database other;
         other.open(t.path(), testing::kTestKey);
-        QVERIFY(deleteMainGroup(other, k, 1).deleted);
+        QVERIFY(deleteMainGroup(other, k, 1).deleted());
     }
     const QString before = snapshot(db);
     script.ok();

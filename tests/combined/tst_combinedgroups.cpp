@@ -156,7 +156,7 @@ void tst_CombinedGroups::subjectSaveRefusals() {
 
     const SaveResult r = saveSubjectGroup(t.db(), save);
     QVERIFY(!r.saved);
-    QCOMPARE(r.message, message);
+    QCOMPARE(r.refusal.text, message);
     QCOMPARE(r.resetScreen, reset);
     QCOMPARE(snapshot(t.db()), before);
     QVERIFY(!t.db().inTransaction());
@@ -191,7 +191,7 @@ void tst_CombinedGroups::subjectGroupLifecycle() {
 
     // Placed periods do not stop the dissolving; they stay.
     place(db, A);
-    QCOMPARE(deleteSubjectGroup(db, 1).message, texts::kDeleted);
+    QVERIFY(deleteSubjectGroup(db, 1).deleted());
     QVERIFY(rowsOfGroup(db, Kind::Subject, 1).empty());
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM VaviDizer")).toInt(), 1);
 
@@ -265,7 +265,7 @@ void tst_CombinedGroups::mainSaveRefusals() {
 
     const SaveResult r = saveMainGroup(t.db(), save);
     QVERIFY(!r.saved);
-    QCOMPARE(r.message, message);
+    QCOMPARE(r.refusal.text, message);
     QCOMPARE(r.resetScreen, reset);
     QCOMPARE(r.clearAdded, clearAdded);
     QCOMPARE(snapshot(t.db()), before);
@@ -329,7 +329,7 @@ void tst_CombinedGroups::mainGroupEditMovesTheMainRow() {
     edit.editing = true;
     edit.number = 1;
     const SaveResult r = saveMainGroup(db, edit);
-    QVERIFY2(r.saved, qPrintable(r.message));
+    QVERIFY2(r.saved, qPrintable(r.refusal.text));
     QCOMPARE(r.message, texts::kUpdated);
     QCOMPARE(column(db, A, "CTGroupNo").toInt(), 0);
     QCOMPARE(column(db, A, "CT").toString(), QString());
@@ -351,9 +351,8 @@ void tst_CombinedGroups::mainGroupDeleteAndNumbering() {
         1);
     QCOMPARE(int(rowsOfGroup(db, Kind::Class, 1).size()), 3);
 
-    const DeleteResult d = deleteMainGroup(db, Kind::Class, 1);
-    QVERIFY(d.deleted);
-    QCOMPARE(d.message, texts::kDeleted);
+    const auto d = deleteMainGroup(db, Kind::Class, 1);
+    QVERIFY(d.deleted());
     QVERIFY(rowsOfGroup(db, Kind::Class, 1).empty());
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkAllotmentEntry")).toInt(), 5);
     QCOMPARE(column(db, A, "CC").toString(), QString());
@@ -389,7 +388,7 @@ void tst_CombinedGroups::wholeGroupLockedByAnyPlacedPeriod() {
     if (k == Kind::Subject) {
         // The edit lists only A and C: B, which is placed, is still a member of the stored group.
         const SaveResult r = saveSubjectGroup(db, {true, 1, 0, 0, {A, C}});
-        QCOMPARE(r.message, texts::kGroupPlaced);
+        QCOMPARE(r.refusal.text, texts::kGroupPlaced);
         QVERIFY(r.resetScreen);
     } else {
         MainGroupSave edit = newMainGroup(k, A, {k == Kind::Teacher ? pair(4, 3) : classDivision(3, 2)});
@@ -398,14 +397,14 @@ void tst_CombinedGroups::wholeGroupLockedByAnyPlacedPeriod() {
         const SaveResult r = saveMainGroup(db, edit);
         QVERIFY(!r.saved);
         if (placed == A)
-            QCOMPARE(r.message,
+            QCOMPARE(r.refusal.text,
                      QStringLiteral(
                          "Time Table Entry Already Exists For The Main Class-Division-Subject-Teacher"));
         else
-            QCOMPARE(r.message, texts::kGroupPlaced);
-        const DeleteResult d = deleteMainGroup(db, k, 1);
-        QVERIFY(!d.deleted);
-        QVERIFY(d.message.startsWith(
+            QCOMPARE(r.refusal.text, texts::kGroupPlaced);
+        const auto d = deleteMainGroup(db, k, 1);
+        QVERIFY(!d.deleted());
+        QVERIFY(d.refusal.text.startsWith(
             QStringLiteral("Already Time Table Entry Exists For This Group\r\nSo You Cannot Delete")));
     }
     QCOMPARE(snapshot(db), before);
@@ -461,7 +460,7 @@ void tst_CombinedGroups::oneTeacherTwiceRefusedInEitherOrder() {
         QCOMPARE(snapshot(db), before);
     }
     QVERIFY(!second.saved);
-    QVERIFY2(second.message.startsWith(refusal), qPrintable(second.message));
+    QVERIFY2(second.refusal.text.startsWith(refusal), qPrintable(second.refusal.text));
 }
 
 void tst_CombinedGroups::takingOverAMainRowRefused_data() {
@@ -491,7 +490,7 @@ void tst_CombinedGroups::takingOverAMainRowRefused() {
     save.number = editingOtherGroup ? 2 : 0;
     const SaveResult r = saveMainGroup(db, save);
     QVERIFY(!r.saved);
-    QCOMPARE(r.message, texts::alreadyExistsForSelection(k));
+    QCOMPARE(r.refusal.text, texts::alreadyExistsForSelection(k));
     QCOMPARE(snapshot(db), before);
 }
 
@@ -506,13 +505,13 @@ void tst_CombinedGroups::editOfAGroupDeletedMeanwhileRefused() {
     const QString before = snapshot(db);
 
     SaveResult r = saveSubjectGroup(db, {true, 1, 0, 0, {A, B}});
-    QCOMPARE(r.message, texts::kMasterDeleted);
+    QCOMPARE(r.refusal.text, texts::kMasterDeleted);
     QVERIFY(r.resetScreen);
     MainGroupSave edit = newMainGroup(Kind::Class, A, {classDivision(2, 2)});
     edit.editing = true;
     edit.number = 1;
     r = saveMainGroup(db, edit);
-    QCOMPARE(r.message, texts::kMasterDeleted);
+    QCOMPARE(r.refusal.text, texts::kMasterDeleted);
     QVERIFY(r.resetScreen);
     QCOMPARE(snapshot(db), before);
 }

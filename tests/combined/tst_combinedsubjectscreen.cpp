@@ -655,7 +655,7 @@ void tst_CombinedSubjectScreen::saveRacingADeleteFromAnotherConnection() {
         // Another workstation deletes the group while it is being edited here.
         data::Database other;
         other.open(m_t->path(), testing::kTestKey);
-        QCOMPARE(deleteSubjectGroup(other, n).deleted, true);
+        QVERIFY(deleteSubjectGroup(other, n).deleted());
     }
     script.ok();
     w.click("cmdSave");

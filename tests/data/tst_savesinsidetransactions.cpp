@@ -161,7 +161,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         [](Database& db) {
             const masters::SaveResult r =
                 masters::saveMaster(db, masters::subjectMaster(), false, 0, {0, {"Art", "AR"}, 0});
-            return QString::number(r.saved) + r.message + count(db, "SubjectMaster WHERE SubjectName='Art'");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "SubjectMaster WHERE SubjectName='Art'");
         });
     row(
         "master delete: the row used meanwhile", none,
@@ -192,7 +193,7 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             e.shortName = QStringLiteral("NEW");
             e.periods = 10;
             const structure::TeacherSaveResult r = structure::saveTeacher(db, false, 0, {}, e, 28, kMonday);
-            return QString::number(r.saved) + r.message +
+            return QString::number(r.saved) + r.message + r.refusal.text +
                    count(db, "TeacherMaster WHERE TeacherShortName='NEW'");
         });
     row(
@@ -206,7 +207,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             e.periods = 14;
             const structure::TeacherSaveResult r =
                 structure::saveTeacher(db, true, 11, e.name, e, 28, kMonday);
-            return QString::number(r.saved) + r.message + count(db, "TeacherMaster WHERE NoOfPeriods=14");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "TeacherMaster WHERE NoOfPeriods=14");
         });
     row(
         "teacher delete: an allotment made meanwhile", none,
@@ -214,9 +216,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             testing::rows::insertAllotment(db, {13, 21, 2, 33, 2});
         },
         [](Database& db) {
-            const structure::TeacherDeletion d =
-                structure::deleteTeacher(db, 13, QStringLiteral("Teacher 13"));
-            return QString::number(d.deleted) + d.refusal.value_or(QString()) +
+            const auto d = structure::deleteTeacher(db, 13, QStringLiteral("Teacher 13"));
+            return QString::number(int(d.outcome)) + d.refusal.text +
                    count(db, "TeacherMaster WHERE TeacherCode=13");
         });
     row(
@@ -301,8 +302,9 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             std::vector<allotment::AllotmentLine> lines;
             for (const allotment::SavedAllotment& a : allotment::teacherAllotments(db, 11))
                 lines.push_back(a.line);
-            const QString refusal = allotment::deleteWorkAllotment(db, 11, lines);
-            return refusal + count(db, "WorkAllotmentEntry WHERE TeacherCode=11");
+            const auto d = allotment::deleteWorkAllotment(db, 11, lines);
+            return QString::number(int(d.outcome)) + d.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE TeacherCode=11");
         });
     row(
         "class teacher save: the class-division given one meanwhile", none,
@@ -312,7 +314,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         },
         [](Database& db) {
             const auto r = allotment::saveClassTeacher(db, {21, 1, 11, 31, 0}, false);
-            return QString::number(int(r)) + count(db, "TeacherMaster WHERE ClassCode=21");
+            return QString::number(int(r.outcome)) + r.refusal.text +
+                   count(db, "TeacherMaster WHERE ClassCode=21");
         });
     row(
         "class teacher delete: the teacher deleted meanwhile",
@@ -330,7 +333,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         [](Database& db) {
             const combined::SaveResult r =
                 combined::saveSubjectGroup(db, {false, 0, 21, 1, {{11, 21, 1, 31}, {12, 22, 1, 31}}});
-            return QString::number(r.saved) + r.message + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
         });
     row(
         "combined teacher save: the main row placed meanwhile", none,
@@ -342,7 +346,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             s.periods = 6;
             s.added = {{13, 33, 0, 0}};
             const combined::SaveResult r = combined::saveMainGroup(db, s);
-            return QString::number(r.saved) + r.message + count(db, "WorkAllotmentEntry WHERE CTGroupNo>0");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CTGroupNo>0");
         });
     const Step classGroup = [](Database& db) {
         combined::MainGroupSave s;
@@ -356,8 +361,9 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         "combined class delete: a system row placed meanwhile", classGroup,
         [](Database& db) { place(db, 11, 21, 2, 31, 1, 1); },
         [](Database& db) {
-            const combined::DeleteResult r = combined::deleteMainGroup(db, combined::Kind::Class, 1);
-            return QString::number(r.deleted) + r.message + count(db, "WorkAllotmentEntry WHERE CCGroupNo>0");
+            const auto r = combined::deleteMainGroup(db, combined::Kind::Class, 1);
+            return QString::number(int(r.outcome)) + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CCGroupNo>0");
         });
     row(
         "combined subject delete: a member joined meanwhile",
@@ -369,8 +375,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             db.execute("UPDATE WorkAllotmentEntry SET CPGroupNo=1, CP='CP' WHERE TeacherCode=12");
         },
         [](Database& db) {
-            const combined::DeleteResult r = combined::deleteSubjectGroup(db, 1);
-            return QString::number(r.deleted) + r.message + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
+            const auto r = combined::deleteSubjectGroup(db, 1);
+            return QString::number(int(r.outcome)) + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
         },
         false);
 

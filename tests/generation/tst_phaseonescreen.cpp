@@ -120,6 +120,8 @@ private Q_SLOTS:
     void teacherCapacity_data();
     void teacherCapacity();
     void subjectCapacityListsEveryTeacher();
+    void placedPeriodRefusesTheMark_data();
+    void placedPeriodRefusesTheMark();
     void validityColours_data();
     void validityColours();
     void saveThenLoadReproducesTheGrids();
@@ -240,6 +242,8 @@ void tst_PhaseOneScreen::teacherCapacity_data() {
         << QList<int>{6, 8, 4} << 39 << QList<int>{3, 6} << QList<int>{38, 0} << "1|0";
     QTest::newRow("44 week: a mark in the short day counts there")
         << QList<int>{6, 8, 4} << 30 << QList<int>{3} << QList<int>{0} << "1|1";
+    QTest::newRow("44 week: the short day's last period counts there")
+        << QList<int>{6, 8, 4} << 30 << QList<int>{4, 5} << QList<int>{0, 0} << "2|1";
 }
 
 void tst_PhaseOneScreen::teacherCapacity() {
@@ -311,6 +315,61 @@ void tst_PhaseOneScreen::subjectCapacityListsEveryTeacher() {
     s.putName(s.subjects(), "cboSubject", 0, "Subject 2");
     QCOMPARE(s.contents(s.c<QTableWidget>("msgSubjectTeacherCheck")),
              (QStringList{"Subject 2|Teacher 3|4", "||"}));
+}
+
+void tst_PhaseOneScreen::placedPeriodRefusesTheMark_data() {
+    QTest::addColumn<bool>("teacher");   // a teacher's row, else a subject's
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refusal");   // empty: the mark is taken
+    // Teacher 2 is placed with Subject 1 in period 4 (by hand), Teacher 3 with Subject 3 (by phase I);
+    // Teacher 3 could not take a mark anyway, his load leaving no period free.
+    const QString teacher =
+        "Already A Period Is Alloted For Teacher %1 In 'Manual Period Entry'. Hence "
+        "He/She Cannot Be Free In This Period. If You Want To Make This Period Free Make "
+        "Modifications In 'Manual Period Entry' Screen For This Teacher And Make An Entry "
+        "Here.";
+    const QString subject =
+        "Already A Period Is Alloted For Subject %1 In 'Manual Period Entry'.\rHence %1 "
+        "Cannot Be Free In This Period.\rIf You Want To Make This Period Free Make "
+        "Modifications In 'Manual Period Entry' Screen For this Subject And Make An Entry "
+        "Here.";
+    QTest::newRow("teacher placed by hand") << true << "Teacher 2" << teacher.arg("Teacher 2");
+    QTest::newRow("teacher placed by phase I, before his load")
+        << true << "Teacher 3" << teacher.arg("Teacher 3");
+    QTest::newRow("teacher of the placed subject's code") << true << "Teacher 1"
+                                                          << "";
+    QTest::newRow("subject placed") << false << "Subject 1" << subject.arg("Subject 1");
+    QTest::newRow("subject of the placed teacher's code") << false << "Subject 2"
+                                                          << "";
+}
+
+// A period already placed for the teacher or subject cannot be kept free; the grid says why.
+void tst_PhaseOneScreen::placedPeriodRefusesTheMark() {
+    QFETCH(bool, teacher);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    testing::TestDatabase t;
+    school(t, 5, 8, 8, {30, 30, 40}, 3, 3);
+    t.addAllotment(2, 3, 1, 1, 4);
+    t.addAllotment(3, 2, 1, 3, 4);
+    gcnnVaviDizer.execute("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
+                          "TeacherCode, Manual, Spare, CC, CT) VALUES (3, 1, 2, 4, 1, 2, 'M', '', '', ''), "
+                          "(2, 1, 3, 4, 3, 3, '1', '', '', '')");
+    Screen s;
+    s.click("cmdNew");
+    s.pickUniform("NO");
+    QTableWidget* grid = teacher ? s.teachers() : s.subjects();
+    s.putName(grid, teacher ? "cboTeacher" : "cboSubject", 0, name);
+    Messages::Script script;
+    if (!refusal.isEmpty())
+        script.ok();
+    s.mark(grid, 0, 4);
+    QCOMPARE(script.shown.size(), refusal.isEmpty() ? 0 : 1);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(script.last(), refusal);
+        QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
+    }
+    QCOMPARE(s.cell(grid, 0, 4), refusal.isEmpty() ? QString("No") : QString());
 }
 
 void tst_PhaseOneScreen::validityColours_data() {
@@ -1037,7 +1096,7 @@ void tst_PhaseOneScreen::subjectRefusedAPeriodTheListReserves() {
                           "PeriodCode = 2 WHERE TeacherCode = 1");
     const combined::SaveResult group = combined::saveMainGroup(
         gcnnVaviDizer, {combined::Kind::Teacher, false, 0, {1, 1, 1, 1}, 5, {{2, 3, 0, 0}}});
-    QVERIFY2(group.saved, qPrintable(group.message));
+    QVERIFY2(group.saved, qPrintable(group.refusal.text));
     generation::PhaseOneSettings settings;
     settings.uniformPeriod = "YES";
     generation::saveSettings(gcnnVaviDizer, settings, generation::periodNames(gcnnVaviDizer), {5, 8, 8});

@@ -104,6 +104,12 @@ void tst_PhaseOneSettings::teacherCapacity_data() {
     QTest::newRow("44: 40 refused in period 6") << 6 << 8 << 4 << 40 << std::vector<int>{} << 6 << 39;
     QTest::newRow("44: a marked short-day period counts")
         << 6 << 8 << 4 << 34 << std::vector<int>{1} << 6 << 33;
+    QTest::newRow("44: the short day's last period takes 6")
+        << 6 << 8 << 4 << 39 << std::vector<int>{} << 4 << 38;
+    QTest::newRow("44: the short day's last period marked counts")
+        << 6 << 8 << 4 << 34 << std::vector<int>{4} << 6 << 33;
+    QTest::newRow("44: the first period after the short day takes 5")
+        << 6 << 8 << 4 << 39 << std::vector<int>{} << 5 << -1;
 }
 
 void tst_PhaseOneSettings::teacherCapacity() {

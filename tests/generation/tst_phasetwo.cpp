@@ -44,6 +44,8 @@ private Q_SLOTS:
     void checkedOnSyntheticSchools_data();
     void checkedOnSyntheticSchools();
     void sameDatabaseSameTimeTable();
+    void overAllottedTeacherEndsBounded_data();
+    void overAllottedTeacherEndsBounded();
 };
 
 namespace {
@@ -615,6 +617,66 @@ void tst_PhaseTwo::sameDatabaseSameTimeTable() {
     }
     QVERIFY(!runs[0].isEmpty());
     QCOMPARE(runs[0], runs[1]);
+}
+
+void tst_PhaseTwo::overAllottedTeacherEndsBounded_data() {
+    QTest::addColumn<bool>("classesFull");   // every slot of both classes taken by hand already
+    QTest::newRow("teacher over the week") << false;
+    QTest::newRow("nothing fits at all") << true;
+}
+
+// A teacher allotted more periods than the week has (30 in each of two classes of a 6 x 8 week): Process
+// and every Fix end after no more draws than the row placement's bounds allow, what stands is sound,
+// and what is not placed is reported pending.
+void tst_PhaseTwo::overAllottedTeacherEndsBounded() {
+    QFETCH(bool, classesFull);
+    constexpr int days = 6, perDay = 8, perRow = 30;
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    school(db, days, perDay, perDay, 4, 2, 3, 2);
+    t.addAllotment(1, 1, 1, 1, perRow);
+    t.addAllotment(1, 2, 1, 2, perRow);
+    db.execute("UPDATE TeacherMaster SET NoOfPeriods = ? WHERE TeacherCode = 1", {2 * perRow});
+    if (classesFull) {
+        // Class c is taught by teacher c + 1 all week, by hand.
+        for (int c = 1; c <= 2; ++c) {
+            t.addAllotment(c + 1, c, 1, 2, days * perDay);
+            for (int d = 1; d <= days; ++d)
+                for (int p = 1; p <= perDay; ++p)
+                    placeRow(db, "M", c, d, p, 2, c + 1);
+        }
+    }
+    QCOMPARE(buildFreePeriodDetails(db, days * perDay, days), QString());
+    testing::TimeTableChecker checker(db);
+    checker.snapshot();
+
+    // Each row: its day-by-day tries, then at most (n + 1) x (10 x periods x days + 1) attempts of two
+    // draws; the fill draws nothing.
+    const int rowBound = days * 3 * perDay + 2 * (perRow + 1) * (10 * perDay * days + 1);
+    auto sequence = std::make_shared<modVaviDizer::RandomSequence>();
+    int draws = 0;
+    const Draw draw = [&](int m) {
+        ++draws;
+        return sequence->draw(m);
+    };
+    PhaseTwoResult result = runPhaseTwo(db, nullptr, draw);
+    QVERIFY(draws <= 2 * rowBound);
+    if (classesFull)   // no slot anywhere: every try of both rows is made and refused
+        QCOMPARE(draws, 2 * (days * 3 * perDay + 2 * (10 * perDay * days + 1)));
+    for (int before = INT_MAX, presses = 0; result.pending > 0 && result.pending < before; ++presses) {
+        QVERIFY(presses < 2 * perRow);
+        before = result.pending;
+        draws = 0;
+        result = fixBalancePeriods(db, nullptr, draw);
+        QVERIFY(draws <= 2 * rowBound);
+    }
+
+    QCOMPARE(checker.problems(), QStringList());
+    const int placed =
+        db.scalar("SELECT COUNT(*) FROM VaviDizer WHERE TeacherCode = 1 AND Manual = '2'").toInt();
+    QVERIFY(placed <= (classesFull ? 0 : days * perDay));
+    QCOMPARE(result.pending, 2 * perRow - placed);
+    QCOMPARE(pendingPeriods(readWorkList(db, WorkListTable::PhaseTwo)), result.pending);
 }
 
 VD_TEST_MAIN(tst_PhaseTwo)

@@ -140,6 +140,8 @@ private Q_SLOTS:
     void placedPeriodsLowerGroupsTwoToFour();
     void repeatedAllotmentIsListedOnce();
     void emptyListEmptiesTheTable();
+    void savedOverItsOwnRows_data();
+    void savedOverItsOwnRows();
     void buildJoinsTheCallersTransaction();
     void settingsThatNoLongerMatchThePeriods();
     void everyCombinedGroupListedWhole();
@@ -352,6 +354,66 @@ void tst_WorkList::emptyListEmptiesTheTable() {
     saveWorkList(gcnnVaviDizer, {WorkRow{2, 1, 1, 1, 1, 1, 0, 0, 3, "", ""}});
     QCOMPARE(build(true), QStringList{});
     QCOMPARE(gcnnVaviDizer.scalar("SELECT COUNT(*) FROM AutoGenPhase1").toInt(), 0);
+}
+
+void tst_WorkList::savedOverItsOwnRows_data() {
+    QTest::addColumn<bool>("phaseOne");
+    QTest::addColumn<int>("change");
+    const char* changes[] = {"other periods", "a row more", "a row less", "another ID", "another marker"};
+    for (bool phaseOne : {true, false})
+        for (int change = 0; change <= 4; ++change)
+            if (phaseOne || change != 3)   // the second phase's table keeps no ID
+                QTest::newRow(qPrintable(
+                    QString("%1, %2").arg(phaseOne ? "AutoGenPhase1" : "AutoGenPhase2", changes[change])))
+                    << phaseOne << change;
+}
+
+// A list saved over the table's own rows leaves the table as a save into an empty table does.
+void tst_WorkList::savedOverItsOwnRows() {
+    QFETCH(bool, phaseOne);
+    QFETCH(int, change);
+    testing::TestDatabase t;
+    data::Database& db = gcnnVaviDizer;
+    const WorkListTable table = phaseOne ? WorkListTable::PhaseOne : WorkListTable::PhaseTwo;
+    const QString name = phaseOne ? "AutoGenPhase1" : "AutoGenPhase2";
+    const auto rows = [&db, &name] {
+        QStringList out;
+        for (const data::Row& r : db.select("SELECT * FROM " + name + " ORDER BY rowid")) {
+            QStringList values;
+            for (int i = 0; i < r.size(); ++i)
+                values << (r.isNull(i) ? QString("null") : r.toText(i));
+            out << values.join('/');
+        }
+        return out;
+    };
+    const int id = phaseOne ? 1 : 0;
+    WorkList list{WorkRow{1, id, 1, 1, 1, 1, 2, 3, 2, "", ""}, WorkRow{4, id, 2, 1, 2, 2, 0, 0, 5, "Y", ""},
+                  WorkRow{4, id, 3, 1, 3, 3, 0, 0, -1, "", "Y"}};
+    saveWorkList(db, list, table);
+    switch (change) {
+    case 0:
+        list[0].p1Insert = 0;
+        list[2].p2Insert = 4;
+        break;
+    case 1:
+        list.push_back(WorkRow{4, id, 4, 1, 4, 4, 0, 0, 1, "", ""});
+        break;
+    case 2:
+        list.pop_back();
+        break;
+    case 3:
+        list[1].id = 7;
+        break;
+    default:
+        list[1].ccSystem = "";
+        break;
+    }
+    saveWorkList(db, list, table);
+    const QStringList over = rows();
+    QVERIFY(readWorkList(db, table) == list);
+    db.execute("DELETE FROM " + name);
+    saveWorkList(db, list, table);
+    QCOMPARE(over, rows());
 }
 
 void tst_WorkList::buildJoinsTheCallersTransaction() {

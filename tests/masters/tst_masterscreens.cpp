@@ -281,6 +281,7 @@ private Q_SLOTS:
     void cityFollowsItsState();
     void cityUnderStateDeletedMeanwhileIsNotWritten();
     void cityAddStateButtonRefreshesTheList();
+    void cityByKeyboardPassesTheAddButton();
     void subjectRenameThroughTheScreen();
     void userMasterEditsTheNameAndStoresTheCreator();
 };
@@ -899,6 +900,31 @@ void tst_MasterScreens::cityAddStateButtonRefreshesTheList() {
     if (states)
         states->unloadScreen();
     delete states.data();
+}
+
+// Enter from the state list passes over the add button on its way to the city: the state chosen stays,
+// so that a city can be entered with the keyboard alone.
+void tst_MasterScreens::cityByKeyboardPassesTheAddButton() {
+    testing::TestDatabase t;
+    addStates();
+    Messages::Script script;
+    Screen w(cityMaster());
+    w.key(Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(w.state(), kNew);
+    QCOMPARE(w.focused(), static_cast<QWidget*>(w.parentBox()));
+    w.key(Qt::Key_Down);
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.parentBox()->currentText(), QStringLiteral("Kerala"));
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focusedName(), QStringLiteral("cmdAddStateName"));
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focused(), static_cast<QWidget*>(w.box()));
+    QCOMPARE(w.parentBox()->currentText(), QStringLiteral("Kerala"));
+    w.keys(QStringLiteral("Kochi"));
+    script.ok();
+    w.key(Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(script.texts(), QStringList{"Record Saved"});
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityName='Kochi'").toInt(), 1);
 }
 
 void tst_MasterScreens::subjectRenameThroughTheScreen() {

@@ -391,26 +391,38 @@ void tst_ManualPlacement::failureOnTheSecondInsertLeavesNoRow() {
 }
 
 void tst_ManualPlacement::clashFromAnotherConnection_data() {
-    QTest::addColumn<QString>("other");   // the row the other workstation places
+    QTest::addColumn<QString>("allotment");   // "teacher,class,division,subject" the screen shows
+    QTest::addColumn<QString>("other");       // the rows the other workstation places
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("a member's teacher") << row(Bala, Six, B, English, Monday, 4) << texts::kTeacherNotFree;
+    const QString annaMaths = QStringLiteral("%1,%2,%3,%4").arg(Anna).arg(Six).arg(A).arg(Maths);
+    QTest::newRow("a member's teacher")
+        << annaMaths << row(Bala, Six, B, English, Monday, 4) << texts::kTeacherNotFree;
     QTest::newRow("a member's class-division")
-        << row(Esha, Eight, A, History, Monday, 4)
+        << annaMaths << row(Esha, Eight, A, History, Monday, 4)
         << QStringLiteral(
                "One Of The Combined Subjects Period Is Not Free\rSo You Cannot Allot This Period\r");
     QTest::newRow("the chosen allotment's periods all placed")
+        << annaMaths
         << row(Anna, Six, A, Maths, Tuesday, 1) + QStringLiteral(";") + row(Anna, Six, A, Maths, Tuesday, 2) +
                QStringLiteral(";") + row(Anna, Six, A, Maths, Tuesday, 3) + QStringLiteral(";") +
                row(Anna, Six, A, Maths, Tuesday, 4)
+        << texts::kOccupiedExceeds;
+    // Teacher and subject of different codes: the periods placed are counted by the teacher's.
+    QTest::newRow("all placed of an allotment whose teacher and subject codes differ")
+        << QStringLiteral("%1,%2,%3,%4").arg(Devi).arg(Six).arg(A).arg(English)
+        << row(Devi, Six, A, English, Tuesday, 1) + QStringLiteral(";") +
+               row(Devi, Six, A, English, Tuesday, 2)
         << texts::kOccupiedExceeds;
 }
 
 // The screen drew its grids; another workstation then placed a period; the click's tests, run again
 // inside its transaction, see it.
 void tst_ManualPlacement::clashFromAnotherConnection() {
+    QFETCH(QString, allotment);
     QFETCH(QString, other);
     QFETCH(QString, refusal);
-    Screen screen(db(), Anna, Six, A, Maths);
+    const QStringList c = allotment.split(QLatin1Char(','));
+    Screen screen(db(), c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toInt());
     const Cell cell = screen.cell(Monday, 4);
     const Chosen chosen = screen.chosen;
 

@@ -139,6 +139,7 @@ private Q_SLOTS:
     void closeMenu();
     void itemsWithoutTheirScreenDoNothing();
     void itemsOpenTheirScreenOnce();
+    void aScreenThatGrowsTakesItsWindowAlong();
     void statusBarFollowsTheGenerationScreens();
     void manualEntryGate_data();
     void manualEntryGate();
@@ -408,6 +409,8 @@ void tst_MainWindow::itemsWithoutTheirScreenDoNothing() {
     m_db->setSchool(5, 7, 7);
     mdiVaviDizer* w = enabledWindow();
     const int picture = w->area()->pictureNumber();
+    // Every item has its screen by now: one is taken out of the catalog for the test.
+    const shell::ScopedOverride hidden = shell::OverrideScreen("frmrptFreePeriodTeacherList", {});
     Messages::Script script;
     int missing = 0;
     for (const shell::MenuEntry& e : shell::MenuTree())
@@ -441,6 +444,27 @@ void tst_MainWindow::itemsOpenTheirScreenOnce() {
     w->menu("mnuVaviDizerHelp")->trigger();
     QCOMPARE(glngHelpScreenNo, 0L);
     QVERIFY(FindForm("frmHelp"));
+}
+
+// Details of the backup screen makes the screen taller and shorter again: its child window follows, so
+// that the log is shown whole and no empty band is left.
+void tst_MainWindow::aScreenThatGrowsTakesItsWindowAlong() {
+    m_db->setSchool(5, 7, 7);
+    mdiVaviDizer* w = enabledWindow();
+    w->menu("mnufrmFileBackupRestore")->trigger();
+    ChildScreen* screen = FindForm("frmFileBackupRestore");
+    QVERIFY(screen && screen->subWindow());
+    QWidget* frame = screen->subWindow();
+    auto* details = screen->findChild<QPushButton*>("cmdDetails");
+    const int narrow = screen->height();
+    for (bool wide : {true, false}) {
+        details->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->findChild<QWidget*>("msgDetails")->isVisible(), wide);
+        QVERIFY(wide ? screen->height() > narrow : screen->height() == narrow);
+        QVERIFY2(frame->rect().contains(screen->geometry()), "the screen is cut off by its window");
+        QVERIFY(frame->height() - screen->height() < 60);   // the title bar and border only
+    }
 }
 
 void tst_MainWindow::statusBarFollowsTheGenerationScreens() {

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 using namespace structure;
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void screenChecksPrivileges();
     void screenEnterInDatePickers();
     void screenAddButtonsRefreshTheirLists();
+    void screenShowsASalutationAddedLater();
 };
 
 // The checks that need no database, in the screen's order; the dates against the birth date.
@@ -204,8 +206,8 @@ void tst_Teachers::typedChecks() {
     addBasics(t);
     const TeacherSaveResult r = saveNew(e);
     QCOMPARE(r.saved, refusal.isEmpty());
-    QCOMPARE(r.message, refusal.isEmpty() ? QString("Record Saved") : refusal);
-    QCOMPARE(int(r.focus), focus);
+    QCOMPARE(r.saved ? r.message : r.refusal.text, refusal.isEmpty() ? QString("Record Saved") : refusal);
+    QCOMPARE(int(r.refusal.focus), focus);
     QCOMPARE(teacherCount(), refusal.isEmpty() ? 1 : 0);
     QCOMPARE(r.birthToToday, refusal.contains("Current Date"));
     QCOMPARE(r.emptyPeriods, refusal.contains("Periods Per Week"));
@@ -292,7 +294,7 @@ void tst_Teachers::namesAreUniqueIgnoringCase() {
         editing ? saveEdit(2, "Bina", entry(name, shortName)) : saveNew(entry(name, shortName));
     QCOMPARE(r.saved, refusal.isEmpty());
     if (!refusal.isEmpty())
-        QCOMPARE(r.message, refusal);
+        QCOMPARE(r.refusal.text, refusal);
     QCOMPARE(nameOf(2), editing && refusal.isEmpty() ? name : QString("Bina"));
 }
 
@@ -326,10 +328,10 @@ void tst_Teachers::periodsAgainstAllottedLoad() {
     const TeacherSaveResult r = saveEdit(1, "Anu", entry("Anu", "AN", periods));
     QCOMPARE(r.saved, saved);
     if (!saved) {
-        QCOMPARE(r.message,
+        QCOMPARE(r.refusal.text,
                  QString("Already WorkAllotment Entry Exists For 18 Periods\rIf You Want To Reduce "
                          "Below 18 Periods, You Have To Delete WorkAllotment Entries"));
-        QCOMPARE(int(r.focus), int(TeacherField::Periods));
+        QCOMPARE(int(r.refusal.focus), int(TeacherField::Periods));
         QVERIFY(r.emptyPeriods);
     }
     // A new teacher has no load to respect.
@@ -461,24 +463,24 @@ void tst_Teachers::deleteRefusals() {
         t.addAllotment(1, 2, 1, 3, 5);
 
     const auto refusal = teacherDeleteRefusal(gcnnVaviDizer, 1, " Anu ");
-    QCOMPARE(refusal.value_or(QString()), refusalStart);
-    const TeacherDeletion d = deleteTeacher(gcnnVaviDizer, 1, "Anu");
-    QCOMPARE(d.refusal.value_or(QString()), refusalStart);
-    QCOMPARE(d.deleted, refusalStart.isEmpty());
+    QCOMPARE(refusal ? refusal->text : QString(), refusalStart);
+    const auto d = deleteTeacher(gcnnVaviDizer, 1, "Anu");
+    QCOMPARE(d.refusal.text, refusalStart);
+    QCOMPARE(d.isRefused(), !refusalStart.isEmpty());
+    QCOMPARE(d.deleted(), refusalStart.isEmpty());
     QCOMPARE(teacherCount(), refusalStart.isEmpty() ? 1 : 2);
     // Without the teacher settings table the second test finds nothing.
     if (uses == "T") {
         data::dropTeacherSettingsTable(gcnnVaviDizer);
-        const TeacherDeletion again = deleteTeacher(gcnnVaviDizer, 1, "Anu");
-        QVERIFY(!again.refusal);
-        QVERIFY(again.deleted);
+        const auto again = deleteTeacher(gcnnVaviDizer, 1, "Anu");
+        QVERIFY(again.deleted());
         QCOMPARE(teacherCount(), 1);
     }
     // Deleting what is gone does nothing and says so, unlike a delete.
-    const TeacherDeletion gone = deleteTeacher(gcnnVaviDizer, 9, "Nobody");
-    QVERIFY(!gone.deleted);
-    QVERIFY(!gone.refusal);
-    QVERIFY(!deleteTeacher(gcnnVaviDizer, 0, "").deleted);
+    const auto gone = deleteTeacher(gcnnVaviDizer, 9, "Nobody");
+    QVERIFY(gone.outcome == shell::Deletion<TeacherField>::Outcome::NothingDone);
+    QVERIFY(deleteTeacher(gcnnVaviDizer, 0, "").outcome ==
+            shell::Deletion<TeacherField>::Outcome::NothingDone);
 }
 
 // ---- the screen ----
@@ -874,6 +876,35 @@ void tst_Teachers::screenAddButtonsRefreshTheirLists() {
     QCOMPARE(sc.combo("dbcStateName")->count(), 3);
     QCOMPARE(sc.combo("dbcStateName")->currentText(), QString(" "));
     QCOMPARE(sc.combo("dbcCityName")->count(), 0);
+    QVERIFY(script.shown.isEmpty());
+}
+
+// A school's first teacher: the salutation is added from the teacher master itself, after the screen was
+// laid out with an empty list, and still shows whole in its box once chosen.
+void tst_Teachers::screenShowsASalutationAddedLater() {
+    testing::TestDatabase t;
+    t.setSchool(5, 6, 6);
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    sc.click("cmdNew");
+    sc.child<QPushButton>("cmdAddSalutation")->click();
+    QVERIFY(modVaviDizer::FindForm("frmSalutationMaster"));
+    t.addSalutation(1, "Mrs.");
+    modVaviDizer::FindForm("frmSalutationMaster")->unloadScreen();
+    sc.child("cmdAddSalutation")->setFocus();
+    sc.box("txtQualification")->setFocus();
+    QComboBox* salutation = sc.combo("dbcSalutationName");
+    masters::setComboText(salutation, "Mrs.");
+    QCOMPARE(salutation->currentText(), QString("Mrs."));
+    QStyleOptionComboBox option;
+    option.initFrom(salutation);
+    option.subControls = QStyle::SC_All;
+    const QRect field = salutation->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, salutation);
+    QVERIFY2(field.width() >= salutation->fontMetrics().horizontalAdvance(QStringLiteral("Mrs.")),
+             qPrintable(QString::number(field.width())));
     QVERIFY(script.shown.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -57,6 +58,13 @@ QStringList ScreenDriver::column(const QAbstractItemView* grid, int column) {
     QStringList texts;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         texts << grid->model()->index(r, column).data().toString();
+    return texts;
+}
+
+QStringList ScreenDriver::items(const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
     return texts;
 }
 

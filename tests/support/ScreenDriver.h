@@ -21,6 +21,7 @@
 #include <QTest>
 
 class QAbstractItemView;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -61,6 +62,8 @@ public:
 
     // The texts of one column of a grid, top to bottom.
     static QStringList column(const QAbstractItemView* grid, int column);
+    // The texts of a list's entries, top to bottom.
+    static QStringList items(const QComboBox* box);
     // Clicks the cell of a grid.
     static void clickCell(QAbstractItemView* grid, int row, int column);
 

@@ -125,29 +125,31 @@ SaveResult saveWorkAllotment(data::Database& db, int teacher, bool editMode,
     return r;
 }
 
-QString deleteRefusal(data::Database& db, int teacher, const std::vector<AllotmentLine>& lines) {
+std::optional<shell::Refused<CellEditor>> deleteRefusal(data::Database& db, int teacher,
+                                                        const std::vector<AllotmentLine>& lines) {
+    auto refused = [](const QString& text) { return shell::Refused<CellEditor>{text, CellEditor::None}; };
     if (db.exists(QStringLiteral("SELECT 1 FROM VaviDizer WHERE TeacherCode = ?"), {teacher}))
-        return kPlacedDeleteText;
+        return refused(kPlacedDeleteText);
     for (const AllotmentLine& l : lines)
         if (rowHasClassTeacherEntry(db, teacher, l.codes))
-            return kClassTeacherDeleteText;
+            return refused(kClassTeacherDeleteText);
     // The grid may be older than the table: the stored rows are what the delete would take.
     if (db.exists(
             QStringLiteral("SELECT 1 FROM WorkAllotmentEntry w JOIN TeacherMaster t ON t.TeacherCode = "
                            "w.TeacherCode AND t.ClassCode = w.ClassCode AND t.DivisionCode = w.DivisionCode "
                            "AND t.SubjectCode = w.SubjectCode WHERE w.TeacherCode = ? AND w.ClassCode > 0"),
             {teacher}))
-        return kClassTeacherDeleteText;
+        return refused(kClassTeacherDeleteText);
     if (teacherHasCombinedEntry(db, teacher))
-        return kCombinedDeleteText;
-    return {};
+        return refused(kCombinedDeleteText);
+    return std::nullopt;
 }
 
-QString deleteWorkAllotment(data::Database& db, int teacher, const std::vector<AllotmentLine>& lines) {
+shell::Deletion<CellEditor> deleteWorkAllotment(data::Database& db, int teacher,
+                                                const std::vector<AllotmentLine>& lines) {
     data::Transaction tx(db);
-    const QString refusal = deleteRefusal(db, teacher, lines);
-    if (!refusal.isEmpty())
-        return refusal;
+    if (auto refusal = deleteRefusal(db, teacher, lines))
+        return shell::Deletion<CellEditor>::refused(*refusal);
     db.execute(QStringLiteral("DELETE FROM WorkAllotmentEntry WHERE ") + kOrdinaryRows, {teacher});
     tx.commit();
     return {};

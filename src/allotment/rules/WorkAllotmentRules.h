@@ -5,8 +5,10 @@
 // group, rows that combined entries added and the teacher's class-teacher allotment stay as they are.
 
 #include "allotment/rules/WorkAllotmentStatus.h"
+#include "shell/rules/Refusal.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace data {
@@ -38,11 +40,12 @@ SaveResult saveWorkAllotment(data::Database& db, int teacher, bool editMode,
                              const std::vector<AllotmentLine>& lines);
 
 // Why the teacher's allotment may not be deleted (placed periods, the class-teacher allotment on the grid
-// or among his rows, a combined group); empty when it may.
-QString deleteRefusal(data::Database& db, int teacher, const std::vector<AllotmentLine>& lines);
-// Checks again inside the transaction and deletes the teacher's ordinary rows. Returns the refusal, or
-// an empty text when deleted.
-QString deleteWorkAllotment(data::Database& db, int teacher, const std::vector<AllotmentLine>& lines);
+// or among his rows, a combined group); nothing when it may.
+std::optional<shell::Refused<CellEditor>> deleteRefusal(data::Database& db, int teacher,
+                                                        const std::vector<AllotmentLine>& lines);
+// Checks again inside the transaction and deletes the teacher's ordinary rows: deleted, or refused.
+shell::Deletion<CellEditor> deleteWorkAllotment(data::Database& db, int teacher,
+                                                const std::vector<AllotmentLine>& lines);
 
 extern const QString kOverLoadText;
 extern const QString kNoDetailsText;

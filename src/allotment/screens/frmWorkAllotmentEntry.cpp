@@ -408,23 +408,27 @@ void frmWorkAllotmentEntry::cmdDelete_Click() {
     if (!allowed(QStringLiteral("X")))
         return;
     const int teacher = teacherCode();
-    QString refusal;
+    std::optional<shell::Refused<CellEditor>> refusal;
     if (!Guarded([&] { refusal = deleteRefusal(gcnnVaviDizer, teacher, lines()); }))
         return;
-    if (refusal.isEmpty()) {
+    if (!refusal) {
         if (!Messages::askYesNo(QStringLiteral("Do You Want To Delete This Work Allotment Entry ?")))
             return;
         // Checked again inside the delete's transaction: the table may have changed meanwhile.
-        if (!Guarded([&] { refusal = deleteWorkAllotment(gcnnVaviDizer, teacher, lines()); },
+        shell::Deletion<CellEditor> deletion;
+        if (!Guarded([&] { deletion = deleteWorkAllotment(gcnnVaviDizer, teacher, lines()); },
                      shell::Action::Delete))
             return;
-        if (refusal.isEmpty()) {
+        if (!deletion.isRefused()) {
             Messages::information(QStringLiteral("Record Deleted"));
             cmdCancel_Click();
             return;
         }
+        refusal = deletion.refusal;
     }
-    Messages::information(refusal);
+    // A delete refusal names no cell: the focus stays where it is.
+    shell::EntryController::refuse(
+        shell::EntryController::refusalOf(*refusal, [](CellEditor) -> QWidget* { return nullptr; }));
 }
 
 void frmWorkAllotmentEntry::txtDeleteSlNo_Change() {

@@ -2,7 +2,10 @@
 
 #include "data/Database.h"
 
+#include <QSet>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace generation {
 
@@ -35,22 +38,55 @@ QString buildFreePeriodDetails(data::Database& db, int periodsPerWeek, int worki
         return noWorkingDaysText();
     try {
         data::Transaction tx(db);
-        db.execute(QStringLiteral("DELETE FROM FreePeriodDetails"));
-        const data::Rows teachers = db.select(QStringLiteral(
-            "SELECT TeacherCode, NoOfPeriods, TeacherName FROM TeacherMaster ORDER BY TeacherCode"));
-        for (const data::Row& t : teachers) {
+        QSet<int> marked;
+        if (mark == TeacherSettingMark::SetTeachers && db.tableExists(QStringLiteral("AGP1TeacherDetails")))
+            for (const data::Row& r : db.select(
+                     QStringLiteral("SELECT t.TeacherCode FROM TeacherMaster t JOIN AGP1TeacherDetails a "
+                                    "ON t.TeacherName = a.TeacherName")))
+                marked.insert(r.toInt(0));
+        using Values = std::array<int, 7>;   // the seven columns; the mark as 1 ("Y") or 0 ("")
+        std::vector<Values> rows;
+        for (const data::Row& t : db.select(QStringLiteral(
+                 "SELECT TeacherCode, NoOfPeriods, TeacherName FROM TeacherMaster ORDER BY TeacherCode"))) {
             if (t.isNull(1))
                 return teacherWithoutPeriodsText(t.toText(2));   // the guard rolls the rebuild back
             const FreePeriods f = freePeriodsOf(t.toInt(1), periodsPerWeek, workingDays);
-            db.execute(QStringLiteral("INSERT INTO FreePeriodDetails VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {t.toInt(0), f.freeType, f.weekFreePeriods, f.halfFreePeriods, f.halfFreePeriods,
-                        f.dayFreePeriods, QString(QLatin1String(""))});
+            rows.push_back({t.toInt(0), f.freeType, f.weekFreePeriods, f.halfFreePeriods, f.halfFreePeriods,
+                            f.dayFreePeriods, marked.contains(t.toInt(0)) ? 1 : 0});
         }
-        if (mark == TeacherSettingMark::SetTeachers && db.tableExists(QStringLiteral("AGP1TeacherDetails")))
-            db.execute(
-                QStringLiteral("UPDATE FreePeriodDetails SET TeacherSetting = 'Y' WHERE TeacherCode IN "
-                               "(SELECT t.TeacherCode FROM TeacherMaster t JOIN AGP1TeacherDetails a "
-                               "ON t.TeacherName = a.TeacherName)"));
+        // The generation opens this rebuild again and again on a school that has not changed: a table
+        // that already holds these rows is left as it is.
+        std::vector<Values> stored;
+        bool comparable = true;
+        {   // finished before the table is written
+            data::Statement read(
+                db, QStringLiteral("SELECT TeacherCode, FreeType, WeekFreePeriods, "
+                                   "FirstHalfFreePeriods, SecondHalfFreePeriods, DayFreePeriods, "
+                                   "TeacherSetting FROM FreePeriodDetails ORDER BY rowid"));
+            while (comparable && read.next()) {
+                Values v{};
+                for (int i = 0; i < 6 && comparable; ++i) {
+                    comparable = !read.columnIsNull(i);
+                    v[size_t(i)] = int(read.columnInt(i));
+                }
+                const QByteArrayView setting = read.columnBytes(6);
+                comparable = comparable && !read.columnIsNull(6) && (setting.isEmpty() || setting == "Y");
+                v[6] = setting == "Y" ? 1 : 0;
+                stored.push_back(v);
+            }
+        }
+        if (!comparable || stored != rows) {
+            db.execute(QStringLiteral("DELETE FROM FreePeriodDetails"));
+            data::Statement insert(
+                db, QStringLiteral("INSERT INTO FreePeriodDetails VALUES (?, ?, ?, ?, ?, ?, ?)"));
+            for (const Values& v : rows) {
+                insert.reset();
+                insert.bindAll(
+                    {v[0], v[1], v[2], v[3], v[4], v[5], v[6] ? QStringLiteral("Y") : QStringLiteral("")});
+                while (insert.next()) {
+                }
+            }
+        }
         tx.commit();
     } catch (const data::DbError& e) {
         return e.description();

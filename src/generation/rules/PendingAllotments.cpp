@@ -74,53 +74,7 @@ WorkList loadPendingAllotments(data::Database& db) {
 }
 
 void saveAutoGenPhase2(data::Database& db, const WorkList& list) {
-    data::Transaction tx(db);
-    // Between two runs the table mostly holds this very list but for a few pending counts: then only
-    // those are written, instead of every row twice.
-    std::vector<std::pair<qint64, int>> changed;   // rowid, new P2Insert
-    bool same = true;
-    size_t i = 0;
-    {
-        data::Statement stored(db,
-                               QStringLiteral("SELECT rowid, GroupNo, ClassCode, DivisionCode, TeacherCode, "
-                                              "SubjectCode, PeriodCode, P1Insert, P2Insert, P1Status, "
-                                              "P2Status, CCSystem, CTSystem, Inserted FROM AutoGenPhase2 "
-                                              "ORDER BY rowid"));
-        while (same && stored.next()) {
-            if (i == list.size()) {
-                same = false;
-                break;
-            }
-            const WorkRow& w = list[i++];
-            const auto number = [&stored](int k) {
-                return stored.columnIsNull(k) ? -1 : int(stored.columnInt(k));
-            };
-            const auto textIs = [&stored](int k, const QString& text) {
-                if (stored.columnIsNull(k))
-                    return false;
-                const QByteArrayView bytes = stored.columnBytes(k);
-                return text.isEmpty() ? bytes.isEmpty() : QString::fromUtf8(bytes) == text;
-            };
-            same = number(1) == w.groupNo && number(2) == w.classCode && number(3) == w.divisionCode &&
-                   number(4) == w.teacherCode && number(5) == w.subjectCode && number(6) == w.periodCode &&
-                   number(7) == w.p1Insert && !stored.columnIsNull(8) && number(9) == 0 && number(10) == 0 &&
-                   textIs(11, w.ccSystem) && textIs(12, w.ctSystem) && textIs(13, QString());
-            if (same && number(8) != w.p2Insert)
-                changed.emplace_back(stored.columnInt(0), w.p2Insert);
-        }
-    }
-    if (!same || i != list.size()) {
-        saveWorkList(db, list, WorkListTable::PhaseTwo);
-    } else {
-        data::Statement update(db, QStringLiteral("UPDATE AutoGenPhase2 SET P2Insert = ? WHERE rowid = ?"));
-        for (const auto& [rowid, pending] : changed) {
-            update.reset();
-            update.bindAll({pending, rowid});
-            while (update.next()) {
-            }
-        }
-    }
-    tx.commit();
+    saveWorkList(db, list, WorkListTable::PhaseTwo);
 }
 
 WorkList rebuildAutoGenPhase2(data::Database& db) {

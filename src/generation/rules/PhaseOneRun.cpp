@@ -1,9 +1,12 @@
 #include "generation/rules/PhaseOneRun.h"
 
 #include "data/Database.h"
+#include "generation/rules/Percentages.h"
 #include "generation/rules/PhaseOnePlacement.h"
 #include "generation/rules/RunWeek.h"
 #include "shell/rules/modVaviDizer.h"
+
+#include <memory>
 
 namespace generation {
 
@@ -19,20 +22,27 @@ int askedPeriods(const WorkList& list) {
 
 }   // namespace
 
-int RunResult::share() const {
-    const float max = maximum > 0 ? float(maximum) : 1.0f;
-    const float value = placed > max ? max : float(placed);
-    return int(value / max * 100.0f);
-}
+int RunResult::share() const { return progressPercentText(placed, maximum, PercentStyle::Whole).toInt(); }
 
 RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& draw) {
-    return runPhaseOne(db, progress, draw, PhaseOneServices{uniformConditionFailures, buildAutoGenPhase1});
+    auto entries = std::make_shared<WorkList>();
+    return runPhaseOne(db, progress, draw,
+                       PhaseOneServices{uniformConditionFailures,
+                                        [entries](data::Database& db, bool uniform) {
+                                            *entries = phaseOneEntries(db, uniform);
+                                            return withPlacedTakenOff(*entries, db);
+                                        },
+                                        [entries](data::Database& db, const WeekModel& week) {
+                                            const WorkList pending = withPlacedTakenOff(*entries, week);
+                                            saveWorkList(db, pending);
+                                            return pending;
+                                        }});
 }
 
 RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& draw,
                       const PhaseOneServices& services) {
     RunResult result;
-    // Everything the run writes (the work list twice, the placed periods) stands or falls together.
+    // Everything the run writes (the work list, the placed periods) stands or falls together.
     data::Transaction tx(db);
     result.uniformFailures = services.uniformCheck(db);
     if (result.stoppedByUniformCondition())
@@ -57,7 +67,8 @@ RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& dra
     if (progress)
         progress->placementFinished(result.placed);
 
-    result.pending = pendingPeriods(services.buildWorkList(db, uniform));
+    result.pending = pendingPeriods(services.listAfterRun ? services.listAfterRun(db, week)
+                                                          : services.buildWorkList(db, uniform));
     tx.commit();
     return result;
 }

@@ -49,11 +49,14 @@ struct RunResult {
 // database and program start give the same time table).
 RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& draw);
 
-// The two services a run leans on, so that a test can hand in its own check and work list; the run
-// above uses uniformConditionFailures and buildAutoGenPhase1.
+// The services a run leans on, so that a test can hand in its own check and work list. buildWorkList
+// gives the list the run places; after the run, listAfterRun gives (and stores) what is still pending
+// from the run's week, or, when it is not set, buildWorkList is asked again. The run above builds the
+// list's entries once (phaseOneEntries) and stores AutoGenPhase1 once, at the end.
 struct PhaseOneServices {
     std::function<QStringList(data::Database&)> uniformCheck;
     std::function<WorkList(data::Database&, bool uniformPeriods)> buildWorkList;
+    std::function<WorkList(data::Database&, const WeekModel&)> listAfterRun = {};
 };
 RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& draw,
                       const PhaseOneServices& services);

@@ -154,6 +154,16 @@ int WeekModel::placedOf(int classCode, int divisionCode, int teacherCode, int su
     return m_allotmentTotals.value({classCode, divisionCode, subjectCode, teacherCode, 0});
 }
 
+int WeekModel::placedOf(int classCode, int divisionCode, int teacherCode, int subjectCode, int period) const {
+    int placed = 0;
+    for (int index : m_rowsOfClass.value(classKey(classCode, divisionCode))) {
+        const Stored& r = m_rows[size_t(index)];
+        placed +=
+            r.alive && r.teacherCode == teacherCode && r.subjectCode == subjectCode && r.period == period;
+    }
+    return placed;
+}
+
 bool WeekModel::isBusy(const QHash<quint64, DayMasks>& masks, quint64 key, int dayCode, int period) {
     if (!isTrackedSlot(dayCode, period))
         return false;

@@ -105,6 +105,8 @@ public:
     // Periods placed (any marker, any day, in or out of the week) for the teacher's subject in the
     // class-division.
     int placedOf(int classCode, int divisionCode, int teacherCode, int subjectCode) const;
+    // The same in one period, whatever the day.
+    int placedOf(int classCode, int divisionCode, int teacherCode, int subjectCode, int period) const;
 
     int placedCount() const { return m_rowCount; }
 

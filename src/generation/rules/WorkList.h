@@ -14,6 +14,8 @@ class Database;
 
 namespace generation {
 
+class WeekModel;
+
 // One row of AutoGenPhase1 (P1Status, P2Status and Inserted are always stored empty).
 struct WorkRow {
     int groupNo = 0;   // 1 class teachers, 2 set teachers, 3 set subjects, 4 combined groups
@@ -49,6 +51,12 @@ int pendingPeriods(const WorkList& list);
 // the periods already placed, and replaces AutoGenPhase1 with it. uniformPeriods: the saved option is
 // "YES", so group 1 (the class-teacher entries) is built.
 WorkList buildAutoGenPhase1(data::Database& db, bool uniformPeriods);
+// The same in two steps, so that a run builds the entries once and takes off what is placed before and
+// after it: the entries with their whole periods (nothing saved), then the periods placed taken off, as
+// the table holds them or as the run's week does.
+WorkList phaseOneEntries(data::Database& db, bool uniformPeriods);
+WorkList withPlacedTakenOff(const WorkList& entries, data::Database& db);
+WorkList withPlacedTakenOff(const WorkList& entries, const WeekModel& week);
 
 // The class-divisions whose class teacher cannot get the uniform periods still needed, one line per
 // failing entry ("Class Name : ..    Division Name : .."); empty when every entry passes.

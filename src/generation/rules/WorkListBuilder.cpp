@@ -11,6 +11,7 @@
 
 #include "data/Database.h"
 #include "generation/rules/PhaseOneSettings.h"
+#include "generation/rules/WeekModel.h"
 #include "shell/rules/modVaviDizer.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -98,13 +100,14 @@ private:
 class PlacedPeriods {
 public:
     explicit PlacedPeriods(data::Database& db) {
-        for (const data::Row& r : db.select(
-                 QStringLiteral("SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode, "
-                                "COUNT(*) FROM VaviDizer "
-                                "GROUP BY TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode"))) {
-            const Key key{r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
-            m_total[key] += r.toInt(5);
-            m_byPeriod[key].insert(r.toInt(4), r.toInt(5));
+        // Counted here rather than by GROUP BY, which sorts the whole table on every build.
+        data::Statement rows(db, QStringLiteral("SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                                                "PeriodCode FROM VaviDizer"));
+        while (rows.next()) {
+            const Key key{int(rows.columnInt(0)), int(rows.columnInt(1)), int(rows.columnInt(2)),
+                          int(rows.columnInt(3))};
+            ++m_total[key];
+            ++m_byPeriod[key][int(rows.columnInt(4))];
         }
     }
     int total(const Key& key) const {
@@ -120,6 +123,42 @@ private:
     std::unordered_map<Key, int, KeyHash> m_total;
     std::unordered_map<Key, QHash<int, int>, KeyHash> m_byPeriod;
 };
+
+// The same counts from the week of a run, which holds what the table holds and what the run placed.
+class WeekCounts {
+public:
+    explicit WeekCounts(const WeekModel& week) : m_week(week) {}
+    int total(const Key& key) const {
+        return m_week.placedOf(key.classCode, key.division, key.teacher, key.subject);
+    }
+    int inPeriod(const Key& key, int period) const {
+        return m_week.placedOf(key.classCode, key.division, key.teacher, key.subject, period);
+    }
+
+private:
+    const WeekModel& m_week;
+};
+
+// What each row of the list still lacks: every period its allotment has placed, in any period; a class
+// teacher's row first loses the periods placed in the uniform period, then the others off the rest, or
+// off the uniform ones when there is no rest.
+template <typename Counts> WorkList takeOffPlaced(WorkList list, const Counts& placed) {
+    for (WorkRow& w : list) {
+        const Key key{w.teacherCode, w.classCode, w.divisionCode, w.subjectCode};
+        if (w.groupNo != 1) {
+            w.p2Insert -= placed.total(key);
+            continue;
+        }
+        const int inUniform = placed.inPeriod(key, w.periodCode);
+        const int elsewhere = placed.total(key) - inUniform;
+        w.p1Insert -= inUniform;
+        if (w.p2Insert != 0)
+            w.p2Insert -= elsewhere;
+        else
+            w.p1Insert -= elsewhere;
+    }
+    return list;
+}
 
 // The working days of each class. A class without its row (or without a number in it) works the
 // school's days, as the phase I screen would seed it; no class works more days than the school.
@@ -150,8 +189,7 @@ int daysWithPeriod(const Week& week, int classDays, int period) {
 
 class Builder {
 public:
-    Builder(data::Database& db, const Allotments& allotments)
-        : m_db(db), m_allotments(allotments), m_placed(db) {}
+    Builder(data::Database& db, const Allotments& allotments) : m_db(db), m_allotments(allotments) {}
 
     // Group 1: each class teacher's allotment with its group, all in his uniform period.
     void addClassTeachers() {
@@ -179,24 +217,11 @@ public:
                     break;
             }
         }
-        for (WorkRow& w : m_list) {
-            const Key key{w.teacherCode, w.classCode, w.divisionCode, w.subjectCode};
-            const int inUniform = m_placed.inPeriod(key, w.periodCode);
-            const int elsewhere = m_placed.total(key) - inUniform;
-            w.p1Insert -= inUniform;
-            // Periods placed outside the uniform period come off the rest; with no rest, off the uniform
-            // ones.
-            if (w.p2Insert != 0)
-                w.p2Insert -= elsewhere;
-            else
-                w.p1Insert -= elsewhere;
-        }
     }
 
     // Groups 2 and 3: the allotments of each set teacher (subject), by class and division, each with its
     // group.
     void addSetAllotments(int groupNo, const std::vector<FreeRow>& settings) {
-        const size_t first = m_list.size();
         for (const FreeRow& set : settings) {
             const auto own = [&set, groupNo](const Allotment& a) {
                 return (groupNo == 2 ? a.key.teacher : a.key.subject) == set.code;
@@ -204,15 +229,12 @@ public:
             for (int source : sources(own))
                 addEntry(groupNo, source);
         }
-        subtractPlaced(first);
     }
 
     // Group 4: every allotment in a combined group, by class and division.
     void addCombined() {
-        const size_t first = m_list.size();
         for (int source : sources([](const Allotment& a) { return a.grouped(); }))
             addEntry(4, source);
-        subtractPlaced(first);
     }
 
     const WorkList& list() const { return m_list; }
@@ -260,17 +282,8 @@ private:
         return true;
     }
 
-    // What the rows from `first` on still lack: every period their allotment has placed, in any period.
-    void subtractPlaced(size_t first) {
-        for (size_t i = first; i < m_list.size(); ++i) {
-            WorkRow& w = m_list[i];
-            w.p2Insert -= m_placed.total({w.teacherCode, w.classCode, w.divisionCode, w.subjectCode});
-        }
-    }
-
     data::Database& m_db;
     const Allotments& m_allotments;
-    const PlacedPeriods m_placed;
     WorkList m_list;
     std::unordered_set<Key, KeyHash> m_listed;
     int m_groupId = 0;
@@ -278,8 +291,7 @@ private:
 
 }   // namespace
 
-WorkList buildAutoGenPhase1(data::Database& db, bool uniformPeriods) {
-    data::Transaction tx(db);
+WorkList phaseOneEntries(data::Database& db, bool uniformPeriods) {
     const Allotments allotments(db);
     // The settings tables are read by column name: a missing table, or one whose period columns no
     // longer match the periods, names no set teacher or subject beyond the rows it holds.
@@ -292,9 +304,23 @@ WorkList buildAutoGenPhase1(data::Database& db, bool uniformPeriods) {
         builder.addSetAllotments(3, settings->subjects);
     }
     builder.addCombined();
-    saveWorkList(db, builder.list());
-    tx.commit();
     return builder.list();
+}
+
+WorkList withPlacedTakenOff(const WorkList& entries, data::Database& db) {
+    return takeOffPlaced(entries, PlacedPeriods(db));
+}
+
+WorkList withPlacedTakenOff(const WorkList& entries, const WeekModel& week) {
+    return takeOffPlaced(entries, WeekCounts(week));
+}
+
+WorkList buildAutoGenPhase1(data::Database& db, bool uniformPeriods) {
+    data::Transaction tx(db);
+    const WorkList list = withPlacedTakenOff(phaseOneEntries(db, uniformPeriods), db);
+    saveWorkList(db, list);
+    tx.commit();
+    return list;
 }
 
 QStringList uniformConditionFailures(data::Database& db) {
@@ -313,17 +339,24 @@ QStringList uniformConditionFailures(data::Database& db) {
     // The days on which a class-division's period is taken, in all and by one subject. Days, not rows:
     // a combined teacher group puts two rows of one class-division into one slot.
     using Slot = std::tuple<int, int, int, int>;   // class, division, period, subject (0: any)
+    // Counted from one pass over the table rather than by two sorting GROUP BYs: each (slot, day) once.
+    std::set<std::pair<Slot, int>> anyDays, ownDays;
+    {
+        data::Statement rows(db, QStringLiteral("SELECT ClassCode, DivisionCode, PeriodCode, SubjectCode, "
+                                                "DayCode FROM VaviDizer"));
+        while (rows.next()) {
+            const int c = int(rows.columnInt(0)), v = int(rows.columnInt(1)), p = int(rows.columnInt(2));
+            const int day = int(rows.columnInt(4));
+            anyDays.insert({{c, v, p, 0}, day});
+            ownDays.insert({{c, v, p, int(rows.columnInt(3))}, day});
+        }
+    }
     std::map<Slot, int> takenDays;
-    for (const data::Row& r : db.select(QStringLiteral(
-             "SELECT ClassCode, DivisionCode, PeriodCode, COUNT(DISTINCT DayCode) FROM VaviDizer "
-             "GROUP BY ClassCode, DivisionCode, PeriodCode")))
-        takenDays[{r.toInt(0), r.toInt(1), r.toInt(2), 0}] = r.toInt(3);
+    for (const auto& [slot, day] : anyDays)
+        ++takenDays[slot];
     std::map<Slot, int> subjectDays;
-    for (const data::Row& r :
-         db.select(QStringLiteral("SELECT ClassCode, DivisionCode, PeriodCode, SubjectCode, COUNT(DISTINCT "
-                                  "DayCode) FROM VaviDizer "
-                                  "GROUP BY ClassCode, DivisionCode, PeriodCode, SubjectCode")))
-        subjectDays[{r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)}] = r.toInt(4);
+    for (const auto& [slot, day] : ownDays)
+        ++subjectDays[slot];
     auto daysIn = [](const std::map<Slot, int>& days, const Slot& slot) {
         const auto it = days.find(slot);
         return it == days.end() ? 0 : it->second;

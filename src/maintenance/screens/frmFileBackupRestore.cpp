@@ -183,9 +183,11 @@ void frmFileBackupRestore::cmdDestPath_Click() { browse(txtDestinationPath, fals
 void frmFileBackupRestore::cmdDetails_Click() {
     const bool show = msgDetails->isHidden();
     msgDetails->setVisible(show);
+    const int before = height();
     setFixedSize(width(), twips(show ? kWideHeight : kNarrowHeight));
+    // The child window holds a fixed size of its own: it grows and shrinks with the screen.
     if (QWidget* frame = subWindow())
-        frame->adjustSize();
+        frame->setFixedSize(frame->width(), frame->height() + height() - before);
     cmdDetails->setText(show ? QStringLiteral("Cancel") : QStringLiteral("Details  >>"));
 }
 

@@ -9,6 +9,7 @@
 #include "shell/screens/Guard.h"
 #include "shell/screens/PictureButton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -61,8 +62,10 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
         row->addWidget(m_addParent);
         entry->addRow(p.label, row);
         ConnectGuarded(m_parentBox, &QComboBox::currentTextChanged, this, [this] { LoadGrid(); });
-        ConnectGuarded(m_addParent, &QPushButton::clicked, this,
-                       [this] { modVaviDizer::ShowForm(m_d.parent->addOpensForm); });
+        ConnectGuarded(m_addParent, &QPushButton::clicked, this, [this] {
+            m_addPressed = true;
+            modVaviDizer::ShowForm(m_d.parent->addOpensForm);
+        });
         m_addParent->installEventFilter(this);
     }
     for (const MasterField& f : m_d.fields) {
@@ -239,15 +242,21 @@ QWidget* MasterScreen::fieldBox(int field) const {
 
 shell::EntryController::SaveResult MasterScreen::save(bool editing, int code) {
     const SaveResult result = saveMaster(gcnnVaviDizer, m_d, editing, code, typedEntry());
-    return {result.saved, result.message, result.saved ? nullptr : fieldBox(result.focusField), result.code};
+    if (!result.saved)
+        return shell::EntryController::refusedSave(result.refusal, [this](int f) { return fieldBox(f); });
+    return {true, result.message, nullptr, result.code};
 }
 
 bool MasterScreen::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving the add button: the parent list is read again, so that rows added meanwhile in the
-    // parent's own master are offered, and no parent is chosen.
-    if (watched == m_addParent && event->type() == QEvent::FocusOut) {
+    // Leaving the add button after it opened the parent's master: the parent list is read again, so
+    // that rows added meanwhile are offered, and no parent is chosen. Passing over the button with
+    // Enter or Tab keeps the parent just chosen; the way back from the master ends the refreshing.
+    if (watched == m_addParent && event->type() == QEvent::FocusOut && m_addPressed) {
         fillParentCombo();
         clearCombo(m_parentBox);
+        const QWidget* next = QApplication::focusWidget();
+        if (next && isAncestorOf(next))
+            m_addPressed = false;
     }
     return ChildScreen::eventFilter(watched, event);
 }

@@ -65,6 +65,7 @@ private:
 
     std::vector<MasterRow> m_rows;   // what the grid shows, row for row
     bool m_filling = false;          // the grid is being refilled: its row changes are not the user's
+    bool m_addPressed = false;       // the add button opened the parent's master since it was last left
 };
 
 // The six screens, each its master's description on the one screen.

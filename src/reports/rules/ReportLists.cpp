@@ -1,5 +1,7 @@
 #include "reports/rules/ReportLists.h"
 
+#include "reports/rules/RegisterGrid.h"
+
 #include <QStringList>
 
 namespace reports {
@@ -28,6 +30,14 @@ data::Rows classTeacherRows(data::Database& db) {
         " LEFT JOIN PeriodDuration d ON a.PeriodCode = d.PeriodCode"
         " WHERE a.TeacherCode > 0 AND a.ClassCode > 0 AND a.DivisionCode > 0"
         " ORDER BY a.ClassCode, a.DivisionCode"));
+}
+
+shell::WeekGrid classTeacherGrid(const data::Rows& rows) {
+    return listGrid(QStringLiteral("^Sl.No.|>Class Name |<Division Name |<Teacher Name") + QString(28, ' ') +
+                        QStringLiteral("|<Subject Name") + QString(20, ' ') + QStringLiteral("|<Period") +
+                        QString(5, ' '),
+                    {kSerialNumber, "ClassName", "DivisionName", "TeacherName", "SubjectName", "PeriodName"},
+                    rows);
 }
 
 QString teacherDateColumn(TeacherDate which) {
@@ -103,6 +113,24 @@ data::Rows conditionalPeriodRows(data::Database& db, GroupKind kind) {
             .arg(groupColumn(kind)));
 }
 
+shell::WeekGrid conditionalPeriodGrid(const data::Rows& rows, GroupKind kind) {
+    const QString group = groupColumn(kind);
+    shell::WeekGrid g = listGrid(
+        QStringLiteral("^ID           |^Class Name |^Division Name |<Subject Name                  |<Teacher "
+                       "Name                                                         |^Periods   "),
+        {group, "ClassName", "DivisionName", "SubjectName", "TeacherName", "NoOfSectionPeriods"}, rows);
+    // Each change of group number turns the shade; the empty line that ends the grid keeps none.
+    int turns = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0 && rows[i].toText(group) != rows[i - 1].toText(group))
+            ++turns;
+        const shell::Shade shade = turns % 2 == 0 ? shell::Shade::LightBlue : shell::Shade::LightGreen;
+        for (int c = 0; c < g.columnCount(); ++c)
+            g.setShade(g.headerRows() + int(i), c, shade);
+    }
+    return g;
+}
+
 // Whole minutes stay integers up to the text, so 2000 minutes are 33.20 and never a rounded fraction.
 data::Rows workingHourRows(data::Database& db, int teacherCode) {
     data::Params params;
@@ -123,6 +151,12 @@ data::Rows workingHourRows(data::Database& db, int teacherCode) {
             filter +
             QStringLiteral(" GROUP BY c.TeacherCode, c.TeacherName) s ORDER BY s.TeacherName, s.TeacherCode"),
         params);
+}
+
+shell::WeekGrid workingHourGrid(const data::Rows& rows) {
+    return listGrid(
+        QStringLiteral("^Sl.No  |<Teacher Name                                    |^Hours / Week       "),
+        {kSerialNumber, "TeacherName", "HW"}, rows);
 }
 
 namespace {
@@ -162,6 +196,34 @@ data::Rows freeTeacherRows(data::Database& db, int dayCode, int periodCode, int 
                                     " FROM TeacherMaster t WHERE %2 ORDER BY t.TeacherCode")
                          .arg(counted, listed),
                      params);
+}
+
+shell::WeekGrid freeTeacherGrid(const data::Rows& rows) {
+    return listGrid(QStringLiteral("^Sl.No  |<Teacher Name                                               "),
+                    {kSerialNumber, "TeacherName"}, rows);
+}
+
+namespace {
+
+// The blank entry, then the (code, name) rows of the query; its table and column names are fixed.
+std::vector<shell::ComboEntry> withBlank(data::Database& db, const QString& sql) {
+    std::vector<shell::ComboEntry> list{{0, QStringLiteral(" ")}};
+    for (const data::Row& r : db.select(sql))
+        list.push_back({r.toInt(0), r.toText(1)});
+    return list;
+}
+
+}   // namespace
+
+std::vector<shell::ComboEntry> dayEntries(data::Database& db) {
+    return withBlank(db, QStringLiteral("SELECT DayCode, DayName FROM DayMaster WHERE DayCode > 0"
+                                        " ORDER BY DayCode, OriginalDayCode"));
+}
+
+std::vector<shell::ComboEntry> periodEntries(data::Database& db) {
+    return withBlank(db,
+                     QStringLiteral("SELECT PeriodCode, PeriodName FROM PeriodDuration WHERE PeriodCode > 0"
+                                    " ORDER BY PeriodName COLLATE NOCASE, PeriodCode"));
 }
 
 }   // namespace reports

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -56,14 +57,23 @@ RegisterScreen::RegisterScreen(const RegisterDescription& description, QWidget* 
     shell::ConnectGuarded(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     shell::ConnectGuarded(cmdExit, &QPushButton::clicked, this, [this] { exitScreen(); });
 
+    cmdView->setVisible(m_d.hasView && m_d.hasGrid);
+    m_grid->setVisible(m_d.hasGrid);
     clearView();
+}
+
+QRadioButton* RegisterScreen::addOption(QBoxLayout* layout, const QString& name, const QString& caption) {
+    auto* option = new QRadioButton(caption, layout->parentWidget());
+    option->setObjectName(name);
+    layout->addWidget(option);
+    return option;
 }
 
 void RegisterScreen::refuse(const QString& text) { throw Refused{text}; }
 
 void RegisterScreen::clearView() {
     m_grid->setGrid(m_d.emptyGrid ? m_d.emptyGrid() : shell::WeekGrid::headerless(1));
-    cmdPrint->setEnabled(false);
+    cmdPrint->setEnabled(!m_d.hasGrid);
 }
 
 void RegisterScreen::showGrid(const shell::WeekGrid& grid) {
@@ -88,7 +98,7 @@ void RegisterScreen::cmdView_Click() {
     showGrid(*shown);
     if (!hasLines(*shown) && !m_d.nothingFoundText.isEmpty())
         Messages::information(m_d.nothingFoundText);
-    if (cmdPrint->isEnabled())
+    if (cmdPrint->isEnabled() && m_d.viewFocusesPrint)
         cmdPrint->setFocus();
 }
 
@@ -116,8 +126,8 @@ QWidget* RegisterScreen::cancel() {
 }
 
 void RegisterScreen::cmdCancel_Click() {
-    QWidget* next = cancel();
     clearView();
+    QWidget* next = cancel();
     if (next)
         next->setFocus();
 }

@@ -10,17 +10,17 @@
 //
 // What every register does the same way is done here, once:
 //   View    hourglass; view() gives the grid to show (header, lines, the one empty line that ends it);
-//           Print is enabled, and takes the focus, when the grid shows a line (or always, when the
-//           description says so), else disabled. "Nothing found" is told when the description has a text
-//           for it. A failure to read shows its own description (critical) and leaves the grid empty and
-//           Print disabled.
+//           Print is enabled, and takes the focus (unless the description says otherwise), when the
+//           grid shows a line (or always, when the description says so), else disabled. "Nothing found" is
+//           told when the description has a text for it. A failure to read shows its own description
+//           (critical) and leaves the grid empty and Print disabled.
 //   Print   hourglass; print() builds the layout afresh with rows read now, with its heading and
 //           sub-heading; the school's heading lines are read and set; the layout's one preview window
 //           shows it (modeless; printing and PDF from there). A failure shows its own description with the
 //           description's icon, and the screen stays usable.
-//   Cancel  cancel() resets the register's controls (by default ClearControls on the screen), the grid
-//           goes back to its empty state, Print is disabled, the focus goes to View (or where cancel()
-//           says).
+//   Cancel  the grid goes back to its empty state and Print is disabled; then cancel() resets the
+//           register's controls (by default ClearControls on the screen; a register that fills its grid
+//           itself may fill it again here) and the focus goes to View (or where cancel() says).
 //   Exit    (and Esc) ConfirmExit with the caption; F1 opens help at the help number; Enter moves to the
 //           next control unless the description says otherwise (all from shell::ChildScreen).
 // Either hook may refuse with a message instead ("Select Teacher(s)"): refuse() shows it as an
@@ -39,7 +39,8 @@
 //
 // A register with choices derives from RegisterScreen, builds its controls into choices() in its
 // constructor, and overrides view(), print() and, when its controls need more than ClearControls,
-// cancel(); a change of choice that makes the grid stale calls clearView().
+// cancel(); a change of choice that makes the grid stale calls clearView(). A register without View
+// fills its grid with showGrid() itself; one without a grid prints straight from its choices.
 
 #include "output/Report.h"
 #include "shell/rules/WeekGrid.h"
@@ -50,7 +51,9 @@
 #include <functional>
 #include <stdexcept>
 
+class QBoxLayout;
 class QPushButton;
+class QRadioButton;
 
 namespace shell {
 class WeekGridView;
@@ -77,6 +80,12 @@ struct RegisterDescription {
     bool refusesClose = true;
     // The icon a failed Print is shown with.
     Messages::Icon printFailureIcon = Messages::Icon::Critical;
+    // A View that enabled Print gives it the focus.
+    bool viewFocusesPrint = true;
+    // No View button: the register fills its grid itself, with showGrid() (on a change of choice).
+    bool hasView = true;
+    // No grid (nor View): Print goes straight to the printout and is enabled at all times.
+    bool hasGrid = true;
 };
 
 // What Print hands to the preview: the layout with its rows, and the report's two heading lines.
@@ -109,6 +118,10 @@ protected:
     // Puts the register's own controls back to their start (by default ClearControls on the screen) and
     // gives the control that takes the focus after Cancel (by default View).
     virtual QWidget* cancel();
+
+    // An option button of the choices, with its control name and caption, added to the layout and
+    // parented to the layout's widget.
+    static QRadioButton* addOption(QBoxLayout* layout, const QString& name, const QString& caption);
 
     // Stops View or Print with this information box.
     [[noreturn]] static void refuse(const QString& text);

@@ -73,6 +73,20 @@ void EntryController::refuse(const Refusal& refusal) {
     focus(refusal.focus);
 }
 
+Messages::Icon EntryController::iconOf(RefusalIcon icon) {
+    switch (icon) {
+    case RefusalIcon::None:
+        return Messages::Icon::None;
+    case RefusalIcon::Information:
+        break;
+    case RefusalIcon::Exclamation:
+        return Messages::Icon::Exclamation;
+    case RefusalIcon::Critical:
+        return Messages::Icon::Critical;
+    }
+    return Messages::Icon::Information;
+}
+
 bool EntryController::allowed(const QString& letter) { return Allowed(m_setup.formName, letter); }
 
 bool EntryController::chooseRow(int code, const std::function<void()>& fill) {

@@ -21,12 +21,9 @@
 //                                                   typedEntry(), periodsPerWeek, QDate::currentDate());
 //           return {r.saved, r.message, r.saved ? nullptr : boxOf(r.field), r.code};
 //       },
-//       .remove = [this](int code) -> shell::EntryController::RemoveResult {
-//           const TeacherDeletion d = deleteTeacher(gcnnVaviDizer, code, txtTeacherName->text());
-//           if (d.refusal)
-//               return shell::EntryController::RemoveResult::refused({*d.refusal});
-//           return d.deleted ? shell::EntryController::RemoveResult{}
-//                            : shell::EntryController::RemoveResult::nothingDone();
+//       .remove = [this](int code) {
+//           return shell::EntryController::removeResultOf(
+//               deleteTeacher(gcnnVaviDizer, code, txtTeacherName->text()), boxOf);
 //       },
 //       .onReset = [this] { LoadGrid(); },               // Cancel's own steps after ClearControls
 //   });
@@ -34,6 +31,7 @@
 // and its grid's row change calls m_entry->chooseRow(code, [&] { ...put the row in the boxes... }).
 // Everything else (enabling, privileges, questions, messages, failures, focus) is the controller's.
 
+#include "shell/rules/Refusal.h"
 #include "shell/screens/Messages.h"
 
 #include <QList>
@@ -140,6 +138,44 @@ public:
 
     // Shows a refusal: its text with its icon (when it has one), then the focus to its control.
     static void refuse(const Refusal& refusal);
+
+    // A rule's refusal and delete as the controller shows them; boxOf turns the rule's box into the
+    // screen's control (nullptr: the focus stays).
+    static Messages::Icon iconOf(RefusalIcon icon);
+    template <typename Box, typename BoxOf>
+    static Refusal refusalOf(const Refused<Box>& refused, BoxOf&& boxOf) {
+        return {refused.text, iconOf(refused.icon), boxOf(refused.focus)};
+    }
+    template <typename Box, typename BoxOf>
+    static RemoveResult removeResultOf(const Deletion<Box>& deletion, BoxOf&& boxOf) {
+        switch (deletion.outcome) {
+        case Deletion<Box>::Outcome::Deleted:
+            break;
+        case Deletion<Box>::Outcome::NothingDone:
+            return RemoveResult::nothingDone();
+        case Deletion<Box>::Outcome::Refused:
+            return RemoveResult::refused(refusalOf(deletion.refusal, boxOf));
+        }
+        return {};
+    }
+    // A rule's refused save as the save step gives it back.
+    template <typename Box, typename BoxOf>
+    static SaveResult refusedSave(const Refused<Box>& refused, BoxOf&& boxOf) {
+        const Refusal shown = refusalOf(refused, boxOf);
+        SaveResult r;
+        r.message = shown.text;
+        r.focus = shown.focus;
+        r.icon = shown.icon;
+        return r;
+    }
+    // For a screen that runs its delete itself: shows a refused delete's text (the focus stays) and says
+    // whether it was refused.
+    template <typename Box> static bool refusedShown(const Deletion<Box>& deletion) {
+        if (!deletion.isRefused())
+            return false;
+        refuse({deletion.refusal.text, iconOf(deletion.refusal.icon), nullptr});
+        return true;
+    }
 
     // The first control of the entry area that takes typing (not a button), in tab order.
     QWidget* firstBox() const;

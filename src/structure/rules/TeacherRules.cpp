@@ -13,10 +13,11 @@ namespace {
 const QString kSaved = QStringLiteral("Record Saved");
 const QString kUpdated = QStringLiteral("Record Updated");
 
+shell::Refused<TeacherField> refusedBy(const QString& use) { return {use, TeacherField::None}; }
+
 TeacherSaveResult refused(const QString& text, TeacherField focus) {
     TeacherSaveResult r;
-    r.message = text;
-    r.focus = focus;
+    r.refusal = {text, focus};
     return r;
 }
 
@@ -238,42 +239,44 @@ TeacherSaveResult saveTeacher(data::Database& db, bool editing, int code, const 
     return result;
 }
 
-std::optional<QString> teacherDeleteRefusal(data::Database& db, int teacherCode, const QString& name) {
+std::optional<shell::Refused<TeacherField>> teacherDeleteRefusal(data::Database& db, int teacherCode,
+                                                                 const QString& name) {
     const QString trimmed = name.trimmed();
     if (db.exists(QStringLiteral("SELECT 1 FROM VaviDizer WHERE TeacherCode = ?"), {teacherCode}))
-        return QStringLiteral(
+        return refusedBy(QStringLiteral(
             "This Teacher Cannot Be Deleted Because VaviDizer Entries Exist For This Teacher\r\n"
-            "After Removing Vavidizer Entries Of This Teacher, You Can Delete This Teacher");
+            "After Removing Vavidizer Entries Of This Teacher, You Can Delete This Teacher"));
     // The phase I screen drops its teacher settings table between saves.
     if (db.tableExists(QStringLiteral("AGP1TeacherDetails")) &&
         db.exists(QStringLiteral("SELECT 1 FROM AGP1TeacherDetails WHERE TeacherName = ?"), {trimmed}))
-        return QStringLiteral(
+        return refusedBy(QStringLiteral(
             "This Teacher Cannot Be Deleted Because A Teacher Setting Exists In Auto-Generation "
             "Phase I Screen For This Teacher\r\n"
-            "After Removing That Teacher Setting, You Can Delete This Teacher");
+            "After Removing That Teacher Setting, You Can Delete This Teacher"));
     if (db.exists(QStringLiteral("SELECT 1 FROM AGP1SubjectTeacherDetails WHERE TeacherName = ?"), {trimmed}))
-        return QStringLiteral(
+        return refusedBy(QStringLiteral(
             "This Teacher Cannot Be Deleted Because A Subject Setting Exists In Auto-Generation "
             "Phase I Screen For This Teacher\r\n"
-            "After Removing That Subject Setting, You Can Delete This Teacher");
+            "After Removing That Subject Setting, You Can Delete This Teacher"));
     if (db.exists(QStringLiteral("SELECT 1 FROM WorkAllotmentEntry WHERE TeacherCode = ?"), {teacherCode}))
-        return QStringLiteral(
+        return refusedBy(QStringLiteral(
             "This Teacher Cannot Be Deleted Because Work Allotment Entries Exist For This "
             "Teacher\r\n"
-            "After Removing WorkAllotment Entries Of This Teacher, You Can Delete This Teacher");
+            "After Removing WorkAllotment Entries Of This Teacher, You Can Delete This Teacher"));
     return std::nullopt;
 }
 
-TeacherDeletion deleteTeacher(data::Database& db, int teacherCode, const QString& name) {
+shell::Deletion<TeacherField> deleteTeacher(data::Database& db, int teacherCode, const QString& name) {
+    using Deletion = shell::Deletion<TeacherField>;
     if (teacherCode <= 0)
-        return {};   // the code-0 row stands for "none" and is never deleted
+        return Deletion::nothingDone();   // the code-0 row stands for "none" and is never deleted
     data::Transaction transaction(db);
     if (auto refusal = teacherDeleteRefusal(db, teacherCode, name))
-        return {false, refusal};
+        return Deletion::refused(*refusal);
     const int deleted =
         db.execute(QStringLiteral("DELETE FROM TeacherMaster WHERE TeacherCode = ?"), {teacherCode});
     transaction.commit();
-    return {deleted > 0, std::nullopt};
+    return deleted > 0 ? Deletion{} : Deletion::nothingDone();
 }
 
 void renameTeacherInSettings(data::Database& db, int teacherCode, const QString& oldName,

@@ -4,6 +4,8 @@
 // phase I setting tables), and the ordered refusals of a delete. The screen passes the school's week in
 // as a value (shell::storedWeek), so the rules never read the shared state.
 
+#include "shell/rules/Refusal.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -58,11 +60,11 @@ enum class TeacherField { None, Salutation, Name, ShortName, Periods, Birth, Wed
 
 struct TeacherSaveResult {
     bool saved = false;
-    int code = 0;      // the teacher's code (drawn afresh for a new teacher)
-    QString message;   // "Record Saved"/"Record Updated", or the refusal
-    TeacherField focus = TeacherField::None;
-    bool emptyPeriods = false;   // the refusal empties the periods box
-    bool birthToToday = false;   // the refusal sets the birth picker back to today
+    int code = 0;                           // the teacher's code (drawn afresh for a new teacher)
+    QString message;                        // "Record Saved"/"Record Updated"
+    shell::Refused<TeacherField> refusal;   // not saved: why, and the box it puts the focus on
+    bool emptyPeriods = false;              // the refusal empties the periods box
+    bool birthToToday = false;              // the refusal sets the birth picker back to today
 };
 
 // Checks the entry in the screen's order and writes it in one transaction. The checks that read the
@@ -77,16 +79,13 @@ TeacherSaveResult saveTeacher(data::Database& db, bool editing, int code, const 
 // The first use that keeps the teacher from being deleted, in the screen's order: placed periods, a
 // phase I teacher setting, a phase I subject setting, work allotments. The phase I settings go by the
 // teacher's name.
-std::optional<QString> teacherDeleteRefusal(data::Database& db, int teacherCode, const QString& name);
+std::optional<shell::Refused<TeacherField>> teacherDeleteRefusal(data::Database& db, int teacherCode,
+                                                                 const QString& name);
 
-// What a delete did: deleted the row; refused it (a use appeared, nothing deleted); or neither, because
-// the row was gone already (or the code stands for none).
-struct TeacherDeletion {
-    bool deleted = false;
-    std::optional<QString> refusal;
-};
-// Deletes the teacher in one transaction, asking teacherDeleteRefusal again inside it.
-TeacherDeletion deleteTeacher(data::Database& db, int teacherCode, const QString& name);
+// Deletes the teacher in one transaction, asking teacherDeleteRefusal again inside it: deleted, refused
+// (a use appeared, nothing deleted), or nothing done because the row was gone already (or the code stands
+// for none).
+shell::Deletion<TeacherField> deleteTeacher(data::Database& db, int teacherCode, const QString& name);
 
 // Carries a teacher's new name into the phase I setting tables, which hold teachers as text. A missing
 // AGP1TeacherDetails is skipped.

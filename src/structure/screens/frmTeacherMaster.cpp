@@ -95,6 +95,9 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
     };
 
     dbcSalutationName = comboBox(QStringLiteral("dbcSalutationName"), frame);
+    // Its list is empty while the screen is laid out: wide enough for a salutation of five letters.
+    dbcSalutationName->setMinimumContentsLength(5);
+    dbcSalutationName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     txtTeacherName = textBox(QStringLiteral("txtTeacherName"), 100, KeyFilter::AlphaNumeric, frame);
     // A salutation is needed before a teacher: its master is reachable from here, as the state's is.
     auto [addSalutation, nameRow] = addButtonBeside(txtTeacherName, QStringLiteral("cmdAddSalutation"));
@@ -307,24 +310,24 @@ shell::EntryController::SaveResult frmTeacherMaster::save(bool editing, int code
     }
     if (r.birthToToday)
         dtpDOB->setDate(QDate::currentDate());
-    return {r.saved, r.message, fieldBox(r.focus), r.code};
+    if (!r.saved)
+        return shell::EntryController::refusedSave(r.refusal, [this](TeacherField f) { return fieldBox(f); });
+    return {true, r.message, nullptr, r.code};
 }
 
 bool frmTeacherMaster::canDelete(int code) {
     // The uses go by the name on the screen, as loaded.
-    const std::optional<QString> refusal = teacherDeleteRefusal(gcnnVaviDizer, code, txtTeacherName->text());
+    const auto refusal = teacherDeleteRefusal(gcnnVaviDizer, code, txtTeacherName->text());
     if (refusal)
-        Messages::information(*refusal);
+        shell::EntryController::refuse(
+            shell::EntryController::refusalOf(*refusal, [this](TeacherField f) { return fieldBox(f); }));
     return !refusal;
 }
 
 shell::EntryController::RemoveResult frmTeacherMaster::remove(int code) {
     // A use that appeared since the question refuses the delete as the checks before it did.
-    const TeacherDeletion d = deleteTeacher(gcnnVaviDizer, code, txtTeacherName->text());
-    if (d.refusal)
-        return shell::EntryController::RemoveResult::refused({*d.refusal});
-    return d.deleted ? shell::EntryController::RemoveResult{}
-                     : shell::EntryController::RemoveResult::nothingDone();
+    return shell::EntryController::removeResultOf(deleteTeacher(gcnnVaviDizer, code, txtTeacherName->text()),
+                                                  [this](TeacherField f) { return fieldBox(f); });
 }
 
 void frmTeacherMaster::LoadData() {
