@@ -90,7 +90,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (4
 
 Fields (those marked * are required)
 - School Name*, Address1*, Address2, PinCode*: the heading lines of every printed report and export.
-- State Name*, City Name*: choose the state, then one of its cities; the buttons beside them (Tab reaches them, Space presses them) open the State Master and the City Master, and when that master closes, the state or city added there is chosen.
+- State Name*, City Name*: choose the state, then one of its cities; the buttons beside them open the State Master and the City Master, and back from there the state or city added last is chosen (a city together with its state).
 - No. Of Working Days*: 1 to 7.
 - Periods Per Day*: 1 to 99. Leaving the box opens the period details (below).
 - Periods On Last Working Day*: at most the periods per day; with one working day it must equal them. A shorter last day (for example a half Saturday) counts in the periods per week.
@@ -344,7 +344,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 Settings (New or Edit, then Save)
 - Uniform Period Required: YES places each class teacher''s periods in the uniform period of the Class Teacher Allotment Entry. Before YES is accepted the program checks that the uniform periods can be kept; when they cannot, it shows the grid "Teachers Free Periods" with the clashing cells coloured and keeps the other buttons disabled until you close it.
-- Teacher Setting - Teacher Free Periods: up to seven teachers who must be free in chosen periods of every working day. Choose the teacher in a row, then click a period cell (or move to it with the arrow keys, or with Tab and Shift+Tab, which go on out of the grid at its ends, and press Enter or Space) to mark it "No"; the same on a marked cell asks "Do You Want To Remove The Entry".
+- Teacher Setting - Teacher Free Periods: up to seven teachers who must be free in chosen periods of every working day. Choose the teacher in a row (Tab and Shift+Tab walk the grid cell by cell and leave it at either end), then click a period cell (or move to it with the arrow keys and press Enter or Space) to mark it "No"; the same on a marked cell asks "Do You Want To Remove The Entry".
 - Subject Setting - Subject Free Period: up to three subjects that must not be taught in chosen periods of any day, marked in the same way.
 A mark is refused when it would leave the teacher (or a teacher of the subject) too few periods in the week, or when periods are already placed there.
 
