@@ -347,6 +347,8 @@ void frmSchoolSetup::cmdNew_Click() {
     cmdSave->setEnabled(true);
     cboFirstDayOfTheWeek->setEnabled(true);
     masters::setComboText(cboFirstDayOfTheWeek, QStringLiteral("Monday"));
+    // The school's name is what comes first; left on the buttons, a typed space would press one.
+    txtSchoolName->setFocus();
 }
 
 void frmSchoolSetup::cmdEdit_Click() {
