@@ -161,7 +161,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         [](Database& db) {
             const masters::SaveResult r =
                 masters::saveMaster(db, masters::subjectMaster(), false, 0, {0, {"Art", "AR"}, 0});
-            return QString::number(r.saved) + r.message + count(db, "SubjectMaster WHERE SubjectName='Art'");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "SubjectMaster WHERE SubjectName='Art'");
         });
     row(
         "master delete: the row used meanwhile", none,
@@ -313,7 +314,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         },
         [](Database& db) {
             const auto r = allotment::saveClassTeacher(db, {21, 1, 11, 31, 0}, false);
-            return QString::number(int(r)) + count(db, "TeacherMaster WHERE ClassCode=21");
+            return QString::number(int(r.outcome)) + r.refusal.text +
+                   count(db, "TeacherMaster WHERE ClassCode=21");
         });
     row(
         "class teacher delete: the teacher deleted meanwhile",
@@ -331,7 +333,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         [](Database& db) {
             const combined::SaveResult r =
                 combined::saveSubjectGroup(db, {false, 0, 21, 1, {{11, 21, 1, 31}, {12, 22, 1, 31}}});
-            return QString::number(r.saved) + r.message + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
         });
     row(
         "combined teacher save: the main row placed meanwhile", none,
@@ -343,7 +346,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             s.periods = 6;
             s.added = {{13, 33, 0, 0}};
             const combined::SaveResult r = combined::saveMainGroup(db, s);
-            return QString::number(r.saved) + r.message + count(db, "WorkAllotmentEntry WHERE CTGroupNo>0");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CTGroupNo>0");
         });
     const Step classGroup = [](Database& db) {
         combined::MainGroupSave s;
@@ -357,8 +361,9 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         "combined class delete: a system row placed meanwhile", classGroup,
         [](Database& db) { place(db, 11, 21, 2, 31, 1, 1); },
         [](Database& db) {
-            const combined::DeleteResult r = combined::deleteMainGroup(db, combined::Kind::Class, 1);
-            return QString::number(r.deleted) + r.message + count(db, "WorkAllotmentEntry WHERE CCGroupNo>0");
+            const auto r = combined::deleteMainGroup(db, combined::Kind::Class, 1);
+            return QString::number(int(r.outcome)) + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CCGroupNo>0");
         });
     row(
         "combined subject delete: a member joined meanwhile",
@@ -370,8 +375,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             db.execute("UPDATE WorkAllotmentEntry SET CPGroupNo=1, CP='CP' WHERE TeacherCode=12");
         },
         [](Database& db) {
-            const combined::DeleteResult r = combined::deleteSubjectGroup(db, 1);
-            return QString::number(r.deleted) + r.message + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
+            const auto r = combined::deleteSubjectGroup(db, 1);
+            return QString::number(int(r.outcome)) + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
         },
         false);
 

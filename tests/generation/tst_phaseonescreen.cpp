@@ -1083,7 +1083,7 @@ void tst_PhaseOneScreen::subjectRefusedAPeriodTheListReserves() {
                           "PeriodCode = 2 WHERE TeacherCode = 1");
     const combined::SaveResult group = combined::saveMainGroup(
         gcnnVaviDizer, {combined::Kind::Teacher, false, 0, {1, 1, 1, 1}, 5, {{2, 3, 0, 0}}});
-    QVERIFY2(group.saved, qPrintable(group.message));
+    QVERIFY2(group.saved, qPrintable(group.refusal.text));
     generation::PhaseOneSettings settings;
     settings.uniformPeriod = "YES";
     generation::saveSettings(gcnnVaviDizer, settings, generation::periodNames(gcnnVaviDizer), {5, 8, 8});

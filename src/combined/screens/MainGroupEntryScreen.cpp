@@ -621,15 +621,20 @@ void MainGroupEntryScreen::cmdSave_Click() {
             cmdCancel_Click();
         return;
     }
-    Messages::information(r.message);
-    if (r.saved || r.resetScreen) {
+    if (r.saved) {
+        Messages::information(r.message);
+        cmdCancel_Click();
+        return;
+    }
+    Messages::show(r.refusal.text, shell::EntryController::iconOf(r.refusal.icon));
+    if (r.resetScreen) {
         cmdCancel_Click();
         return;
     }
     if (r.clearAdded)
         cutGrid();
     QComboBox* field = nullptr;
-    switch (r.focus) {
+    switch (r.refusal.focus) {
     case Field::Class:
         field = cboClass;
         break;
@@ -659,12 +664,13 @@ void MainGroupEntryScreen::cmdDelete_Click() {
         return;
     if (!Messages::askYesNo(texts::deleteQuestion(m_kind), Messages::Icon::Information))
         return;
-    DeleteResult r;
+    shell::Deletion<Field> r;
     if (!Guarded([&] { r = deleteMainGroup(gcnnVaviDizer, m_kind, m_groupNo); }, shell::Action::Delete))
         return;
-    Messages::information(r.message);
-    if (r.deleted)
-        cmdCancel_Click();
+    if (shell::EntryController::refusedShown(r))
+        return;
+    Messages::information(texts::kDeleted);
+    cmdCancel_Click();
 }
 
 // ---- the two screens
