@@ -3,12 +3,14 @@
 // the counters that only move forward, and the guards against placed periods, double-booked teachers,
 // taken-over main rows and a group deleted meanwhile.
 
+#include "combined/CombinedFixture.h"
 #include "combined/rules/CombinedGroups.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
 
 using namespace combined;
+using namespace combinedfixture::numbered;
 
 Q_DECLARE_METATYPE(combined::SubjectGroupSave)
 Q_DECLARE_METATYPE(combined::MainGroupSave)
@@ -16,52 +18,6 @@ Q_DECLARE_METATYPE(combined::Allotment)
 Q_DECLARE_METATYPE(std::vector<combined::Allotment>)
 
 namespace {
-
-// Teachers 1..4, classes 1..3 with divisions 1 (A) and 2 (B), subjects 1..4, and the allotments below.
-const Allotment A{1, 1, 1, 1};   // 5 periods
-const Allotment B{2, 2, 1, 1};   // 5 periods
-const Allotment C{3, 3, 1, 1};   // 5 periods
-const Allotment D{4, 1, 1, 2};   // 5 periods, same class-division as A
-const Allotment E{2, 1, 2, 1};   // 4 periods
-
-void addSchool(testing::TestDatabase& t) {
-    data::Transaction tx(t.db());
-    for (int i = 1; i <= 4; ++i)
-        t.addTeacher(i, QStringLiteral("Teacher %1").arg(i), QStringLiteral("T%1").arg(i));
-    for (int i = 1; i <= 3; ++i)
-        t.addClass(i, QStringLiteral("Class %1").arg(i), 2);
-    for (int i = 1; i <= 4; ++i)
-        t.addSubject(i, QStringLiteral("Subject %1").arg(i), QStringLiteral("S%1").arg(i));
-    for (const Allotment& a : {A, B, C, D})
-        t.addAllotment(a.teacher, a.classCode, a.division, a.subject, 5);
-    t.addAllotment(E.teacher, E.classCode, E.division, E.subject, 4);
-    tx.commit();
-}
-
-void place(data::Database& db, const Allotment& a, int day = 1, int period = 1) {
-    db.execute(
-        QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-                       "TeacherCode, Manual) VALUES (?,?,?,?,?,?,'M')"),
-        {a.classCode, a.division, day, period, a.subject, a.teacher});
-}
-
-int counter(data::Database& db, const QString& id) {
-    return db.scalar(QStringLiteral("SELECT NextNo FROM ControlFileMaster WHERE ID=?"), {id}).toInt();
-}
-
-// Every row of the allotment table, as text, to prove that a refusal wrote nothing.
-QString snapshot(data::Database& db) {
-    QStringList out;
-    for (const data::Row& r : db.select(QStringLiteral("SELECT * FROM WorkAllotmentEntry ORDER BY rowid"))) {
-        QStringList cells;
-        for (int i = 0; i < r.size(); ++i)
-            cells << (r.isNull(i) ? QStringLiteral("<null>") : r.toText(i));
-        out << cells.join(QLatin1Char('|'));
-    }
-    for (const QString id : {"CP", "CT", "CC"})
-        out << QString::number(counter(db, id));
-    return out.join(QLatin1Char('\n'));
-}
 
 QVariant column(data::Database& db, const Allotment& a, const char* name, bool system = false) {
     return db.scalar(

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void failuresShowTheirDescription_data();
     void failuresShowTheirDescription();
     void keys();
+    void tabLeavesTheGrid();
 };
 
 void tst_RegisterScreen::viewPrintCancel() {
@@ -151,6 +152,30 @@ void tst_RegisterScreen::keys() {
     script.answer(Messages::Answer::Yes);
     w.key(Qt::Key_Escape);
     QVERIFY(!modVaviDizer::FindForm(kForm));
+}
+
+// The grid is read-only: Tab and Shift+Tab go on to the next control instead of from cell to cell, so
+// the keyboard is never caught in it; the arrows still move inside.
+void tst_RegisterScreen::tabLeavesTheGrid() {
+    testing::TestDatabase t;
+    buildSchool(t);
+    t.addAllotment(1, 1, 1, 1, 42);
+    testing::ScreenDriver w(kForm);
+    w.click("cmdView");
+    auto* grid = w.child<shell::WeekGridView>("msgDetails");
+    w.button("cmdView")->setFocus();
+    w.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(w.focusedName(), QString("msgDetails"));
+    const int row = grid->currentIndex().row();
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.focusedName(), QString("msgDetails"));
+    QCOMPARE(grid->currentIndex().row(), row + 1);
+    w.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(w.focusedName(), QString("cmdExit"));
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), QString("msgDetails"));
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), QString("cmdView"));
 }
 
 VD_TEST_MAIN(tst_RegisterScreen)

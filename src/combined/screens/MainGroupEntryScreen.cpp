@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -349,6 +350,16 @@ void MainGroupEntryScreen::cboSubject_LostFocus() {
         pick(cboSubject, kBlank);
         cboSubject->setFocus();
     }
+}
+
+bool MainGroupEntryScreen::previewKey(QWidget* target, QKeyEvent* event) {
+    // Space on a row of the grid does what a click on it does.
+    if (event->key() == Qt::Key_Space && target == msgDetails) {
+        const int row = msgDetails->currentRow();
+        Guarded([&] { msgDetails_Click(row); });
+        return true;
+    }
+    return GroupEntryScreen::previewKey(target, event);
 }
 
 bool MainGroupEntryScreen::eventFilter(QObject* watched, QEvent* event) {

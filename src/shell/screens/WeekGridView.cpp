@@ -70,6 +70,9 @@ WeekGridView::WeekGridView(QWidget* parent) : QTableView(parent), m_model(new QS
     setVerticalScrollMode(ScrollPerPixel);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
+    // Tab and Shift+Tab leave a grid the user only reads (the arrows move in it): otherwise they walk its
+    // cells and the keyboard never gets out to the buttons.
+    setTabKeyNavigation(false);
     setWordWrap(true);
     drawOwnBorders(this);
 
