@@ -418,7 +418,7 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             c.className = QStringLiteral("C21");
             c.divisionName = QStringLiteral("A");
             const placement::PlaceResult r = placement::placeGroup(db, c, 1, 1);
-            return QString::number(r.placed) + r.refusal + count(db, "VaviDizer");
+            return QString::number(r.placed) + r.refusal.text + count(db, "VaviDizer");
         });
     row(
         "manual removal: another period placed meanwhile",

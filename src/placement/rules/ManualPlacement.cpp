@@ -129,8 +129,8 @@ ClickResult redrawn() {
 
 PlaceResult refused(const QString& text, bool informationIcon = true) {
     PlaceResult r;
-    r.refusal = text;
-    r.informationIcon = informationIcon;
+    r.refusal = {text, shell::NoBox::None,
+                 informationIcon ? shell::RefusalIcon::Information : shell::RefusalIcon::None};
     return r;
 }
 
@@ -296,7 +296,7 @@ ClickResult teacherGridClick(data::Database& db, const shell::Week& week, const 
     result.chosenNumbers = loadGroupNumbers(db, chosen.classCode, chosen.division, chosen.subject);
     const PlaceResult placed = placeGroup(db, chosen, cell.dayCode, cell.period);
     if (!placed.placed)
-        talk.tell(placed.refusal, placed.informationIcon);
+        talk.tell(placed.refusal.text, placed.refusal.icon == shell::RefusalIcon::Information);
     // Also after a refusal: the tests read the database afresh, which may differ from what the grids show.
     result.redraw = true;
     return result;

@@ -14,6 +14,7 @@
 // caller's Talk, never while a transaction is open. A database failure throws data::DbError.
 
 #include "combined/rules/CombinedGroups.h"
+#include "shell/rules/Refusal.h"
 #include "shell/rules/WeekGrid.h"
 
 #include <QString>
@@ -113,9 +114,8 @@ ClickResult classGridClick(data::Database& db, const Chosen& chosen, const Cell&
 // The writes, each one transaction.
 struct PlaceResult {
     bool placed = false;
-    QString refusal;               // why nothing was placed
-    bool informationIcon = true;   // the refusal's icon
-    int rows = 0;                  // rows written
+    shell::Refused<> refusal;   // why nothing was placed, with its icon
+    int rows = 0;               // rows written
 };
 // Places the group of the chosen allotment at the slot after the tests, run inside the transaction.
 PlaceResult placeGroup(data::Database& db, const Chosen& chosen, int dayCode, int period);

@@ -11,7 +11,10 @@ namespace shell {
 // The icons of the message seam a refusal may be shown with.
 enum class RefusalIcon { None, Information, Exclamation, Critical };
 
-template <typename Box> struct Refused {
+// The box of a refusal that sends the focus nowhere.
+enum class NoBox { None };
+
+template <typename Box = NoBox> struct Refused {
     QString text;   // empty: the user is told nothing
     Box focus{};    // the box the focus goes to; the list's "none" value leaves it where it is
     RefusalIcon icon = RefusalIcon::Information;
