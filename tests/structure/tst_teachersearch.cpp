@@ -6,6 +6,7 @@
 #include "structure/rules/TeacherSearchRules.h"
 #include "structure/screens/frmTeacherMaster.h"
 #include "structure/screens/frmTeacherSearch.h"
+#include "support/ScreenDriver.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void noRecordExists();
     void choosingARowLoadsTheTeacherIntoAClosedMaster();
     void answeringNoKeepsTheSearch();
+    void theCursorMovesWithoutAskingEnterAndSpaceAsk();
 };
 
 void tst_TeacherSearch::criteria_data() {
@@ -236,6 +238,47 @@ void tst_TeacherSearch::answeringNoKeepsTheSearch() {
     QVERIFY(modVaviDizer::FindForm("frmTeacherSearch"));
     QVERIFY(!modVaviDizer::FindForm("frmTeacherMaster"));
     QCOMPARE(sc.rows(), 5);
+}
+
+void tst_TeacherSearch::theCursorMovesWithoutAskingEnterAndSpaceAsk() {
+    testing::TestDatabase t;
+    addTeachers(t);
+    const UnloadAll unload;
+    testing::ScreenDriver w(QStringLiteral("frmTeacherSearch"));
+    Messages::Script script;
+    script.answer(Answer::Yes);
+    w.key(Qt::Key_R, Qt::AltModifier);   // Search, all teachers
+    QTRY_COMPARE(script.texts(), QStringList{"Do You Want To View All Teacher Details ?"});
+    auto* grid = w.child<QTableView>("dgdDetails");
+    QTRY_COMPARE(grid->model()->rowCount(), 5);
+
+    // The cursor walks the list and back without a question.
+    grid->setFocus(Qt::TabFocusReason);
+    QCOMPARE(w.focused(), grid);
+    for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+        w.key(k);
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(grid->currentIndex().row(), 1);
+
+    // Space on a row asks; No keeps the search where it was.
+    script.answer(Answer::No);
+    w.key(Qt::Key_Space);
+    QCOMPARE(script.shown.size(), 2);
+    QCOMPARE(script.last(), QStringLiteral("Do You Want To Edit/Delete ?"));
+    QVERIFY(modVaviDizer::FindForm("frmTeacherSearch"));
+    QVERIFY(!modVaviDizer::FindForm("frmTeacherMaster"));
+
+    // Enter on a row asks too, and Yes loads that teacher into the master.
+    w.key(Qt::Key_Up);
+    QCOMPARE(script.shown.size(), 2);
+    script.answer(Answer::Yes);
+    w.key(Qt::Key_Return);
+    QCOMPARE(script.shown.size(), 3);
+    QCOMPARE(script.last(), QStringLiteral("Do You Want To Edit/Delete ?"));
+    auto* master = qobject_cast<frmTeacherMaster*>(modVaviDizer::FindForm("frmTeacherMaster"));
+    QVERIFY(master);
+    QCOMPARE(master->findChild<QLineEdit*>("txtTeacherName")->text(), QString("Anil Kumar"));
+    QVERIFY(!modVaviDizer::FindForm("frmTeacherSearch"));
 }
 
 QTEST_MAIN(tst_TeacherSearch)

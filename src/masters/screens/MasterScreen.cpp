@@ -8,6 +8,7 @@
 #include "shell/screens/GridColumns.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/PictureButton.h"
+#include "shell/screens/RowChoice.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,11 +108,7 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
     shell::KeepColumnsInView(m_grid, widths);
     (new QVBoxLayout(Frame2))->addWidget(m_grid);
     layout->addWidget(Frame2, 1);
-    // A row is chosen by a click, or by Enter or Space on it; the cursor only moves through the list.
-    ConnectGuarded(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (!m_filling && index.isValid())
-            chooseRow(index.row());
-    });
+    m_rowChoice = new shell::RowChoice(m_grid, [this](int row) { chooseRow(row); });
 
     auto* search = frame(m_d.searchFrameName, QStringLiteral("Search"), this);
     auto* searchRow = new QHBoxLayout(search);
@@ -175,7 +171,6 @@ bool MasterScreen::isEditMode() const { return m_entry->isEditMode(); }
 int MasterScreen::selectedCode() const { return m_entry->selectedCode(); }
 
 void MasterScreen::LoadGrid() {
-    m_filling = true;
     Guarded([this] {
         const bool parentChosen = m_parentBox && !comboIsBlank(m_parentBox);
         m_rows = listMaster(gcnnVaviDizer, m_d, m_search->text(), parentChosen,
@@ -191,9 +186,8 @@ void MasterScreen::LoadGrid() {
         items << new QStandardItem(QString::number(r.code));
         m_model->appendRow(items);
     }
-    // No row is current until the user moves to one, so that every move asks the row question.
+    // No row is current after a refill: the cursor starts again from the top.
     m_grid->setCurrentIndex(QModelIndex());
-    m_filling = false;
 }
 
 void MasterScreen::fillParentCombo() {
@@ -202,13 +196,7 @@ void MasterScreen::fillParentCombo() {
 }
 
 bool MasterScreen::previewKey(QWidget* target, QKeyEvent* event) {
-    const int key = event->key();
-    if (target == m_grid && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
-        m_grid->currentIndex().isValid()) {
-        chooseRow(m_grid->currentIndex().row());
-        return true;
-    }
-    return ChildScreen::previewKey(target, event);
+    return m_rowChoice->chooseByKey(target, event) || ChildScreen::previewKey(target, event);
 }
 
 void MasterScreen::chooseRow(int row) {

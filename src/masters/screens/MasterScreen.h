@@ -19,6 +19,10 @@ class QStandardItemModel;
 class QTableView;
 class QWidget;
 
+namespace shell {
+class RowChoice;
+}
+
 namespace masters {
 
 class MasterScreen : public shell::ChildScreen {
@@ -54,6 +58,7 @@ private:
     QComboBox* m_parentBox = nullptr;
     QPushButton* m_addParent = nullptr;
     QTableView* m_grid = nullptr;
+    shell::RowChoice* m_rowChoice = nullptr;   // a row is chosen by a click, Enter or Space, not by moving
     QStandardItemModel* m_model = nullptr;
     QLineEdit* m_search = nullptr;
     QPushButton* cmdNew = nullptr;
@@ -64,7 +69,6 @@ private:
     QPushButton* cmdExit = nullptr;
 
     std::vector<MasterRow> m_rows;   // what the grid shows, row for row
-    bool m_filling = false;          // the grid is being refilled: its row changes are not the user's
     bool m_addPressed = false;       // the add button opened the parent's master since it was last left
 };
 

@@ -6,6 +6,7 @@
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/RowChoice.h"
 #include "shell/screens/WaitCursor.h"
 #include "structure/screens/frmTeacherMaster.h"
 
@@ -94,11 +95,7 @@ frmTeacherSearch::frmTeacherSearch()
         dgdDetails->setColumnHidden(c, kColumns[c].width == 0);
     }
     layout->addWidget(dgdDetails, 1);
-    connect(dgdDetails->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (!m_filling && current.isValid())
-                    chooseRow(current.row());
-            });
+    m_rowChoice = new shell::RowChoice(dgdDetails, [this](int row) { chooseRow(row); });
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
@@ -151,7 +148,6 @@ void frmTeacherSearch::cmdSearch_Click() {
 }
 
 void frmTeacherSearch::showRows(const std::vector<TeacherFound>& rows) {
-    m_filling = true;
     m_rows = rows;
     m_model->setRowCount(0);
     for (const TeacherFound& t : m_rows) {
@@ -162,9 +158,8 @@ void frmTeacherSearch::showRows(const std::vector<TeacherFound>& rows) {
             items << new QStandardItem(text);
         m_model->appendRow(items);
     }
-    // No row is current until the user moves to one, so that every move asks the row question.
+    // No row is current after a refill: the cursor starts again from the top.
     dgdDetails->setCurrentIndex(QModelIndex());
-    m_filling = false;
 }
 
 void frmTeacherSearch::chooseRow(int row) {
@@ -185,6 +180,10 @@ void frmTeacherSearch::chooseRow(int row) {
     // on with.
     if (master)
         modVaviDizer::ShowForm(master);
+}
+
+bool frmTeacherSearch::previewKey(QWidget* target, QKeyEvent* event) {
+    return m_rowChoice->chooseByKey(target, event) || ChildScreen::previewKey(target, event);
 }
 
 void frmTeacherSearch::cmdCancel_Click() {

@@ -14,6 +14,10 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
+namespace shell {
+class RowChoice;
+}
+
 namespace structure {
 
 class frmTeacherSearch : public shell::ChildScreen {
@@ -21,6 +25,9 @@ class frmTeacherSearch : public shell::ChildScreen {
 
 public:
     frmTeacherSearch();
+
+protected:
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
 
 private Q_SLOTS:
     void cmdSearch_Click();
@@ -36,13 +43,13 @@ private:
     QComboBox* dbcStateName = nullptr;
     QComboBox* dbcCityName = nullptr;
     QTableView* dgdDetails = nullptr;
+    shell::RowChoice* m_rowChoice = nullptr;   // a row is chosen by a click, Enter or Space, not by moving
     QStandardItemModel* m_model = nullptr;
     QPushButton* cmdSearch = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdExit = nullptr;
 
     std::vector<TeacherFound> m_rows;   // what the grid shows, row for row
-    bool m_filling = false;             // the grid is being refilled: its row changes are not the user's
 };
 
 }   // namespace structure
