@@ -9,6 +9,7 @@
 #include "structure/rules/TeacherRules.h"
 #include "structure/screens/OptionalDateEdit.h"
 #include "structure/screens/frmTeacherMaster.h"
+#include "support/ScreenDriver.h"
 #include "support/TestDatabase.h"
 
 #include <QCalendarWidget>
@@ -118,7 +119,8 @@ private Q_SLOTS:
     void screenBirthDateTodayIsRefused();
     void screenChecksPrivileges();
     void screenEnterInDatePickers();
-    void screenAddButtonsRefreshTheirLists();
+    void addButtonsByKeyboardChooseTheNewEntry_data();
+    void addButtonsByKeyboardChooseTheNewEntry();
     void screenShowsASalutationAddedLater();
 };
 
@@ -837,45 +839,75 @@ void tst_Teachers::screenEnterInDatePickers() {
     QVERIFY(script.shown.isEmpty());
 }
 
-// Leaving an add button lists the rows added meanwhile in its master; the state button empties the
-// state and city boxes.
-void tst_Teachers::screenAddButtonsRefreshTheirLists() {
+// The add buttons by the keyboard: Space opens their master, and back from it (Esc) the row added there
+// is listed and chosen, a city together with its state; a master left without a new row keeps the choice.
+// The other lists keep theirs.
+void tst_Teachers::addButtonsByKeyboardChooseTheNewEntry_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("master");
+    QTest::addColumn<QString>("added");        // what is added while the master is open
+    QTest::addColumn<QStringList>("chosen");   // salutation, state, city, blood group afterwards
+    QTest::newRow("salutation") << "cmdAddSalutation"
+                                << "frmSalutationMaster"
+                                << "salutation" << QStringList{"Dr", "Kerala", "Kochi", "O+"};
+    QTest::newRow("blood group") << "cmdAddBloodGroup"
+                                 << "frmBloodGroupMaster"
+                                 << "blood group" << QStringList{"Mr", "Kerala", "Kochi", "AB-"};
+    QTest::newRow("state: its cities, none yet") << "cmdAddStateName"
+                                                 << "frmStateMaster"
+                                                 << "state" << QStringList{"Mr", "Goa", "", "O+"};
+    QTest::newRow("city of another state") << "cmdAddCityName"
+                                           << "frmCityMaster"
+                                           << "city" << QStringList{"Mr", "Goa", "Panaji", "O+"};
+    QTest::newRow("nothing added") << "cmdAddCityName"
+                                   << "frmCityMaster"
+                                   << "" << QStringList{"Mr", "Kerala", "Kochi", "O+"};
+}
+
+void tst_Teachers::addButtonsByKeyboardChooseTheNewEntry() {
+    QFETCH(QString, button);
+    QFETCH(QString, master);
+    QFETCH(QString, added);
+    QFETCH(QStringList, chosen);
     testing::TestDatabase t;
     addBasics(t);
-    Screen sc;
-    sc.s()->show();
-    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    testing::ScreenDriver w(QStringLiteral("frmTeacherMaster"));
     Messages::Script script;
-    sc.click("cmdNew");
-    masters::setComboText(sc.combo("dbcStateName"), "Kerala");
-    masters::setComboText(sc.combo("dbcCityName"), "Kochi");
-    masters::setComboText(sc.combo("dbcBloodGroup"), "O+");
-    t.addState(2, "Goa");
-    t.addCity(2, 1, "Alappuzha");
-    t.addBloodGroup(2, "AB-");
-    auto leave = [&](const char* button) {
-        sc.child(button)->setFocus();
-        sc.box("txtQualification")->setFocus();
+    w.key(Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(w.child("fraMain")->isEnabled());
+    const QStringList boxes{"dbcSalutationName", "dbcStateName", "dbcCityName", "dbcBloodGroup"};
+    auto texts = [&] {
+        QStringList l;
+        for (const QString& b : boxes)
+            l << w.child<QComboBox>(b)->currentText();
+        return l;
     };
-    leave("cmdAddCityName");
-    QCOMPARE(sc.combo("dbcCityName")->count(), 2);
-    QCOMPARE(sc.combo("dbcStateName")->currentText(), QString("Kerala"));
-    leave("cmdAddBloodGroup");
-    QCOMPARE(sc.combo("dbcBloodGroup")->count(), 3);
-    QCOMPARE(sc.combo("dbcBloodGroup")->currentText(), QString(" "));
-    // The salutation's button keeps the salutation chosen and offers the one added.
-    masters::setComboText(sc.combo("dbcSalutationName"), "Mr");
-    t.addSalutation(3, "Dr");
-    sc.child<QPushButton>("cmdAddSalutation")->click();
-    QVERIFY(modVaviDizer::FindForm("frmSalutationMaster"));
-    modVaviDizer::FindForm("frmSalutationMaster")->unloadScreen();
-    leave("cmdAddSalutation");
-    QCOMPARE(sc.combo("dbcSalutationName")->count(), 4);
-    QCOMPARE(sc.combo("dbcSalutationName")->currentText(), QString("Mr"));
-    leave("cmdAddStateName");
-    QCOMPARE(sc.combo("dbcStateName")->count(), 3);
-    QCOMPARE(sc.combo("dbcStateName")->currentText(), QString(" "));
-    QCOMPARE(sc.combo("dbcCityName")->count(), 0);
+    const QStringList before{"Mr", "Kerala", "Kochi", "O+"};
+    for (int i = 0; i < boxes.size(); ++i)
+        masters::setComboText(w.child<QComboBox>(boxes[i]), before[i]);
+    QCOMPARE(texts(), before);
+
+    w.child(button)->setFocus(Qt::TabFocusReason);
+    w.key(Qt::Key_Space);
+    QPointer<shell::ChildScreen> opened = modVaviDizer::FindForm(master);
+    QVERIFY(opened);
+    QTRY_VERIFY(opened->isAncestorOf(w.focused()));
+    if (added == "salutation") {
+        t.addSalutation(3, "Dr");
+    } else if (added == "blood group") {
+        t.addBloodGroup(2, "AB-");
+    } else if (added == "state") {
+        t.addState(2, "Goa");
+    } else if (added == "city") {
+        t.addState(2, "Goa");
+        t.addCity(2, 2, "Panaji");
+    }
+    w.key(Qt::Key_Escape);
+    QTRY_VERIFY(!modVaviDizer::FindForm(master));
+    delete opened.data();   // unloaded: no main window deletes it here
+    QCOMPARE(texts(), chosen);
+    if (added == "state")
+        QCOMPARE(w.child<QComboBox>("dbcCityName")->count(), 0);
     QVERIFY(script.shown.isEmpty());
 }
 

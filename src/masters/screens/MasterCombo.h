@@ -11,6 +11,7 @@
 #include <vector>
 
 class QComboBox;
+class QPushButton;
 
 namespace data {
 class Database;
@@ -35,5 +36,12 @@ void fillCityCombo(QComboBox* box, data::Database& db, int stateCode);
 void linkCityCombo(QComboBox* stateBox, QComboBox* cityBox, data::Database& db);
 // Shows a stored city: chooses its state in the state box (which refills the city box) and then the city.
 void showCity(QComboBox* stateBox, QComboBox* cityBox, data::Database& db, int cityCode);
+
+// The add button beside a state, blood group or salutation box (shell/screens/AddButton.h): it opens the
+// list's master, and back from it the list is read again and the row added there last is chosen; without
+// a new row the choice stays.
+void addButtonFor(QPushButton* button, QComboBox* box, data::Database& db, MasterList list);
+// The same beside a city box: a city added is chosen together with its state.
+void cityAddButton(QPushButton* button, QComboBox* stateBox, QComboBox* cityBox, data::Database& db);
 
 }   // namespace masters

@@ -167,8 +167,8 @@ frmSchoolSetup::frmSchoolSetup()
     connect(cmdPeriodDetails, &QPushButton::clicked, this, &frmSchoolSetup::cmdPeriodDetails_Click);
     connect(fraPeriodDetails->closeButton(), &QPushButton::clicked, this, &frmSchoolSetup::cmdClose_Click);
     // The add buttons open their masters as the menu would, without a privilege check.
-    connect(cmdAddState, &QPushButton::clicked, this, [this] { openMasterToAdd(cmdAddState); });
-    connect(cmdAddCityName, &QPushButton::clicked, this, [this] { openMasterToAdd(cmdAddCityName); });
+    masters::addButtonFor(cmdAddState, dbcStateName, gcnnVaviDizer, masters::MasterList::State);
+    masters::cityAddButton(cmdAddCityName, dbcStateName, dbcCityName, gcnnVaviDizer);
     // Every change of the state empties the city and lists that state's cities.
     connect(dbcStateName, &QComboBox::currentTextChanged, this, &frmSchoolSetup::FillCityCombo);
 
@@ -244,61 +244,6 @@ void frmSchoolSetup::FillCityCombo() {
     reported([this] {
         const int state = masters::comboIsBlank(dbcStateName) ? 0 : masters::comboCode(dbcStateName);
         masters::fillCityCombo(dbcCityName, gcnnVaviDizer, state);
-    });
-}
-
-namespace {
-// The master an add button opens, with its table and code column.
-struct AddedMaster {
-    QString form;
-    QString table;
-    QString codeColumn;
-};
-
-AddedMaster addedMaster(bool state) {
-    return state ? AddedMaster{QStringLiteral("frmStateMaster"), QStringLiteral("StateMaster"),
-                               QStringLiteral("StateCode")}
-                 : AddedMaster{QStringLiteral("frmCityMaster"), QStringLiteral("CityMaster"),
-                               QStringLiteral("CityCode")};
-}
-}   // namespace
-
-void frmSchoolSetup::openMasterToAdd(QPushButton* button) {
-    const AddedMaster master = addedMaster(button == cmdAddState);
-    if (!reported([&] {
-            m_nextCodeBeforeAdd = modVaviDizer::GenerateCode(gcnnVaviDizer, master.table, master.codeColumn);
-        }))
-        return;
-    m_addPressed = button;
-    if (shell::ChildScreen* opened = modVaviDizer::ShowForm(master.form))
-        connect(opened, &shell::ChildScreen::unloaded, this, &frmSchoolSetup::offerAddedEntry,
-                Qt::UniqueConnection);
-}
-
-// The master an add button opened has closed: the list is read again and the row added there last is
-// chosen, a city together with its state; without a new row the choice stays.
-void frmSchoolSetup::offerAddedEntry() {
-    QObject* button = std::exchange(m_addPressed, nullptr);
-    if (!button)
-        return;
-    const bool state = button == cmdAddState;
-    const AddedMaster master = addedMaster(state);
-    int next = 0;
-    if (!reported([&] { next = modVaviDizer::GenerateCode(gcnnVaviDizer, master.table, master.codeColumn); }))
-        return;
-    const int added = next > m_nextCodeBeforeAdd ? next - 1 : 0;
-    reported([&] {
-        if (state) {
-            masters::fillMasterCombo(dbcStateName, gcnnVaviDizer, masters::MasterList::State);
-            if (added > 0)
-                masters::setComboCode(dbcStateName, added);
-        } else if (added > 0) {
-            masters::showCity(dbcStateName, dbcCityName, gcnnVaviDizer, added);
-        } else {
-            const int city = masters::comboCode(dbcCityName);
-            FillCityCombo();
-            masters::setComboCode(dbcCityName, city);
-        }
     });
 }
 

@@ -38,7 +38,6 @@ private Q_SLOTS:
     void cmdExit_Click();
     void cmdPeriodDetails_Click();
     void cmdClose_Click();
-    void offerAddedEntry();
 
 protected:
     void activated() override;
@@ -47,7 +46,6 @@ protected:
 
 private:
     void FillStateCombo();
-    void openMasterToAdd(QPushButton* button);
     void showPeriodFrame();
     void showPeriods(const PeriodRows& rows);
     void sizeGrid(int periodsPerDay);
@@ -62,10 +60,8 @@ private:
     bool IsEditMode = false;
     int OldPeriodsPerDay = 0;
     bool IsActivated = false;
-    bool m_quiet = false;              // the screen itself is filling its boxes: no rule runs
-    bool m_inRule = false;             // a rule of a box left is running: leaving boxes meanwhile runs none
-    QObject* m_addPressed = nullptr;   // the add button whose master is open
-    int m_nextCodeBeforeAdd = 0;       // the master's next code when it was opened
+    bool m_quiet = false;    // the screen itself is filling its boxes: no rule runs
+    bool m_inRule = false;   // a rule of a box left is running: leaving boxes meanwhile runs none
 
     QGroupBox* fraMain = nullptr;
     QLineEdit* txtSchoolName = nullptr;

@@ -87,7 +87,6 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
         QPushButton* b = addButton(name, QString(), fraMain);
         b->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
         b->setToolTip(QStringLiteral("Add"));
-        b->installEventFilter(this);
         auto* row = new QHBoxLayout;
         row->addWidget(box, 1);
         row->addWidget(b);
@@ -197,14 +196,11 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
     connect(cmdSearch, &QPushButton::clicked, this,
             [] { modVaviDizer::ShowForm(QStringLiteral("frmTeacherSearch")); });
     connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
-    connect(cmdAddStateName, &QPushButton::clicked, this,
-            [] { modVaviDizer::ShowForm(QStringLiteral("frmStateMaster")); });
-    connect(cmdAddCityName, &QPushButton::clicked, this,
-            [] { modVaviDizer::ShowForm(QStringLiteral("frmCityMaster")); });
-    connect(cmdAddBloodGroup, &QPushButton::clicked, this,
-            [] { modVaviDizer::ShowForm(QStringLiteral("frmBloodGroupMaster")); });
-    connect(cmdAddSalutation, &QPushButton::clicked, this,
-            [] { modVaviDizer::ShowForm(QStringLiteral("frmSalutationMaster")); });
+    // Back from the master an add button opened, the row added there is chosen.
+    masters::addButtonFor(cmdAddSalutation, dbcSalutationName, gcnnVaviDizer, MasterList::Salutation);
+    masters::addButtonFor(cmdAddStateName, dbcStateName, gcnnVaviDizer, MasterList::State);
+    masters::cityAddButton(cmdAddCityName, dbcStateName, dbcCityName, gcnnVaviDizer);
+    masters::addButtonFor(cmdAddBloodGroup, dbcBloodGroup, gcnnVaviDizer, MasterList::BloodGroup);
 
     masters::linkCityCombo(dbcStateName, dbcCityName, gcnnVaviDizer);
     // The wedding date stays in its picker when Single is chosen again; Save still checks and stores it.
@@ -404,24 +400,6 @@ void frmTeacherMaster::checkBirthFromCalendar() {
     dtpDOB->dateBox()->setFocus();
 }
 
-void frmTeacherMaster::refreshAfterAddButton(QObject* button) {
-    // Rows added meanwhile in the master the button opened can be chosen now.
-    shell::Guarded([&] {
-        if (button == cmdAddStateName) {
-            masters::clearCombo(dbcStateName);
-            masters::fillMasterCombo(dbcStateName, gcnnVaviDizer, MasterList::State);
-            masters::fillCityCombo(dbcCityName, gcnnVaviDizer, 0);
-        } else if (button == cmdAddCityName) {
-            masters::fillCityCombo(dbcCityName, gcnnVaviDizer, masters::comboCode(dbcStateName));
-        } else if (button == cmdAddBloodGroup) {
-            masters::clearCombo(dbcBloodGroup);
-            masters::fillMasterCombo(dbcBloodGroup, gcnnVaviDizer, MasterList::BloodGroup);
-        } else if (button == cmdAddSalutation) {
-            masters::fillMasterCombo(dbcSalutationName, gcnnVaviDizer, MasterList::Salutation);
-        }
-    });
-}
-
 bool frmTeacherMaster::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -429,9 +407,6 @@ bool frmTeacherMaster::eventFilter(QObject* watched, QEvent* event) {
         const bool userLeft = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         if (watched == txtNoOfPeriods && userLeft)
             checkPeriodsOnLeaving();
-        else if (watched == cmdAddStateName || watched == cmdAddCityName || watched == cmdAddBloodGroup ||
-                 watched == cmdAddSalutation)
-            refreshAfterAddButton(watched);
     }
     return ChildScreen::eventFilter(watched, event);
 }

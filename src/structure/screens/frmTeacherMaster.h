@@ -51,7 +51,6 @@ private:
     void checkPeriodsAgainstWeek();
     void checkPeriodsOnLeaving();
     void checkBirthFromCalendar();
-    void refreshAfterAddButton(QObject* button);
 
     shell::EntryController* m_entry = nullptr;
     QString OldTeacherName;
