@@ -40,6 +40,8 @@ private Q_SLOTS:
     void failuresShowTheirDescription();
     void keys();
     void tabLeavesTheGrid();
+    void tabMeetsTheChoicesFirst_data();
+    void tabMeetsTheChoicesFirst();
 };
 
 void tst_RegisterScreen::viewPrintCancel() {
@@ -176,6 +178,30 @@ void tst_RegisterScreen::tabLeavesTheGrid() {
     QCOMPARE(w.focusedName(), QString("msgDetails"));
     w.key(Qt::Key_Tab);
     QCOMPARE(w.focusedName(), QString("cmdView"));
+}
+
+// A register opens on its first choice, and Tab goes through the choices, then the grid, then the buttons
+// (Print is disabled until View), and round again.
+void tst_RegisterScreen::tabMeetsTheChoicesFirst_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("work allotment details")
+        << "frmrptWorkAllottmentDetails"
+        << QStringList{"optClasswise", "chkSelectall", "tvwDisplay", "msgDetails",
+                       "cmdView",      "cmdCancel",    "cmdExit"};
+    QTest::newRow("teacherwise working hours")
+        << "frmrptTeacherwiseWorkingHours"
+        << QStringList{"optAll", "msgDetails", "cmdView", "cmdCancel", "cmdExit"};
+}
+
+void tst_RegisterScreen::tabMeetsTheChoicesFirst() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, order);
+    testing::TestDatabase t;
+    buildSchool(t);
+    testing::ScreenDriver w(form);
+    QVERIFY(w.screen());
+    QCOMPARE(w.tabRing(), order);
 }
 
 VD_TEST_MAIN(tst_RegisterScreen)

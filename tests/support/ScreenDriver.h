@@ -59,6 +59,8 @@ public:
     void keys(const QString& text) const;
     QWidget* focused() const;
     QString focusedName() const;
+    // The controls Tab meets, by name, from the one that has the focus round to it again (at most 40).
+    QStringList tabRing() const;
 
     // The texts of one column of a grid, top to bottom.
     static QStringList column(const QAbstractItemView* grid, int column);

@@ -132,6 +132,27 @@ void RegisterScreen::cmdCancel_Click() {
         next->setFocus();
 }
 
+// The register's own controls are made after the grid and the buttons, so the keyboard met the grid
+// first: a register whose load gave no control the focus opens on its first choice.
+void RegisterScreen::focusFirstChoice() {
+    if (QWidget* f = focusWidget(); f && isAncestorOf(f))
+        return;
+    for (QWidget* w = m_choices->nextInFocusChain(); w && w != m_choices; w = w->nextInFocusChain())
+        if (m_choices->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(this)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void RegisterScreen::showEvent(QShowEvent* event) {
+    if (!m_shown) {
+        m_shown = true;
+        focusFirstChoice();
+    }
+    ChildScreen::showEvent(event);
+}
+
 bool RegisterScreen::previewKey(QWidget* target, QKeyEvent* event) {
     if (!m_d.enterMovesFocus && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
         return false;
