@@ -192,6 +192,12 @@ void tst_RegisterScreen::tabMeetsTheChoicesFirst_data() {
     QTest::newRow("teacherwise working hours")
         << "frmrptTeacherwiseWorkingHours"
         << QStringList{"optAll", "msgDetails", "cmdView", "cmdCancel", "cmdExit"};
+    QTest::newRow("teacher details") << "frmrptTeachersDetails"
+                                     << QStringList{"optDateofBirth", "chkSelectall", "lstTeacherName",
+                                                    "cmdPrint",       "cmdCancel",    "cmdExit"};
+    QTest::newRow("leave list, past its dates")
+        << "frmrptLeaveList" << QStringList{"dtpFromDate", "dtpToDate", "cboTeacher", "msgDetails",
+                                            "cmdView",     "cmdCancel", "cmdExit"};
 }
 
 void tst_RegisterScreen::tabMeetsTheChoicesFirst() {
