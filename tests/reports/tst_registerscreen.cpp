@@ -8,6 +8,7 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/ReportPreview.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/mdiVaviDizer.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 
@@ -205,9 +206,17 @@ void tst_RegisterScreen::tabMeetsTheChoicesFirst() {
     QFETCH(QStringList, order);
     testing::TestDatabase t;
     buildSchool(t);
-    testing::ScreenDriver w(form);
-    QVERIFY(w.screen());
-    QCOMPARE(w.tabRing(), order);
+    // In the main window, whose child window hands the keyboard on as it activates.
+    auto* main = shell::mdiVaviDizer::Get();
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    {
+        testing::ScreenDriver w(form);
+        QVERIFY(w.screen());
+        QCOMPARE(w.tabRing(), order);
+    }
+    delete shell::mdiVaviDizer::Current();
 }
 
 VD_TEST_MAIN(tst_RegisterScreen)

@@ -133,9 +133,9 @@ void RegisterScreen::cmdCancel_Click() {
 }
 
 // The register's own controls are made after the grid and the buttons, so the keyboard met the grid
-// first: a register whose load gave no control the focus opens on its first choice.
+// first: a register whose load gave none of its choices the focus opens on its first choice.
 void RegisterScreen::focusFirstChoice() {
-    if (QWidget* f = focusWidget(); f && isAncestorOf(f))
+    if (QWidget* f = focusWidget(); f && m_choices->isAncestorOf(f))
         return;
     for (QWidget* w = m_choices->nextInFocusChain(); w && w != m_choices; w = w->nextInFocusChain())
         if (m_choices->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
