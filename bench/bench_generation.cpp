@@ -151,7 +151,7 @@ PhaseOneWork addPhaseOneWork(data::Database& db, int days, int periodsPerDay, st
             continue;
         const allotment::ClassTeacherChoice choice{a.classCode, a.division, a.teacher, a.subject,
                                                    pick(1, periodsPerDay)};
-        if (allotment::saveClassTeacher(db, choice, false) != allotment::ClassTeacherSave::Saved)
+        if (allotment::saveClassTeacher(db, choice, false).outcome != allotment::ClassTeacherSave::Saved)
             continue;
         classTeachers.insert(a.teacher);
         classDivisionsWithTeacher.insert({a.classCode, a.division});

@@ -176,7 +176,7 @@ public:
     int columnCount() const;
     QVariant column(int i) const;
     // The same without a QVariant, for loops over many rows: a number (0 for NULL), whether the value
-    // is NULL, and the UTF-8 bytes of a text (empty for NULL; valid until the next step).
+    // is NULL, and the UTF-8 bytes of a text (a null view for NULL; valid until the next step).
     qint64 columnInt(int i) const;
     bool columnIsNull(int i) const;
     QByteArrayView columnBytes(int i) const;

@@ -90,7 +90,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (4
 
 Fields (those marked * are required)
 - School Name*, Address1*, Address2, PinCode*: the heading lines of every printed report and export.
-- State Name*, City Name*: choose the state, then one of its cities; the buttons beside them open the State Master and the City Master.
+- State Name*, City Name*: choose the state, then one of its cities; the buttons beside them open the State Master and the City Master, and back from there the state or city added last is chosen (a city together with its state).
 - No. Of Working Days*: 1 to 7.
 - Periods Per Day*: 1 to 99. Leaving the box opens the period details (below).
 - Periods On Last Working Day*: at most the periods per day; with one working day it must equal them. A shorter last day (for example a half Saturday) counts in the periods per week.
@@ -279,7 +279,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 How to build a group
 - New, then choose the main allotment by Class, Division and Subject: the screen shows its Teacher and No. Of Periods. When the selection already has a combined class group, the program offers to show it.
-- Below, choose each further class-division that joins those periods (Class, then Division) and press the Add button beside them (the arrow): it becomes a row of the grid. Click a row of the grid, and answer the question, to take it out again.
+- Below, choose each further class-division that joins those periods (Class, then Division) and press the Add button beside them (the arrow): it becomes a row of the grid. To take a row out again, click it (or move to it with the arrow keys and press Space) and answer the question.
 - Save gives the main allotment a group number and adds one row for each listed class-division. Those added rows do not count against the teacher''s periods, but they count for the class-divisions.
 
 Refused
@@ -300,7 +300,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 How to build a group
 - New, then choose the main allotment by Class, Division and Subject: the screen shows its Teacher and No. Of Periods. When the selection already has a combined teacher group, the program offers to show it.
-- Below, choose each further Teacher and Subject taught in that class-division in the same periods and press the Add button beside them (the arrow): the pair becomes a row of the grid. Click a row of the grid, and answer the question, to take it out again.
+- Below, choose each further Teacher and Subject taught in that class-division in the same periods and press the Add button beside them (the arrow): the pair becomes a row of the grid. To take a row out again, click it (or move to it with the arrow keys and press Space) and answer the question.
 - Save gives the main allotment a group number and adds one row per pair, with the same periods per week; these rows count against each added teacher''s working periods.
 
 Refused
@@ -344,7 +344,7 @@ INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (1
 
 Settings (New or Edit, then Save)
 - Uniform Period Required: YES places each class teacher''s periods in the uniform period of the Class Teacher Allotment Entry. Before YES is accepted the program checks that the uniform periods can be kept; when they cannot, it shows the grid "Teachers Free Periods" with the clashing cells coloured and keeps the other buttons disabled until you close it.
-- Teacher Setting - Teacher Free Periods: up to seven teachers who must be free in chosen periods of every working day. Choose the teacher in a row, then click a period cell (or move to it with the arrow keys and press Enter or Space) to mark it "No"; the same on a marked cell asks "Do You Want To Remove The Entry".
+- Teacher Setting - Teacher Free Periods: up to seven teachers who must be free in chosen periods of every working day. Choose the teacher in a row (Tab and Shift+Tab walk the grid cell by cell and leave it at either end), then click a period cell (or move to it with the arrow keys and press Enter or Space) to mark it "No"; the same on a marked cell asks "Do You Want To Remove The Entry".
 - Subject Setting - Subject Free Period: up to three subjects that must not be taught in chosen periods of any day, marked in the same way.
 A mark is refused when it would leave the teacher (or a teacher of the subject) too few periods in the week, or when periods are already placed there.
 

@@ -4,6 +4,7 @@
 // the tables.
 
 #include "allotment/rules/WorkAllotmentStatus.h"
+#include "support/RowText.h"
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 
@@ -46,23 +47,13 @@ inline void place(data::Database& db, int teacher, int c, int d, int s, int coun
 
 // The whole table as "teacher:class/division/subject=periods [groups] flags", in a fixed order.
 inline QStringList allotmentTable(data::Database& db) {
-    QStringList l;
-    for (const data::Row& r : db.select(QStringLiteral(
-             "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, NoOfSectionPeriods, CPGroupNo, "
-             "CCGroupNo, "
-             "CTGroupNo, COALESCE(CCSystem, 'null'), COALESCE(CTSystem, 'null') FROM WorkAllotmentEntry "
-             "ORDER BY 1, 2, 3, 4, 5, 6, 7, 8")))
-        l << QStringLiteral("%1:%2/%3/%4=%5 [%6,%7,%8] %9,%10")
-                 .arg(r.toInt(0))
-                 .arg(r.toInt(1))
-                 .arg(r.toInt(2))
-                 .arg(r.toInt(3))
-                 .arg(r.toInt(4))
-                 .arg(r.toInt(5))
-                 .arg(r.toInt(6))
-                 .arg(r.toInt(7))
-                 .arg(r.toText(8), r.toText(9));
-    return l;
+    return testing::rowsAs(
+        db,
+        QStringLiteral(
+            "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, IFNULL(NoOfSectionPeriods, 0), "
+            "CPGroupNo, CCGroupNo, CTGroupNo, COALESCE(CCSystem, 'null'), COALESCE(CTSystem, 'null') "
+            "FROM WorkAllotmentEntry ORDER BY 1, 2, 3, 4, 5, 6, 7, 8"),
+        QStringLiteral("%1:%2/%3/%4=%5 [%6,%7,%8] %9,%10"));
 }
 
 // A grid line with names made from the codes (0 = an empty cell).

@@ -80,12 +80,11 @@ private Q_SLOTS:
         QFETCH(bool, wanted);
         QFETCH(QString, message);
         QFETCH(int, box);
-        const std::optional<MissingChoice> missing =
-            missingChoice({cls, div, teacher, subject, period}, wanted);
+        const auto missing = missingChoice({cls, div, teacher, subject, period}, wanted);
         QCOMPARE(bool(missing), !message.isEmpty());
         if (missing) {
-            QCOMPARE(missing->message, message);
-            QCOMPARE(int(missing->box), box);
+            QCOMPARE(missing->text, message);
+            QCOMPARE(int(missing->focus), box);
         }
     }
 
@@ -93,7 +92,7 @@ private Q_SLOTS:
         testing::TestDatabase t;
         addSchool(t);
         QVERIFY(!classTeacherEntryOf(t.db(), 1, 1));
-        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 2, 3}, false), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 2, 3}, false).outcome, ClassTeacherSave::Saved);
         QCOMPARE(columnsOf(t.db(), 1), QString("1:1:2:3"));
         const auto e = classTeacherEntryOf(t.db(), 1, 1);
         QVERIFY(e);
@@ -111,8 +110,8 @@ private Q_SLOTS:
     void changingTheTeacherInEditMovesTheEntry() {
         testing::TestDatabase t;
         addSchool(t);
-        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 0}, false), ClassTeacherSave::Saved);
-        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 2, 2, 4}, true), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 0}, false).outcome, ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 2, 2, 4}, true).outcome, ClassTeacherSave::Saved);
         QCOMPARE(columnsOf(t.db(), 1), QString("0:0:0:0"));
         QCOMPARE(columnsOf(t.db(), 2), QString("1:1:2:4"));
         QCOMPARE(
@@ -126,9 +125,9 @@ private Q_SLOTS:
         testing::TestDatabase t;
         addSchool(t);
         t.addAllotment(Cal, Ten, 2, Art, 3);
-        QCOMPARE(saveClassTeacher(t.db(), {Ten, 2, Cal, Art, 0}, false), ClassTeacherSave::Saved);
-        QCOMPARE(saveClassTeacher(t.db(), {Ten, 1, Zed, Maths, 0}, false), ClassTeacherSave::Saved);
-        QCOMPARE(saveClassTeacher(t.db(), {Ten, 1, Amy, English, 0}, true), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {Ten, 2, Cal, Art, 0}, false).outcome, ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {Ten, 1, Zed, Maths, 0}, false).outcome, ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {Ten, 1, Amy, English, 0}, true).outcome, ClassTeacherSave::Saved);
         QCOMPARE(columnsOf(t.db(), Zed), QString("0:0:0:0"));
         QCOMPARE(columnsOf(t.db(), Amy), QString("1:1:2:0"));
         QCOMPARE(columnsOf(t.db(), Cal), QString("1:2:3:0"));
@@ -138,9 +137,9 @@ private Q_SLOTS:
     void allotmentDeletedBeforeSaveRefuses() {
         testing::TestDatabase t;
         addSchool(t);
-        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 0}, false), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 0}, false).outcome, ClassTeacherSave::Saved);
         t.db().execute("DELETE FROM WorkAllotmentEntry WHERE TeacherCode=2 AND SubjectCode=2");
-        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 2, 2, 0}, true), ClassTeacherSave::AllotmentMissing);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 2, 2, 0}, true).outcome, ClassTeacherSave::AllotmentMissing);
         QCOMPARE(columnsOf(t.db(), 1), QString("1:1:1:0"));
         QCOMPARE(columnsOf(t.db(), 2), QString("0:0:0:0"));
         QVERIFY(!t.db().inTransaction());
@@ -168,11 +167,11 @@ private Q_SLOTS:
         t.db().execute("INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
                        "NoOfSectionPeriods) VALUES (4, 1, 1, 3, 2)");
         if (teacher == 1)
-            QCOMPARE(saveClassTeacher(t.db(), {1, 1, 4, 3, 0}, false), ClassTeacherSave::Saved);
-        QCOMPARE(saveClassTeacher(t.db(), {2, 1, 2, 1, 0}, false), ClassTeacherSave::Saved);
+            QCOMPARE(saveClassTeacher(t.db(), {1, 1, 4, 3, 0}, false).outcome, ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {2, 1, 2, 1, 0}, false).outcome, ClassTeacherSave::Saved);
         const QString before = columnsOf(t.db(), teacher);
         const int subject = teacher == 1 ? 1 : 2;   // Zed's Maths, Amy's English in Ten A
-        QCOMPARE(int(saveClassTeacher(t.db(), {1, 1, teacher, subject, 0}, editMode)), expected);
+        QCOMPARE(int(saveClassTeacher(t.db(), {1, 1, teacher, subject, 0}, editMode).outcome), expected);
         QCOMPARE(columnsOf(t.db(), teacher), before);
         QCOMPARE(t.db()
                      .scalar("SELECT count(*) FROM TeacherMaster WHERE ClassCode=1 AND DivisionCode=1 AND "
@@ -185,26 +184,26 @@ private Q_SLOTS:
     void uniformPeriodMissingFromThePeriodTableIsZero() {
         testing::TestDatabase t;
         addSchool(t);
-        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 5}, false), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 5}, false).outcome, ClassTeacherSave::Saved);
         t.db().execute("DELETE FROM PeriodDuration WHERE PeriodCode=5");
         const auto e = classTeacherEntryOf(t.db(), 1, 1);
         QVERIFY(e);
         QCOMPARE(e->periodCode, 0);
         QCOMPARE(e->periodName, QString());
         // Saved again as shown, or with the vanished code itself: 0 either way.
-        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 5}, true), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 5}, true).outcome, ClassTeacherSave::Saved);
         QCOMPARE(columnsOf(t.db(), 1), QString("1:1:1:0"));
     }
 
     void deleteClearsOnlyTheFourColumns() {
         testing::TestDatabase t;
         addSchool(t);
-        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 2}, false), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 1, 1, 2}, false).outcome, ClassTeacherSave::Saved);
         deleteClassTeacher(t.db(), 1);
         QCOMPARE(columnsOf(t.db(), 1), QString("0:0:0:0"));
         QCOMPARE(t.db().scalar("SELECT count(*) FROM WorkAllotmentEntry WHERE TeacherCode=1").toInt(), 2);
         QVERIFY(!classTeacherEntryOf(t.db(), 1, 1));
-        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 2, 2, 0}, false), ClassTeacherSave::Saved);
+        QCOMPARE(saveClassTeacher(t.db(), {1, 1, 2, 2, 0}, false).outcome, ClassTeacherSave::Saved);
     }
 
     // The week is 40 periods: a load of 40 is not listed, 41 shows -1; serial numbers only count the

@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -59,13 +58,6 @@ void setClassTeacher(int teacher, int cls, int div, int subject, int period) {
                           {cls, div, subject, period, teacher});
 }
 
-QStringList items(const QComboBox* box) {
-    QStringList l;
-    for (int i = 0; i < box->count(); ++i)
-        l << box->itemText(i);
-    return l;
-}
-
 class Screen : public testing::ScreenDriver {
 public:
     Screen() : ScreenDriver(QStringLiteral("frmClassTeacherAllotmentEntry")) {}
@@ -78,33 +70,10 @@ public:
 
     // fraMain and the buttons New, Edit, Delete, Save: "F" and their letters when enabled, else "-".
     QString state() const {
-        QString st = child("fraMain")->isEnabled() ? QStringLiteral("F") : QStringLiteral("-");
-        for (const char* b : {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave"})
-            st += button(b)->isEnabled() ? QChar(b[3]) : QChar('-');
-        return st;
+        return enabledMarks(
+            {{"fraMain", 'F'}, {"cmdNew", 'N'}, {"cmdEdit", 'E'}, {"cmdDelete", 'D'}, {"cmdSave", 'S'}});
     }
 
-    // Picks the entry by typing its text into the list that has the focus, which must be `box`.
-    bool choose(const QString& box, const QString& entry) {
-        if (focusedName() != box) {
-            qWarning() << "the focus is on" << focusedName() << "not on" << box;
-            return false;
-        }
-        // Typing into the same list again within the keyboard-search interval would continue the last
-        // search instead of starting a new one.
-        if (m_typedInto.contains(box)) {
-            const qint64 wait = QApplication::keyboardInputInterval() + 50 - m_typedInto[box].elapsed();
-            if (wait > 0)
-                QTest::qWait(int(wait));
-        }
-        keys(entry);
-        m_typedInto[box].start();
-        if (text(box) != entry) {
-            qWarning() << box << "shows" << text(box) << "not" << entry;
-            return false;
-        }
-        return true;
-    }
     void enter() const { key(Qt::Key_Return); }
     // From the division box on: the teacher and the subject, each after Enter.
     bool teacherAndSubject(const QString& teacher, const QString& subject) {
@@ -143,9 +112,6 @@ public:
         key(letter, Qt::AltModifier);
         return !clicked.isEmpty() || clicked.wait(2000);
     }
-
-private:
-    QHash<QString, QElapsedTimer> m_typedInto;   // when each list was last typed into
 };
 
 }   // namespace
@@ -187,12 +153,12 @@ void tst_ClassTeacherScreen::listsAndTheirOrder() {
     addSchoolWithTenB(t);
     Screen w;
     Messages::Script script;
-    QCOMPARE(items(w.combo("cboClass")), QStringList({" ", "Nine", "Ten"}));
-    QCOMPARE(items(w.combo("cboUniformPeriodName")),
+    QCOMPARE(w.items(w.combo("cboClass")), QStringList({" ", "Nine", "Ten"}));
+    QCOMPARE(w.items(w.combo("cboUniformPeriodName")),
              QStringList({" ", "P1", "P10", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}));
-    QCOMPARE(items(w.combo("cboTeacher")), QStringList({" ", "Amy", "Bob", "Cal", "Zed"}));
-    QCOMPARE(items(w.combo("cboUniformPeriodAllocation")), QStringList({" ", "NO", "YES"}));
-    QCOMPARE(items(w.combo("cboDivision")), QStringList({" "}));
+    QCOMPARE(w.items(w.combo("cboTeacher")), QStringList({" ", "Amy", "Bob", "Cal", "Zed"}));
+    QCOMPARE(w.items(w.combo("cboUniformPeriodAllocation")), QStringList({" ", "NO", "YES"}));
+    QCOMPARE(w.items(w.combo("cboDivision")), QStringList({" "}));
     QVERIFY(!w.combo("cboUniformPeriodName")->isEnabled());
     QCOMPARE(w.state(), QString("-N---"));
     QCOMPARE(w.focusedName(), QString("cmdNew"));
@@ -201,16 +167,16 @@ void tst_ClassTeacherScreen::listsAndTheirOrder() {
     QCOMPARE(w.state(), QString("F---S"));
     QCOMPARE(w.focusedName(), QString("cboClass"));
     QVERIFY(w.choose("cboClass", "Ten"));
-    QCOMPARE(items(w.combo("cboDivision")), QStringList({" ", "A", "B"}));
+    QCOMPARE(w.items(w.combo("cboDivision")), QStringList({" ", "A", "B"}));
     QVERIFY(w.combo("cboDivision")->currentText().trimmed().isEmpty());
     w.enter();
     QVERIFY(w.choose("cboDivision", "A"));
     // Bob teaches Ten A only through combined rows; Zed's two subjects give him one item.
-    QCOMPARE(items(w.combo("cboTeacher")), QStringList({" ", "Amy", "Zed"}));
-    QCOMPARE(items(w.combo("cboSubject")), QStringList({" ", "Art", "English", "Maths"}));
+    QCOMPARE(w.items(w.combo("cboTeacher")), QStringList({" ", "Amy", "Zed"}));
+    QCOMPARE(w.items(w.combo("cboSubject")), QStringList({" ", "Art", "English", "Maths"}));
     w.enter();
     QVERIFY(w.choose("cboTeacher", "Zed"));
-    QCOMPARE(items(w.combo("cboSubject")), QStringList({" ", "English", "Maths"}));
+    QCOMPARE(w.items(w.combo("cboSubject")), QStringList({" ", "English", "Maths"}));
     QVERIFY(w.text("cboSubject").trimmed().isEmpty());
 
     // Leaving the class box again reloads and blanks the division; leaving the division box then
@@ -223,7 +189,7 @@ void tst_ClassTeacherScreen::listsAndTheirOrder() {
     w.enter();
     QCOMPARE(w.focusedName(), QString("cboTeacher"));
     QVERIFY(w.text("cboTeacher").trimmed().isEmpty());
-    QCOMPARE(items(w.combo("cboSubject")), QStringList({" ", "Art", "English", "Maths"}));
+    QCOMPARE(w.items(w.combo("cboSubject")), QStringList({" ", "Art", "English", "Maths"}));
 
     // YES opens the period-name list; NO blanks and closes it.
     w.enter();
@@ -394,7 +360,7 @@ void tst_ClassTeacherScreen::editChangingTheTeacherMovesTheEntry() {
     QVERIFY(w.newFor("Ten", "A"));
     QVERIFY(w.press(Qt::Key_E));
     QVERIFY(w.choose("cboTeacher", "Amy"));
-    QCOMPARE(items(w.combo("cboSubject")), QStringList({" ", "English"}));
+    QCOMPARE(w.items(w.combo("cboSubject")), QStringList({" ", "English"}));
     QVERIFY(w.text("cboSubject").trimmed().isEmpty());
     w.enter();   // Amy is class teacher nowhere: no question
     QVERIFY(w.choose("cboSubject", "English"));
@@ -586,7 +552,7 @@ void tst_ClassTeacherScreen::allotmentDeletedBeforeSave() {
     QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
     QVERIFY(w.text("cboTeacher").trimmed().isEmpty());
     QVERIFY(w.text("cboSubject").trimmed().isEmpty());
-    QCOMPARE(items(w.combo("cboTeacher")), QStringList({" ", "Amy", "Zed"}));
+    QCOMPARE(w.items(w.combo("cboTeacher")), QStringList({" ", "Amy", "Zed"}));
     QCOMPARE(w.focusedName(), QString("cboTeacher"));
     QCOMPARE(w.state(), QString("F---S"));
     QCOMPARE(w.s()->isEditMode(), editing);
@@ -715,8 +681,8 @@ void tst_ClassTeacherScreen::cancelEmptiesTheScreen() {
          {"cboClass", "cboTeacher", "cboSubject", "cboUniformPeriodAllocation", "cboUniformPeriodName"})
         QVERIFY2(w.text(box).trimmed().isEmpty(), box);
     QCOMPARE(w.combo("cboDivision")->count(), 0);
-    QCOMPARE(items(w.combo("cboSubject")), QStringList{" "});
-    QCOMPARE(items(w.combo("cboTeacher")), QStringList({" ", "Amy", "Bob", "Cal", "Zed"}));
+    QCOMPARE(w.items(w.combo("cboSubject")), QStringList{" "});
+    QCOMPARE(w.items(w.combo("cboTeacher")), QStringList({" ", "Amy", "Bob", "Cal", "Zed"}));
     QVERIFY(!w.combo("cboUniformPeriodName")->isEnabled());
     QVERIFY(w.press(Qt::Key_N));
     script.ok();

@@ -4,6 +4,7 @@
 #include "allotment/rules/WorkAllotmentRules.h"
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "shell/screens/Messages.h"
+#include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 
 #include <QComboBox>
@@ -26,28 +27,15 @@ namespace {
 const QString kForm = QStringLiteral("frmWorkAllotmentEntry");
 
 // The opened screen and the ways a user reaches its controls.
-class Screen {
+class Screen : public testing::ScreenDriver {
 public:
-    Screen() {
-        m_s = qobject_cast<W*>(modVaviDizer::ShowForm(kForm));
-        m_s->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_s));
-    }
-    ~Screen() {
-        if (m_s)
-            m_s->unloadScreen();
-        delete m_s.data();
-    }
-    W* s() const { return m_s; }
-    template <class T = QWidget> T* child(const char* name) const {
-        return m_s->findChild<T*>(QLatin1String(name));
-    }
-    QPushButton* button(const char* name) const { return child<QPushButton>(name); }
+    Screen() : ScreenDriver(kForm) {}
+    W* s() const { return qobject_cast<W*>(screen()); }
     QTableWidget* grid() const { return child<QTableWidget>("msgDetails"); }
     QComboBox* list(const char* name) const { return child<QComboBox>(name); }
     QLineEdit* periods() const { return child<QLineEdit>("txtPeriods"); }
     QString label(const char* name) const { return child<QLabel>(name)->text(); }
-    QWidget* focus() const { return QApplication::focusWidget(); }
+    QWidget* focus() const { return focused(); }
 
     QString cell(int row, int col) const {
         const QTableWidgetItem* item = grid()->item(row, col);
@@ -67,18 +55,12 @@ public:
     }
     // F: main frame, N/E/D/S: buttons enabled.
     QString mode() const {
-        QString m;
-        m += child("fraMain")->isEnabled() ? 'F' : '-';
-        m += button("cmdNew")->isEnabled() ? 'N' : '-';
-        m += button("cmdEdit")->isEnabled() ? 'E' : '-';
-        m += button("cmdDelete")->isEnabled() ? 'D' : '-';
-        m += button("cmdSave")->isEnabled() ? 'S' : '-';
-        return m;
+        return enabledMarks(
+            {{"fraMain", 'F'}, {"cmdNew", 'N'}, {"cmdEdit", 'E'}, {"cmdDelete", 'D'}, {"cmdSave", 'S'}});
     }
 
-    // The keyboard only: keys go to the control that has the focus.
+    // The keyboard only: the text goes to the control that has the focus.
     void keys(const QString& text) const { QTest::keyClicks(focus(), text); }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) const { QTest::keyClick(focus(), k, m); }
     void enter() const { key(Qt::Key_Return); }
     // Types the text into the focused list or box and presses Enter.
     void typeEnter(const QString& text) const {
@@ -86,11 +68,7 @@ public:
         enter();
     }
 
-    void clickCell(int row, int col) const {
-        const QRect r = grid()->visualRect(grid()->model()->index(row, col));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void clickCell(int row, int col) const { ScreenDriver::clickCell(grid(), row, col); }
     // New, and the teacher chosen with the keyboard.
     void newFor(const QString& teacher) const {
         click("cmdNew");
@@ -102,9 +80,6 @@ public:
         newFor(teacher);
         click("cmdEdit");
     }
-
-private:
-    QPointer<W> m_s;
 };
 
 const QString kIdle = QStringLiteral("-N---");

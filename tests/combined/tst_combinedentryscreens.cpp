@@ -6,9 +6,11 @@
 #include "allotment/rules/OverAllottedRules.h"
 #include "allotment/rules/WorkAllotmentLists.h"
 #include "allotment/rules/WorkAllotmentStatus.h"
+#include "combined/CombinedFixture.h"
 #include "combined/rules/CombinedMainLists.h"
 #include "combined/screens/MainGroupEntryScreen.h"
 #include "shell/screens/Messages.h"
+#include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
@@ -21,6 +23,7 @@
 #include <QtTest>
 
 using namespace combined;
+using namespace combinedfixture::numbered;
 using Messages::Answer;
 
 Q_DECLARE_METATYPE(combined::MainPick)
@@ -31,52 +34,7 @@ Q_DECLARE_METATYPE(combined::AddFocus)
 
 namespace {
 
-// Teachers 1..4 ("Teacher 1".., 30 periods), classes 1..3 with divisions A and B, subjects 1..4.
-const Allotment A{1, 1, 1, 1};   // 5 periods: the main allotment of every group below
-const Allotment B{2, 2, 1, 1};   // 5 periods
-const Allotment C{3, 3, 1, 1};   // 5 periods
-const Allotment D{4, 1, 1, 2};   // 5 periods, same class-division as A
-const Allotment E{2, 1, 2, 1};   // 4 periods
-
-void addSchool(testing::TestDatabase& t) {
-    data::Transaction tx(t.db());
-    for (int i = 1; i <= 4; ++i)
-        t.addTeacher(i, QStringLiteral("Teacher %1").arg(i), QStringLiteral("T%1").arg(i));
-    for (int i = 1; i <= 3; ++i)
-        t.addClass(i, QStringLiteral("Class %1").arg(i), 2, i);
-    for (int i = 1; i <= 4; ++i)
-        t.addSubject(i, QStringLiteral("Subject %1").arg(i), QStringLiteral("S%1").arg(i));
-    for (const Allotment& a : {A, B, C, D})
-        t.addAllotment(a.teacher, a.classCode, a.division, a.subject, 5);
-    t.addAllotment(E.teacher, E.classCode, E.division, E.subject, 4);
-    tx.commit();
-}
-
-void place(data::Database& db, const Allotment& a) {
-    db.execute(
-        QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-                       "TeacherCode, Manual) VALUES (?,?,1,1,?,?,'M')"),
-        {a.classCode, a.division, a.subject, a.teacher});
-}
-
-int counter(data::Database& db, Kind kind) {
-    return db.scalar(QStringLiteral("SELECT NextNo FROM ControlFileMaster WHERE ID=?"), {kindId(kind)})
-        .toInt();
-}
-
-// Every allotment row and the counters, to prove that a refusal wrote nothing.
-QString snapshot(data::Database& db) {
-    QStringList out;
-    for (const data::Row& r : db.select(QStringLiteral("SELECT * FROM WorkAllotmentEntry ORDER BY rowid"))) {
-        QStringList cells;
-        for (int i = 0; i < r.size(); ++i)
-            cells << (r.isNull(i) ? QStringLiteral("<null>") : r.toText(i));
-        out << cells.join(QLatin1Char('|'));
-    }
-    for (Kind k : {Kind::Subject, Kind::Teacher, Kind::Class})
-        out << QString::number(counter(db, k));
-    return out.join(QLatin1Char('\n'));
-}
+int counter(data::Database& db, Kind kind) { return combinedfixture::counter(db, kindId(kind)); }
 
 const char* formOf(Kind kind) {
     return kind == Kind::Teacher ? "frmCombinedTeacherEntry" : "frmCombinedClassEntry";
@@ -106,35 +64,18 @@ ChosenGroupRow chosenA(int number) {
 }
 
 // The opened screen and the ways a user reaches its controls.
-class Screen {
+class Screen : public testing::ScreenDriver {
 public:
-    explicit Screen(Kind kind) : m_kind(kind) {
-        m_s = qobject_cast<MainGroupEntryScreen*>(modVaviDizer::ShowForm(QLatin1String(formOf(kind))));
-        QVERIFY(m_s);
-        m_s->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_s));
-    }
-    ~Screen() {
-        if (m_s)
-            m_s->unloadScreen();
-        delete m_s.data();
-    }
-    MainGroupEntryScreen* s() const { return m_s; }
-    template <class T = QWidget> T* child(const QString& name) const { return m_s->findChild<T*>(name); }
+    explicit Screen(Kind kind) : ScreenDriver(QLatin1String(formOf(kind))), m_kind(kind) {}
+    MainGroupEntryScreen* s() const { return qobject_cast<MainGroupEntryScreen*>(screen()); }
     QComboBox* list(const QString& name) const { return child<QComboBox>(name); }
     QComboBox* add1() const { return list(m_kind == Kind::Teacher ? "cboTeacherAdd" : "cboClassAdd"); }
     QComboBox* add2() const { return list(m_kind == Kind::Teacher ? "cboSubjectAdd" : "cboDivisionAdd"); }
     QTableWidget* grid() const { return child<QTableWidget>("msgDetails"); }
     QString label(const char* name) const { return child<QLabel>(name)->text(); }
-    void click(const char* name) const { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
 
     // A user's pick in a list.
-    void pick(QComboBox* box, const QString& text) const {
-        const int index = box->findText(text);
-        QVERIFY2(index >= 0, qPrintable(text));
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
+    void pick(QComboBox* box, const QString& text) const { pickEntry(box, text); }
     void pick(const char* name, const QString& text) const { pick(list(name), text); }
     // Picks the main allotment A and leaves the subject for the next list.
     void pickMain() const {
@@ -149,34 +90,23 @@ public:
         pick(add2(), row.name2);
         click("cmdAdd");
     }
-    void clickRow(int row) const {
-        const QRect r = grid()->visualRect(grid()->model()->index(row, 0));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    void clickRow(int row) const { clickCell(grid(), row, 0); }
     // The first column of the listed rows.
-    QStringList rows() const {
-        QStringList out;
-        for (int r = 0; r < grid()->rowCount(); ++r)
-            out << (grid()->item(r, 0) ? grid()->item(r, 0)->text() : QString());
-        return out;
-    }
+    QStringList rows() const { return column(grid(), 0); }
     // F/A/G: frames enabled; N/E/D/S: buttons enabled.
     QString mode() const {
-        QString m;
-        m += child("fraMain")->isEnabled() ? 'F' : '-';
-        m += child("fraAdd")->isEnabled() ? 'A' : '-';
-        m += child("fraDisplay")->isEnabled() ? 'G' : '-';
-        for (const char* b : {"cmdNew", "cmdEdit", "cmdDelete", "cmdSave"})
-            m += child<QPushButton>(b)->isEnabled() ? QChar(b[3]) : QChar('-');
-        return m;
+        return enabledMarks({{"fraMain", 'F'},
+                             {"fraAdd", 'A'},
+                             {"fraDisplay", 'G'},
+                             {"cmdNew", 'N'},
+                             {"cmdEdit", 'E'},
+                             {"cmdDelete", 'D'},
+                             {"cmdSave", 'S'}});
     }
-    QString focusName() const {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    }
+    QString focusName() const { return focusedName(); }
 
 private:
     Kind m_kind;
-    QPointer<MainGroupEntryScreen> m_s;
 };
 
 const QString kIdle = QStringLiteral("---N---");
@@ -451,6 +381,14 @@ void tst_CombinedEntryScreens::removeRules() {
     w.clickRow(0);
     QCOMPARE(script.texts(), QStringList(2, texts::removeQuestion(k)));
     QCOMPARE(w.rows(), (QStringList{secondRow(k).name1, ""}));
+    // Space on a row does what a click does, so that a group can be changed without the mouse.
+    w.addRow(firstRow(k));
+    w.grid()->setFocus();
+    w.grid()->setCurrentCell(1, 0);
+    script.answer(Answer::Yes);
+    QTest::keyClick(w.grid(), Qt::Key_Space);
+    QCOMPARE(script.texts(), QStringList(3, texts::removeQuestion(k)));
+    QCOMPARE(w.rows(), (QStringList{secondRow(k).name1, ""}));
 
     // A row with a placed period beside the main allotment: the lock, and the screen resets.
     place(t.db(), systemRowOf(k, A, secondRow(k)));
@@ -718,7 +656,7 @@ void tst_CombinedEntryScreens::oneTeacherTwiceRefusedInEitherOrder() {
     QCOMPARE(w.rows(), QStringList{""});
 
     // The combined teacher group first: the combined subject save refuses.
-    QVERIFY(deleteSubjectGroup(db, 1).deleted);
+    QVERIFY(deleteSubjectGroup(db, 1).deleted());
     script.clear();
     w.click("cmdCancel");
     w.click("cmdNew");
@@ -729,7 +667,7 @@ void tst_CombinedEntryScreens::oneTeacherTwiceRefusedInEitherOrder() {
     QCOMPARE(script.texts(), QStringList{texts::kSaved});
     const SaveResult r = saveSubjectGroup(db, {false, 0, 1, 1, {A, B}});
     QVERIFY(!r.saved);
-    QVERIFY(r.message.startsWith("The Teacher Teacher 2 Would Teach Twice At Once In This Group"));
+    QVERIFY(r.refusal.text.startsWith("The Teacher Teacher 2 Would Teach Twice At Once In This Group"));
 }
 
 // ---- a main row that came to head another group meanwhile
@@ -780,7 +718,7 @@ void tst_CombinedEntryScreens::saveRacingADeleteFromAnotherConnection() {
     {
         data::Database other;
         other.open(t.path(), testing::kTestKey);
-        QVERIFY(deleteMainGroup(other, k, 1).deleted);
+        QVERIFY(deleteMainGroup(other, k, 1).deleted());
     }
     const QString before = snapshot(db);
     script.ok();

@@ -3,12 +3,14 @@
 // the counters that only move forward, and the guards against placed periods, double-booked teachers,
 // taken-over main rows and a group deleted meanwhile.
 
+#include "combined/CombinedFixture.h"
 #include "combined/rules/CombinedGroups.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
 
 using namespace combined;
+using namespace combinedfixture::numbered;
 
 Q_DECLARE_METATYPE(combined::SubjectGroupSave)
 Q_DECLARE_METATYPE(combined::MainGroupSave)
@@ -16,52 +18,6 @@ Q_DECLARE_METATYPE(combined::Allotment)
 Q_DECLARE_METATYPE(std::vector<combined::Allotment>)
 
 namespace {
-
-// Teachers 1..4, classes 1..3 with divisions 1 (A) and 2 (B), subjects 1..4, and the allotments below.
-const Allotment A{1, 1, 1, 1};   // 5 periods
-const Allotment B{2, 2, 1, 1};   // 5 periods
-const Allotment C{3, 3, 1, 1};   // 5 periods
-const Allotment D{4, 1, 1, 2};   // 5 periods, same class-division as A
-const Allotment E{2, 1, 2, 1};   // 4 periods
-
-void addSchool(testing::TestDatabase& t) {
-    data::Transaction tx(t.db());
-    for (int i = 1; i <= 4; ++i)
-        t.addTeacher(i, QStringLiteral("Teacher %1").arg(i), QStringLiteral("T%1").arg(i));
-    for (int i = 1; i <= 3; ++i)
-        t.addClass(i, QStringLiteral("Class %1").arg(i), 2);
-    for (int i = 1; i <= 4; ++i)
-        t.addSubject(i, QStringLiteral("Subject %1").arg(i), QStringLiteral("S%1").arg(i));
-    for (const Allotment& a : {A, B, C, D})
-        t.addAllotment(a.teacher, a.classCode, a.division, a.subject, 5);
-    t.addAllotment(E.teacher, E.classCode, E.division, E.subject, 4);
-    tx.commit();
-}
-
-void place(data::Database& db, const Allotment& a, int day = 1, int period = 1) {
-    db.execute(
-        QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-                       "TeacherCode, Manual) VALUES (?,?,?,?,?,?,'M')"),
-        {a.classCode, a.division, day, period, a.subject, a.teacher});
-}
-
-int counter(data::Database& db, const QString& id) {
-    return db.scalar(QStringLiteral("SELECT NextNo FROM ControlFileMaster WHERE ID=?"), {id}).toInt();
-}
-
-// Every row of the allotment table, as text, to prove that a refusal wrote nothing.
-QString snapshot(data::Database& db) {
-    QStringList out;
-    for (const data::Row& r : db.select(QStringLiteral("SELECT * FROM WorkAllotmentEntry ORDER BY rowid"))) {
-        QStringList cells;
-        for (int i = 0; i < r.size(); ++i)
-            cells << (r.isNull(i) ? QStringLiteral("<null>") : r.toText(i));
-        out << cells.join(QLatin1Char('|'));
-    }
-    for (const QString id : {"CP", "CT", "CC"})
-        out << QString::number(counter(db, id));
-    return out.join(QLatin1Char('\n'));
-}
 
 QVariant column(data::Database& db, const Allotment& a, const char* name, bool system = false) {
     return db.scalar(
@@ -156,7 +112,7 @@ void tst_CombinedGroups::subjectSaveRefusals() {
 
     const SaveResult r = saveSubjectGroup(t.db(), save);
     QVERIFY(!r.saved);
-    QCOMPARE(r.message, message);
+    QCOMPARE(r.refusal.text, message);
     QCOMPARE(r.resetScreen, reset);
     QCOMPARE(snapshot(t.db()), before);
     QVERIFY(!t.db().inTransaction());
@@ -191,7 +147,7 @@ void tst_CombinedGroups::subjectGroupLifecycle() {
 
     // Placed periods do not stop the dissolving; they stay.
     place(db, A);
-    QCOMPARE(deleteSubjectGroup(db, 1).message, texts::kDeleted);
+    QVERIFY(deleteSubjectGroup(db, 1).deleted());
     QVERIFY(rowsOfGroup(db, Kind::Subject, 1).empty());
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM VaviDizer")).toInt(), 1);
 
@@ -265,7 +221,7 @@ void tst_CombinedGroups::mainSaveRefusals() {
 
     const SaveResult r = saveMainGroup(t.db(), save);
     QVERIFY(!r.saved);
-    QCOMPARE(r.message, message);
+    QCOMPARE(r.refusal.text, message);
     QCOMPARE(r.resetScreen, reset);
     QCOMPARE(r.clearAdded, clearAdded);
     QCOMPARE(snapshot(t.db()), before);
@@ -329,7 +285,7 @@ void tst_CombinedGroups::mainGroupEditMovesTheMainRow() {
     edit.editing = true;
     edit.number = 1;
     const SaveResult r = saveMainGroup(db, edit);
-    QVERIFY2(r.saved, qPrintable(r.message));
+    QVERIFY2(r.saved, qPrintable(r.refusal.text));
     QCOMPARE(r.message, texts::kUpdated);
     QCOMPARE(column(db, A, "CTGroupNo").toInt(), 0);
     QCOMPARE(column(db, A, "CT").toString(), QString());
@@ -351,9 +307,8 @@ void tst_CombinedGroups::mainGroupDeleteAndNumbering() {
         1);
     QCOMPARE(int(rowsOfGroup(db, Kind::Class, 1).size()), 3);
 
-    const DeleteResult d = deleteMainGroup(db, Kind::Class, 1);
-    QVERIFY(d.deleted);
-    QCOMPARE(d.message, texts::kDeleted);
+    const auto d = deleteMainGroup(db, Kind::Class, 1);
+    QVERIFY(d.deleted());
     QVERIFY(rowsOfGroup(db, Kind::Class, 1).empty());
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM WorkAllotmentEntry")).toInt(), 5);
     QCOMPARE(column(db, A, "CC").toString(), QString());
@@ -389,7 +344,7 @@ void tst_CombinedGroups::wholeGroupLockedByAnyPlacedPeriod() {
     if (k == Kind::Subject) {
         // The edit lists only A and C: B, which is placed, is still a member of the stored group.
         const SaveResult r = saveSubjectGroup(db, {true, 1, 0, 0, {A, C}});
-        QCOMPARE(r.message, texts::kGroupPlaced);
+        QCOMPARE(r.refusal.text, texts::kGroupPlaced);
         QVERIFY(r.resetScreen);
     } else {
         MainGroupSave edit = newMainGroup(k, A, {k == Kind::Teacher ? pair(4, 3) : classDivision(3, 2)});
@@ -398,14 +353,14 @@ void tst_CombinedGroups::wholeGroupLockedByAnyPlacedPeriod() {
         const SaveResult r = saveMainGroup(db, edit);
         QVERIFY(!r.saved);
         if (placed == A)
-            QCOMPARE(r.message,
+            QCOMPARE(r.refusal.text,
                      QStringLiteral(
                          "Time Table Entry Already Exists For The Main Class-Division-Subject-Teacher"));
         else
-            QCOMPARE(r.message, texts::kGroupPlaced);
-        const DeleteResult d = deleteMainGroup(db, k, 1);
-        QVERIFY(!d.deleted);
-        QVERIFY(d.message.startsWith(
+            QCOMPARE(r.refusal.text, texts::kGroupPlaced);
+        const auto d = deleteMainGroup(db, k, 1);
+        QVERIFY(!d.deleted());
+        QVERIFY(d.refusal.text.startsWith(
             QStringLiteral("Already Time Table Entry Exists For This Group\r\nSo You Cannot Delete")));
     }
     QCOMPARE(snapshot(db), before);
@@ -461,7 +416,7 @@ void tst_CombinedGroups::oneTeacherTwiceRefusedInEitherOrder() {
         QCOMPARE(snapshot(db), before);
     }
     QVERIFY(!second.saved);
-    QVERIFY2(second.message.startsWith(refusal), qPrintable(second.message));
+    QVERIFY2(second.refusal.text.startsWith(refusal), qPrintable(second.refusal.text));
 }
 
 void tst_CombinedGroups::takingOverAMainRowRefused_data() {
@@ -491,7 +446,7 @@ void tst_CombinedGroups::takingOverAMainRowRefused() {
     save.number = editingOtherGroup ? 2 : 0;
     const SaveResult r = saveMainGroup(db, save);
     QVERIFY(!r.saved);
-    QCOMPARE(r.message, texts::alreadyExistsForSelection(k));
+    QCOMPARE(r.refusal.text, texts::alreadyExistsForSelection(k));
     QCOMPARE(snapshot(db), before);
 }
 
@@ -506,13 +461,13 @@ void tst_CombinedGroups::editOfAGroupDeletedMeanwhileRefused() {
     const QString before = snapshot(db);
 
     SaveResult r = saveSubjectGroup(db, {true, 1, 0, 0, {A, B}});
-    QCOMPARE(r.message, texts::kMasterDeleted);
+    QCOMPARE(r.refusal.text, texts::kMasterDeleted);
     QVERIFY(r.resetScreen);
     MainGroupSave edit = newMainGroup(Kind::Class, A, {classDivision(2, 2)});
     edit.editing = true;
     edit.number = 1;
     r = saveMainGroup(db, edit);
-    QCOMPARE(r.message, texts::kMasterDeleted);
+    QCOMPARE(r.refusal.text, texts::kMasterDeleted);
     QVERIFY(r.resetScreen);
     QCOMPARE(snapshot(db), before);
 }

@@ -503,7 +503,7 @@ void tst_CombinedSearch::handOverShowsASavedMainGroup() {
         save.added = {{0, 0, Six, DivA}};
     }
     const SaveResult saved = saveMainGroup(db(), save);
-    QVERIFY2(saved.saved, qPrintable(saved.message));
+    QVERIFY2(saved.saved, qPrintable(saved.refusal.text));
     const QString number = QString::number(saved.number);
 
     Messages::Script script;

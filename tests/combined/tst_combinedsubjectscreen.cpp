@@ -11,6 +11,7 @@
 #include "combined/screens/frmCombinedSubjectEntry.h"
 #include "shell/screens/Messages.h"
 #include "support/Logins.h"
+#include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 
 #include <QComboBox>
@@ -34,41 +35,23 @@ const QString kView = QStringLiteral("---ED-");
 const QString kEdit = QStringLiteral("FF---S");
 
 // The opened screen and the ways a user reaches its controls.
-class Screen {
+class Screen : public testing::ScreenDriver {
 public:
-    Screen() {
-        m_s = dynamic_cast<S*>(modVaviDizer::ShowForm(kForm));
-        QVERIFY(m_s);
-        m_s->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_s));
-    }
-    ~Screen() {
-        if (m_s)
-            m_s->unloadScreen();
-        delete m_s.data();
-    }
-    S* s() const { return m_s; }
-    template <class T = QWidget> T* child(const char* name) const {
-        return m_s->findChild<T*>(QLatin1String(name));
-    }
-    QPushButton* button(const char* name) const { return child<QPushButton>(name); }
+    Screen() : ScreenDriver(kForm) {}
+    S* s() const { return dynamic_cast<S*>(screen()); }
     QComboBox* list(const char* name) const { return child<QComboBox>(name); }
     QTableWidget* candidates() const { return child<QTableWidget>("msgDisplay"); }
     QTableWidget* members() const { return child<QTableWidget>("msgCombinedSubjects"); }
-    QWidget* focus() const { return QApplication::focusWidget(); }
-    void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) const { QTest::keyClick(focus(), k, m); }
+    QWidget* focus() const { return focused(); }
 
     // Display frame, main frame, then New, Edit, Delete, Save enabled.
     QString mode() const {
-        QString m;
-        m += child("fraDisplay")->isEnabled() ? 'F' : '-';
-        m += child("fraMain")->isEnabled() ? 'F' : '-';
-        m += button("cmdNew")->isEnabled() ? 'N' : '-';
-        m += button("cmdEdit")->isEnabled() ? 'E' : '-';
-        m += button("cmdDelete")->isEnabled() ? 'D' : '-';
-        m += button("cmdSave")->isEnabled() ? 'S' : '-';
-        return m;
+        return enabledMarks({{"fraDisplay", 'F'},
+                             {"fraMain", 'F'},
+                             {"cmdNew", 'N'},
+                             {"cmdEdit", 'E'},
+                             {"cmdDelete", 'D'},
+                             {"cmdSave", 'S'}});
     }
 
     // The grid's rows as "Teacher Class/Division Subject=periods"; the empty last row is checked apart.
@@ -89,13 +72,7 @@ public:
     }
 
     // A choice from the list's popup, as a click on the entry makes it.
-    void pick(const char* name, const QString& text) const {
-        QComboBox* box = list(name);
-        const int i = box->findText(text);
-        QVERIFY2(i >= 0, qPrintable(text));
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-    }
+    void pick(const char* name, const QString& text) const { pickEntry(list(name), text); }
     void load(const QString& classDivision) const {
         const QStringList parts = classDivision.split('/');
         pick("cboClass", parts[0]);
@@ -114,8 +91,7 @@ public:
     }
     void clickRow(QTableWidget* grid, int row) const {
         QVERIFY(row >= 0);
-        const QRect rect = grid->visualRect(grid->model()->index(row, S::colTeacherName));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+        clickCell(grid, row, S::colTeacherName);
     }
     // The keyboard: the focus into the grid, the arrows to the row, Space.
     void spaceOnRow(QTableWidget* grid, int row) const {
@@ -129,9 +105,6 @@ public:
             key(Qt::Key_Up);
         key(Qt::Key_Space);
     }
-
-private:
-    QPointer<S> m_s;
 };
 
 ChosenGroupRow chosen(int number, int teacher, int c, int d, int s) {
@@ -655,7 +628,7 @@ void tst_CombinedSubjectScreen::saveRacingADeleteFromAnotherConnection() {
         // Another workstation deletes the group while it is being edited here.
         data::Database other;
         other.open(m_t->path(), testing::kTestKey);
-        QCOMPARE(deleteSubjectGroup(other, n).deleted, true);
+        QVERIFY(deleteSubjectGroup(other, n).deleted());
     }
     script.ok();
     w.click("cmdSave");

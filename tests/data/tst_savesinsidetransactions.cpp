@@ -7,9 +7,9 @@
 // delete with a description of its answer and of what it left. The row runs four times:
 //   - on the school as it was, and on the school with the change committed first: the two answers
 //     differ for a row whose check the change decides (so the row tests something);
-//   - with the change held uncommitted by the other connection until this save waits for the lock:
-//     the answer must be the one the committed change calls for;
-//   - with the lock never given up: the save fails busy and the database is as it was.
+//   - with the lock never given up: the save fails busy and the database is as it was;
+//   - on that same database, with the change held uncommitted by the other connection until this save
+//     waits for the lock: the answer must be the one the committed change calls for.
 
 #include "allotment/rules/ClassTeacherRules.h"
 #include "allotment/rules/WorkAllotmentLists.h"
@@ -161,7 +161,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         [](Database& db) {
             const masters::SaveResult r =
                 masters::saveMaster(db, masters::subjectMaster(), false, 0, {0, {"Art", "AR"}, 0});
-            return QString::number(r.saved) + r.message + count(db, "SubjectMaster WHERE SubjectName='Art'");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "SubjectMaster WHERE SubjectName='Art'");
         });
     row(
         "master delete: the row used meanwhile", none,
@@ -232,7 +233,7 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
                 if (r.code == 22)
                     r.divisions = 1;
             const structure::ClassSaveResult r = structure::saveClasses(db, m, true);
-            return QString::number(r.saved) + r.refusal.message + r.notices.join('/') + r.message +
+            return QString::number(r.saved) + r.refusal.text + r.notices.join('/') + r.message +
                    count(db, "ClassDivisionDetails WHERE ClassCode=22");
         });
     row(
@@ -313,7 +314,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         },
         [](Database& db) {
             const auto r = allotment::saveClassTeacher(db, {21, 1, 11, 31, 0}, false);
-            return QString::number(int(r)) + count(db, "TeacherMaster WHERE ClassCode=21");
+            return QString::number(int(r.outcome)) + r.refusal.text +
+                   count(db, "TeacherMaster WHERE ClassCode=21");
         });
     row(
         "class teacher delete: the teacher deleted meanwhile",
@@ -331,7 +333,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         [](Database& db) {
             const combined::SaveResult r =
                 combined::saveSubjectGroup(db, {false, 0, 21, 1, {{11, 21, 1, 31}, {12, 22, 1, 31}}});
-            return QString::number(r.saved) + r.message + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
         });
     row(
         "combined teacher save: the main row placed meanwhile", none,
@@ -343,7 +346,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             s.periods = 6;
             s.added = {{13, 33, 0, 0}};
             const combined::SaveResult r = combined::saveMainGroup(db, s);
-            return QString::number(r.saved) + r.message + count(db, "WorkAllotmentEntry WHERE CTGroupNo>0");
+            return QString::number(r.saved) + r.message + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CTGroupNo>0");
         });
     const Step classGroup = [](Database& db) {
         combined::MainGroupSave s;
@@ -357,8 +361,9 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
         "combined class delete: a system row placed meanwhile", classGroup,
         [](Database& db) { place(db, 11, 21, 2, 31, 1, 1); },
         [](Database& db) {
-            const combined::DeleteResult r = combined::deleteMainGroup(db, combined::Kind::Class, 1);
-            return QString::number(r.deleted) + r.message + count(db, "WorkAllotmentEntry WHERE CCGroupNo>0");
+            const auto r = combined::deleteMainGroup(db, combined::Kind::Class, 1);
+            return QString::number(int(r.outcome)) + r.refusal.text +
+                   count(db, "WorkAllotmentEntry WHERE CCGroupNo>0");
         });
     row(
         "combined subject delete: a member joined meanwhile",
@@ -370,8 +375,8 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             db.execute("UPDATE WorkAllotmentEntry SET CPGroupNo=1, CP='CP' WHERE TeacherCode=12");
         },
         [](Database& db) {
-            const combined::DeleteResult r = combined::deleteSubjectGroup(db, 1);
-            return QString::number(r.deleted) + r.message + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
+            const auto r = combined::deleteSubjectGroup(db, 1);
+            return QString::number(int(r.outcome)) + count(db, "WorkAllotmentEntry WHERE CPGroupNo>0");
         },
         false);
 
@@ -475,7 +480,7 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             e.ticks =
                 shell::TickedNodes(shell::AdministratorNodes().begin(), shell::AdministratorNodes().end());
             const shell::LoginResult r = shell::SaveLogin(db, e);
-            return QString::number(r.done) + r.message + count(db, "UserPrivilegeMaster");
+            return QString::number(r.done) + r.message + r.refusal.text + count(db, "UserPrivilegeMaster");
         });
     row(
         "delete utility: a phase I period placed meanwhile",
@@ -517,45 +522,40 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock() {
     if (decides)
         QVERIFY2(before != after, qPrintable(before));
 
-    // The change is held by another workstation until this save waits for the lock.
-    {
-        testing::TestDatabase t;
-        fresh(t);
-        Database other;
-        other.open(t.path(), testing::kTestKey);
-        auto hold = std::make_unique<data::Transaction>(other);
-        change(other);
-        const int turnFd = ::open(QFile::encodeName(t.path() + QStringLiteral("-turn")).constData(), O_RDWR);
-        QVERIFY(turnFd >= 0);
-        std::thread committer([&] {
-            // Given up after a while, so that a save that never waits (a fault) still ends.
-            for (int i = 0; i < 3000 && !writerWaits(turnFd); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            hold->commit();
-            hold.reset();
-        });
-        const QString during = answerOf(t.db(), act);
-        committer.join();
-        ::close(turnFd);
-        QCOMPARE(during, after);
-    }
+    testing::TestDatabase t;
+    fresh(t);
+    const QString stored = snapshot(t.db());
+    Database other;
+    other.open(t.path(), testing::kTestKey);
 
-    // The lock is never given up: the save fails busy and leaves everything as it was.
+    // Another workstation holds the lock with the change and never gives it up: the save fails busy and
+    // leaves everything as it was.
     {
-        testing::TestDatabase t;
-        fresh(t);
-        const QString stored = snapshot(t.db());
-        Database other;
-        other.open(t.path(), testing::kTestKey);
-        {
-            data::Transaction hold(other);
-            change(other);
-            t.db().setBusyTimeout(50);
-            QCOMPARE(answerOf(t.db(), act), QStringLiteral("busy"));
-            t.db().setBusyTimeout(Database::kDefaultBusyTimeoutMs);
-        }
-        QCOMPARE(snapshot(t.db()), stored);
+        data::Transaction hold(other);
+        change(other);
+        t.db().setBusyTimeout(50);
+        const QString busy = answerOf(t.db(), act);
+        t.db().setBusyTimeout(Database::kDefaultBusyTimeoutMs);
+        QCOMPARE(busy, QStringLiteral("busy"));
     }
+    QCOMPARE(snapshot(t.db()), stored);
+
+    // It holds the change until this save waits for the lock: the save answers from the change.
+    auto hold = std::make_unique<data::Transaction>(other);
+    change(other);
+    const int turnFd = ::open(QFile::encodeName(t.path() + QStringLiteral("-turn")).constData(), O_RDWR);
+    QVERIFY(turnFd >= 0);
+    std::thread committer([&] {
+        // Given up after a while, so that a save that never waits (a fault) still ends.
+        for (int i = 0; i < 3000 && !writerWaits(turnFd); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        hold->commit();
+        hold.reset();
+    });
+    const QString during = answerOf(t.db(), act);
+    committer.join();
+    ::close(turnFd);
+    QCOMPARE(during, after);
 }
 
 QTEST_GUILESS_MAIN(tst_SavesInsideTransactions)

@@ -78,7 +78,7 @@ void saveCombinedGroups(data::Database& db, const Shape& s, std::mt19937& random
                 continue;
             const combined::SaveResult r = combined::saveSubjectGroup(
                 db, {false, 0, a.codes.classCode, a.codes.division, {a.codes, b.codes}});
-            QVERIFY2(r.saved, qPrintable(r.message));
+            QVERIFY2(r.saved, qPrintable(r.refusal.text));
             p.grouped << keyOf(a.codes) << keyOf(b.codes);
             saved = true;
         }
@@ -96,7 +96,7 @@ void saveCombinedGroups(data::Database& db, const Shape& s, std::mt19937& random
                     continue;
                 const combined::SaveResult r = combined::saveMainGroup(
                     db, {combined::Kind::Class, false, 0, m.codes, m.periods, {{0, 0, c, d}}});
-                QVERIFY2(r.saved, qPrintable(r.message));
+                QVERIFY2(r.saved, qPrintable(r.refusal.text));
                 p.grouped << keyOf(m.codes) << keyOf({m.codes.teacher, c, d, m.codes.subject});
                 saved = true;
             }
@@ -114,7 +114,7 @@ void saveCombinedGroups(data::Database& db, const Shape& s, std::mt19937& random
             const int teacher = m.codes.teacher % s.teachers + 1;
             const combined::SaveResult r = combined::saveMainGroup(
                 db, {combined::Kind::Teacher, false, 0, m.codes, m.periods, {{teacher, subject, 0, 0}}});
-            QVERIFY2(r.saved, qPrintable(r.message));
+            QVERIFY2(r.saved, qPrintable(r.refusal.text));
             p.grouped << keyOf(m.codes) << keyOf({teacher, m.codes.classCode, m.codes.division, subject});
             saved = true;
         }

@@ -579,8 +579,21 @@ void tst_PhaseOneScreen::settingsByKeyboardAlone() {
         QCOMPARE(script.texts(), QStringList{"Do You Want To Remove The Entry"});
         QCOMPARE(s.cell(s.teachers(), 1, 1), QString("No"));
     }
+    // The combo opened on a named row and left by Tab with the same name keeps the row's marks.
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(s.teachers()->currentRow(), 0);
+    QCOMPARE(s.teachers()->currentColumn(), 4);
+    for (int k = 0; k < 4; ++k)
+        w.key(Qt::Key_Left);
+    QCOMPARE(s.teachers()->currentColumn(), 0);
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));
+    w.key(Qt::Key_Tab);
+    QCOMPARE(s.cell(s.teachers(), 0, 3), QString("No"));
+    QCOMPARE(s.teachers()->currentColumn(), 1);
     // A subject, by Tab from the teachers, then Space on its name cell.
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < 10; ++k)
         w.key(Qt::Key_Tab);
     QCOMPARE(w.focusedName(), QString("msgSubjectDetails"));
     w.key(Qt::Key_Space);
@@ -1083,7 +1096,7 @@ void tst_PhaseOneScreen::subjectRefusedAPeriodTheListReserves() {
                           "PeriodCode = 2 WHERE TeacherCode = 1");
     const combined::SaveResult group = combined::saveMainGroup(
         gcnnVaviDizer, {combined::Kind::Teacher, false, 0, {1, 1, 1, 1}, 5, {{2, 3, 0, 0}}});
-    QVERIFY2(group.saved, qPrintable(group.message));
+    QVERIFY2(group.saved, qPrintable(group.refusal.text));
     generation::PhaseOneSettings settings;
     settings.uniformPeriod = "YES";
     generation::saveSettings(gcnnVaviDizer, settings, generation::periodNames(gcnnVaviDizer), {5, 8, 8});

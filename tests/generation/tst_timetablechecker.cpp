@@ -241,12 +241,18 @@ void tst_TimeTableChecker::faults_data() {
                 "free on day 3", "free on day 4"});
     QTest::newRow("uniform period given where it could be")
         << (QStringList(uniform) << placing(1, 2, 2, 4, 2, 4) << placing(1, 2, 2, 4, 3, 4)) << QStringList();
-    // Teacher 1 was busy in period 4 of day 2 (placed by hand): that day is passed over.
-    QTest::newRow("uniform period taken")
+    // Teacher 1 was busy in period 4 of day 2 (placed by hand before the run): that day is passed over.
+    QStringList taken = uniform;
+    taken.insert(taken.size() - 1, "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, "
+                                   "SubjectCode, NoOfSectionPeriods) VALUES (1, 1, 2, 2, 1)");
+    taken.insert(taken.size() - 1, QString(placing(1, 1, 2, 2, 2, 4)).replace("'1', ''", "'M', ''"));
+    QTest::newRow("uniform period taken") << taken << QStringList({"free on day 3", "free on day 4"});
+    // Whatever a later run placed in the uniform period does not excuse phase I.
+    QTest::newRow("uniform period taken after phase I")
         << (QStringList(uniform) << "INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, "
                                     "SubjectCode, NoOfSectionPeriods) VALUES (1, 1, 2, 2, 1)"
-                                 << QString(placing(1, 1, 2, 2, 2, 4)).replace("'1', ''", "'M', ''"))
-        << QStringList({"free on day 3", "free on day 4"});
+                                 << QString(placing(1, 1, 2, 2, 2, 4)).replace("'1', ''", "'2', ''"))
+        << QStringList({"free on day 2", "free on day 3", "free on day 4"});
     QTest::newRow("row gone") << QStringList({"DELETE FROM VaviDizer WHERE DayCode = 4 AND PeriodCode = 1"})
                               << QStringList(
                                      {"A row placed before the run is gone: class-division 1/2, day 4, "

@@ -5,6 +5,7 @@
 
 #include "data/Database.h"
 #include "data/DatabaseFiles.h"
+#include "support/RowText.h"
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 
@@ -38,18 +39,7 @@ inline void buildSchool(data::Database& db, const QStringList& markers = {"M", "
     t.commit();
 }
 
-// Every row of the table in a fixed order, as text.
-inline QStringList tableRows(data::Database& db, const QString& table) {
-    QStringList rows;
-    for (const data::Row& r :
-         db.select("SELECT * FROM " + data::quotedIdentifier(table) + " ORDER BY rowid")) {
-        QStringList cells;
-        for (int i = 0; i < r.size(); ++i)
-            cells << (r.isNull(i) ? QString("<null>") : r.toText(i));
-        rows << cells.join('|');
-    }
-    return rows;
-}
+using testing::tableRows;
 
 // The tables of the file and their rows, as one text (schema version included).
 inline QString content(data::Database& db) {

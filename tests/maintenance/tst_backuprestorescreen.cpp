@@ -1,7 +1,8 @@
 // The backup and restore screen and the compaction menu item as a user works them, by keyboard: a
 // backup into a folder listed in the log, the restore of it bringing the school back, each refusal
-// with its message and the database in use byte for byte as it was, the focus, Esc and Exit; the
-// compaction's question and message, and both refused while another program has the database open.
+// with its message and the database in use byte for byte as it was, the questions before a file is
+// replaced, the focus, Esc and Exit; the compaction's question, its message and a failing one; and
+// restore and compaction refused while another program (a second process) has the database open.
 #include "data/DatabaseFiles.h"
 #include "data/Dates.h"
 #include "data/Workstations.h"
@@ -89,10 +90,14 @@ private Q_SLOTS:
     void cleanup();
 
     void backupThenRestoreByKeyboard();
+    void restoreOfADatabaseWithoutASchoolForgetsTheOldOne();
     void refusals_data();
     void refusals();
     void focusEscAndExit();
+    void backupOverAnExistingFile_data();
+    void backupOverAnExistingFile();
     void compactionFromTheMenu();
+    void refusedCompactionFromTheMenu();
     void anotherProgramHoldsTheDatabase();
 
 private:
@@ -216,6 +221,32 @@ void tst_BackupRestoreScreen::backupThenRestoreByKeyboard() {
     QVERIFY(w.child<QRadioButton>("optBackUp")->isChecked());
     QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("Destination Path"));
     QCOMPARE(gridRows(w).size(), 2);
+}
+
+// A backup taken before the school was set up, restored: the heading and the week read from the
+// database it replaced must not stay behind.
+void tst_BackupRestoreScreen::restoreOfADatabaseWithoutASchoolForgetsTheOldOne() {
+    gcnnVaviDizer.execute("DELETE FROM SchoolSetup");
+    const QString target = m_dir->filePath("before set-up.db");
+    BackupDatabase(gcnnVaviDizer, target, kTestKey);
+    m_db->setSchool(6, 8, 5, 4);
+    modVaviDizer::LoadSchoolTimings();
+    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 6);
+    QVERIFY(!modVaviDizer::gstrSchoolName.isEmpty());
+
+    testing::ScreenDriver w(kForm);
+    Messages::Script script;
+    w.child<QRadioButton>("optBackUp")->setFocus();
+    w.key(Qt::Key_Right);
+    w.type("txtSourcePath", target);
+    script.answers({Answer::Yes, Answer::Ok, Answer::Ok});
+    press(w, "cmdBackup");
+    QCOMPARE(script.last(), QString("Database Restore Completed"));
+    QVERIFY(!modVaviDizer::gblnSchoolSetupDone);
+    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 0);
+    QCOMPARE(modVaviDizer::gintPeriodsPerWeek, 0);
+    QCOMPARE(modVaviDizer::gstrSchoolName, QString());
+    QCOMPARE(modVaviDizer::gstrSchoolCity, QString());
 }
 
 void tst_BackupRestoreScreen::refusals_data() {
@@ -376,6 +407,48 @@ void tst_BackupRestoreScreen::focusEscAndExit() {
     QCOMPARE(script.shown.size(), 2);
 }
 
+void tst_BackupRestoreScreen::backupOverAnExistingFile_data() {
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<int>("dialogs");   // Browse dialogs opened by the run
+    QTest::newRow("cancel") << QList<Answer>{Answer::Cancel} << false << 0;
+    QTest::newRow("no: another name") << QList<Answer>{Answer::No} << false << 1;
+    QTest::newRow("yes, then cancel") << QList<Answer>{Answer::Yes, Answer::Cancel} << false << 0;
+    QTest::newRow("yes, then ok") << QList<Answer>{Answer::Yes, Answer::Ok, Answer::Ok} << true << 0;
+}
+
+// A backup onto a file that is there asks first; only Yes and OK replace it, and only then is it logged.
+void tst_BackupRestoreScreen::backupOverAnExistingFile() {
+    QFETCH(QList<Answer>, answers);
+    QFETCH(bool, replaced);
+    QFETCH(int, dialogs);
+    const QString target = m_dir->filePath("backup.db");
+    QVERIFY(writeFile(target, "an older backup"));
+    int asked = 0;
+    const shell::ScopedOverride browse = shell::OverrideFileDialog([&](const FileDialogRequest&) {
+        ++asked;
+        return QString();
+    });
+    testing::ScreenDriver w(kForm);
+    Messages::Script script;
+    w.type("txtDestinationPath", target);
+    for (Answer a : answers)
+        script.answer(a);
+    press(w, "cmdBackup");
+    QCOMPARE(script.shown.size(), answers.size());
+    QCOMPARE(script.shown[0].text,
+             QString("File With The Given Name Already Exists\rDo You Want To Replace The Existing File ?\r"
+                     "For Overwriting Click 'YES' Else Click 'NO' To Give Different Name"));
+    QCOMPARE(script.shown[0].buttons, Messages::Buttons::YesNoCancel);
+    QCOMPARE(asked, dialogs);
+    if (replaced)
+        QCOMPARE(contentOf(target), content(gcnnVaviDizer));
+    else
+        QCOMPARE(fileHash(target), QCryptographicHash::hash("an older backup", QCryptographicHash::Sha256));
+    QCOMPARE(gridRows(w).size(), replaced ? 2 : 1);
+    QVERIFY(gcnnVaviDizer.exists("SELECT 1 FROM VaviDizer"));
+}
+
 // Cancel on the question touches nothing; OK compacts, keeps every row and the connection, leaves the
 // copy before and the compacted copy in the folder, and says so once the pointer is back.
 void tst_BackupRestoreScreen::compactionFromTheMenu() {
@@ -406,6 +479,26 @@ void tst_BackupRestoreScreen::compactionFromTheMenu() {
     QCOMPARE(fileHash(CompactionCopyPath(folder)), fileHash(live()));
     gcnnVaviDizer.execute("DELETE FROM VaviDizer WHERE Manual='2'");
     QCOMPARE(contentOf(live()), content(gcnnVaviDizer));
+}
+
+// A compaction that fails says why once the connection is back, and leaves the database as it was.
+void tst_BackupRestoreScreen::refusedCompactionFromTheMenu() {
+    QAction* compact = window()->menu("mnufrmCompactDatabase");
+    QVERIFY(QDir(m_db->folder()).mkpath("TTTemp.db/inside"));   // the compacted copy cannot be written
+    const QByteArray liveBytes = fileHash(live());
+    Messages::Script script;
+    script.answers({Answer::Ok, Answer::Ok});
+    bool openWhenTold = false;
+    script.setOnShow([&](const Messages::Shown&) { openWhenTold = gcnnVaviDizer.isOpen(); });
+    compact->trigger();
+    QCOMPARE(script.shown.size(), 2);
+    QCOMPARE(script.shown[1].icon, Messages::Icon::Critical);
+    QVERIFY2(script.last().contains(QDir::toNativeSeparators(CompactionCopyPath(m_db->folder()))),
+             qPrintable(script.last()));
+    QVERIFY(openWhenTold);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(fileHash(live()), liveBytes);
+    QVERIFY(gcnnVaviDizer.exists("SELECT 1 FROM VaviDizer"));
 }
 
 // Another program with the database open, a real second process: compaction and restore are both

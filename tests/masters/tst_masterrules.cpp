@@ -79,8 +79,8 @@ void tst_MasterRules::refusals() {
 
     const SaveResult r = saveMaster(gcnnVaviDizer, m, editing, editing ? 5 : 0, entryFor(m, typed));
     QVERIFY(!r.saved);
-    QCOMPARE(r.message, duplicate ? m.fields.front().duplicateText : m.fields.front().emptyText);
-    QCOMPARE(r.focusField, 0);
+    QCOMPARE(r.refusal.text, duplicate ? m.fields.front().duplicateText : m.fields.front().emptyText);
+    QCOMPARE(r.refusal.focus, 0);
     QCOMPARE(storedNames(m), before);
     QVERIFY(!gcnnVaviDizer.inTransaction());
 }
@@ -213,8 +213,8 @@ void tst_MasterRules::rulesHoldWhateverTheCaller() {
     const SaveResult r = saveMaster(gcnnVaviDizer, m, false, 0, entryFor(m, name));
     QCOMPARE(r.saved, extra == 0);
     if (extra > 0) {
-        QCOMPARE(r.message, tooLongText(m.fields.front()));
-        QCOMPARE(r.focusField, 0);
+        QCOMPARE(r.refusal.text, tooLongText(m.fields.front()));
+        QCOMPARE(r.refusal.focus, 0);
         QCOMPARE(storedNames(m), before);
     } else {
         QCOMPARE(nameOf(m, r.code), name);
@@ -257,12 +257,12 @@ void tst_MasterRules::cityNamesAreUniqueWithinTheirState() {
     QCOMPARE(r.code, 2);
     r = saveMaster(gcnnVaviDizer, m, false, 0, entryFor(m, QStringLiteral(" PANAJI "), 1));
     QVERIFY(!r.saved);
-    QCOMPARE(r.message, QStringLiteral("City Name Already Exists"));
+    QCOMPARE(r.refusal.text, QStringLiteral("City Name Already Exists"));
 
     // Moving Kerala's "panaji" to Goa is checked against Goa's cities.
     r = saveMaster(gcnnVaviDizer, m, true, 2, entryFor(m, QStringLiteral("panaji"), 2));
     QVERIFY(!r.saved);
-    QCOMPARE(r.message, QStringLiteral("City Name Already Exists"));
+    QCOMPARE(r.refusal.text, QStringLiteral("City Name Already Exists"));
     QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityCode = 2").toInt(), 1);
 
     addRow(m, 3, QStringLiteral("Kochi"), 1);
@@ -285,8 +285,8 @@ void tst_MasterRules::cityWithoutStateOrWithVanishedStateIsNotWritten() {
     const MasterDescription& m = cityMaster();
     SaveResult r = saveMaster(gcnnVaviDizer, m, false, 0, entryFor(m, QStringLiteral("Kochi"), 0));
     QVERIFY(!r.saved);
-    QCOMPARE(r.message, QStringLiteral("Select State Name"));
-    QCOMPARE(r.focusField, -1);
+    QCOMPARE(r.refusal.text, QStringLiteral("Select State Name"));
+    QCOMPARE(r.refusal.focus, -1);
 
     gcnnVaviDizer.execute("DELETE FROM StateMaster WHERE StateCode = 2");
     try {
@@ -308,14 +308,14 @@ void tst_MasterRules::subjectShortName() {
         return saveMaster(gcnnVaviDizer, m, editing, code, MasterEntry{0, {name, shortName}});
     };
     SaveResult r = save(false, 0, QStringLiteral("Chemistry"), QStringLiteral("  "));
-    QCOMPARE(r.message, QStringLiteral("Enter Subject Short Name"));
-    QCOMPARE(r.focusField, 1);
+    QCOMPARE(r.refusal.text, QStringLiteral("Enter Subject Short Name"));
+    QCOMPARE(r.refusal.focus, 1);
     r = save(false, 0, QStringLiteral("Chemistry"), QStringLiteral(" phy "));
-    QCOMPARE(r.message, QStringLiteral("Subject Short Name Already Exists"));
-    QCOMPARE(r.focusField, 1);
+    QCOMPARE(r.refusal.text, QStringLiteral("Subject Short Name Already Exists"));
+    QCOMPARE(r.refusal.focus, 1);
     r = save(false, 0, QStringLiteral("physics"), QStringLiteral("PHY"));
-    QCOMPARE(r.message, QStringLiteral("Subject Name Already Exists"));
-    QCOMPARE(r.focusField, 0);
+    QCOMPARE(r.refusal.text, QStringLiteral("Subject Name Already Exists"));
+    QCOMPARE(r.refusal.focus, 0);
     r = save(true, 1, QStringLiteral("Physics"), QStringLiteral("PHY"));
     QVERIFY(r.saved);
     QCOMPARE(

@@ -13,6 +13,7 @@
 
 #include "combined/CombinedFixture.h"
 #include "data/Database.h"
+#include "support/RowText.h"
 #include "support/TestDatabase.h"
 
 #include <QStringList>
@@ -55,20 +56,13 @@ inline void place(data::Database& db, int teacher, int c, int d, int s, int day,
 
 // Every placed period as "teacher:class/division/subject@day.period marker CC CT", in a fixed order.
 inline QStringList placed(data::Database& db) {
-    QStringList l;
-    for (const data::Row& r : db.select(QStringLiteral(
-             "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, DayCode, PeriodCode, Manual, "
-             "COALESCE(CC,''), COALESCE(CT,'') FROM VaviDizer ORDER BY 1, 2, 3, 4, 5, 6")))
-        l << QStringLiteral("%1:%2/%3/%4@%5.%6 %7 %8 %9")
-                 .arg(r.toInt(0))
-                 .arg(r.toInt(1))
-                 .arg(r.toInt(2))
-                 .arg(r.toInt(3))
-                 .arg(r.toInt(4))
-                 .arg(r.toInt(5))
-                 .arg(r.toText(6), r.toText(7), r.toText(8))
-                 .trimmed();
-    return l;
+    return testing::rowsAs(
+        db,
+        QStringLiteral(
+            "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, DayCode, PeriodCode, "
+            "rtrim(' ' || COALESCE(Manual, '') || ' ' || COALESCE(CC, '') || ' ' || COALESCE(CT, '')) "
+            "FROM VaviDizer ORDER BY 1, 2, 3, 4, 5, 6"),
+        QStringLiteral("%1:%2/%3/%4@%5.%6%7"));
 }
 
 }   // namespace placementfixture

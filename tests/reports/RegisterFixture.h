@@ -4,6 +4,7 @@
 // "9" with A; "XI" last, with A), with no allotment yet. The shared state is loaded as after a login.
 
 #include "support/PdfText.h"
+#include "support/ScreenDriver.h"
 #include "support/TestDatabase.h"
 
 #include <QRegularExpression>
@@ -43,17 +44,7 @@ inline void addSystemRow(data::Database& db, const QString& kind, int teacher, i
          ct ? QStringLiteral("Y") : QString(), ct ? QString() : QStringLiteral("Y")});
 }
 
-// The texts of a grid's rows, cells joined by "|", from row `from` on.
-template <class Grid> QStringList gridLines(const Grid& g, int from = 0) {
-    QStringList lines;
-    for (int r = from; r < g.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < g.columnCount(); ++c)
-            cells << g.text(r, c);
-        lines << cells.join(QLatin1Char('|'));
-    }
-    return lines;
-}
+using testing::gridLines;
 
 // A page's lines with their runs of blanks made one, as a test compares them with what it expects.
 inline QStringList simplifiedLines(const QString& page) {

@@ -108,7 +108,6 @@ private Q_SLOTS:
     void lookups_data();
     void lookups();
     void f1OpensTheScreensTopic();
-    void f1OnEveryScreen_data();
     void f1OnEveryScreen();
     void helpMenuOpensTopicZero();
     void treeShowsTitlesNotGroups();
@@ -206,10 +205,8 @@ void tst_Help::f1OpensTheScreensTopic() {
 }
 
 // Every screen of the program, with the help number its F1 opens (-1: none); a screen the catalog does
-// not hold yet is skipped.
-void tst_Help::f1OnEveryScreen_data() {
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<int>("number");
+// not hold yet is left out. One school serves them all, one screen open at a time.
+void tst_Help::f1OnEveryScreen() {
     const QList<QPair<const char*, int>> screens{{"frmStateMaster", 1},
                                                  {"frmCityMaster", 2},
                                                  {"frmBloodGroupMaster", 3},
@@ -257,15 +254,6 @@ void tst_Help::f1OnEveryScreen_data() {
                                                  {"frmBlankPeriods", -1},
                                                  {"frmClasswiseWorkingDaysSetup", -1},
                                                  {"frmAboutUs", -1}};
-    for (const auto& [form, number] : screens)
-        QTest::newRow(form) << QString::fromLatin1(form) << number;
-}
-
-void tst_Help::f1OnEveryScreen() {
-    QFETCH(QString, form);
-    QFETCH(int, number);
-    if (!shell::HasScreen(form))
-        QSKIP("the program has no such screen yet");
     // A school whose one class-division tallies, so that the screens that check the allotment open.
     testing::SchoolBuilder(gcnnVaviDizer)
         .week(5, 4, 4, 2)
@@ -277,23 +265,36 @@ void tst_Help::f1OnEveryScreen() {
         .build();
     data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);   // as the main window does at start
     LoadSchoolTimings();
-    Messages::Script script;   // no box is expected on the way
-    ChildScreen* screen = ShowForm(form);
-    QVERIFY2(script.shown.isEmpty(), qPrintable(script.texts().join(" | ")));
-    QVERIFY(screen);
-    QCOMPARE(screen->helpNumber(), number);
-    QWidget* target = screen->focusWidget() ? screen->focusWidget() : screen;
-    QTest::keyClick(target, Qt::Key_F1);
-    auto* viewer = qobject_cast<shell::frmHelp*>(FindForm("frmHelp"));
-    QCOMPARE(glngHelpScreenNo, 0L);
-    if (number < 0) {
-        QVERIFY(!viewer);
-        return;
+    data::Database help;
+    shell::OpenHelpDatabase(help, ApplicationFolder(), Settings().databaseKey);
+    int opened = 0;
+    for (const auto& [name, number] : screens) {
+        const QString form = QString::fromLatin1(name);
+        if (!shell::HasScreen(form))
+            continue;
+        Messages::Script script;   // no box is expected on the way
+        ChildScreen* screen = ShowForm(form);
+        QVERIFY2(screen && script.shown.isEmpty(), qPrintable(form + ": " + script.texts().join(" | ")));
+        QVERIFY2(screen->helpNumber() == number, qPrintable(form));
+        QWidget* target = screen->focusWidget() ? screen->focusWidget() : screen;
+        QTest::keyClick(target, Qt::Key_F1);
+        auto* viewer = qobject_cast<shell::frmHelp*>(FindForm("frmHelp"));
+        QCOMPARE(glngHelpScreenNo, 0L);
+        if (number < 0) {
+            QVERIFY2(!viewer, qPrintable(form));
+        } else {
+            QVERIFY2(viewer, qPrintable(form));
+            // The topic that opens is the one written for this screen: it bears the screen's caption.
+            QCOMPARE(viewer->findChild<QLabel*>("lblName")->text(), screen->caption());
+            QCOMPARE(viewer->findChild<QPlainTextEdit*>("txtDetail")->toPlainText(),
+                     shell::HelpTopicByNumber(help, number).value().details);
+        }
+        for (ChildScreen* s : LoadedForms())
+            s->unloadScreen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++opened;
     }
-    QVERIFY(viewer);
-    // The topic that opens is the one written for this screen: it bears the screen's caption.
-    QCOMPARE(viewer->findChild<QLabel*>("lblName")->text(), screen->caption());
-    QCOMPARE(viewer->findChild<QPlainTextEdit*>("txtDetail")->toPlainText(), detailsOf(number));
+    QVERIFY(opened >= 40);
 }
 
 void tst_Help::helpMenuOpensTopicZero() {

@@ -287,7 +287,7 @@ void tst_Privileges::loadThenSaveWritesTheSameRows() {
     QCOMPARE(login->ticks, mixed);
     LoginEntry e = entry(2, login->loginId, "", "YES", login->ticks, true);
     const LoginResult r = SaveLogin(m_db->db(), e);
-    QVERIFY2(r.done, qPrintable(r.message));
+    QVERIFY2(r.done, qPrintable(r.refusal.text));
     QCOMPARE(r.message, QString("Record Updated"));
     QCOMPARE(storedRows(2), before);
     QCOMPARE(storedHash(2), hash);
@@ -364,8 +364,8 @@ void tst_Privileges::fieldChecks() {
     e.rePassword = rePassword;
     const LoginResult r = SaveLogin(m_db->db(), e);
     QVERIFY(!r.done);
-    QCOMPARE(r.message, message);
-    QCOMPARE(int(r.focus), focus);
+    QCOMPARE(r.refusal.text, message);
+    QCOMPARE(int(r.refusal.focus), focus);
     QCOMPARE(r.clearPasswords, clears);
     QCOMPARE(everything(), before);
 }
@@ -373,7 +373,7 @@ void tst_Privileges::fieldChecks() {
 void tst_Privileges::passwordIsStoredAsHashOfTrimmedText() {
     m_db->addUser(1, "Asha");
     const LoginResult r = SaveLogin(m_db->db(), entry(1, "  Asha ", "  Secret9 ", "NO", adminTicks()));
-    QVERIFY2(r.done, qPrintable(r.message));
+    QVERIFY2(r.done, qPrintable(r.refusal.text));
     QCOMPARE(r.message, QString("Record Saved"));
     const data::Row row = m_db->db().select("SELECT * FROM UserPrivilegeMaster").front();
     QCOMPARE(row.toText("LoginId"), QString("Asha"));
@@ -397,7 +397,7 @@ void tst_Privileges::editWithEmptyPasswordsKeepsTheStoredHash() {
     // Only one box typed is not "both empty".
     LoginEntry half = entry(2, "ravi2", "new", "NO", {2}, true);
     half.rePassword.clear();
-    QCOMPARE(SaveLogin(m_db->db(), half).message, QString("Enter Re-Type Password"));
+    QCOMPARE(SaveLogin(m_db->db(), half).refusal.text, QString("Enter Re-Type Password"));
     QVERIFY(SaveLogin(m_db->db(), entry(2, "ravi2", "new", "NO", {2}, true)).done);
     QVERIFY(PasswordMatchesHash(storedHash(2), "new"));
 }
@@ -409,7 +409,7 @@ void tst_Privileges::editOfAnotherUserWithoutLoginNeedsAPassword() {
     m_db->addUser(3, "Mina");
     const QStringList before = everything();
     const LoginResult r = SaveLogin(m_db->db(), entry(3, "mina", "", "NO", {2}, true));
-    QCOMPARE(r.message, QString("Enter Password"));
+    QCOMPARE(r.refusal.text, QString("Enter Password"));
     QCOMPARE(everything(), before);
     QVERIFY(SaveLogin(m_db->db(), entry(3, "mina", "pw", "NO", {2}, true)).done);
     QCOMPARE(storedRows(3), QStringList{"frmStateMaster:D"});
@@ -439,7 +439,7 @@ void tst_Privileges::firstLogin() {
     QVERIFY(IsFirstLogin(m_db->db()));
     const LoginResult r = SaveLogin(m_db->db(), entry(1, "asha", "pw", blocked, ticks));
     QCOMPARE(r.done, message.isEmpty());
-    QCOMPARE(r.message, message.isEmpty() ? QString("Record Saved") : message);
+    QCOMPARE(r.done ? r.message : r.refusal.text, message.isEmpty() ? QString("Record Saved") : message);
     QCOMPARE(IsFirstLogin(m_db->db()), !r.done);
     QCOMPARE(storedRows(1), r.done ? rowsOf(ticks) : QStringList{});
 }
@@ -485,7 +485,7 @@ void tst_Privileges::lastAdministrator() {
     const QStringList before = everything();
     const QString id = edited == 1 ? "asha" : "ravi";
     const LoginResult r = SaveLogin(m_db->db(), entry(edited, id, "", blocked, ticks, true));
-    QCOMPARE(r.message, message.isEmpty() ? QString("Record Updated") : message);
+    QCOMPARE(r.done ? r.message : r.refusal.text, message.isEmpty() ? QString("Record Updated") : message);
     if (!message.isEmpty()) {
         QCOMPARE(everything(), before);
         return;
@@ -554,8 +554,8 @@ void tst_Privileges::copyChecks() {
     const CopyCheck c = CheckCopy(m_db->db(), {from, names[from], to, names[to]});
     QCOMPARE(c.done, message.isEmpty());
     if (!message.isEmpty())
-        QCOMPARE(c.message, message);
-    QCOMPARE(int(c.focus), focus);
+        QCOMPARE(c.refusal.text, message);
+    QCOMPARE(int(c.refusal.focus), focus);
     QCOMPARE(c.askReplace, ask);
     if (ask)
         QCOMPARE(
@@ -563,7 +563,7 @@ void tst_Privileges::copyChecks() {
             QString("Privilege Already Exists For Ravi.Do You Want To Replace The Existing Privilege ?"));
     QCOMPARE(everything(), before);   // a check writes nothing
     if (!message.isEmpty()) {         // the copy itself refuses alike
-        QCOMPARE(CopyPrivileges(m_db->db(), {from, names[from], to, names[to]}).message, message);
+        QCOMPARE(CopyPrivileges(m_db->db(), {from, names[from], to, names[to]}).refusal.text, message);
         QCOMPARE(everything(), before);
     }
 }

@@ -178,11 +178,11 @@ private Q_SLOTS:
                     if (d.classCode == code && d.code == 1)
                         d.name = unnamed ? QStringLiteral(" ") : QStringLiteral("ABCD");
         }
-        const ClassRefusal refusal = checkClasses(m);
-        QCOMPARE(refusal.message, message);
+        const std::optional<ClassRefusal> refusal = checkClasses(m);
+        QCOMPARE(refusal ? refusal->text : QString(), message);
         if (!message.isEmpty()) {
-            QCOMPARE(refusal.row, row);
-            QCOMPARE(refusal.column, column);
+            QCOMPARE(refusal->focus.row, row);
+            QCOMPARE(refusal->focus.column, column);
         }
     }
 
@@ -195,7 +195,7 @@ private Q_SLOTS:
         m.classes.front().storedDivisions = 0;   // as if loaded
         const ClassSaveResult r = saveClasses(gcnnVaviDizer, m, true);
         QVERIFY(!r.saved);
-        QCOMPARE(r.refusal.message, data::kSaveRefusedText);
+        QCOMPARE(r.refusal.text, data::kSaveRefusedText);
         QCOMPARE(
             gcnnVaviDizer.scalar("SELECT ClassName FROM ClassDivisionMaster WHERE ClassCode = 0").toString(),
             QString());
@@ -287,7 +287,7 @@ private Q_SLOTS:
             if (d.classCode == 1)
                 d.name = d.code == 1 ? QStringLiteral("B") : QStringLiteral("A");
         const ClassSaveResult r = saveClasses(gcnnVaviDizer, m, true);
-        QVERIFY2(r.saved, qPrintable(r.refusal.message));
+        QVERIFY2(r.saved, qPrintable(r.refusal.text));
         QCOMPARE(stored(1).name, QStringLiteral("Y"));
         QCOMPARE(stored(2).name, QStringLiteral("X"));
         QCOMPARE(stored(1).divisionNames, (QStringList{"B", "A"}));
@@ -313,8 +313,8 @@ private Q_SLOTS:
         const ClassSaveResult r = saveClasses(gcnnVaviDizer, m, true);
         QCOMPARE(r.saved, !oldInUse);
         if (oldInUse) {
-            QCOMPARE(r.refusal.message, QStringLiteral("Class Name Already Exists"));
-            QCOMPARE(r.refusal.row, 1);
+            QCOMPARE(r.refusal.text, QStringLiteral("Class Name Already Exists"));
+            QCOMPARE(r.refusal.focus.row, 1);
             QCOMPARE(r.notices, QStringList{QStringLiteral(
                                     "The Class X Used In Other Entry Screen(s). So You Cannot Delete")});
             QCOMPARE(classCodes(), (QList<int>{1, 2}));
@@ -446,11 +446,11 @@ private Q_SLOTS:
         ClassModel m;
         addRow(m, 1, QStringLiteral("V"), 1, 1);
         addRow(m, 2, QStringLiteral("V "), 1, 2);
-        QVERIFY(checkClasses(m).message.isEmpty());
+        QVERIFY(!checkClasses(m));
         const ClassSaveResult r = saveClasses(gcnnVaviDizer, m, false);
         QVERIFY(!r.saved);
-        QCOMPARE(r.refusal.message, QStringLiteral("Class Name Already Exists"));
-        QCOMPARE(r.refusal.row, 1);
+        QCOMPARE(r.refusal.text, QStringLiteral("Class Name Already Exists"));
+        QCOMPARE(r.refusal.focus.row, 1);
         QVERIFY(classCodes().isEmpty());
     }
 
@@ -462,7 +462,7 @@ private Q_SLOTS:
         addRow(m, 1, QString(), 0, 0);
         const ClassSaveResult r = saveClasses(gcnnVaviDizer, m, true);
         QVERIFY(!r.saved);
-        QCOMPARE(r.refusal.message, QStringLiteral("Enter Class/Division Details"));
+        QCOMPARE(r.refusal.text, QStringLiteral("Enter Class/Division Details"));
         QCOMPARE(classCodes(), QList<int>{1});
     }
 
@@ -527,8 +527,8 @@ private Q_SLOTS:
                 d.name = QStringLiteral("D");
         const ClassSaveResult r = saveClasses(gcnnVaviDizer, m, true);
         QVERIFY(!r.saved);
-        QCOMPARE(r.refusal.message, QStringLiteral("Division Name Already Exists"));
-        QCOMPARE(r.refusal.row, 0);
+        QCOMPARE(r.refusal.text, QStringLiteral("Division Name Already Exists"));
+        QCOMPARE(r.refusal.focus.row, 0);
         QCOMPARE(stored(1).divisionNames, (QStringList{"A", "B", "C", "D"}));
     }
 };

@@ -245,8 +245,8 @@ void tst_SchoolSetupScreen::forcedOnANewDatabaseAndSavedByKeyboard() {
     QCOMPARE(w.combo("cboFirstDayOfTheWeek")->currentText(), QStringLiteral("Monday"));
     QCOMPARE(w.focus(), w.button("cmdNew"));   // the first thing to do, under the keyboard at once
 
-    w.click("cmdNew");
-    w.box("txtSchoolName")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.focus(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(w.focus(), w.box("txtSchoolName"));   // the entry starts at its first box
     QTest::keyClicks(w.focus(), "Model School");
     w.enter();
     QCOMPARE(w.focus(), w.box("txtAddress1"));

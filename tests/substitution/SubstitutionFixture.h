@@ -21,6 +21,7 @@
 #include "data/Database.h"
 #include "data/Dates.h"
 #include "shell/rules/WeekGrid.h"
+#include "shell/rules/modVaviDizer.h"
 
 #include <QDate>
 
@@ -90,6 +91,12 @@ inline void buildSchool(testing::TestDatabase& t) {
     cover(db, kWednesday, Hema, d, 0, 2, 1, 2, 3, Deepa);
     cover(db, kWednesday, Esha, d, 1, 1, 1, 2, 2, Farid, "A");
     tx.commit();
+}
+
+// The school with the shared state loaded as after a login, for the tests that drive screens.
+inline void buildSchoolForScreens(testing::TestDatabase& t) {
+    buildSchool(t);
+    modVaviDizer::LoadSchoolTimings();
 }
 
 }   // namespace substfixture

@@ -4,6 +4,7 @@
 // and Cancel.
 
 #include "substitution/SubstitutionFixture.h"
+#include "support/FreshSchool.h"
 
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Messages.h"
@@ -16,8 +17,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QLocale>
 #include <QRadioButton>
 #include <QtTest>
@@ -27,13 +26,6 @@ using modVaviDizer::gcnnVaviDizer;
 using namespace substfixture;
 
 namespace {
-
-QStringList items(const QComboBox* box) {
-    QStringList l;
-    for (int i = 0; i < box->count(); ++i)
-        l << box->itemText(i);
-    return l;
-}
 
 QStringList rowTexts(const shell::WeekGrid& g, int row) {
     QStringList l;
@@ -62,25 +54,10 @@ public:
         child<QDateEdit>("dtpLeave")->setDate(d);
         enter();
     }
-    // Picks the entry by typing its text (up to a space, which would open the list) into the list that
+    // Picks the entry by typing its text up to a space (which would open the list) into the list that
     // has the focus, which must be `box`.
     bool choose(const QString& box, const QString& entry) {
-        if (focusedName() != box) {
-            qWarning() << "the focus is on" << focusedName() << "not on" << box;
-            return false;
-        }
-        if (m_typedInto.contains(box)) {
-            const qint64 wait = QApplication::keyboardInputInterval() + 50 - m_typedInto[box].elapsed();
-            if (wait > 0)
-                QTest::qWait(int(wait));
-        }
-        keys(entry.section(' ', 0, 0));
-        m_typedInto[box].start();
-        if (text(box) != entry) {
-            qWarning() << box << "shows" << text(box) << "not" << entry;
-            return false;
-        }
-        return true;
+        return ScreenDriver::choose(box, entry, entry.section(' ', 0, 0));
     }
     // From the date on: the teacher, Enter, the leave type, Enter (the day list is passed by).
     bool absence(const QDate& d, const QString& teacher, const QString& leave) {
@@ -100,9 +77,6 @@ public:
         g->setCurrentIndex(g->model()->index(row, substitution::AllotColumn));
         key(Qt::Key_Space);
     }
-
-private:
-    QHash<QString, QElapsedTimer> m_typedInto;
 };
 
 int rows(const QString& where = "1 = 1") {
@@ -111,12 +85,13 @@ int rows(const QString& where = "1 = 1") {
 
 }   // namespace
 
-class tst_SubstituteAllotmentScreen : public QObject {
+class tst_SubstituteAllotmentScreen : public testing::FreshSchool {
     Q_OBJECT
 
+public:
+    tst_SubstituteAllotmentScreen() : FreshSchool(&buildSchoolForScreens) {}
+
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void dayAndPeriods_data();
     void dayAndPeriods();
     void absenceEnteredAndSubstituteAllottedByKeyboard();
@@ -126,18 +101,7 @@ private Q_SLOTS:
     void coveredPeriodThatLostItsClass();
     void cancel();
     void tabLeavesTheDate();
-
-private:
-    std::unique_ptr<testing::TestDatabase> m_db;
 };
-
-void tst_SubstituteAllotmentScreen::init() {
-    m_db = std::make_unique<testing::TestDatabase>();
-    buildSchool(*m_db);
-    modVaviDizer::LoadSchoolTimings();
-}
-
-void tst_SubstituteAllotmentScreen::cleanup() { m_db.reset(); }
 
 void tst_SubstituteAllotmentScreen::dayAndPeriods_data() {
     QTest::addColumn<QDate>("date");
@@ -177,9 +141,9 @@ void tst_SubstituteAllotmentScreen::dayAndPeriods() {
     QCOMPARE(rowTexts(w.periods(), 0).join(' '), headers);
     QCOMPARE(w.s()->PeriodsOfDay(), periodsOfDay);
     // No leave type yet: no period list at all, though the grid shows the day.
-    QCOMPARE(items(w.combo("cboPeriod")), QStringList());
+    QCOMPARE(w.items(w.combo("cboPeriod")), QStringList());
     QVERIFY(w.choose("cboLeave", "Full Day"));
-    QCOMPARE(items(w.combo("cboPeriod")), periodList);
+    QCOMPARE(w.items(w.combo("cboPeriod")), periodList);
     QLocale::setDefault(before);
     QCOMPARE(script.shown.size(), 0);
 }
@@ -263,7 +227,7 @@ void tst_SubstituteAllotmentScreen::leaveTypeRefusals() {
     w.combo("cboLeave")->setCurrentIndex(w.combo("cboLeave")->findText(leave));
     QCOMPARE(script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(w.text("cboLeave").trimmed(), message.isEmpty() ? leave : QString());
-    QCOMPARE(items(w.combo("cboPeriod")).isEmpty(), !message.isEmpty());
+    QCOMPARE(w.items(w.combo("cboPeriod")).isEmpty(), !message.isEmpty());
     QCOMPARE(w.focusedName(), QString("cboLeave"));
     // The periods grid still shows the day, with Hema's covered periods green.
     if (teacher == "Hema")

@@ -4,6 +4,7 @@
 // the substitute register's preview.
 
 #include "substitution/SubstitutionFixture.h"
+#include "support/FreshSchool.h"
 
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Messages.h"
@@ -22,26 +23,9 @@
 using Messages::Answer;
 using modVaviDizer::gcnnVaviDizer;
 using namespace substfixture;
+using testing::gridLines;
 
 namespace {
-
-QStringList items(const QComboBox* box) {
-    QStringList l;
-    for (int i = 0; i < box->count(); ++i)
-        l << box->itemText(i);
-    return l;
-}
-
-QStringList gridLines(const shell::WeekGrid& g) {
-    QStringList lines;
-    for (int r = 0; r < g.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < g.columnCount(); ++c)
-            cells << g.text(r, c);
-        lines << cells.join('|');
-    }
-    return lines;
-}
 
 const shell::WeekGrid& gridOf(const testing::ScreenDriver& w) {
     return w.child<shell::WeekGridView>("msgDetails")->grid();
@@ -49,29 +33,21 @@ const shell::WeekGrid& gridOf(const testing::ScreenDriver& w) {
 
 }   // namespace
 
-class tst_SubstitutionRegisterScreens : public QObject {
+class tst_SubstitutionRegisterScreens : public testing::FreshSchool {
     Q_OBJECT
 
+public:
+    tst_SubstitutionRegisterScreens() : FreshSchool(&buildSchoolForScreens) {}
+
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void leaveListViewAndPrint();
     void leaveListDatesOutOfOrder();
     void substituteListFollowsTheDate();
     void allottedByKeyboardThenPreviewed();
 
 private:
-    std::unique_ptr<testing::TestDatabase> m_db;
     QTemporaryDir m_dir;
 };
-
-void tst_SubstitutionRegisterScreens::init() {
-    m_db = std::make_unique<testing::TestDatabase>();
-    buildSchool(*m_db);
-    modVaviDizer::LoadSchoolTimings();
-}
-
-void tst_SubstitutionRegisterScreens::cleanup() { m_db.reset(); }
 
 void tst_SubstitutionRegisterScreens::leaveListViewAndPrint() {
     cover(gcnnVaviDizer, kMonday, Asha, 1, 2, 6, 1, 1, 1, Bina);
@@ -90,7 +66,7 @@ void tst_SubstitutionRegisterScreens::leaveListViewAndPrint() {
 
     // Print takes the teacher as it stands now.
     auto* teacher = w.child<QComboBox>("cboTeacher");
-    QCOMPARE(items(teacher).mid(0, 3), QStringList({" ", "Asha", "Bina"}));
+    QCOMPARE(w.items(teacher).mid(0, 3), QStringList({" ", "Asha", "Bina"}));
     teacher->setCurrentIndex(teacher->findText("Hema"));
     output::PreviewRecorder previews;
     w.click("cmdPrint");
@@ -135,11 +111,11 @@ void tst_SubstitutionRegisterScreens::substituteListFollowsTheDate() {
     testing::ScreenDriver w("frmrptSubstituteList");
     Messages::Script script;
     auto* teacher = w.child<QComboBox>("cboTeacher");
-    QCOMPARE(items(teacher), QStringList({" "}));
+    QCOMPARE(w.items(teacher), QStringList({" "}));
     w.child<QDateEdit>("dtpLeaveDate")->setFocus();
     w.child<QDateEdit>("dtpLeaveDate")->setDate(kWednesday);
     w.key(Qt::Key_Return);
-    QCOMPARE(items(teacher), QStringList({" ", "Esha", "Hema"}));
+    QCOMPARE(w.items(teacher), QStringList({" ", "Esha", "Hema"}));
     w.click("cmdView");
     QCOMPARE(gridLines(gridOf(w)),
              QStringList({"Teacher Name|Class Name|Division Name|Period|Substitute Name", "Esha|X|B|P1|Farid",
@@ -160,7 +136,7 @@ void tst_SubstitutionRegisterScreens::substituteListFollowsTheDate() {
     w.child<QDateEdit>("dtpLeaveDate")->setFocus();
     w.child<QDateEdit>("dtpLeaveDate")->setDate(kFriday);
     w.key(Qt::Key_Return);
-    QCOMPARE(items(teacher), QStringList({" "}));
+    QCOMPARE(w.items(teacher), QStringList({" "}));
     script.ok();
     w.click("cmdView");
     QCOMPARE(script.last(), QString("No Record Exists"));
@@ -198,8 +174,8 @@ void tst_SubstitutionRegisterScreens::allottedByKeyboardThenPreviewed() {
     output::renderToPdf(previews.shown.front(), pdf);
     const QStringList lines = testing::nonEmptyLines(testing::pdfPages(pdf).value(0));
     QCOMPARE(lines.value(4).trimmed(), QString("SUBSTITUTE LIST"));
-    QVERIFY(
-        lines.join('\n').contains(QRegularExpression("Teacher Name :\\s+Asha\\s*\\n\\s*X\\s+A\\s+P3\\s+Bina")));
+    QVERIFY(lines.join('\n').contains(
+        QRegularExpression("Teacher Name :\\s+Asha\\s*\\n\\s*X\\s+A\\s+P3\\s+Bina")));
     QCOMPARE(lines.last().trimmed(), QString("1"));
 }
 

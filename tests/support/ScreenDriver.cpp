@@ -65,6 +65,44 @@ QStringList ScreenDriver::tabRing() const {
     return met;
 }
 
+bool ScreenDriver::choose(const QString& box, const QString& entry, const QString& typed) {
+    if (focusedName() != box) {
+        qWarning() << "the focus is on" << focusedName() << "not on" << box;
+        return false;
+    }
+    // Typing into the same list again within the keyboard-search interval would continue the last
+    // search instead of starting a new one.
+    if (m_typedInto.contains(box)) {
+        const qint64 wait = QApplication::keyboardInputInterval() + 50 - m_typedInto[box].elapsed();
+        if (wait > 0)
+            QTest::qWait(int(wait));
+    }
+    keys(typed.isNull() ? entry : typed);
+    m_typedInto[box].start();
+    const QString shown = child<QComboBox>(box)->currentText();
+    if (shown != entry) {
+        qWarning() << box << "shows" << shown << "not" << entry;
+        return false;
+    }
+    return true;
+}
+
+QString ScreenDriver::enabledMarks(std::initializer_list<std::pair<const char*, char>> controls) const {
+    QString marks;
+    for (const auto& [name, letter] : controls) {
+        const QWidget* w = child(QLatin1String(name));
+        marks += w && w->isEnabled() ? QLatin1Char(letter) : QLatin1Char('-');
+    }
+    return marks;
+}
+
+void ScreenDriver::pickEntry(QComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
 QStringList ScreenDriver::column(const QAbstractItemView* grid, int column) {
     QStringList texts;
     for (int r = 0; r < grid->model()->rowCount(); ++r)

@@ -14,11 +14,15 @@
 
 #include "shell/screens/ChildScreen.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <initializer_list>
+#include <utility>
 
 class QAbstractItemView;
 class QComboBox;
@@ -62,6 +66,17 @@ public:
     // The controls Tab meets, by name, from the one that has the focus round to it again (at most 40).
     QStringList tabRing() const;
 
+    // Picks the entry of the drop-down list `box`, which must have the focus, by typing `typed` (the
+    // entry's whole text when not given) into it, as a user picks from a list with the keyboard. False,
+    // with a warning, when the focus is elsewhere or the list then shows another entry.
+    bool choose(const QString& box, const QString& entry, const QString& typed = QString());
+
+    // A screen's state at a glance: one letter for each control, its own while the control is enabled,
+    // "-" while it is not (e.g. "F-N--" for a frame and New enabled).
+    QString enabledMarks(std::initializer_list<std::pair<const char*, char>> controls) const;
+    // A choice from a list's popup, as a click on its entry makes it.
+    static void pickEntry(QComboBox* box, const QString& text);
+
     // The texts of one column of a grid, top to bottom.
     static QStringList column(const QAbstractItemView* grid, int column);
     // The texts of a list's entries, top to bottom.
@@ -71,7 +86,21 @@ public:
 
 private:
     QPointer<shell::ChildScreen> m_screen;
+    QHash<QString, QElapsedTimer> m_typedInto;   // when each list was last typed into
 };
+
+// The texts of a grid's rows (anything with rowCount(), columnCount() and text(row, column)), cells
+// joined by "|", from row `from` on.
+template <class Grid> QStringList gridLines(const Grid& g, int from = 0) {
+    QStringList lines;
+    for (int r = from; r < g.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.columnCount(); ++c)
+            cells << g.text(r, c);
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
 
 // What a real message box showed before AnswerNextMessageBox pressed its button.
 struct RealBox {

@@ -372,7 +372,8 @@ QString freeTypeBroken(const Busy& busy, const TimeTableChecker::SchoolWeek& wee
 //     periods of the class teachers keep no such rule;
 //   - the class teacher's uniform period: with the option "YES", each working day on which the uniform
 //     period was free for every allotment of the class teacher's group (and their teachers' free-period
-//     types allowed it) gets it, as long as the allotments still had uniform periods to give.
+//     types allowed it) when phase I ended gets it, as long as the allotments still had uniform periods
+//     to give.
 // Phase II keeps the first two rules as well, but its rows are not judged: Fix fills what is left into
 // the first free slots of the week without any rule, and a later Fix removes the rows that stood in the
 // way of such a fill, so afterwards no one can tell a filled row from a placed one.
@@ -430,10 +431,24 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) 
             ++classTeachersInGroup[groupOf.value(key)];
         }
 
+    // The week as phase I left it: its last row and every row before it (a later run only fills more).
+    qint64 phaseOneEnd = -1;
+    for (const PlacedRow& p : now)
+        if (p.values[6] == QLatin1String("1") && judged.contains(p.rowid))
+            phaseOneEnd = p.rowid;
     QStringList found;
     Busy busy;
+    Busy afterPhaseOne;
+    QHash<QString, int> placedAll;   // by allotment, as phase I left them
+    QHash<QString, int> placedIn;    // by allotment@period
     bool phaseOneRan = false;
     for (const PlacedRow& p : now) {
+        if (p.rowid <= phaseOneEnd) {
+            const Slot s = slotOf(p);
+            afterPhaseOne.take(s);
+            ++placedAll[allotmentKey(s)];
+            ++placedIn[allotmentKey(s) + QStringLiteral("@%1").arg(s.period)];
+        }
         const Slot s = slotOf(p);
         const QString key = allotmentKey(s);
         if (s.manual == QLatin1String("1") && judged.contains(p.rowid) && groupOf.contains(key)) {
@@ -491,13 +506,6 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) 
                  "SELECT ClassCode, NoOfWorkingDays FROM ClasswiseNoOfWorkingDays ORDER BY rowid")))
             if (!classDays.contains(r.toInt(0)))
                 classDays.insert(r.toInt(0), r.toInt(1));
-    QHash<QString, int> placedAll;
-    QHash<QString, int> placedIn;   // allotment@period
-    for (const PlacedRow& p : now) {
-        const Slot s = slotOf(p);
-        ++placedAll[allotmentKey(s)];
-        ++placedIn[allotmentKey(s) + QStringLiteral("@%1").arg(s.period)];
-    }
     for (const ClassTeacher& ct : classTeachers) {
         const qint64 group = groupOf.value(ct.allotment);
         const QStringList parts = ct.allotment.split(QLatin1Char('/'));
@@ -522,10 +530,10 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) 
             for (const QString& m : members.value(group)) {
                 const QStringList v = m.split(QLatin1Char('/'));
                 const int teacher = v[0].toInt();
-                open =
-                    open && !busy.classDivision(v[1].toInt(), v[2].toInt(), day, ct.period) &&
-                    !busy.teacher(teacher, day, ct.period) && freeTypes.contains(teacher) &&
-                    freeTypeBroken(busy, week, freeTypes.value(teacher), teacher, day, ct.period).isEmpty();
+                open = open && !afterPhaseOne.classDivision(v[1].toInt(), v[2].toInt(), day, ct.period) &&
+                       !afterPhaseOne.teacher(teacher, day, ct.period) && freeTypes.contains(teacher) &&
+                       freeTypeBroken(afterPhaseOne, week, freeTypes.value(teacher), teacher, day, ct.period)
+                           .isEmpty();
             }
             if (open)
                 found << QStringLiteral("The uniform period %1 of class teacher %2 (class-division %3/%4, "

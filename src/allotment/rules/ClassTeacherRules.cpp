@@ -118,32 +118,35 @@ bool isSubjectAllotted(data::Database& db, int classCode, int divisionCode, int 
                      {classCode, divisionCode, teacherCode, subjectCode});
 }
 
-std::optional<MissingChoice> missingChoice(const ClassTeacherChoice& c, bool uniformPeriodWanted) {
+std::optional<shell::Refused<ClassTeacherBox>> missingChoice(const ClassTeacherChoice& c,
+                                                             bool uniformPeriodWanted) {
+    using Missing = shell::Refused<ClassTeacherBox>;
     if (c.classCode <= 0)
-        return MissingChoice{ClassTeacherBox::Class, QStringLiteral("Select Class Name")};
+        return Missing{QStringLiteral("Select Class Name"), ClassTeacherBox::Class};
     if (c.divisionCode <= 0)
-        return MissingChoice{ClassTeacherBox::Division, QStringLiteral("Select Division Name")};
+        return Missing{QStringLiteral("Select Division Name"), ClassTeacherBox::Division};
     if (c.teacherCode <= 0)
-        return MissingChoice{ClassTeacherBox::Teacher, QStringLiteral("Select Teacher Name")};
+        return Missing{QStringLiteral("Select Teacher Name"), ClassTeacherBox::Teacher};
     if (c.subjectCode <= 0)
-        return MissingChoice{ClassTeacherBox::Subject, QStringLiteral("Select Subject Name")};
+        return Missing{QStringLiteral("Select Subject Name"), ClassTeacherBox::Subject};
     if (uniformPeriodWanted && c.periodCode <= 0)
-        return MissingChoice{ClassTeacherBox::UniformPeriod, QStringLiteral("Select Uniform Period Name")};
+        return Missing{QStringLiteral("Select Uniform Period Name"), ClassTeacherBox::UniformPeriod};
     return std::nullopt;
 }
 
-ClassTeacherSave saveClassTeacher(data::Database& db, const ClassTeacherChoice& c, bool editMode) {
+ClassTeacherSaveResult saveClassTeacher(data::Database& db, const ClassTeacherChoice& c, bool editMode) {
     data::Transaction tx(db);
     // Checked inside the transaction, so that another workstation cannot remove the row in between.
     if (!isSubjectAllotted(db, c.classCode, c.divisionCode, c.teacherCode, c.subjectCode))
-        return ClassTeacherSave::AllotmentMissing;
+        return {ClassTeacherSave::AllotmentMissing, {data::kSaveRefusedText, ClassTeacherBox::Teacher}};
     if (const auto post = classTeacherPostOf(db, c.teacherCode);
         post && (post->classCode != c.classCode || post->divisionCode != c.divisionCode))
-        return ClassTeacherSave::TeacherTaken;
+        return {ClassTeacherSave::TeacherTaken, {QString(), ClassTeacherBox::Teacher}};
     if (!editMode) {
         if (const auto entry = classTeacherEntryOf(db, c.classCode, c.divisionCode);
             entry && entry->teacherCode != c.teacherCode)
-            return ClassTeacherSave::ClassDivisionTaken;
+            return {ClassTeacherSave::ClassDivisionTaken,
+                    {classDivisionTakenText(), ClassTeacherBox::Division}};
     }
     if (editMode)
         db.execute(QStringLiteral("UPDATE TeacherMaster SET ") + kClearColumns +
@@ -154,7 +157,7 @@ ClassTeacherSave saveClassTeacher(data::Database& db, const ClassTeacherChoice& 
                        "WHERE TeacherCode=?"),
         {c.classCode, c.divisionCode, c.subjectCode, existingPeriodCode(db, c.periodCode), c.teacherCode});
     tx.commit();
-    return ClassTeacherSave::Saved;
+    return {};
 }
 
 bool deleteClassTeacher(data::Database& db, int teacherCode) {

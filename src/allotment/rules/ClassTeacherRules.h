@@ -6,6 +6,7 @@
 // class-division's ordinary allotment rows (neither combined flag set).
 
 #include "masters/rules/MasterLists.h"
+#include "shell/rules/Refusal.h"
 
 #include <QString>
 #include <optional>
@@ -64,15 +65,19 @@ struct ClassTeacherChoice {
 };
 
 // The boxes a save needs, in the order Save asks for them.
-enum class ClassTeacherBox { Class, Division, Teacher, Subject, UniformPeriod };
-struct MissingChoice {
-    ClassTeacherBox box;
-    QString message;   // "Select Class Name" ...
-};
-// The first box left blank (code 0), if any; the uniform period is needed only when one was asked for.
-std::optional<MissingChoice> missingChoice(const ClassTeacherChoice& choice, bool uniformPeriodWanted);
+enum class ClassTeacherBox { None, Class, Division, Teacher, Subject, UniformPeriod };
+// The first box left blank (code 0), if any ("Select Class Name" ...); the uniform period is needed only
+// when one was asked for.
+std::optional<shell::Refused<ClassTeacherBox>> missingChoice(const ClassTeacherChoice& choice,
+                                                             bool uniformPeriodWanted);
 
 enum class ClassTeacherSave { Saved, AllotmentMissing, TeacherTaken, ClassDivisionTaken };
+struct ClassTeacherSaveResult {
+    ClassTeacherSave outcome = ClassTeacherSave::Saved;
+    // Not saved: the text (kSaveRefusedText, classDivisionTakenText(); none for a teacher taken, whose
+    // question the screen asks) and the box to choose again.
+    shell::Refused<ClassTeacherBox> refusal;
+};
 
 // Writes the choice into the teacher's row in one transaction. On an edit the class-division's present
 // holder is cleared first, so a change of teacher moves the entry and never leaves two class teachers.
@@ -81,7 +86,7 @@ enum class ClassTeacherSave { Saved, AllotmentMissing, TeacherTaken, ClassDivisi
 // another class-division (TeacherTaken) or, for a new entry, when the class-division has been given a
 // class teacher (ClassDivisionTaken) since the screen looked: both checked inside the transaction, so
 // two workstations cannot give one class-division two class teachers. Database errors are thrown.
-ClassTeacherSave saveClassTeacher(data::Database& db, const ClassTeacherChoice& choice, bool editMode);
+ClassTeacherSaveResult saveClassTeacher(data::Database& db, const ClassTeacherChoice& choice, bool editMode);
 
 // Clears the four class-teacher columns of the teacher's row in one transaction; his allotment rows stay.
 bool deleteClassTeacher(data::Database& db, int teacherCode);   // false: no such teacher row

@@ -311,6 +311,24 @@ void frmClassTeacherAllotmentEntry::onReset() {
     FillUniformPeriodCombo();
 }
 
+QWidget* frmClassTeacherAllotmentEntry::boxOf(ClassTeacherBox box) const {
+    switch (box) {
+    case ClassTeacherBox::Class:
+        return cboClass;
+    case ClassTeacherBox::Division:
+        return cboDivision;
+    case ClassTeacherBox::Teacher:
+        return cboTeacher;
+    case ClassTeacherBox::Subject:
+        return cboSubject;
+    case ClassTeacherBox::UniformPeriod:
+        return cboUniformPeriodName;
+    case ClassTeacherBox::None:
+        break;
+    }
+    return nullptr;
+}
+
 shell::EntryController::SaveResult frmClassTeacherAllotmentEntry::save(bool editing) {
     ClassTeacherChoice c;
     c.classCode = comboIsBlank(cboClass) ? 0 : comboCode(cboClass);
@@ -319,10 +337,11 @@ shell::EntryController::SaveResult frmClassTeacherAllotmentEntry::save(bool edit
     c.subjectCode = comboIsBlank(cboSubject) ? 0 : comboCode(cboSubject);
     c.periodCode = comboIsBlank(cboUniformPeriodName) ? 0 : comboCode(cboUniformPeriodName);
     const bool uniformWanted = cboUniformPeriodAllocation->currentText() == kYes;
-    if (const std::optional<MissingChoice> missing = missingChoice(c, uniformWanted)) {
-        QWidget* boxes[] = {cboClass, cboDivision, cboTeacher, cboSubject, cboUniformPeriodName};
-        return {false, missing->message, boxes[int(missing->box)]};
-    }
+    auto refused = [this](const shell::Refused<ClassTeacherBox>& r) {
+        return shell::EntryController::refusedSave(r, [this](ClassTeacherBox b) { return boxOf(b); });
+    };
+    if (const auto missing = missingChoice(c, uniformWanted))
+        return refused(*missing);
     if (!uniformWanted)
         c.periodCode = 0;
     // A teacher who is class teacher elsewhere stops the save whatever the answer: the question told.
@@ -336,7 +355,8 @@ shell::EntryController::SaveResult frmClassTeacherAllotmentEntry::save(bool edit
     }
     // Other workstations may have changed what the checks above read; the save checks it again inside
     // its transaction.
-    switch (saveClassTeacher(gcnnVaviDizer, c, editing)) {
+    const ClassTeacherSaveResult r = saveClassTeacher(gcnnVaviDizer, c, editing);
+    switch (r.outcome) {
     case ClassTeacherSave::Saved:
         break;
     case ClassTeacherSave::AllotmentMissing:
@@ -344,16 +364,16 @@ shell::EntryController::SaveResult frmClassTeacherAllotmentEntry::save(bool edit
         FillTeacherComboForClass();
         clearCombo(cboTeacher);
         clearCombo(cboSubject);
-        return {false, data::kSaveRefusedText, cboTeacher};
+        return refused(r.refusal);
     case ClassTeacherSave::TeacherTaken:
         // As the teacher check does when it finds the post.
         if (checkTeacher() == TeacherCheck::OtherEntryShown)
             return {};
-        return {false, {}, cboTeacher};
+        return refused(r.refusal);
     case ClassTeacherSave::ClassDivisionTaken:
         // Choosing the division again shows the entry, as it does for any class-division that has one.
         clearCombo(cboDivision);
-        return {false, classDivisionTakenText(), cboDivision};
+        return refused(r.refusal);
     }
     return {true, editing ? QStringLiteral("Record Updated") : QStringLiteral("Record Saved"), nullptr, 0};
 }

@@ -5,6 +5,7 @@
 // question that can show his entry. New, Edit, Delete, Save and Cancel run on the entry controller, with
 // the teacher on screen as its selected code; checks and writes are ClassTeacherRules'.
 
+#include "allotment/rules/ClassTeacherRules.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/EntryController.h"
 
@@ -51,6 +52,7 @@ private:
     bool leaving(QWidget* box);
 
     shell::EntryController::SaveResult save(bool editing);
+    QWidget* boxOf(ClassTeacherBox box) const;   // the control a refusal puts the focus on
     void onNew();
     void onEdit();
     void onReset();

@@ -165,9 +165,8 @@ std::optional<QString> doubleBooked(data::Database& db, Kind kind, const Allotme
 
 SaveResult refusal(const QString& message, bool reset = false, Field focus = Field::None) {
     SaveResult r;
-    r.message = message;
+    r.refusal = {message, focus};
     r.resetScreen = reset;
-    r.focus = focus;
     return r;
 }
 
@@ -474,23 +473,24 @@ SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
     return r;
 }
 
-DeleteResult deleteSubjectGroup(data::Database& db, int number) {
+shell::Deletion<Field> deleteSubjectGroup(data::Database& db, int number) {
     // No lock against placed periods: they stay as ordinary periods of each former member.
     data::Transaction tx(db);
     db.execute(QStringLiteral("UPDATE WorkAllotmentEntry SET CP='', CPGroupNo=0 WHERE CPGroupNo=?"),
                {number});
     tx.commit();
-    return {true, kDeleted};
+    return {};
 }
 
-DeleteResult deleteMainGroup(data::Database& db, Kind kind, int number) {
+shell::Deletion<Field> deleteMainGroup(data::Database& db, Kind kind, int number) {
     const KindColumns col = columnsOf(kind);
     data::Transaction tx(db);
     if (groupHasPlacedPeriods(db, kind, number))
-        return {false,
-                QStringLiteral("Already Time Table Entry Exists For This Group\r\nSo You Cannot Delete This "
-                               "Group\r\n(If You Want To Delete, You Have To Delete The Corresponding "
-                               "VaviDizer Entries)")};
+        return shell::Deletion<Field>::refused(
+            {QStringLiteral("Already Time Table Entry Exists For This Group\r\nSo You Cannot Delete This "
+                            "Group\r\n(If You Want To Delete, You Have To Delete The Corresponding "
+                            "VaviDizer Entries)"),
+             Field::None});
     db.execute(QStringLiteral("DELETE FROM WorkAllotmentEntry WHERE %1=? AND %2='Y'")
                    .arg(QLatin1String(col.number), QLatin1String(col.system)),
                {number});
@@ -498,7 +498,7 @@ DeleteResult deleteMainGroup(data::Database& db, Kind kind, int number) {
                    .arg(QLatin1String(col.flag), QLatin1String(col.number)),
                {number});
     tx.commit();
-    return {true, kDeleted};
+    return {};
 }
 
 }   // namespace combined

@@ -13,6 +13,8 @@
 // nothing and returns its message; the screen shows it after the transaction has ended. A database
 // failure throws data::DbError (the transaction rolled back, the counter's advance with it).
 
+#include "shell/rules/Refusal.h"
+
 #include <QString>
 #include <vector>
 
@@ -94,12 +96,12 @@ enum class Field { None, Class, Division, Subject, AddList };
 
 struct SaveResult {
     bool saved = false;
-    int number = 0;             // the group's number after a save
-    QString message;            // "Record Saved"/"Record Updated", or the refusal
-    bool resetScreen = false;   // the screen goes back to its idle state
-    Field focus = Field::None;
-    bool blankField = false;   // the focused list returns to its blank entry
-    bool clearAdded = false;   // the added rows are dropped
+    int number = 0;                  // the group's number after a save
+    QString message;                 // "Record Saved"/"Record Updated"
+    shell::Refused<Field> refusal;   // not saved: why, and the list it puts the focus on
+    bool resetScreen = false;        // the screen goes back to its idle state
+    bool blankField = false;         // the focused list returns to its blank entry
+    bool clearAdded = false;         // the added rows are dropped
 };
 
 // A combined subject save as the screen hands it over. editing: the group `number` was opened.
@@ -133,15 +135,11 @@ struct MainGroupSave {
 };
 SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save);
 
-struct DeleteResult {
-    bool deleted = false;
-    QString message;   // "Record Deleted" or the refusal
-};
 // Dissolves a combined subject group: its members keep their rows and placed periods.
-DeleteResult deleteSubjectGroup(data::Database& db, int number);
+shell::Deletion<Field> deleteSubjectGroup(data::Database& db, int number);
 // Deletes a combined teacher or class group: its system rows go, its main row is unmarked. Refused while
 // any row of the group has a placed period.
-DeleteResult deleteMainGroup(data::Database& db, Kind kind, int number);
+shell::Deletion<Field> deleteMainGroup(data::Database& db, Kind kind, int number);
 
 // The texts the screens share with these rules.
 namespace texts {

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -351,6 +352,16 @@ void MainGroupEntryScreen::cboSubject_LostFocus() {
     }
 }
 
+bool MainGroupEntryScreen::previewKey(QWidget* target, QKeyEvent* event) {
+    // Space on a row of the grid does what a click on it does.
+    if (event->key() == Qt::Key_Space && target == msgDetails) {
+        const int row = msgDetails->currentRow();
+        Guarded([&] { msgDetails_Click(row); });
+        return true;
+    }
+    return GroupEntryScreen::previewKey(target, event);
+}
+
 bool MainGroupEntryScreen::eventFilter(QObject* watched, QEvent* event) {
     // The focus leaves the subject for another control of this screen (not for the list's own popup,
     // another window or a message box, nor when the screen moves the focus itself).
@@ -610,15 +621,20 @@ void MainGroupEntryScreen::cmdSave_Click() {
             cmdCancel_Click();
         return;
     }
-    Messages::information(r.message);
-    if (r.saved || r.resetScreen) {
+    if (r.saved) {
+        Messages::information(r.message);
+        cmdCancel_Click();
+        return;
+    }
+    Messages::show(r.refusal.text, shell::EntryController::iconOf(r.refusal.icon));
+    if (r.resetScreen) {
         cmdCancel_Click();
         return;
     }
     if (r.clearAdded)
         cutGrid();
     QComboBox* field = nullptr;
-    switch (r.focus) {
+    switch (r.refusal.focus) {
     case Field::Class:
         field = cboClass;
         break;
@@ -648,12 +664,13 @@ void MainGroupEntryScreen::cmdDelete_Click() {
         return;
     if (!Messages::askYesNo(texts::deleteQuestion(m_kind), Messages::Icon::Information))
         return;
-    DeleteResult r;
+    shell::Deletion<Field> r;
     if (!Guarded([&] { r = deleteMainGroup(gcnnVaviDizer, m_kind, m_groupNo); }, shell::Action::Delete))
         return;
-    Messages::information(r.message);
-    if (r.deleted)
-        cmdCancel_Click();
+    if (shell::EntryController::refusedShown(r))
+        return;
+    Messages::information(texts::kDeleted);
+    cmdCancel_Click();
 }
 
 // ---- the two screens

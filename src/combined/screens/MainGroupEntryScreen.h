@@ -45,6 +45,7 @@ protected:
                          int heightTwips);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool previewKey(QWidget* target, QKeyEvent* event) override;
 
 private:
     // Lists.

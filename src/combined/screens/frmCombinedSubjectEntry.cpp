@@ -341,15 +341,21 @@ void frmCombinedSubjectEntry::cmdSave_Click() {
             cmdCancel_Click();
         return;
     }
-    Messages::information(result.message);
-    if (result.saved || result.resetScreen) {
+    if (result.saved) {
+        Messages::information(result.message);
         cmdCancel_Click();
         return;
     }
-    if (result.focus == Field::Class)
-        cboClass->setFocus();
-    else if (result.focus == Field::Division)
-        cboDivision->setFocus();
+    const shell::EntryController::Refusal refusal =
+        shell::EntryController::refusalOf(result.refusal, [this](Field f) -> QWidget* {
+            return f == Field::Class ? cboClass : f == Field::Division ? cboDivision : nullptr;
+        });
+    if (result.resetScreen) {
+        shell::EntryController::refuse({refusal.text, refusal.icon, nullptr});
+        cmdCancel_Click();
+        return;
+    }
+    shell::EntryController::refuse(refusal);
 }
 
 void frmCombinedSubjectEntry::cmdDelete_Click() {
@@ -357,13 +363,14 @@ void frmCombinedSubjectEntry::cmdDelete_Click() {
         return;
     if (!Messages::askYesNo(texts::kDeleteQuestion, Messages::Icon::Information))
         return;
-    DeleteResult result;
+    shell::Deletion<Field> result;
     if (!Guarded([&] { result = deleteSubjectGroup(gcnnVaviDizer, intOldCombinedSubjectID); },
                  shell::Action::Delete))
         return;   // the group stays shown
-    Messages::information(result.message);
-    if (result.deleted)
-        cmdCancel_Click();
+    if (shell::EntryController::refusedShown(result))
+        return;
+    Messages::information(texts::kDeleted);
+    cmdCancel_Click();
 }
 
 void frmCombinedSubjectEntry::cmdCancel_Click() {

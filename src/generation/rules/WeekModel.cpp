@@ -45,7 +45,8 @@ WeekModel WeekModel::load(data::Database& db, const Week& week, NoPeriods noPeri
                                             "SubjectCode, TeacherCode, COALESCE(Manual, ''), Spare, CC, CT "
                                             "FROM VaviDizer ORDER BY rowid"));
     const auto text = [&rows, &model](int i) {
-        return rows.columnIsNull(i) ? kNull : model.textIndex(rows.columnBytes(i));
+        const QByteArrayView bytes = rows.columnBytes(i);
+        return bytes.isNull() ? kNull : model.textIndex(bytes);
     };
     while (rows.next())
         model.take({int(rows.columnInt(1)), int(rows.columnInt(2)), int(rows.columnInt(3)),

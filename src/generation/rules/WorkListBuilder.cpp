@@ -19,6 +19,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -99,13 +100,14 @@ private:
 class PlacedPeriods {
 public:
     explicit PlacedPeriods(data::Database& db) {
-        for (const data::Row& r : db.select(
-                 QStringLiteral("SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode, "
-                                "COUNT(*) FROM VaviDizer "
-                                "GROUP BY TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode"))) {
-            const Key key{r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
-            m_total[key] += r.toInt(5);
-            m_byPeriod[key].insert(r.toInt(4), r.toInt(5));
+        // Counted here rather than by GROUP BY, which sorts the whole table on every build.
+        data::Statement rows(db, QStringLiteral("SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                                                "PeriodCode FROM VaviDizer"));
+        while (rows.next()) {
+            const Key key{int(rows.columnInt(0)), int(rows.columnInt(1)), int(rows.columnInt(2)),
+                          int(rows.columnInt(3))};
+            ++m_total[key];
+            ++m_byPeriod[key][int(rows.columnInt(4))];
         }
     }
     int total(const Key& key) const {
@@ -337,17 +339,24 @@ QStringList uniformConditionFailures(data::Database& db) {
     // The days on which a class-division's period is taken, in all and by one subject. Days, not rows:
     // a combined teacher group puts two rows of one class-division into one slot.
     using Slot = std::tuple<int, int, int, int>;   // class, division, period, subject (0: any)
+    // Counted from one pass over the table rather than by two sorting GROUP BYs: each (slot, day) once.
+    std::set<std::pair<Slot, int>> anyDays, ownDays;
+    {
+        data::Statement rows(db, QStringLiteral("SELECT ClassCode, DivisionCode, PeriodCode, SubjectCode, "
+                                                "DayCode FROM VaviDizer"));
+        while (rows.next()) {
+            const int c = int(rows.columnInt(0)), v = int(rows.columnInt(1)), p = int(rows.columnInt(2));
+            const int day = int(rows.columnInt(4));
+            anyDays.insert({{c, v, p, 0}, day});
+            ownDays.insert({{c, v, p, int(rows.columnInt(3))}, day});
+        }
+    }
     std::map<Slot, int> takenDays;
-    for (const data::Row& r : db.select(QStringLiteral(
-             "SELECT ClassCode, DivisionCode, PeriodCode, COUNT(DISTINCT DayCode) FROM VaviDizer "
-             "GROUP BY ClassCode, DivisionCode, PeriodCode")))
-        takenDays[{r.toInt(0), r.toInt(1), r.toInt(2), 0}] = r.toInt(3);
+    for (const auto& [slot, day] : anyDays)
+        ++takenDays[slot];
     std::map<Slot, int> subjectDays;
-    for (const data::Row& r :
-         db.select(QStringLiteral("SELECT ClassCode, DivisionCode, PeriodCode, SubjectCode, COUNT(DISTINCT "
-                                  "DayCode) FROM VaviDizer "
-                                  "GROUP BY ClassCode, DivisionCode, PeriodCode, SubjectCode")))
-        subjectDays[{r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)}] = r.toInt(4);
+    for (const auto& [slot, day] : ownDays)
+        ++subjectDays[slot];
     auto daysIn = [](const std::map<Slot, int>& days, const Slot& slot) {
         const auto it = days.find(slot);
         return it == days.end() ? 0 : it->second;

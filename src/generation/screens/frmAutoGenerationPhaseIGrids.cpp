@@ -200,9 +200,10 @@ void frmAutoGenerationPhaseI::goToCell(QTableWidget* grid, int row, int col) {
     grid->scrollTo(grid->model()->index(row, col));
 }
 
-// Tab or Shift+Tab on a settings grid or in the combo over one of its name cells: the combo's choice is
-// committed as leaving it commits, then the next cell of the grid becomes the current one (Enter or Space
-// marks it, or lays the combo over a name cell); past the first or last cell the focus leaves the grid.
+// Tab or Shift+Tab on a settings grid or in the combo over one of its name cells: a new choice in the
+// combo is committed as leaving it commits, then the next cell of the grid becomes the current one (Enter
+// or Space marks it, or lays the combo over a name cell); past the first or last cell the focus leaves the
+// grid.
 void frmAutoGenerationPhaseI::tabThroughGrid(QWidget* target, bool backwards) {
     QComboBox* combo = qobject_cast<QComboBox*>(target);
     QTableWidget* grid = combo ? (combo == cboTeacher ? msgTeacherDetails : msgSubjectDetails)
@@ -210,7 +211,10 @@ void frmAutoGenerationPhaseI::tabThroughGrid(QWidget* target, bool backwards) {
     int row = grid->currentRow();
     int col = grid->currentColumn();
     if (combo) {
-        if (!commitName(combo, false))
+        // Walking past a name by keyboard keeps its row: only a name changed in the combo is committed
+        // (which starts the row's marks afresh).
+        const bool unchanged = combo->currentText().trimmed() == textAt(grid, row, 0).trimmed();
+        if (!unchanged && !commitName(combo, false))
             return;
         col = 0;
     }

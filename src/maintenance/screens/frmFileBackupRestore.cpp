@@ -310,7 +310,8 @@ void frmFileBackupRestore::runOperation() {
     if (done == Replacement::OtherWorkstations)
         return Messages::information(data::kOtherWorkstationsText);
     if (!backup) {
-        // The school of the restored database, not of the one it replaced.
+        // The school of the restored database, not of the one it replaced, even where it has none yet.
+        ForgetSchool();
         LoadSchoolTimings();
         LoadSchoolDetails();
     }

@@ -24,8 +24,7 @@ QString containsPattern(const QString& text) {
 
 SaveResult refused(const QString& text, int focusField) {
     SaveResult r;
-    r.message = text;
-    r.focusField = focusField;
+    r.refusal = {text, focusField};
     return r;
 }
 

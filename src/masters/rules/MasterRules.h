@@ -3,6 +3,7 @@
 // the one transaction of a save, and the delete. Every master runs these same rules on its description.
 
 #include "masters/rules/MasterDescription.h"
+#include "shell/rules/Refusal.h"
 
 #include <QStringList>
 #include <vector>
@@ -39,9 +40,9 @@ struct MasterEntry {
 
 struct SaveResult {
     bool saved = false;
-    int code = 0;         // the row's code (drawn afresh for a new row)
-    QString message;      // the success message, or the refusal
-    int focusField = 0;   // refused: the field to focus, -1 for the parent box
+    int code = 0;                  // the row's code (drawn afresh for a new row)
+    QString message;               // the success message
+    shell::Refused<int> refusal;   // not saved: why, and the field to focus (-1 for the parent box)
 };
 
 // Checks the entry and writes it in one transaction: empty parent or names first, names longer than their

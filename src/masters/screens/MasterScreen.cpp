@@ -242,7 +242,9 @@ QWidget* MasterScreen::fieldBox(int field) const {
 
 shell::EntryController::SaveResult MasterScreen::save(bool editing, int code) {
     const SaveResult result = saveMaster(gcnnVaviDizer, m_d, editing, code, typedEntry());
-    return {result.saved, result.message, result.saved ? nullptr : fieldBox(result.focusField), result.code};
+    if (!result.saved)
+        return shell::EntryController::refusedSave(result.refusal, [this](int f) { return fieldBox(f); });
+    return {true, result.message, nullptr, result.code};
 }
 
 bool MasterScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -26,8 +26,7 @@ const QString kCannotBlockAll = QStringLiteral("All The Users Cannot Be Blocked"
 LoginResult refused(const QString& message, LoginField focus = LoginField::None,
                     bool clearPasswords = false) {
     LoginResult r;
-    r.message = message;
-    r.focus = focus;
+    r.refusal = {message, focus};
     r.clearPasswords = clearPasswords;
     return r;
 }

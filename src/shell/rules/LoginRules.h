@@ -10,6 +10,7 @@
 
 #include "data/Database.h"
 #include "shell/rules/PrivilegeTree.h"
+#include "shell/rules/Refusal.h"
 
 #include <QString>
 #include <optional>
@@ -61,9 +62,9 @@ enum class LoginField { None, UserName, LoginId, Password, RePassword, Blocked, 
 
 struct LoginResult {
     bool done = false;
-    QString message;   // the success message, or the refusal
-    LoginField focus = LoginField::None;
-    bool clearPasswords = false;   // the two password boxes are emptied with the refusal
+    QString message;                      // the success message
+    shell::Refused<LoginField> refusal;   // not done: why, and the box it puts the focus on
+    bool clearPasswords = false;          // the two password boxes are emptied with the refusal
 };
 
 // Checks the entry and writes the login with one privilege row per tick, in one transaction. A refusal

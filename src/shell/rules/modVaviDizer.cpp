@@ -98,13 +98,8 @@ void ResetState() {
     gintUserCode = 0;
     gstrUserName.clear();
     gstrLoginID.clear();
-    gintNoOfWorkingDays = gintPeriodsPerDay = gintDayCode = 0;
-    gintPeriodsOnLastWorkingDay = gintPeriodsInMorningSession = gintPeriodsPerWeek = 0;
-    gblnSchoolSetupDone = false;
+    ForgetSchool();
     gintNewPeriodsPerDay = 0;
-    gstrSchoolName.clear();
-    gstrSchoolAddress.clear();
-    gstrSchoolCity.clear();
     gstrPrivilegeMsg.clear();
     gblnPrivilege = false;
     gblnConfirmExit = false;
@@ -127,6 +122,15 @@ int GetNextNo(data::Database& db, const QString& id) {
         throw data::DbError(0, QStringLiteral("The group counter %1 is missing from the database.").arg(id));
     db.execute(QStringLiteral("UPDATE ControlFileMaster SET NextNo=? WHERE ID=?"), {next.toInt() + 1, id});
     return next.toInt();
+}
+
+void ForgetSchool() {
+    gintNoOfWorkingDays = gintPeriodsPerDay = gintDayCode = 0;
+    gintPeriodsOnLastWorkingDay = gintPeriodsInMorningSession = gintPeriodsPerWeek = 0;
+    gblnSchoolSetupDone = false;
+    gstrSchoolName.clear();
+    gstrSchoolAddress.clear();
+    gstrSchoolCity.clear();
 }
 
 void LoadSchoolTimings() {

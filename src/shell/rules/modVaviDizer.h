@@ -88,6 +88,8 @@ SchoolDetails ReadSchoolDetails(data::Database& db);
 // timings, or the heading lines, as they were; gblnSchoolSetupDone follows the row).
 void LoadSchoolTimings();
 void LoadSchoolDetails();
+// Forgets the school's week and heading, for a database that replaced the one they were read from.
+void ForgetSchool();
 
 // The school's week as the shared timings hold it, with the day names read on gcnnVaviDizer.
 shell::Week SchoolWeek();

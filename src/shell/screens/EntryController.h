@@ -158,6 +158,24 @@ public:
         }
         return {};
     }
+    // A rule's refused save as the save step gives it back.
+    template <typename Box, typename BoxOf>
+    static SaveResult refusedSave(const Refused<Box>& refused, BoxOf&& boxOf) {
+        const Refusal shown = refusalOf(refused, boxOf);
+        SaveResult r;
+        r.message = shown.text;
+        r.focus = shown.focus;
+        r.icon = shown.icon;
+        return r;
+    }
+    // For a screen that runs its delete itself: shows a refused delete's text (the focus stays) and says
+    // whether it was refused.
+    template <typename Box> static bool refusedShown(const Deletion<Box>& deletion) {
+        if (!deletion.isRefused())
+            return false;
+        refuse({deletion.refusal.text, iconOf(deletion.refusal.icon), nullptr});
+        return true;
+    }
 
     // The first control of the entry area that takes typing (not a button), in tab order.
     QWidget* firstBox() const;

@@ -250,8 +250,8 @@ void frmUtilUserPrivilegeMaster::showRefusal(const LoginResult& result) {
         txtPassword->clear();
         txtRePassword->clear();
     }
-    Messages::information(result.message);
-    if (QWidget* box = boxOf(result.focus)) {
+    Messages::show(result.refusal.text, EntryController::iconOf(result.refusal.icon));
+    if (QWidget* box = boxOf(result.refusal.focus)) {
         ++m_quiet;   // the box that loses the focus here has been checked already
         box->setFocus();
         --m_quiet;
@@ -276,8 +276,9 @@ EntryController::SaveResult frmUtilUserPrivilegeMaster::save(bool editing) {
         txtPassword->clear();
         txtRePassword->clear();
     }
-    EntryController::SaveResult r{result.done, result.message, result.done ? nullptr : boxOf(result.focus),
-                                  e.userCode};
+    if (!result.done)
+        return EntryController::refusedSave(result.refusal, [this](LoginField f) { return boxOf(f); });
+    EntryController::SaveResult r{true, result.message, nullptr, e.userCode};
     // A session entered before any login existed has only these screens: the login just made gives the
     // school its menus at the login window.
     if (result.done && modVaviDizer::gintUserCode == 0)
@@ -355,12 +356,12 @@ void frmUtilUserPrivilegeMaster::loginIdLeft() {
     if (!Guarded([&] { taken = LoginIdTaken(gcnnVaviDizer, txtLoginID->text(), comboCode(dbcUserName)); }))
         return;
     if (taken)
-        showRefusal({false, QStringLiteral("Login ID Already Exists"), LoginField::LoginId, false});
+        showRefusal({false, {}, {QStringLiteral("Login ID Already Exists"), LoginField::LoginId}, false});
 }
 
 void frmUtilUserPrivilegeMaster::rePasswordLeft() {
     if (txtRePassword->text() != txtPassword->text())
-        showRefusal({false, QStringLiteral("Password Does Not Match"), LoginField::Password, true});
+        showRefusal({false, {}, {QStringLiteral("Password Does Not Match"), LoginField::Password}, true});
 }
 
 bool frmUtilUserPrivilegeMaster::eventFilter(QObject* watched, QEvent* event) {
@@ -388,7 +389,7 @@ bool frmUtilUserPrivilegeMaster::eventFilter(QObject* watched, QEvent* event) {
 bool frmUtilUserPrivilegeMaster::previewKey(QWidget* target, QKeyEvent* event) {
     if (target == txtLoginID && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         comboIsBlank(dbcUserName)) {
-        showRefusal({false, QStringLiteral("Select User Name"), LoginField::UserName, false});
+        showRefusal({false, {}, {QStringLiteral("Select User Name"), LoginField::UserName}, false});
         return true;
     }
     return ChildScreen::previewKey(target, event);

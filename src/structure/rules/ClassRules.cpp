@@ -190,7 +190,7 @@ private:
         for (const auto& [division, name] : divisions)
             for (const auto& [otherDivision, otherName] : leftStored)
                 if (otherName.trimmed() == name)
-                    throw Refused{{kDivisionNameExists, rowIndex, 2}};
+                    throw Refused{{kDivisionNameExists, {rowIndex, 2}}};
         m_db.execute(QStringLiteral("UPDATE ClassDivisionDetails SET DivisionName = NULL WHERE ClassCode = ? "
                                     "AND DivisionCode BETWEEN 1 AND ?"),
                      {code, divisions.empty() ? 0 : divisions.rbegin()->first});
@@ -246,7 +246,7 @@ private:
         for (size_t i = 0; i < m_model.classes.size(); ++i)
             if (m_model.classes[i].name.trimmed() == name && (row < 0 || !m_model.classes[i].loaded()))
                 row = int(i);
-        throw Refused{{kClassNameExists, row, 1}};
+        throw Refused{{kClassNameExists, {row, 1}}};
     }
 
     // Two stored classes with one order (a refused class keeps its order while another row took it): all
@@ -305,30 +305,30 @@ StoredClasses loadClasses(data::Database& db) {
     return stored;
 }
 
-ClassRefusal checkClasses(const ClassModel& model) {
+std::optional<ClassRefusal> checkClasses(const ClassModel& model) {
     const std::vector<ClassRow>& rows = model.classes;
     const int count = int(rows.size());
     // The grid holds 99 rows; a longer model comes from another caller.
     for (int i = 0, named = 0; i < count; ++i)
         if (rows[size_t(i)].named() && ++named > kMaxClasses)
-            return {QStringLiteral("You Cannot Create More Than 99 Classes"), i, 1};
+            return ClassRefusal{QStringLiteral("You Cannot Create More Than 99 Classes"), {i, 1}};
     for (int i = 0; i < count; ++i)
         for (int j = i + 1; j < count; ++j)
             if (rows[size_t(j)].name == rows[size_t(i)].name ||
                 (!rows[size_t(i)].named() && !rows[size_t(j)].named()))
-                return {kClassNameExists, i, 1};
+                return ClassRefusal{kClassNameExists, {i, 1}};
     for (int i = 0; i < count; ++i)
         if (!rows[size_t(i)].named() && rows[size_t(i)].divisions > 0)
-            return {QStringLiteral("Class Name Should Not Be Empty"), i, 1};
+            return ClassRefusal{QStringLiteral("Class Name Should Not Be Empty"), {i, 1}};
     for (int i = 0; i < count; ++i)
         if (rows[size_t(i)].named() && rows[size_t(i)].divisions == 0)
-            return {QStringLiteral("Each Class Should Have Atleast One Division"), i, 2};
+            return ClassRefusal{QStringLiteral("Each Class Should Have Atleast One Division"), {i, 2}};
     for (int i = 0; i < count; ++i) {
         if (rows[size_t(i)].named() && rows[size_t(i)].order == 0)
-            return {QStringLiteral("Class Order Should  Not Be Empty"), i, 3};
+            return ClassRefusal{QStringLiteral("Class Order Should  Not Be Empty"), {i, 3}};
         for (int j = i + 1; j < count; ++j)
             if (rows[size_t(j)].named() && rows[size_t(j)].order == rows[size_t(i)].order)
-                return {QStringLiteral("Class Order Already Exists"), i, 3};
+                return ClassRefusal{QStringLiteral("Class Order Already Exists"), {i, 3}};
     }
     // The grid's boxes bound what a save takes; a caller other than the screen is held to them too. A row
     // without a code of a class would be the code-0 row, which stands for "none".
@@ -337,41 +337,43 @@ ClassRefusal checkClasses(const ClassModel& model) {
         if (!row.named())
             continue;
         if (row.code <= 0)
-            return {data::kSaveRefusedText, i, 1};
+            return ClassRefusal{data::kSaveRefusedText, {i, 1}};
         if (row.name.trimmed().size() > kMaxClassNameLength)
-            return {QStringLiteral("'Class Name' Should Not Exceed 4 Characters"), i, 1};
+            return ClassRefusal{QStringLiteral("'Class Name' Should Not Exceed 4 Characters"), {i, 1}};
         if (row.divisions < 0 || row.divisions > kMaxDivisions)
-            return {QStringLiteral("'No. Of Divisions' Should Not Be Greater Than 99"), i, 2};
+            return ClassRefusal{QStringLiteral("'No. Of Divisions' Should Not Be Greater Than 99"), {i, 2}};
         if (row.order < 0 || row.order > kMaxClasses)
-            return {QStringLiteral("'Class Order' Should Not Be Greater Than 99"), i, 3};
+            return ClassRefusal{QStringLiteral("'Class Order' Should Not Be Greater Than 99"), {i, 3}};
     }
     if (model.divisions.empty())
-        return {QStringLiteral("Enter Class/Division Details"), 0, 1};
+        return ClassRefusal{QStringLiteral("Enter Class/Division Details"), {0, 1}};
     for (const DivisionRow& d : model.divisions)
         if (d.name.trimmed().size() > kMaxDivisionNameLength)
-            return {QStringLiteral("'Division Name' Should Not Exceed 3 Characters"),
-                    rowOfClass(model, d.classCode), 2};
+            return ClassRefusal{QStringLiteral("'Division Name' Should Not Exceed 3 Characters"),
+                                {rowOfClass(model, d.classCode), 2}};
     for (const DivisionRow& d : model.divisions)
         if (d.name.trimmed().isEmpty() && d.classCode > 0) {
             const int row = rowOfClass(model, d.classCode);
-            return {QStringLiteral("Enter Division Name To Class ") +
-                        (row >= 0 ? rows[size_t(row)].name : QString()),
-                    row, 2};
+            return ClassRefusal{QStringLiteral("Enter Division Name To Class ") +
+                                    (row >= 0 ? rows[size_t(row)].name : QString()),
+                                {row, 2}};
         }
     // The screen refuses a second division of one name while it is typed; the save holds to it too.
     for (size_t i = 0; i < model.divisions.size(); ++i)
         for (size_t j = i + 1; j < model.divisions.size(); ++j)
             if (model.divisions[i].classCode == model.divisions[j].classCode &&
                 model.divisions[i].name.trimmed() == model.divisions[j].name.trimmed())
-                return {kDivisionNameExists, rowOfClass(model, model.divisions[i].classCode), 2};
-    return {};
+                return ClassRefusal{kDivisionNameExists,
+                                    {rowOfClass(model, model.divisions[i].classCode), 2}};
+    return std::nullopt;
 }
 
 ClassSaveResult saveClasses(data::Database& db, const ClassModel& model, bool editing) {
     ClassSaveResult result;
-    result.refusal = checkClasses(model);
-    if (!result.refusal.message.isEmpty())
+    if (const auto refusal = checkClasses(model)) {
+        result.refusal = *refusal;
         return result;
+    }
     ClassSave save(db, model);
     data::Transaction t(db);
     try {

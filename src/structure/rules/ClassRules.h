@@ -4,8 +4,11 @@
 // inserts, updates and deletes classes and divisions in one transaction and refuses to remove what other
 // data still uses.
 
+#include "shell/rules/Refusal.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace data {
@@ -57,16 +60,16 @@ struct StoredClasses {
 };
 StoredClasses loadClasses(data::Database& db);
 
-// Where a refused save sends the user: a message, and the grid row (0-based) and column whose editor
-// takes the focus (1 name, 2 number of divisions, 3 order); row -1 for none.
-struct ClassRefusal {
-    QString message;
+// Where a refused save sends the user: the grid row (0-based) and column whose editor takes the focus
+// (1 name, 2 number of divisions, 3 order); row -1 for none.
+struct ClassCell {
     int row = -1;
     int column = 1;
 };
+using ClassRefusal = shell::Refused<ClassCell>;
 
-// The checks of a save on the model alone, in their order; an empty message when all pass.
-ClassRefusal checkClasses(const ClassModel& model);
+// The checks of a save on the model alone, in their order; nothing when all pass.
+std::optional<ClassRefusal> checkClasses(const ClassModel& model);
 
 struct ClassSaveResult {
     bool saved = false;

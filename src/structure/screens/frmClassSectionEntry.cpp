@@ -480,8 +480,8 @@ void frmClassSectionEntry::cmdSave_Click() {
     for (const QString& notice : result.notices)
         Messages::information(notice);
     if (!result.saved) {
-        Messages::information(result.refusal.message);
-        const ClassRefusal& at = result.refusal;
+        Messages::show(result.refusal.text, shell::EntryController::iconOf(result.refusal.icon));
+        const ClassCell& at = result.refusal.focus;
         if (at.row >= 0 && at.row < msgClassDetails->rowCount())
             MoveControls(msgClassDetails,
                          at.column == ColDivisions ? txtNoOfDivisions

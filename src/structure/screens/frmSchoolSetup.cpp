@@ -100,7 +100,6 @@ frmSchoolSetup::frmSchoolSetup()
     auto addButtonBeside = [this](const QString& name) {
         QPushButton* b = addButton(name, QString(), fraMain);
         b->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-        b->installEventFilter(this);
         return b;
     };
 
@@ -271,11 +270,13 @@ void frmSchoolSetup::openMasterToAdd(QPushButton* button) {
         }))
         return;
     m_addPressed = button;
-    modVaviDizer::ShowForm(master.form);
+    if (shell::ChildScreen* opened = modVaviDizer::ShowForm(master.form))
+        connect(opened, &shell::ChildScreen::unloaded, this, &frmSchoolSetup::offerAddedEntry,
+                Qt::UniqueConnection);
 }
 
-// Back from the master an add button opened (or leaving the button after it): the list is read again and
-// the row added there last is chosen, a city together with its state; without a new row the choice stays.
+// The master an add button opened has closed: the list is read again and the row added there last is
+// chosen, a city together with its state; without a new row the choice stays.
 void frmSchoolSetup::offerAddedEntry() {
     QObject* button = std::exchange(m_addPressed, nullptr);
     if (!button)
@@ -347,6 +348,8 @@ void frmSchoolSetup::cmdNew_Click() {
     cmdSave->setEnabled(true);
     cboFirstDayOfTheWeek->setEnabled(true);
     masters::setComboText(cboFirstDayOfTheWeek, QStringLiteral("Monday"));
+    // The entry starts at its first box, not wherever the disabled New hands the focus on.
+    txtSchoolName->setFocus();
 }
 
 void frmSchoolSetup::cmdEdit_Click() {
@@ -508,10 +511,8 @@ void frmSchoolSetup::cmdExit_Click() {
 }
 
 void frmSchoolSetup::activated() {
-    if (IsActivated) {
-        offerAddedEntry();
+    if (IsActivated)
         return;
-    }
     if (modVaviDizer::IsOtherFormOpen(this)) {
         // Refused once the opening has finished, so that the screen is not taken away under its opener.
         QMetaObject::invokeMethod(
@@ -600,14 +601,9 @@ bool frmSchoolSetup::eventFilter(QObject* watched, QEvent* event) {
     const QWidget* next = QApplication::focusWidget();
     if (!next || next == watched || !isAncestorOf(next))
         return ChildScreen::eventFilter(watched, event);
-    // Leaving an add button whose master was opened and not yet offered its row (the screen was not
-    // activated again on the way back). Passing over the button with the keyboard keeps the choice.
-    if ((watched == cmdAddState || watched == cmdAddCityName) && m_addPressed == watched) {
-        const Quiet quiet(m_quiet);
-        offerAddedEntry();
-    } else if (auto* box = qobject_cast<QLineEdit*>(watched);
-               box && !m_quiet && !m_inRule && !fraPeriodDetails->isVisible() && fraMain->isEnabled() &&
-               next != cmdCancel && next != cmdExit) {
+    if (auto* box = qobject_cast<QLineEdit*>(watched);
+        box && !m_quiet && !m_inRule && !fraPeriodDetails->isVisible() && fraMain->isEnabled() &&
+        next != cmdCancel && next != cmdExit) {
         // Going to Cancel or Exit throws the entry away: its boxes are not checked on the way.
         // The rule's own message box and focus moves are not the user leaving a box again.
         const Quiet busy(m_inRule);

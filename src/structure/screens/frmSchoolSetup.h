@@ -38,6 +38,7 @@ private Q_SLOTS:
     void cmdExit_Click();
     void cmdPeriodDetails_Click();
     void cmdClose_Click();
+    void offerAddedEntry();
 
 protected:
     void activated() override;
@@ -47,7 +48,6 @@ protected:
 private:
     void FillStateCombo();
     void openMasterToAdd(QPushButton* button);
-    void offerAddedEntry();
     void showPeriodFrame();
     void showPeriods(const PeriodRows& rows);
     void sizeGrid(int periodsPerDay);
@@ -64,7 +64,7 @@ private:
     bool IsActivated = false;
     bool m_quiet = false;              // the screen itself is filling its boxes: no rule runs
     bool m_inRule = false;             // a rule of a box left is running: leaving boxes meanwhile runs none
-    QObject* m_addPressed = nullptr;   // the add button whose master was opened last, until back
+    QObject* m_addPressed = nullptr;   // the add button whose master is open
     int m_nextCodeBeforeAdd = 0;       // the master's next code when it was opened
 
     QGroupBox* fraMain = nullptr;

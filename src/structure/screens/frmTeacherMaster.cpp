@@ -310,11 +310,8 @@ shell::EntryController::SaveResult frmTeacherMaster::save(bool editing, int code
     }
     if (r.birthToToday)
         dtpDOB->setDate(QDate::currentDate());
-    if (!r.saved) {
-        const shell::EntryController::Refusal refusal =
-            shell::EntryController::refusalOf(r.refusal, [this](TeacherField f) { return fieldBox(f); });
-        return {false, refusal.text, refusal.focus, 0, refusal.icon};
-    }
+    if (!r.saved)
+        return shell::EntryController::refusedSave(r.refusal, [this](TeacherField f) { return fieldBox(f); });
     return {true, r.message, nullptr, r.code};
 }
 
