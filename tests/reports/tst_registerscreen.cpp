@@ -215,6 +215,14 @@ void tst_RegisterScreen::tabMeetsTheChoicesFirst() {
         testing::ScreenDriver w(form);
         QVERIFY(w.screen());
         QCOMPARE(w.tabRing(), order);
+        // The buttons stand left to right in the order Tab meets them.
+        int left = -1;
+        for (const QString& name : order)
+            if (auto* b = w.screen()->findChild<QPushButton*>(name)) {
+                const int x = b->mapTo(w.screen(), QPoint()).x();
+                QVERIFY2(x > left, qPrintable(name));
+                left = x;
+            }
     }
     delete shell::mdiVaviDizer::Current();
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <array>
 #include <optional>
 
 namespace reports {
@@ -47,7 +48,10 @@ RegisterScreen::RegisterScreen(const RegisterDescription& description, QWidget* 
     cmdCancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     cmdPrint = addButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), this);
     cmdExit = addButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
-    for (QPushButton* b : {cmdView, cmdCancel, cmdPrint, cmdExit})
+    // Without a grid Print is the first thing to do, and stands first, as Tab meets it.
+    const auto order = m_d.hasGrid ? std::array{cmdView, cmdCancel, cmdPrint, cmdExit}
+                                   : std::array{cmdView, cmdPrint, cmdCancel, cmdExit};
+    for (QPushButton* b : order)
         buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
