@@ -73,6 +73,12 @@ struct Screen {
     void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
 };
 
+// The control that gets the screen's keyboard (now, or when the user comes back to it).
+QString keyboardOn(const testing::ScreenDriver& w) {
+    const QWidget* f = w.screen()->focusWidget();
+    return f ? f->objectName() : QString("(none)");
+}
+
 QString pendingTotal() {
     shell::ChildScreen* view = modVaviDizer::FindForm("frmPendingPeriods");
     return view ? view->findChild<QLabel*>("lblTotal")->text() : QString("(closed)");
@@ -107,45 +113,55 @@ void tst_PhaseTwoScreen::processChain_data() {
     QTest::addColumn<int>("phaseTwoRows");
     QTest::addColumn<bool>("process");   // enabled afterwards
     QTest::addColumn<bool>("fix");
-    QTest::addColumn<QString>("view");   // the view left open: its list's total, or "(closed)"
+    QTest::addColumn<QString>("view");    // the view left open: its list's total, or "(closed)"
+    QTest::addColumn<QString>("focus");   // the control that has the screen's keyboard afterwards
     const QString confirm = "Do You Want To Start AutoGeneration Phase-II ?";
     QTest::newRow("No to the question")
-        << "plain" << QList<Answer>{Answer::No} << QStringList{confirm} << 0 << true << false << "(closed)";
+        << "plain" << QList<Answer>{Answer::No} << QStringList{confirm} << 0 << true << false << "(closed)"
+        << "cmdProcess";
     QTest::newRow("phase I pending, its view on Yes")
         << "grouped" << QList<Answer>{Answer::Yes, Answer::Ok, Answer::Yes}
         << QStringList{confirm, kPhaseOneRefusal,
                        "Do You Want To View AutoGeneration Phase I Balance Periods ?"}
-        << 0 << true << false << "4";
+        << 0 << true << false << "4"
+        << "cmdProcess";
     QTest::newRow("phase I pending, No") << "grouped" << QList<Answer>{Answer::Yes, Answer::Ok, Answer::No}
                                          << QStringList{confirm, kPhaseOneRefusal,
                                                         "Do You Want To View AutoGeneration Phase I Balance "
                                                         "Periods ?"}
-                                         << 0 << true << false << "(closed)";
+                                         << 0 << true << false << "(closed)"
+                                         << "cmdProcess";
     QTest::newRow("short classes, No")
         << "short" << QList<Answer>{Answer::Yes, Answer::No}
         << QStringList{confirm, "Working Periods In Few Classes Are Not Properly Filled"} << 0 << true
-        << false << "(closed)";
+        << false << "(closed)"
+        << "cmdProcess";
     QTest::newRow("a class over the week stops")
         << "over" << QList<Answer>{Answer::Yes, Answer::No}
         << QStringList{confirm, "'Periods Alloted' Is Greater Than 'Periods Per Week' For Some Classes."} << 0
-        << true << false << "(closed)";
+        << true << false << "(closed)"
+        << "cmdProcess";
     QTest::newRow("nothing to place")
         << "placed" << QList<Answer>{Answer::Yes, Answer::Yes, Answer::Ok}
         << QStringList{confirm, "Working Periods In Few Classes Are Not Properly Filled", kNothing} << 0
-        << false << false << "(closed)";
+        << false << false << "(closed)"
+        << "cmdExit";
     QTest::newRow("over-placed beside pending is placed")
         << "offset" << QList<Answer>{Answer::Yes, Answer::Yes, Answer::Ok}
         << QStringList{confirm, "Working Periods In Few Classes Are Not Properly Filled", kCompleted} << 3
-        << false << true << "(closed)";
+        << false << true << "(closed)"
+        << "cmdFixBalancePeriods";
     QTest::newRow("everything placed")
         << "room" << QList<Answer>{Answer::Yes, Answer::Yes, Answer::Ok}
         << QStringList{confirm, "Working Periods In Few Classes Are Not Properly Filled", kCompleted} << 8
-        << false << true << "(closed)";
+        << false << true << "(closed)"
+        << "cmdFixBalancePeriods";
     QTest::newRow("periods left pending")
         << "blocked" << QList<Answer>{Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok}
         << QStringList{confirm, "Working Periods In Few Classes Are Not Properly Filled", kCompleted,
                        kPendingLeft.section('\r', 0, 0)}
-        << 0 << true << true << "2";
+        << 0 << true << true << "2"
+        << "cmdFixBalancePeriods";
 }
 
 void tst_PhaseTwoScreen::processChain() {
@@ -156,6 +172,7 @@ void tst_PhaseTwoScreen::processChain() {
     QFETCH(bool, process);
     QFETCH(bool, fix);
     QFETCH(QString, view);
+    QFETCH(QString, focus);
     testing::TestDatabase t;
     school(t);
     if (setup == "plain" || setup == "short") {
@@ -210,6 +227,7 @@ void tst_PhaseTwoScreen::processChain() {
     QCOMPARE(s.enabled("cmdProcess"), process);
     QCOMPARE(s.enabled("cmdFixBalancePeriods"), fix);
     QCOMPARE(pendingTotal(), view);
+    QCOMPARE(keyboardOn(s.w), focus);
     // The bar and both labels end empty whatever the run met.
     QCOMPARE(s.w.child<QProgressBar>("prgDisplay")->value(), 0);
     QCOMPARE(s.label("lblProgress"), QString());
@@ -347,6 +365,7 @@ void tst_PhaseTwoScreen::fixChain() {
         QCOMPARE(script.texts().value(1), QString("No Period Exists For Fixing"));
     }
     QVERIFY(!s->enabled("cmdFixBalancePeriods"));
+    QCOMPARE(keyboardOn(s->w), QString("cmdExit"));
 }
 
 void tst_PhaseTwoScreen::failedRunRestoresTheScreen() {

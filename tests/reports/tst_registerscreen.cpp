@@ -8,6 +8,7 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/ReportPreview.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/mdiVaviDizer.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void failuresShowTheirDescription();
     void keys();
     void tabLeavesTheGrid();
+    void tabMeetsTheChoicesFirst_data();
+    void tabMeetsTheChoicesFirst();
 };
 
 void tst_RegisterScreen::viewPrintCancel() {
@@ -176,6 +179,52 @@ void tst_RegisterScreen::tabLeavesTheGrid() {
     QCOMPARE(w.focusedName(), QString("msgDetails"));
     w.key(Qt::Key_Tab);
     QCOMPARE(w.focusedName(), QString("cmdView"));
+}
+
+// A register opens on its first choice, and Tab goes through the choices, then the grid, then the buttons
+// (Print is disabled until View), and round again.
+void tst_RegisterScreen::tabMeetsTheChoicesFirst_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("work allotment details")
+        << "frmrptWorkAllottmentDetails"
+        << QStringList{"optClasswise", "chkSelectall", "tvwDisplay", "msgDetails",
+                       "cmdView",      "cmdCancel",    "cmdExit"};
+    QTest::newRow("teacherwise working hours")
+        << "frmrptTeacherwiseWorkingHours"
+        << QStringList{"optAll", "msgDetails", "cmdView", "cmdCancel", "cmdExit"};
+    QTest::newRow("teacher details") << "frmrptTeachersDetails"
+                                     << QStringList{"optDateofBirth", "chkSelectall", "lstTeacherName",
+                                                    "cmdPrint",       "cmdCancel",    "cmdExit"};
+    QTest::newRow("leave list, past its dates")
+        << "frmrptLeaveList" << QStringList{"dtpFromDate", "dtpToDate", "cboTeacher", "msgDetails",
+                                            "cmdView",     "cmdCancel", "cmdExit"};
+}
+
+void tst_RegisterScreen::tabMeetsTheChoicesFirst() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, order);
+    testing::TestDatabase t;
+    buildSchool(t);
+    // In the main window, whose child window hands the keyboard on as it activates.
+    auto* main = shell::mdiVaviDizer::Get();
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    {
+        testing::ScreenDriver w(form);
+        QVERIFY(w.screen());
+        QCOMPARE(w.tabRing(), order);
+        // The buttons stand left to right in the order Tab meets them.
+        int left = -1;
+        for (const QString& name : order)
+            if (auto* b = w.screen()->findChild<QPushButton*>(name)) {
+                const int x = b->mapTo(w.screen(), QPoint()).x();
+                QVERIFY2(x > left, qPrintable(name));
+                left = x;
+            }
+    }
+    delete shell::mdiVaviDizer::Current();
 }
 
 VD_TEST_MAIN(tst_RegisterScreen)

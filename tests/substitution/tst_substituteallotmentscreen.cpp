@@ -100,6 +100,7 @@ private Q_SLOTS:
     void candidateOnLeaveAndMissingChoices();
     void coveredPeriodThatLostItsClass();
     void cancel();
+    void tabLeavesTheDate();
 };
 
 void tst_SubstituteAllotmentScreen::dayAndPeriods_data() {
@@ -295,6 +296,23 @@ void tst_SubstituteAllotmentScreen::cancel() {
     QCOMPARE(w.teachers().rowCount(), 2);
     QVERIFY(w.child<QRadioButton>("optSameClass")->isChecked());
     QCOMPARE(script.shown.size(), 0);
+}
+
+// Tab and Shift+Tab leave the date box as they leave the lists (the arrows move between its day, month
+// and year), and the date is taken as leaving it by Enter takes it.
+void tst_SubstituteAllotmentScreen::tabLeavesTheDate() {
+    Screen w;
+    auto* date = w.child<QDateEdit>("dtpLeave");
+    date->setFocus();
+    date->setDate(kWednesday);
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));
+    QCOMPARE(w.text("cboDay"), QString("Wednesday"));
+    w.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(w.focusedName(), QString("dtpLeave"));
+    w.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(w.focusedName(), QString("cmdDetails"));
+    QCOMPARE(date->date(), kWednesday);
 }
 
 VD_TEST_MAIN(tst_SubstituteAllotmentScreen)

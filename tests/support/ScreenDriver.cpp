@@ -54,6 +54,17 @@ QWidget* ScreenDriver::focused() const { return QApplication::focusWidget(); }
 
 QString ScreenDriver::focusedName() const { return focused() ? focused()->objectName() : QString(); }
 
+QStringList ScreenDriver::tabRing() const {
+    QStringList met{focusedName()};
+    for (int k = 0; k < 40; ++k) {
+        key(Qt::Key_Tab);
+        if (focusedName() == met.front())
+            break;
+        met << focusedName();
+    }
+    return met;
+}
+
 bool ScreenDriver::choose(const QString& box, const QString& entry, const QString& typed) {
     if (focusedName() != box) {
         qWarning() << "the focus is on" << focusedName() << "not on" << box;

@@ -63,6 +63,8 @@ public:
     void keys(const QString& text) const;
     QWidget* focused() const;
     QString focusedName() const;
+    // The controls Tab meets, by name, from the one that has the focus round to it again (at most 40).
+    QStringList tabRing() const;
 
     // Picks the entry of the drop-down list `box`, which must have the focus, by typing `typed` (the
     // entry's whole text when not given) into it, as a user picks from a list with the keyboard. False,

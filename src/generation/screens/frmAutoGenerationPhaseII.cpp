@@ -11,6 +11,7 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/WaitCursor.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,6 +184,7 @@ template <typename Run, typename After> void frmAutoGenerationPhaseII::runLocked
         // Rolled back whole: the time table and the work list are as they were before the click.
         endRun();
         Messages::critical(e.description());
+        handOnFocus();
         return;
     } catch (...) {
         endRun();
@@ -195,6 +197,14 @@ template <typename Run, typename After> void frmAutoGenerationPhaseII::runLocked
         ~EndOfRun() { screen->endRun(); }
     } endOfRun{this};
     after(result);
+}
+
+// A run disables the buttons while it works, and the end of a run or a fix may disable the one pressed:
+// the keyboard, left with no control, goes on to Fix Balance Periods, the next step, or else to Exit.
+void frmAutoGenerationPhaseII::handOnFocus() {
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f) && f->isEnabled())
+        return;
+    (cmdFixBalancePeriods->isEnabled() ? cmdFixBalancePeriods : cmdExit)->setFocus(Qt::OtherFocusReason);
 }
 
 void frmAutoGenerationPhaseII::showPending(int pending, const QString& message) {
@@ -244,6 +254,7 @@ void frmAutoGenerationPhaseII::cmdProcess_Click() {
             Messages::information(QStringLiteral("No Periods Exists For AutoGeneration Phase II"));
             cmdProcess->setEnabled(false);
             cmdFixBalancePeriods->setEnabled(false);
+            handOnFocus();
             return;
         }
         Messages::information(QStringLiteral("Auto Generation Phase II Completed"));
@@ -251,6 +262,7 @@ void frmAutoGenerationPhaseII::cmdProcess_Click() {
         if (phaseTwoPeriodsExist(gcnnVaviDizer))
             cmdProcess->setEnabled(false);
         cmdFixBalancePeriods->setEnabled(true);
+        handOnFocus();
         showPending(
             result.pending,
             QStringLiteral("Few Periods Are Not Filled. It Can Be Done Manually In 'Manual Periods Entry' "
@@ -280,6 +292,7 @@ void frmAutoGenerationPhaseII::cmdFixBalancePeriods_Click() {
     const auto nothingToFix = [this] {
         Messages::information(QStringLiteral("No Period Exists For Fixing"));
         cmdFixBalancePeriods->setEnabled(false);
+        handOnFocus();
     };
     if (pending <= 0) {
         {
@@ -302,6 +315,7 @@ void frmAutoGenerationPhaseII::cmdFixBalancePeriods_Click() {
             return;
         }
         Messages::information(QStringLiteral("Fixing Of Balance Period Process Done"));
+        handOnFocus();
         showPending(
             result.pending,
             QStringLiteral("Few Periods Are Not Filled. It Can Be Done Manually In 'Manual Periods Entry' "

@@ -51,6 +51,7 @@ private:
     void endRun();
     // After a run: what is still pending, or a view listing it.
     void showPending(int pending, const QString& message);
+    void handOnFocus();
 
     bool m_running = false;
 

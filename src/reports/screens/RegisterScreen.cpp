@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <array>
 #include <optional>
 
 namespace reports {
@@ -47,7 +48,10 @@ RegisterScreen::RegisterScreen(const RegisterDescription& description, QWidget* 
     cmdCancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     cmdPrint = addButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), this);
     cmdExit = addButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
-    for (QPushButton* b : {cmdView, cmdCancel, cmdPrint, cmdExit})
+    // Without a grid Print is the first thing to do, and stands first, as Tab meets it.
+    const auto order = m_d.hasGrid ? std::array{cmdView, cmdCancel, cmdPrint, cmdExit}
+                                   : std::array{cmdView, cmdPrint, cmdCancel, cmdExit};
+    for (QPushButton* b : order)
         buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -130,6 +134,27 @@ void RegisterScreen::cmdCancel_Click() {
     QWidget* next = cancel();
     if (next)
         next->setFocus();
+}
+
+// The register's own controls are made after the grid and the buttons, so the keyboard met the grid
+// first: a register whose load gave none of its choices the focus opens on its first choice.
+void RegisterScreen::focusFirstChoice() {
+    if (QWidget* f = focusWidget(); f && m_choices->isAncestorOf(f))
+        return;
+    for (QWidget* w = m_choices->nextInFocusChain(); w && w != m_choices; w = w->nextInFocusChain())
+        if (m_choices->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(this)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void RegisterScreen::showEvent(QShowEvent* event) {
+    if (!m_shown) {
+        m_shown = true;
+        focusFirstChoice();
+    }
+    ChildScreen::showEvent(event);
 }
 
 bool RegisterScreen::previewKey(QWidget* target, QKeyEvent* event) {

@@ -133,8 +133,10 @@ protected:
     void showGrid(const shell::WeekGrid& grid);
 
     bool previewKey(QWidget* target, QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void focusFirstChoice();
     void cmdView_Click();
     void cmdPrint_Click();
     void cmdCancel_Click();
@@ -146,6 +148,7 @@ private:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExit = nullptr;
+    bool m_shown = false;
 };
 
 // A register with nothing to choose: the grid View shows and the printout, each read afresh.

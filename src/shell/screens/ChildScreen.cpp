@@ -264,6 +264,17 @@ bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
         exit->click();
         return true;
     }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        // Tab leaves a date box as it leaves any box; the arrow keys move between its day, month and year.
+        for (QWidget* w = target; w && w != this; w = w->parentWidget())
+            if (qobject_cast<QDateTimeEdit*>(w)) {
+                if (key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier))
+                    FocusPreviousControl(this, w);
+                else
+                    FocusNextControl(this, w);
+                return true;
+            }
+    }
     if (!m_keyPreview)
         return false;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
