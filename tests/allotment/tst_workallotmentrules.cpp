@@ -166,7 +166,7 @@ void tst_WorkAllotmentRules::loadBoundary() {
     QCOMPARE(r.saved, saved);
     QCOMPARE(r.allotted, allotted);
     QCOMPARE(r.noOfPeriods, 30);
-    QCOMPARE(r.message, saved ? kSavedText : kOverLoadText);
+    QCOMPARE(r.saved ? r.message : r.refusal.text, saved ? kSavedText : kOverLoadText);
     QCOMPARE(allotmentTable(db()).size(), saved ? 2 : 0);   // the system row is never written here
 }
 
@@ -189,9 +189,9 @@ void tst_WorkAllotmentRules::refusalsBeforeTheStatus() {
     QFETCH(int, editor);
     const SaveResult r = saveWorkAllotment(db(), Anna, false, lines);
     QVERIFY(!r.saved);
-    QCOMPARE(r.message, message);
+    QCOMPARE(r.refusal.text, message);
     QCOMPARE(r.row, row);
-    QCOMPARE(int(r.editor), editor);
+    QCOMPARE(int(r.refusal.focus), editor);
     QVERIFY(!r.resetScreen);
     QVERIFY(allotmentTable(db()).isEmpty());
     QCOMPARE(db().transactionDepth(), 0);
@@ -218,7 +218,7 @@ void tst_WorkAllotmentRules::duplicateOnAnyRowIsRefused() {
     const SaveResult r = saveWorkAllotment(db(), Anna, false, lines);
     QVERIFY(!r.saved);
     QVERIFY(r.duplicate);
-    QCOMPARE(r.message, kDuplicateText);
+    QCOMPARE(r.refusal.text, kDuplicateText);
     QCOMPARE(r.row, row);
     QCOMPARE(allotmentTable(db()), before);
 }
@@ -245,7 +245,7 @@ void tst_WorkAllotmentRules::statusRefusalsWriteNothing() {
     place(db(), Anna, ClassI, 1, Maths, 3);
     const QStringList before = allotmentTable(db());
     const SaveResult r = saveWorkAllotment(db(), Anna, true, lines);
-    QCOMPARE(r.message, message);
+    QCOMPARE(r.saved ? r.message : r.refusal.text, message);
     QCOMPARE(r.saved, message == kUpdatedText);
     QCOMPARE(r.resetScreen, !r.saved);
     if (!r.saved)
@@ -280,7 +280,7 @@ void tst_WorkAllotmentRules::editSaveKeepsGroupedSystemAndClassTeacherRows() {
     const Lines grid{line(1, 1, 1, 6), line(2, 1, 1, 9), system,
                      line(2, 1, 2, 9), line(2, 2, 3, 2), line(0, 0, 0, 0)};
     const SaveResult r = saveWorkAllotment(db(), Anna, true, grid);
-    QVERIFY2(r.saved, qPrintable(r.message));
+    QVERIFY2(r.saved, qPrintable(r.refusal.text));
     QCOMPARE(r.message, kUpdatedText);
     QCOMPARE(allotmentTable(db()), QStringList({
                                        "1:1/1/1=6 [0,0,0] null,null",

@@ -292,7 +292,7 @@ void tst_SavesInsideTransactions::checksRunUnderTheWriteLock_data() {
             l.subjectName = QStringLiteral("Subject 33");
             l.periods = 2;
             const allotment::SaveResult r = allotment::saveWorkAllotment(db, 13, false, {l});
-            return QString::number(r.saved) + r.message +
+            return QString::number(r.saved) + r.message + r.refusal.text +
                    count(db, "WorkAllotmentEntry WHERE SubjectCode=33");
         });
     row(

@@ -60,9 +60,8 @@ SaveResult saveWorkAllotment(data::Database& db, int teacher, bool editMode,
     r.noOfPeriods = info->noOfPeriods;
     r.allotted = allottedPeriods(lines);
     auto refuse = [&r](const QString& message, int row = -1, CellEditor editor = CellEditor::None) {
-        r.message = message;
+        r.refusal = {message, editor};
         r.row = row;
-        r.editor = editor;
         return r;
     };
     if (r.noOfPeriods < r.allotted)

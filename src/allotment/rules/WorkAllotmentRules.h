@@ -22,13 +22,13 @@ enum class CellEditor { None, Class, Periods };
 
 struct SaveResult {
     bool saved = false;
-    QString message;            // "Record Saved" / "Record Updated", or the refusal
-    bool resetScreen = false;   // the status checks refused: the edits are to be dropped
-    bool duplicate = false;     // `row` repeats another row or another teacher's allotment
-    int row = -1;               // the line the refusal is about, -1 for none
-    CellEditor editor = CellEditor::None;
-    int noOfPeriods = 0;   // the teacher's working periods, as read in the save
-    int allotted = 0;      // the grid's allotted periods
+    QString message;                      // "Record Saved" / "Record Updated"
+    shell::Refused<CellEditor> refusal;   // not saved: why, and the editor it puts on `row`
+    bool resetScreen = false;             // the status checks refused: the edits are to be dropped
+    bool duplicate = false;               // `row` repeats another row or another teacher's allotment
+    int row = -1;                         // the line the refusal is about, -1 for none
+    int noOfPeriods = 0;                  // the teacher's working periods, as read in the save
+    int allotted = 0;                     // the grid's allotted periods
 };
 
 // Checks and stores the teacher's grid: the load, a first row, complete rows, no duplicates (every row

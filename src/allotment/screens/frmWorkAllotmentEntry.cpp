@@ -387,8 +387,7 @@ void frmWorkAllotmentEntry::cmdSave_Click() {
     }
     lblNoOfPeriods->setText(QString::number(r.noOfPeriods));
     lblAllotedPeriods->setText(QString::number(r.allotted));
-    Messages::information(r.message);
-    if (r.saved || r.resetScreen) {
+    if (shell::EntryController::toldSave(r.saved, r.message, r.refusal, r.resetScreen)) {
         cmdCancel_Click();
         return;
     }
@@ -398,9 +397,9 @@ void frmWorkAllotmentEntry::cmdSave_Click() {
         setCell(r.row, colSubjectCode, QStringLiteral("0"));
         lblAllotedPeriods->setText(QString::number(allottedPeriods(lines())));
     }
-    if (r.editor == CellEditor::Class)
+    if (r.refusal.focus == CellEditor::Class)
         MoveEditorToCell(cboClass, r.row, colClassName);
-    else if (r.editor == CellEditor::Periods)
+    else if (r.refusal.focus == CellEditor::Periods)
         MoveEditorToCell(txtPeriods, r.row, colPeriods);
 }
 

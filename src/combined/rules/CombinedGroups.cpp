@@ -170,6 +170,15 @@ SaveResult refusal(const QString& message, bool reset = false, Field focus = Fie
     return r;
 }
 
+SaveResult saved(int number, bool editing) {
+    SaveResult r;
+    r.saved = true;
+    r.number = number;
+    r.message = editing ? kUpdated : kSaved;
+    r.resetScreen = true;
+    return r;
+}
+
 }   // namespace
 
 QString kindId(Kind kind) { return QLatin1String(columnsOf(kind).flag); }
@@ -336,12 +345,7 @@ SaveResult saveSubjectGroup(data::Database& db, const SubjectGroupSave& save) {
         return refusal(*twice);
     tx.commit();
 
-    SaveResult r;
-    r.saved = true;
-    r.number = n;
-    r.message = save.editing ? kUpdated : kSaved;
-    r.resetScreen = true;
-    return r;
+    return saved(n, save.editing);
 }
 
 SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
@@ -465,12 +469,7 @@ SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
         return refusal(*twice);
     tx.commit();
 
-    SaveResult r;
-    r.saved = true;
-    r.number = n;
-    r.message = save.editing ? kUpdated : kSaved;
-    r.resetScreen = true;
-    return r;
+    return saved(n, save.editing);
 }
 
 shell::Deletion<Field> deleteSubjectGroup(data::Database& db, int number) {

@@ -621,13 +621,7 @@ void MainGroupEntryScreen::cmdSave_Click() {
             cmdCancel_Click();
         return;
     }
-    if (r.saved) {
-        Messages::information(r.message);
-        cmdCancel_Click();
-        return;
-    }
-    Messages::show(r.refusal.text, shell::EntryController::iconOf(r.refusal.icon));
-    if (r.resetScreen) {
+    if (shell::EntryController::toldSave(r.saved, r.message, r.refusal, r.resetScreen)) {
         cmdCancel_Click();
         return;
     }

@@ -168,6 +168,16 @@ public:
         r.icon = shown.icon;
         return r;
     }
+    // For a screen that runs its save itself: tells a saved entry's message or the refusal's text (the
+    // focus is left to the screen); true when the screen goes back to idle (saved, or reset by the refusal).
+    template <typename Box>
+    static bool toldSave(bool saved, const QString& message, const Refused<Box>& refused, bool reset) {
+        if (saved)
+            Messages::information(message);
+        else
+            Messages::show(refused.text, iconOf(refused.icon));
+        return saved || reset;
+    }
     // For a screen that runs its delete itself: shows a refused delete's text (the focus stays) and says
     // whether it was refused.
     template <typename Box> static bool refusedShown(const Deletion<Box>& deletion) {
