@@ -9,6 +9,7 @@
 #include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/mdiVaviDizer.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void pendingViewReadAtEveryOpening();
     void fixChain();
     void failedRunRestoresTheScreen();
+    void keyboardBackAfterThePendingView();
 };
 
 void tst_PhaseTwoScreen::processChain_data() {
@@ -387,6 +389,50 @@ void tst_PhaseTwoScreen::failedRunRestoresTheScreen() {
     QVERIFY(s.enabled("cmdExit"));
     QCOMPARE(s.w.child<QProgressBar>("prgDisplay")->value(), 0);
     QCOMPARE(s.label("lblProgress"), QString());
+}
+
+// Esc closes the pending view a run opened (after it placed some periods, so Process is off), and the
+// screen's keys work again at once, without a click.
+void tst_PhaseTwoScreen::keyboardBackAfterThePendingView() {
+    testing::TestDatabase t;
+    school(t);
+    // Class 1 has one slot left where teacher 1 is free (day 4 period 4) and one where he teaches class 2
+    // (day 5 period 4): one of his two periods is placed, the other stays pending.
+    t.addAllotment(1, 1, 1, 1, 2);
+    for (int d = 1; d <= 5; ++d)
+        for (int p = 1; p <= 4; ++p)
+            if ((d < 5 || p < 4) && !(d == 4 && p == 4))
+                placed(1, d, p, 2, 2);
+    placed(2, 5, 4, 1, 1);
+    gcnnVaviDizer.execute("UPDATE TeacherMaster SET NoOfPeriods = 30 WHERE TeacherCode = 2");
+    auto* main = shell::mdiVaviDizer::Get();
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    {
+        Screen s;
+        QVERIFY(s.w.screen());
+        settle();
+        Messages::Script script;
+        script.answers({Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok});
+        s.w.key(Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(modVaviDizer::FindForm("frmPendingPeriods"));
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(rowsMarked("2"), 1);
+        QVERIFY(!s.enabled("cmdProcess"));
+        QPointer<shell::ChildScreen> view = modVaviDizer::FindForm("frmPendingPeriods");
+        QTRY_VERIFY(view->isAncestorOf(s.w.focused()));
+        s.w.key(Qt::Key_Escape);
+        QTRY_VERIFY(!modVaviDizer::FindForm("frmPendingPeriods"));
+        QVERIFY(s.w.focused());
+        QVERIFY(s.w.screen()->isAncestorOf(s.w.focused()));
+        // The access keys reach the screen: Fix Balance Periods asks its question.
+        script.answer(Answer::No);
+        s.w.key(Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(script.shown.size(), 5);
+    }
+    delete shell::mdiVaviDizer::Current();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 VD_TEST_MAIN(tst_PhaseTwoScreen)

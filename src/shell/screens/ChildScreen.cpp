@@ -207,10 +207,17 @@ void ChildScreen::unloadScreen() {
         gActiveScreen = nullptr;
     unloading();
     m_closing = true;
-    if (m_subWindow)
+    if (m_subWindow) {
         m_subWindow->close();
-    else
+        // The screen the area brings forward in its place takes the keyboard, even when the control it
+        // last had was turned off meanwhile (the area would leave the keyboard nowhere).
+        if (QMdiArea* area = mdiArea(); area && area->activeSubWindow())
+            if (auto* next = qobject_cast<ChildScreen*>(area->activeSubWindow()->widget());
+                next && next != this)
+                TakeKeyboard(next);
+    } else {
         close();
+    }
     emit unloaded();
     modVaviDizer::SetBackground();
     if (m_restoresStatusBar)
