@@ -176,13 +176,13 @@ Keys: Enter moves to the next box, Esc works as the Exit button and F1 opens thi
 INSERT INTO VaviDizerDetails (Scrno, ScreenName, Details, ScreenGroup) VALUES (8, 'Teacher Master', 'The Teacher Master keeps the school''s teachers: name, short name, personal details and, above all, the number of periods each teacher works in a week.
 
 Fields
-- Teacher Name*: the salutation (list) and the name (up to 100 characters); the button beside the name opens the Salutation Master, for a salutation not listed yet. The name must be unique, whatever the capitals.
+- Teacher Name*: the salutation (list) and the name (up to 100 characters); the button beside the name opens the Salutation Master, for a salutation not listed yet; back from there the salutation added is chosen. The name must be unique, whatever the capitals.
 - Teachers Short Name*: up to 3 characters, unique; the time tables show teachers by it.
 - Father/Spouse Name, Address1, Address2, PinCode, Telephone, Qualification.
-- State Name and City Name: the state only narrows the city list; the buttons beside them open the State Master and the City Master.
+- State Name and City Name: the state only narrows the city list; the buttons beside them open the State Master and the City Master, and back from there the state or city added last is chosen (a city together with its state).
 - Date Of Birth, Joining Date, Wedding Date (only for Married): each may stay empty. The birth date must lie before today; the joining and wedding dates after the birth date. Dates are shown as dd/MMM/yyyy.
 - Marital Status: Single or Married.
-- Blood Group: from the Blood Group Master (the button beside it adds one).
+- Blood Group: from the Blood Group Master (the button beside it adds one, which is then chosen).
 - No. Of Working Periods*: the teacher''s periods per week: above 0 and at most the school''s periods per week. When you edit a teacher it may not fall below the periods already allotted to him or her in the Work Allotment Entry.
 - Seniority No.: a number, may stay empty.
 
