@@ -4,6 +4,7 @@
 // runs in milliseconds, and the size of the file. Most of each is the key derivation of every file the
 // operation opens.
 
+#include "BenchFigures.h"
 #include "maintenance/rules/DatabaseMaintenance.h"
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
@@ -11,11 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
@@ -46,23 +43,7 @@ int placeAllotments(data::Database& db) {
     return rows;
 }
 
-struct Figures {
-    double best, median;
-};
-
-Figures timed(const std::function<void()>& work) {
-    std::vector<double> ms;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2]};
-}
-
-void print(const char* what, const Figures& f) {
+void print(const char* what, const bench::Figures& f) {
     std::printf("%-12s best %7.1f ms, median %7.1f ms\n", what, f.best, f.median);
 }
 
@@ -84,13 +65,13 @@ int main(int argc, char** argv) {
     const QString backup = out.filePath(QStringLiteral("backup.db"));
     std::printf("school: %d class-divisions, %d teachers, %d placed periods; database %lld bytes\n",
                 kClasses * kDivisions, kTeachers, placed, qint64(QFileInfo(t.path()).size()));
-    print("backup", timed([&] { maintenance::BackupDatabase(db, backup, testing::kTestKey); }));
-    print("restore", timed([&] {
+    print("backup", bench::timed(kRuns, [&] { maintenance::BackupDatabase(db, backup, testing::kTestKey); }));
+    print("restore", bench::timed(kRuns, [&] {
               if (maintenance::RestoreDatabase(db, t.folder(), backup, testing::kTestKey) !=
                   maintenance::Replacement::Done)
                   std::exit(1);
           }));
-    print("compaction", timed([&] {
+    print("compaction", bench::timed(kRuns, [&] {
               if (maintenance::CompactDatabase(db, t.folder(), testing::kTestKey) !=
                   maintenance::Replacement::Done)
                   std::exit(1);

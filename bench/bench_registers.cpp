@@ -6,6 +6,7 @@
 // milliseconds.
 
 #include "BenchFigures.h"
+#include "FullSchool.h"
 #include "output/AllotmentLayouts.h"
 #include "output/DesktopOpen.h"
 #include "output/EntryFormatSheet.h"
@@ -28,27 +29,6 @@ namespace {
 
 constexpr int kClasses = 20, kDivisions = 3, kTeachers = 120, kSubjects = 12, kDays = 6, kPeriods = 8;
 constexpr int kRuns = 9;
-
-// Every period of every class-division placed, each slot's teachers all different.
-void placeEveryPeriod(data::Database& db) {
-    data::Transaction t(db);
-    data::Statement insert(
-        db, QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode,"
-                           " SubjectCode, TeacherCode, Manual, Spare, CC, CT)"
-                           " VALUES (?, ?, ?, ?, ?, ?, '1', '', '', '')"));
-    for (int c = 1; c <= kClasses; ++c)
-        for (int d = 1; d <= kDivisions; ++d)
-            for (int day = 1; day <= kDays; ++day)
-                for (int p = 1; p <= kPeriods; ++p) {
-                    const int i = (c - 1) * kDivisions + (d - 1);
-                    const int slot = (day - 1) * kPeriods + (p - 1);
-                    insert.bindAll(
-                        {c, d, day, p, (i + slot) % kSubjects + 1, (i + 7 * slot) % kTeachers + 1});
-                    insert.next();
-                    insert.reset();
-                }
-    t.commit();
-}
 
 // What the lists show beyond the allotment: a class teacher for every class-division, every teacher's
 // dates and address, and a third of the allotment rows in combined subject and combined teacher groups.
@@ -92,7 +72,7 @@ int main(int argc, char** argv) {
         .classes(kClasses, kDivisions)
         .allotRandomly(0.95, 1)
         .build();
-    placeEveryPeriod(db);
+    bench::placeEveryPeriod(db, kClasses, kDivisions, kTeachers, kSubjects, kDays, kPeriods);
     fillListDetails(db);
     const int week = school.periodsPerWeek();
     QTemporaryDir out;

@@ -1,5 +1,7 @@
 #include "data/Database.h"
 
+#include "data/ByteLock.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -180,24 +182,9 @@ int Database::waitWhileBusy(void* self, int tries) {
 
 namespace {
 
-// A lock on the first byte of the turn file, held by one open file of it (not by the process, so that
-// two connections of one process take turns too), without waiting.
-bool tryTurnLock(int fd, short type) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 1;
-#ifdef F_OFD_SETLK
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-#else
-    return ::fcntl(fd, F_SETLK, &lock) == 0;
-#endif
-}
-
 // Tries the lock every millisecond until it is had (true) or the time is up.
 bool turnLock(int fd, qint64 deadline) {
-    while (!tryTurnLock(fd, F_WRLCK)) {
+    while (!tryByteLock(fd, F_WRLCK)) {
         if (QDateTime::currentMSecsSinceEpoch() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -223,7 +210,7 @@ void Database::beginWrite() {
     const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + m_busyTimeoutMs;
     if (!turnLock(m_turnFd, deadline))
         fail(SQLITE_BUSY, kBusyText);
-    tryTurnLock(m_turnFd, F_UNLCK);
+    tryByteLock(m_turnFd, F_UNLCK);
     sqlite3_busy_handler(m_db, nullptr, nullptr);
     const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_busy_handler(m_db, &Database::waitWhileBusy, this);
@@ -236,10 +223,10 @@ void Database::beginWrite() {
     try {
         execScript(QStringLiteral("BEGIN IMMEDIATE"));
     } catch (const DbError&) {
-        tryTurnLock(m_turnFd, F_UNLCK);
+        tryByteLock(m_turnFd, F_UNLCK);
         throw;
     }
-    tryTurnLock(m_turnFd, F_UNLCK);
+    tryByteLock(m_turnFd, F_UNLCK);
 }
 
 void Database::execScript(const QString& sql) {

@@ -1,5 +1,6 @@
 #include "data/Workstations.h"
 
+#include "data/ByteLock.h"
 #include "data/Database.h"
 
 #include <QDir>
@@ -17,23 +18,6 @@ namespace data {
 const QString kOtherWorkstationsText =
     QStringLiteral("The Database Is Open On Another Workstation.\r"
                    "All The Clients Should Be Logged Out From 'Plenor-VaviDizer' Before This Operation.");
-
-namespace {
-
-bool lockMarker(int fd, short type) {
-    struct flock l {};
-    l.l_type = type;
-    l.l_whence = SEEK_SET;
-    l.l_start = 0;
-    l.l_len = 1;
-    int rc;
-    do
-        rc = fcntl(fd, F_OFD_SETLK, &l);
-    while (rc != 0 && errno == EINTR);
-    return rc == 0;
-}
-
-}   // namespace
 
 Workstations::~Workstations() { leave(); }
 
@@ -55,7 +39,7 @@ void Workstations::join(const QString& folder, int waitMs) {
                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(errno))));
     QElapsedTimer waited;
     waited.start();
-    while (!lockMarker(fd, F_RDLCK)) {
+    while (!tryByteLock(fd, F_RDLCK)) {
         if (waited.elapsed() >= waitMs) {
             ::close(fd);
             throw DbError(SQLITE_BUSY,
@@ -75,11 +59,11 @@ void Workstations::leave() {
     m_folder.clear();
 }
 
-bool Workstations::becomeSole() { return m_fd >= 0 && lockMarker(m_fd, F_WRLCK); }
+bool Workstations::becomeSole() { return m_fd >= 0 && tryByteLock(m_fd, F_WRLCK); }
 
 void Workstations::shareAgain() {
     if (m_fd >= 0)
-        lockMarker(m_fd, F_RDLCK);
+        tryByteLock(m_fd, F_RDLCK);
 }
 
 Workstations& Workstations::here() {
