@@ -21,7 +21,7 @@
 #include "generation/rules/PhaseOneRun.h"
 #include "generation/rules/PhaseOneSettings.h"
 #include "generation/rules/PhaseTwoRun.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/SchoolBuilder.h"
 #include "support/TimeTableChecker.h"
 

@@ -1,9 +1,9 @@
 #include "app/ScreenTable.h"
 #include "app/UtilityPasswordCommand.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QApplication>
 #include <QFont>

@@ -3,7 +3,7 @@
 // afresh each time the window loads.
 
 #include "data/Database.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"

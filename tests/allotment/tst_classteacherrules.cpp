@@ -7,7 +7,7 @@
 #include "allotment/rules/ClassTeacherRules.h"
 #include "allotment/rules/OverAllottedRules.h"
 #include "data/Database.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 

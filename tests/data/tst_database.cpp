@@ -5,7 +5,7 @@
 #include "data/DatabaseFiles.h"
 #include "data/Dates.h"
 #include "data/RuntimeTables.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>

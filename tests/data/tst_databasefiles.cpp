@@ -7,7 +7,7 @@
 #include "data/Migrations.h"
 #include "masters/rules/MasterDescription.h"
 #include "masters/rules/MasterRules.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 

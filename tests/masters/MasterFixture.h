@@ -5,7 +5,7 @@
 #include "data/Database.h"
 #include "masters/rules/MasterDescription.h"
 #include "masters/rules/MasterRules.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // Logins and privilege rows for the tests of the privilege tree, the login rules and their screen.
 
 #include "shell/rules/PrivilegeTree.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/TestDatabase.h"
 
 #include <QStringList>

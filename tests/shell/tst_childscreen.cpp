@@ -3,7 +3,6 @@
 
 #include "data/Database.h"
 #include "maintenance/screens/frmGetPassword.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/GridColumns.h"
@@ -13,6 +12,7 @@
 #include "shell/screens/Program.h"
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/frmStartLogin.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/ScreenDriver.h"
 #include "support/TestDatabase.h"
 

@@ -2,12 +2,12 @@
 // the lock screen's keys and the unlock dialog's messages.
 
 #include "shell/rules/LockRules.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/frmStartLock.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/Logins.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"

@@ -3,13 +3,13 @@
 
 #include "data/Database.h"
 #include "shell/rules/MenuTree.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/TestDatabase.h"
 
 #include "support/ScreenTest.h"

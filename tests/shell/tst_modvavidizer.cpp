@@ -3,10 +3,10 @@
 
 #include "masters/rules/MasterDescription.h"
 #include "masters/rules/MasterRules.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/frmSplash.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 

@@ -2,7 +2,6 @@
 // the about box, which closes only on its "quit" command.
 
 #include "shell/rules/OptionsRules.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
@@ -10,6 +9,7 @@
 #include "shell/screens/frmAboutUs.h"
 #include "shell/screens/frmOptions.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 

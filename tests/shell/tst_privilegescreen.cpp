@@ -3,13 +3,13 @@
 
 #include "shell/LoginFixture.h"
 #include "shell/rules/Passwords.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ComboBoxes.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/frmStartLogin.h"
 #include "shell/screens/frmUtilUserPrivilegeMaster.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>

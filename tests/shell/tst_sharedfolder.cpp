@@ -5,12 +5,12 @@
 
 #include "app/ScreenTable.h"
 #include "data/DatabaseFiles.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/frmStartLogin.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 

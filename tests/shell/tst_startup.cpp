@@ -2,7 +2,6 @@
 // first-run path and the menus that the user's "D" rows enable.
 
 #include "shell/rules/StartupRules.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Movie.h"
@@ -10,6 +9,7 @@
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/frmStartLogin.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/Logins.h"
 #include "support/TestDatabase.h"
 

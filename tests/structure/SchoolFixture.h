@@ -2,7 +2,7 @@
 // Small helpers shared by the school set-up tests: a school entry as a user would complete it, placed
 // periods and substitutions written straight into their tables, and what the week's tables hold.
 
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "structure/rules/SchoolSetupRules.h"
 #include "support/TestDatabase.h"
 

@@ -4,7 +4,7 @@
 #include "data/Database.h"
 #include "data/Migrations.h"
 #include "data/RuntimeTables.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "structure/rules/ClassRules.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"

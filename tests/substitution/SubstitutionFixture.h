@@ -21,7 +21,7 @@
 #include "data/Database.h"
 #include "data/Dates.h"
 #include "shell/rules/WeekGrid.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QDate>
 

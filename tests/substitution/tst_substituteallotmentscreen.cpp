@@ -6,9 +6,9 @@
 #include "substitution/SubstitutionFixture.h"
 #include "support/FreshSchool.h"
 
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
 #include "substitution/rules/SubstitutionRules.h"
 #include "substitution/screens/frmSubstituteAllotment.h"
 #include "support/ScreenDriver.h"

@@ -5,7 +5,7 @@
 #include "substitution/SubstitutionFixture.h"
 
 #include "output/SubstitutionReports.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "substitution/rules/SubstitutionRegisters.h"
 #include "substitution/rules/SubstitutionRules.h"
 #include "support/PdfText.h"

@@ -6,10 +6,10 @@
 #include "substitution/SubstitutionFixture.h"
 #include "support/FreshSchool.h"
 
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/ReportPreview.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/PdfText.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"

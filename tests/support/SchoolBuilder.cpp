@@ -1,6 +1,6 @@
 #include "support/SchoolBuilder.h"
 
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Gives a test a fresh application folder with its own settings file and a new keyed main database,
 // opened on the shared connection, with the shared state back at its start values.
 
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "allotment/rules/OverAllottedRules.h"
 
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SharedRoutines.h"
 
 namespace allotment {
 

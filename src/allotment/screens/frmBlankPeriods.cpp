@@ -1,9 +1,9 @@
 #include "allotment/screens/frmBlankPeriods.h"
 
 #include "allotment/rules/OverAllottedRules.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

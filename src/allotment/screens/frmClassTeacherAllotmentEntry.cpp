@@ -3,10 +3,10 @@
 #include "allotment/rules/ClassTeacherRules.h"
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/PictureButton.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

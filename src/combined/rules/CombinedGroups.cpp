@@ -1,7 +1,7 @@
 #include "combined/rules/CombinedGroups.h"
 
 #include "data/Database.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SharedRoutines.h"
 
 #include <array>
 #include <map>

@@ -5,12 +5,12 @@
 #include "combined/screens/GroupEntryScreen.h"
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/GridColumns.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WaitCursor.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,11 +3,11 @@
 #include "allotment/rules/WorkAllotmentLists.h"
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/PictureButton.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -4,7 +4,6 @@
 #include "generation/rules/Percentages.h"
 #include "generation/rules/PhaseOnePlacement.h"
 #include "generation/rules/RunWeek.h"
-#include "shell/rules/modVaviDizer.h"
 
 #include <memory>
 

@@ -1,7 +1,8 @@
 #include "generation/rules/RunWeek.h"
 
+#include "data/Database.h"
 #include "generation/rules/PhaseOneSettings.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SchoolWeek.h"
 
 namespace generation {
 

@@ -1,6 +1,6 @@
 #include "generation/rules/SlotPlacer.h"
 
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SharedRoutines.h"
 
 namespace generation {
 

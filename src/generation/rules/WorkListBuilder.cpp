@@ -12,7 +12,7 @@
 #include "data/Database.h"
 #include "generation/rules/PhaseOneSettings.h"
 #include "generation/rules/WeekModel.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SchoolWeek.h"
 
 #include <QHash>
 #include <algorithm>

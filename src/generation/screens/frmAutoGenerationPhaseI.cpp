@@ -7,10 +7,10 @@
 #include "generation/rules/WorkList.h"
 #include "masters/rules/MasterLists.h"
 #include "masters/screens/MasterCombo.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

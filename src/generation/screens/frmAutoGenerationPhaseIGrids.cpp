@@ -7,9 +7,9 @@
 
 #include "generation/rules/FreePeriodMarks.h"
 #include "masters/screens/MasterCombo.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -5,11 +5,11 @@
 #include "generation/rules/PendingPeriods.h"
 #include "generation/rules/PhaseOnePreparation.h"
 #include "generation/rules/PhaseTwoRun.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/AllotmentGate.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WaitCursor.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -7,9 +7,9 @@
 
 #include "generation/rules/FreePeriodMarks.h"
 #include "generation/rules/WorkList.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/AllotmentGate.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,11 +2,11 @@
 
 #include "generation/rules/PendingPeriods.h"
 #include "output/Export.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WaitCursor.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

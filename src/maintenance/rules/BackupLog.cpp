@@ -1,7 +1,7 @@
 #include "maintenance/rules/BackupLog.h"
 
 #include "data/Dates.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SharedRoutines.h"
 
 namespace maintenance {
 

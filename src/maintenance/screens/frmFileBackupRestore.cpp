@@ -4,12 +4,12 @@
 #include "data/Workstations.h"
 #include "maintenance/rules/BackupLog.h"
 #include "maintenance/rules/DatabaseMaintenance.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/FileDialogs.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/WaitCursor.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QDate>
 #include <QDir>

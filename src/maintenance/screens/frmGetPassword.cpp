@@ -2,11 +2,11 @@
 
 #include "maintenance/rules/DeleteUtilities.h"
 #include "shell/rules/Passwords.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Dialogs.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "masters/rules/MasterRules.h"
 
 #include "data/Database.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SharedRoutines.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -3,12 +3,12 @@
 #include "shell/screens/KeyFilters.h"
 
 #include "data/Database.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/GridColumns.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/PictureButton.h"
 #include "shell/screens/RowChoice.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,11 +6,11 @@
 #include "placement/rules/ManualPlacement.h"
 #include "placement/rules/PlacementAids.h"
 #include "shell/rules/SchoolWeek.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WaitCursor.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

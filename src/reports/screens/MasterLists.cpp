@@ -2,7 +2,7 @@
 
 #include "output/ListLayouts.h"
 #include "reports/rules/Lists.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 
 namespace reports {
 

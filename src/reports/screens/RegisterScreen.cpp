@@ -1,11 +1,11 @@
 #include "reports/screens/RegisterScreen.h"
 
 #include "reports/rules/RegisterGrid.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/ReportPreview.h"
 #include "shell/screens/WaitCursor.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "reports/screens/frmrptConditionalPeriodsDisplay.h"
 
 #include "output/ListLayouts.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/WaitCursor.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

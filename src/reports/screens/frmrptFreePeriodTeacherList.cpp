@@ -3,9 +3,9 @@
 #include "allotment/rules/WorkAllotmentLists.h"
 #include "output/ListLayouts.h"
 #include "reports/rules/ReportLists.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ComboBoxes.h"
 #include "shell/screens/Guard.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 
 #include "output/ListLayouts.h"
 #include "reports/rules/AllotmentRegisters.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -3,11 +3,11 @@
 #include "output/EntryFormatSheet.h"
 #include "output/Export.h"
 #include "reports/rules/AllotmentRegisters.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WaitCursor.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "output/AllotmentLayouts.h"
 #include "reports/rules/AllotmentRegisters.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 
 namespace reports {
 

@@ -1,9 +1,9 @@
 #include "reports/screens/frmrptWorkAllottmentDetails.h"
 
 #include "output/AllotmentLayouts.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "shell/screens/AddButton.h"
 
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Guard.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QPushButton>
 

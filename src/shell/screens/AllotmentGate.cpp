@@ -1,8 +1,8 @@
 #include "shell/screens/AllotmentGate.h"
 
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 
 namespace shell {
 

@@ -1,10 +1,10 @@
 #include "shell/screens/ChildScreen.h"
 
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScreenCatalog.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

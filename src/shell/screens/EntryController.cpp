@@ -1,9 +1,9 @@
 #include "shell/screens/EntryController.h"
 
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QAbstractButton>
 

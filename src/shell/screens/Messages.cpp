@@ -1,6 +1,6 @@
 #include "shell/screens/Messages.h"
 
-#include "shell/rules/modVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "shell/screens/frmHelp.h"
 
 #include "shell/rules/HelpRules.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "shell/screens/frmOptions.h"
 
 #include "shell/rules/OptionsRules.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -2,13 +2,13 @@
 
 #include "data/DatabaseFiles.h"
 #include "shell/rules/StartupRules.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/BusyWait.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Movie.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/frmStartLogin.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QDir>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
 #include "shell/screens/frmStartLock.h"
 
 #include "shell/rules/LockRules.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Dialogs.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QBitmap>
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 #include "shell/screens/frmStartLogin.h"
 
 #include "shell/rules/StartupRules.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QGuiApplication>
 #include <QLabel>

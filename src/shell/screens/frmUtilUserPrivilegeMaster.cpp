@@ -1,12 +1,12 @@
 #include "shell/screens/frmUtilUserPrivilegeMaster.h"
 
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/ComboBoxes.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

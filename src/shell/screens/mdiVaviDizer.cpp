@@ -3,7 +3,6 @@
 #include "data/RuntimeTables.h"
 #include "shell/rules/MenuTree.h"
 #include "shell/rules/StartupRules.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/AllotmentGate.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/BusyWait.h"
@@ -13,6 +12,7 @@
 #include "shell/screens/Program.h"
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/frmStartLogin.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "structure/rules/SchoolSetupRules.h"
 
 #include "data/Database.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SchoolWeek.h"
 
 #include <tuple>
 

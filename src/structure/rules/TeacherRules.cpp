@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Dates.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SharedRoutines.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -2,11 +2,11 @@
 
 #include "data/Database.h"
 #include "shell/rules/KeyFilter.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/PictureButton.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QFrame>
 #include <QGroupBox>

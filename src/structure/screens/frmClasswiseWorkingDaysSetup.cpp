@@ -1,10 +1,10 @@
 #include "structure/screens/frmClasswiseWorkingDaysSetup.h"
 
 #include "data/Database.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 #include "structure/rules/ClasswiseDaysRules.h"
 
 #include <QGroupBox>

@@ -2,12 +2,12 @@
 
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/PictureButton.h"
 #include "shell/screens/Program.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 #include "structure/screens/OptionalDateEdit.h"
 
 #include <QComboBox>

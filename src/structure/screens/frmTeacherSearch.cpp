@@ -2,12 +2,12 @@
 
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/RowChoice.h"
 #include "shell/screens/WaitCursor.h"
+#include "shell/screens/modVaviDizer.h"
 #include "structure/screens/frmTeacherMaster.h"
 
 #include <QComboBox>

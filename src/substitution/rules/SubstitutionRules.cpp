@@ -2,7 +2,8 @@
 
 #include "data/Database.h"
 #include "data/Dates.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SchoolWeek.h"
+#include "shell/rules/SharedRoutines.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,10 +1,10 @@
 #include "substitution/screens/SubstitutionRegisterScreens.h"
 
 #include "output/SubstitutionReports.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
 #include "substitution/rules/SubstitutionRegisters.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "substitution/screens/frmSubstituteAllotment.h"
 
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
 #include "views/rules/TimeTables.h"
 
 #include <QApplication>

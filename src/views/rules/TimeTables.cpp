@@ -1,7 +1,7 @@
 #include "views/rules/TimeTables.h"
 
 #include "data/Database.h"
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SchoolWeek.h"
 
 #include <QHash>
 #include <algorithm>

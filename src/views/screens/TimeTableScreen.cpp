@@ -2,10 +2,10 @@
 
 #include "data/Database.h"
 #include "output/Export.h"
-#include "shell/rules/modVaviDizer.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/WaitCursor.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
 
 #include <QComboBox>
 #include <QGroupBox>

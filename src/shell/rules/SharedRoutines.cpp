@@ -1,4 +1,4 @@
-#include "shell/rules/modVaviDizer.h"
+#include "shell/rules/SharedRoutines.h"
 
 #include "data/Workstations.h"
 
@@ -77,14 +77,14 @@ QString PrepareDatabase(const QString& folder, data::DatabaseKind kind) {
 }
 }   // namespace
 
-void ConnectDatabase() {
+void OpenMainDatabase(data::Database& db) {
     const QString folder = ApplicationFolder();
     // Counted among the workstations before the file is opened: a restore or compaction elsewhere is
     // waited for, and none starts while this program has the file open.
     data::Workstations::here().join(folder);
     // The main file is checked before anything else is made, so a wrong file leaves the folder as it was.
     const QString key = PrepareDatabase(folder, data::DatabaseKind::Main);
-    data::openDatabase(gcnnVaviDizer, data::DatabaseKind::Main, folder, key);
+    data::openDatabase(db, data::DatabaseKind::Main, folder, key);
     PrepareDatabase(folder, data::DatabaseKind::Help);
     PrepareDatabase(folder, data::DatabaseKind::BackupLog);
 }
@@ -92,21 +92,6 @@ void ConnectDatabase() {
 void OpenSideDatabase(data::Database& db, data::DatabaseKind kind) {
     const QString folder = ApplicationFolder();
     data::openDatabase(db, kind, folder, PrepareDatabase(folder, kind));
-}
-
-void ResetState() {
-    gintUserCode = 0;
-    gstrUserName.clear();
-    gstrLoginID.clear();
-    ForgetSchool();
-    gintNewPeriodsPerDay = 0;
-    gstrPrivilegeMsg.clear();
-    gblnPrivilege = false;
-    gblnConfirmExit = false;
-    gblnSchoolSetupOpen = false;
-    glngHelpScreenNo = 0;
-    gstrPendingListSource.clear();
-    gstrTempPath.clear();
 }
 
 int GenerateCode(data::Database& db, const QString& tableName, const QString& columnName) {
@@ -124,39 +109,6 @@ int GetNextNo(data::Database& db, const QString& id) {
     return next.toInt();
 }
 
-void ForgetSchool() {
-    gintNoOfWorkingDays = gintPeriodsPerDay = gintDayCode = 0;
-    gintPeriodsOnLastWorkingDay = gintPeriodsInMorningSession = gintPeriodsPerWeek = 0;
-    gblnSchoolSetupDone = false;
-    gstrSchoolName.clear();
-    gstrSchoolAddress.clear();
-    gstrSchoolCity.clear();
-}
-
-void LoadSchoolTimings() {
-    const std::optional<shell::Week> week = shell::readSchoolWeek(gcnnVaviDizer);
-    gblnSchoolSetupDone = week.has_value();
-    if (!week)
-        return;
-    gintNoOfWorkingDays = week->workingDays;
-    gintPeriodsPerDay = week->periodsPerDay;
-    gintDayCode = week->firstDayCode;
-    gintPeriodsInMorningSession = week->morningPeriods;
-    gintPeriodsOnLastWorkingDay = week->periodsOnLastDay;
-    gintPeriodsPerWeek = week->periodsPerWeek();
-}
-
-shell::Week SchoolWeek() {
-    shell::Week week;
-    week.workingDays = gintNoOfWorkingDays;
-    week.periodsPerDay = gintPeriodsPerDay;
-    week.periodsOnLastDay = gintPeriodsOnLastWorkingDay;
-    week.firstDayCode = gintDayCode > 0 ? gintDayCode : 1;
-    week.morningPeriods = gintPeriodsInMorningSession;
-    week.dayNames = shell::dayNamesByCode(gcnnVaviDizer);
-    return week;
-}
-
 SchoolDetails ReadSchoolDetails(data::Database& db) {
     const data::Rows rows =
         db.select(QStringLiteral("SELECT a.SchoolName, a.Address1, a.Address2, b.CityName, c.StateName, "
@@ -171,15 +123,6 @@ SchoolDetails ReadSchoolDetails(data::Database& db) {
     d.address = r.toText(1) + QLatin1Char(',') + r.toText(2);
     d.city = r.toText(3) + QLatin1Char(',') + r.toText(4) + QLatin1Char('-') + r.toText(5);
     return d;
-}
-
-void LoadSchoolDetails() {
-    const SchoolDetails d = ReadSchoolDetails(gcnnVaviDizer);
-    if (!d.found)
-        return;
-    gstrSchoolName = d.name;
-    gstrSchoolAddress = d.address;
-    gstrSchoolCity = d.city;
 }
 
 PrivilegeCheck CheckPrivilegeOf(data::Database& db, int userCode, const QString& formName,
@@ -199,13 +142,6 @@ PrivilegeCheck CheckPrivilegeOf(data::Database& db, int userCode, const QString&
     else if (buttonName == QLatin1String("X"))
         check.refusalText = QStringLiteral("You Have No Privilege To Delete");
     return check;
-}
-
-bool CheckPrivilege(const QString& formName, const QString& buttonName) {
-    const PrivilegeCheck check = CheckPrivilegeOf(gcnnVaviDizer, gintUserCode, formName, buttonName);
-    if (!check.granted && !check.refusalText.isEmpty())
-        gstrPrivilegeMsg = check.refusalText;
-    return check.granted;
 }
 
 std::vector<ClassDivisionLoad> AllottedClassDivisionLoads(data::Database& db) {
@@ -242,14 +178,6 @@ bool IsPeriodsExceeded(data::Database& db, int periodsPerWeek) {
             return true;
     return false;
 }
-
-std::vector<ClassDivisionLoad> AllottedClassDivisionLoads() {
-    return AllottedClassDivisionLoads(gcnnVaviDizer);
-}
-
-bool IsPeriodsShort() { return IsPeriodsShort(gcnnVaviDizer, gintPeriodsPerWeek); }
-
-bool IsPeriodsExceeded() { return IsPeriodsExceeded(gcnnVaviDizer, gintPeriodsPerWeek); }
 
 double RandomSequence::next() { return double(m_engine()) / 4294967296.0; }
 

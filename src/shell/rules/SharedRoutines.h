@@ -1,11 +1,12 @@
 #pragma once
-// The state every screen shares for the whole run, and the routines they all call on it: new codes,
-// the school's week and heading, the privilege check and the allotment gate. One user-interface thread
-// reads and writes all of it, so nothing here is locked.
+// The routines every part calls on a connection of its own: the application folder and its settings, the
+// databases' key and files, new codes and group counters, the school's heading, the privilege check of a
+// user, the allotment gate and the program's random sequence. They take what they work on as arguments
+// and read none of the screens' shared state (shell/screens/modVaviDizer.h), so rules, tests and
+// benchmarks call them without a window.
 
 #include "data/Database.h"
 #include "data/DatabaseFiles.h"
-#include "shell/rules/SchoolWeek.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,58 +15,24 @@
 
 namespace modVaviDizer {
 
-// The main connection; every query, statement and transaction of every screen runs on it.
-inline data::Database gcnnVaviDizer;
-
-// The logged-in user (0 and empty while no login exists).
-inline int gintUserCode = 0;
-inline QString gstrUserName;
-inline QString gstrLoginID;
-
-// The school's week, as LoadSchoolTimings last read it.
-inline int gintNoOfWorkingDays = 0;
-inline int gintPeriodsPerDay = 0;
-inline int gintDayCode = 0;
-inline int gintPeriodsOnLastWorkingDay = 0;
-inline int gintPeriodsInMorningSession = 0;
-inline int gintPeriodsPerWeek = 0;
-inline bool gblnSchoolSetupDone = false;
-inline int gintNewPeriodsPerDay = 0;
-
-// The school's heading lines for reports and exports, as LoadSchoolDetails last read them.
-inline QString gstrSchoolName;
-inline QString gstrSchoolAddress;
-inline QString gstrSchoolCity;
-
-inline QString gstrPrivilegeMsg;
-inline bool gblnPrivilege = false;
-inline bool gblnConfirmExit = false;
-inline bool gblnSchoolSetupOpen = false;
-inline long glngHelpScreenNo = 0;
-inline QString gstrPendingListSource;   // "AutoGenPhaseI" or "AutoGenPhaseII"
-inline QString gstrTempPath;
-
 // The application folder: the executable's folder, unless a test has pointed it elsewhere.
 QString ApplicationFolder();
 void SetApplicationFolder(const QString& folder);   // for tests; an empty text restores the default
 
-// VaviDizer.ini of the application folder, read once and kept (until ConnectDatabase writes a new key
+// VaviDizer.ini of the application folder, read once and kept (until OpenMainDatabase writes a new key
 // into it or a test points the program elsewhere).
 const data::Settings& Settings();
 
 // A new database key: 20 letters and digits drawn from the system's secure random source.
 QString NewDatabaseKey();
 
-// Creates any missing database file of the application folder, then opens the main database on
-// gcnnVaviDizer. When no database exists yet and the settings hold no key, a new key is written into
-// them first; settings without a key beside an existing database are refused with a message. Throws
-// data::DbError with a text that names the file; on a failure no database file is written.
-void ConnectDatabase();
+// Creates any missing database file of the application folder, then opens the main database on db.
+// When no database exists yet and the settings hold no key, a new key is written into them first;
+// settings without a key beside an existing database are refused with a message. Throws data::DbError
+// with a text that names the file; on a failure no database file is written.
+void OpenMainDatabase(data::Database& db);
 // Opens one of the side databases of the application folder on a connection of the caller's.
 void OpenSideDatabase(data::Database& db, data::DatabaseKind kind);
-
-// Puts every shared variable back to its start value (the connection excepted).
-void ResetState();
 
 // The next code of a table's key column: its maximum plus 1, or 1 when it has none. Table and column
 // come from the caller's own code, never from input. Draw it inside the save's transaction.
@@ -84,16 +51,6 @@ struct SchoolDetails {
 };
 SchoolDetails ReadSchoolDetails(data::Database& db);
 
-// Screens' entry points: read on gcnnVaviDizer into the shared variables (a missing row leaves the
-// timings, or the heading lines, as they were; gblnSchoolSetupDone follows the row).
-void LoadSchoolTimings();
-void LoadSchoolDetails();
-// Forgets the school's week and heading, for a database that replaced the one they were read from.
-void ForgetSchool();
-
-// The school's week as the shared timings hold it, with the day names read on gcnnVaviDizer.
-shell::Week SchoolWeek();
-
 // The privilege check of one user: granted when the user holds the right (form, letter) or no login
 // exists at all; otherwise the refusal text for the letter.
 struct PrivilegeCheck {
@@ -102,10 +59,6 @@ struct PrivilegeCheck {
 };
 PrivilegeCheck CheckPrivilegeOf(data::Database& db, int userCode, const QString& formName,
                                 const QString& buttonName);
-
-// Screens' entry point: the logged-in user on gcnnVaviDizer; a refusal leaves its text in
-// gstrPrivilegeMsg.
-bool CheckPrivilege(const QString& formName, const QString& buttonName);
 
 // One class-division whose counted allotment the gate compares with the periods of the week.
 struct ClassDivisionLoad {
@@ -124,11 +77,6 @@ std::vector<ClassDivisionLoad> AllottedClassDivisionLoads(data::Database& db);
 bool IsPeriodsShort(data::Database& db, int periodsPerWeek);
 bool IsPeriodsExceeded(data::Database& db, int periodsPerWeek);
 
-// Screens' entry points: gcnnVaviDizer and gintPeriodsPerWeek.
-std::vector<ClassDivisionLoad> AllottedClassDivisionLoads();
-bool IsPeriodsShort();
-bool IsPeriodsExceeded();
-
 // The one pseudo-random sequence of the program: a fixed seed, so every start draws the same numbers,
 // continuing from run to run within one start. Built only from the generator's raw output, so every
 // standard library gives the same draws.
@@ -142,6 +90,5 @@ public:
 private:
     std::mt19937 m_engine{kSeed};
 };
-inline RandomSequence gRandom;
 
 }   // namespace modVaviDizer
