@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 
 namespace testing {
 
@@ -11,33 +12,112 @@ namespace {
 
 const QString kNull = QStringLiteral("<null>");
 
-// Every allotment row's combined group, as the number of the lowest rowid it is tied to (link by link,
-// each group number within its own column), and every placed period with the group of its allotment
-// (Null for a period of no allotment), and whether its allotment is a system row that a combined teacher
-// (ctSys) or combined class (ccSys) save added. The rows of one group may share a day and period.
-const QString kPlacedWithGroups = QStringLiteral(
-    "WITH RECURSIVE reach(start, cur) AS ("
-    "  SELECT rowid, rowid FROM WorkAllotmentEntry"
-    "  UNION"
-    "  SELECT r.start, w.rowid FROM reach r"
-    "  JOIN WorkAllotmentEntry c ON c.rowid = r.cur"
-    "  JOIN WorkAllotmentEntry w ON (COALESCE(c.CPGroupNo, 0) > 0 AND w.CPGroupNo = c.CPGroupNo)"
-    "    OR (COALESCE(c.CCGroupNo, 0) > 0 AND w.CCGroupNo = c.CCGroupNo)"
-    "    OR (COALESCE(c.CTGroupNo, 0) > 0 AND w.CTGroupNo = c.CTGroupNo)),"
-    " groupOf(allotment, grp) AS (SELECT start, MIN(cur) FROM reach GROUP BY start),"
-    " placed(rid, ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, TeacherCode, grp, ctSys, ccSys)"
-    " AS ("
-    "  SELECT v.rowid, v.ClassCode, v.DivisionCode, v.DayCode, v.PeriodCode, v.SubjectCode, v.TeacherCode,"
-    "   (SELECT MIN(g.grp) FROM WorkAllotmentEntry w JOIN groupOf g ON g.allotment = w.rowid"
-    "    WHERE w.ClassCode = v.ClassCode AND w.DivisionCode = v.DivisionCode"
-    "      AND w.SubjectCode = v.SubjectCode AND w.TeacherCode = v.TeacherCode),"
-    "   (SELECT MAX(COALESCE(w.CTSystem, '') = 'Y') FROM WorkAllotmentEntry w"
-    "    WHERE w.ClassCode = v.ClassCode AND w.DivisionCode = v.DivisionCode"
-    "      AND w.SubjectCode = v.SubjectCode AND w.TeacherCode = v.TeacherCode),"
-    "   (SELECT MAX(COALESCE(w.CCSystem, '') = 'Y') FROM WorkAllotmentEntry w"
-    "    WHERE w.ClassCode = v.ClassCode AND w.DivisionCode = v.DivisionCode"
-    "      AND w.SubjectCode = v.SubjectCode AND w.TeacherCode = v.TeacherCode)"
-    "  FROM VaviDizer v) ");
+// The four codes that name an allotment.
+struct Codes {
+    int teacher = 0, classCode = 0, division = 0, subject = 0;
+    bool operator==(const Codes& o) const = default;
+};
+size_t qHash(const Codes& c, size_t seed) {
+    return qHashMulti(seed, c.teacher, c.classCode, c.division, c.subject);
+}
+
+QString nameOf(const Codes& c) {
+    return QStringLiteral("teacher %1 subject %2 in %3/%4")
+        .arg(c.teacher)
+        .arg(c.subject)
+        .arg(c.classCode)
+        .arg(c.division);
+}
+
+}   // namespace
+
+// Every allotment with its combined group: the allotment rows tied link by link through a shared
+// CPGroupNo, CCGroupNo or CTGroupNo (each number within its own column), named by the lowest rowid
+// among them; an allotment of several rows takes the lowest of their groups. Whether one of its rows
+// is a system row that a combined teacher (ctSystem) or combined class (ccSystem) save added, and its
+// periods (all its rows together).
+struct TimeTableChecker::Allotments {
+    struct Allotment {
+        qint64 group = 0;
+        bool ctSystem = false;
+        bool ccSystem = false;
+        int periods = 0;
+    };
+    QHash<Codes, Allotment> byCodes;
+    std::map<qint64, QList<Codes>> members;   // by group: its allotments in table order
+
+    explicit Allotments(data::Database& db) {
+        struct Row {
+            qint64 rowid;
+            Codes codes;
+            int periods;
+            int numbers[3];
+            bool ctSystem, ccSystem;
+        };
+        std::vector<Row> rows;
+        for (const data::Row& r : db.select(QStringLiteral(
+                 "SELECT rowid, TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                 "COALESCE(NoOfSectionPeriods, 0), COALESCE(CPGroupNo, 0), COALESCE(CCGroupNo, 0), "
+                 "COALESCE(CTGroupNo, 0), COALESCE(CTSystem, '') = 'Y', COALESCE(CCSystem, '') = 'Y' "
+                 "FROM WorkAllotmentEntry ORDER BY rowid")))
+            rows.push_back({r.at(0).toLongLong(),
+                            {r.toInt(1), r.toInt(2), r.toInt(3), r.toInt(4)},
+                            r.toInt(5),
+                            {r.toInt(6), r.toInt(7), r.toInt(8)},
+                            r.toInt(9) != 0,
+                            r.toInt(10) != 0});
+        // Union-find over the rows; a root stands for its component.
+        std::vector<size_t> parent(rows.size());
+        for (size_t i = 0; i < parent.size(); ++i)
+            parent[i] = i;
+        const auto root = [&parent](size_t i) {
+            while (parent[i] != i)
+                i = parent[i] = parent[parent[i]];
+            return i;
+        };
+        QHash<QPair<int, int>, size_t> firstWith;   // (column, number) -> first row carrying it
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (int column = 0; column < 3; ++column) {
+                const int number = rows[i].numbers[column];
+                if (number <= 0)
+                    continue;
+                const auto it = firstWith.constFind({column, number});
+                if (it == firstWith.cend())
+                    firstWith.insert({column, number}, i);
+                else
+                    parent[root(i)] = root(*it);
+            }
+        QHash<size_t, qint64> lowest;   // by root: the lowest rowid of its component
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const size_t r = root(i);
+            if (!lowest.contains(r) || rows[i].rowid < lowest.value(r))
+                lowest.insert(r, rows[i].rowid);
+        }
+        QList<Codes> order;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const qint64 group = lowest.value(root(i));
+            const auto it = byCodes.find(rows[i].codes);
+            if (it == byCodes.end()) {
+                byCodes.insert(rows[i].codes, {group, rows[i].ctSystem, rows[i].ccSystem, rows[i].periods});
+                order << rows[i].codes;
+                continue;
+            }
+            it->group = std::min(it->group, group);
+            it->ctSystem = it->ctSystem || rows[i].ctSystem;
+            it->ccSystem = it->ccSystem || rows[i].ccSystem;
+            it->periods += rows[i].periods;
+        }
+        for (const Codes& c : order)
+            members[byCodes.value(c).group] << c;
+    }
+
+    const Allotment* find(const Codes& c) const {
+        const auto it = byCodes.constFind(c);
+        return it == byCodes.cend() ? nullptr : &*it;
+    }
+};
+
+namespace {
 
 QString n(const data::Row& r, int i) { return r.isNull(i) ? kNull : r.toText(i); }
 
@@ -67,6 +147,12 @@ QString describe(const TimeTableChecker::PlacedRow& p) {
 
 QString contentKey(const TimeTableChecker::PlacedRow& p) { return p.values.join(QChar(0x1F)); }
 
+// The allotment a placed period is of; the codes are NOT NULL in the table.
+Codes codesOf(const TimeTableChecker::PlacedRow& p) {
+    const QStringList& v = p.values;
+    return {v[5].toInt(), v[0].toInt(), v[1].toInt(), v[4].toInt()};
+}
+
 }   // namespace
 
 std::vector<TimeTableChecker::PlacedRow> TimeTableChecker::placedRows() {
@@ -90,44 +176,82 @@ void TimeTableChecker::snapshot() {
 
 QStringList TimeTableChecker::problems() {
     const std::vector<PlacedRow> now = placedRows();
+    const Allotments allotments(m_db);
     QStringList found;
-    found << clashes(QStringLiteral("class-division")) << clashes(QStringLiteral("teacher"))
-          << outsideTheWeek() << overAllotted() << keptFree(now) << placementRules(now)
+    found << clashes(now, allotments, true) << clashes(now, allotments, false) << splitGroups(now, allotments)
+          << outsideTheWeek() << overAllotted() << keptFree(now) << placementRules(now, allotments)
           << changedSinceSnapshot(now);
     return found;
 }
 
 // Two rows in one day and period of one class-division (or teacher). Rows of one combined group are
 // together on purpose, but only where one of the two is a system row that does not count in that
-// class-division's (teacher's) load, and never the same allotment twice.
-QStringList TimeTableChecker::clashes(const QString& who) {
-    const bool classDivision = who == QLatin1String("class-division");
-    const QString same = classDivision
-                             ? QStringLiteral("b.ClassCode = a.ClassCode AND b.DivisionCode = a.DivisionCode")
-                             : QStringLiteral("b.TeacherCode = a.TeacherCode");
-    const QString otherAllotment =
-        classDivision ? QStringLiteral("a.TeacherCode <> b.TeacherCode OR a.SubjectCode <> b.SubjectCode")
-                      : QStringLiteral("a.ClassCode <> b.ClassCode OR a.DivisionCode <> b.DivisionCode "
-                                       "OR a.SubjectCode <> b.SubjectCode");
-    const QString notCounted = classDivision ? QStringLiteral("a.ctSys = 1 OR b.ctSys = 1")
-                                             : QStringLiteral("a.ccSys = 1 OR b.ccSys = 1");
+// class-division's (teacher's) load, and never the same allotment twice. The rows are sorted into
+// their slots once, so only the rows of one slot are compared with each other.
+QStringList TimeTableChecker::clashes(const std::vector<PlacedRow>& now, const Allotments& allotments,
+                                      bool classDivision) {
+    QHash<QString, std::vector<size_t>> bySlot;
+    for (size_t i = 0; i < now.size(); ++i) {
+        const QStringList& v = now[i].values;
+        bySlot[classDivision ? QStringList{v[0], v[1], v[2], v[3]}.join(QLatin1Char('/'))
+                             : QStringList{v[5], v[2], v[3]}.join(QLatin1Char('/'))]
+            .push_back(i);
+    }
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (const std::vector<size_t>& rows : std::as_const(bySlot))
+        for (size_t x = 0; x < rows.size(); ++x)
+            for (size_t y = x + 1; y < rows.size(); ++y)
+                pairs.emplace_back(rows[x], rows[y]);
+    std::sort(pairs.begin(), pairs.end());
     QStringList found;
-    for (const data::Row& r : m_db.select(
-             kPlacedWithGroups +
-             QStringLiteral("SELECT a.ClassCode, a.DivisionCode, a.TeacherCode, a.DayCode, a.PeriodCode, "
-                            "a.TeacherCode, a.SubjectCode, a.ClassCode, a.DivisionCode, "
-                            "b.TeacherCode, b.SubjectCode, b.ClassCode, b.DivisionCode "
-                            "FROM placed a JOIN placed b ON %1 AND b.DayCode = a.DayCode "
-                            "AND b.PeriodCode = a.PeriodCode AND b.rid > a.rid "
-                            "WHERE NOT (a.grp IS NOT NULL AND a.grp = b.grp AND (%2) AND (%3)) "
-                            "ORDER BY a.rid, b.rid")
-                 .arg(same, otherAllotment, notCounted))) {
-        const QString whom = classDivision ? QStringLiteral("Class-division %1/%2").arg(n(r, 0), n(r, 1))
-                                           : QStringLiteral("Teacher %1").arg(n(r, 2));
+    for (const auto& [i, j] : pairs) {
+        const Codes a = codesOf(now[i]), b = codesOf(now[j]);
+        const Allotments::Allotment* of = allotments.find(a);
+        const Allotments::Allotment* ob = allotments.find(b);
+        const bool otherAllotment =
+            classDivision ? a.teacher != b.teacher || a.subject != b.subject
+                          : a.classCode != b.classCode || a.division != b.division || a.subject != b.subject;
+        if (of && ob && of->group == ob->group && otherAllotment &&
+            (classDivision ? of->ctSystem || ob->ctSystem : of->ccSystem || ob->ccSystem))
+            continue;
+        const QStringList& va = now[i].values;
+        const QString whom = classDivision ? QStringLiteral("Class-division %1/%2").arg(va[0], va[1])
+                                           : QStringLiteral("Teacher %1").arg(va[5]);
         found << QStringLiteral("%1 is booked twice on day %2, period %3: teacher %4 subject %5 in %6/%7 and "
                                 "teacher %8 subject %9 in %10/%11")
-                     .arg(whom, n(r, 3), n(r, 4), n(r, 5), n(r, 6), n(r, 7), n(r, 8), n(r, 9), n(r, 10))
-                     .arg(n(r, 11), n(r, 12));
+                     .arg(whom, va[2], va[3], va[5], va[4], va[0], va[1], QString::number(b.teacher),
+                          QString::number(b.subject))
+                     .arg(b.classCode)
+                     .arg(b.division);
+    }
+    return found;
+}
+
+// A combined group whose allotments do not all stand in the same slots: every day and period in which
+// one of them has a period and another has none, naming the group by its first allotment.
+QStringList TimeTableChecker::splitGroups(const std::vector<PlacedRow>& now, const Allotments& allotments) {
+    std::map<qint64, std::map<std::pair<int, int>, QSet<Codes>>> placed;   // group -> slot -> allotments
+    for (const PlacedRow& p : now) {
+        const Codes c = codesOf(p);
+        const Allotments::Allotment* a = allotments.find(c);
+        if (a && allotments.members.at(a->group).size() > 1)
+            placed[a->group][{p.values[2].toInt(), p.values[3].toInt()}].insert(c);
+    }
+    QStringList found;
+    for (const auto& [group, bySlot] : placed) {
+        const QList<Codes>& members = allotments.members.at(group);
+        for (const auto& [slot, there] : bySlot) {
+            QStringList without;
+            for (const Codes& m : members)
+                if (!there.contains(m))
+                    without << nameOf(m);
+            if (!without.isEmpty())
+                found << QStringLiteral("The combined group of %1 is split on day %2, period %3: without %4")
+                             .arg(nameOf(members.front()))
+                             .arg(slot.first)
+                             .arg(slot.second)
+                             .arg(without.join(QStringLiteral(" and ")));
+        }
     }
     return found;
 }
@@ -377,7 +501,8 @@ QString freeTypeBroken(const Busy& busy, const TimeTableChecker::SchoolWeek& wee
 // Phase II keeps the first two rules as well, but its rows are not judged: Fix fills what is left into
 // the first free slots of the week without any rule, and a later Fix removes the rows that stood in the
 // way of such a fill, so afterwards no one can tell a filled row from a placed one.
-QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) {
+QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now,
+                                             const Allotments& allotments) {
     const SchoolWeek week = schoolWeek();
     const int days = int(week.dayCodes.size());
     const bool shortLastDay = week.onLastDay != week.perDay;
@@ -389,25 +514,18 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) 
          m_db.select(QStringLiteral("SELECT TeacherCode, FreeType FROM FreePeriodDetails ORDER BY rowid")))
         if (!freeTypes.contains(r.toInt(0)))
             freeTypes.insert(r.toInt(0), r.toInt(1));
+    // Each allotment's periods and combined group, and the most periods an allotment of the group has.
     QHash<QString, int> allotted;
-    for (const data::Row& r : m_db.select(QStringLiteral(
-             "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, SUM(COALESCE(NoOfSectionPeriods, 0)) "
-             "FROM WorkAllotmentEntry GROUP BY TeacherCode, ClassCode, DivisionCode, SubjectCode")))
-        allotted.insert(allotmentKey(r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)), r.toInt(4));
-    // Each allotment's combined group, and the most periods an allotment of the group has.
     QHash<QString, qint64> groupOf;
     QHash<qint64, int> groupMost;
     QHash<qint64, QStringList> members;
-    for (const data::Row& r : m_db.select(
-             kPlacedWithGroups +
-             QStringLiteral("SELECT w.TeacherCode, w.ClassCode, w.DivisionCode, w.SubjectCode, MIN(g.grp) "
-                            "FROM WorkAllotmentEntry w JOIN groupOf g ON g.allotment = w.rowid "
-                            "GROUP BY w.TeacherCode, w.ClassCode, w.DivisionCode, w.SubjectCode"))) {
-        const QString key = allotmentKey(r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3));
-        const qint64 group = r.at(4).toLongLong();
-        groupOf.insert(key, group);
-        groupMost[group] = std::max(groupMost.value(group), allotted.value(key));
-        members[group] << key;
+    for (auto it = allotments.byCodes.cbegin(); it != allotments.byCodes.cend(); ++it) {
+        const Codes& c = it.key();
+        const QString key = allotmentKey(c.teacher, c.classCode, c.division, c.subject);
+        allotted.insert(key, it->periods);
+        groupOf.insert(key, it->group);
+        groupMost[it->group] = std::max(groupMost.value(it->group), it->periods);
+        members[it->group] << key;
     }
     // The class teachers' uniform periods, by the group of their allotment.
     const data::Rows option = m_db.select(QStringLiteral("SELECT UniformPeriod FROM AGP1Master LIMIT 1"));
