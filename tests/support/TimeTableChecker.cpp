@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace testing {
@@ -157,14 +158,15 @@ Codes codesOf(const TimeTableChecker::PlacedRow& p) {
 
 std::vector<TimeTableChecker::PlacedRow> TimeTableChecker::placedRows() {
     std::vector<PlacedRow> rows;
-    for (const data::Row& r : m_db.select(
-             QStringLiteral("SELECT rowid, ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-                            "TeacherCode, Manual, Spare, CC, CT FROM VaviDizer ORDER BY rowid"))) {
+    data::Statement placed(m_db, QStringLiteral("SELECT rowid, ClassCode, DivisionCode, DayCode, PeriodCode, "
+                                                "SubjectCode, TeacherCode, Manual, Spare, CC, CT FROM "
+                                                "VaviDizer ORDER BY rowid"));
+    while (placed.next()) {
         PlacedRow p;
-        p.rowid = r.at(0).toLongLong();
-        for (int i = 1; i < r.size(); ++i)
-            p.values << n(r, i);
-        rows.push_back(p);
+        p.rowid = placed.columnInt(0);
+        for (int i = 1; i <= 10; ++i)
+            p.values << (placed.columnIsNull(i) ? kNull : QString::fromUtf8(placed.columnBytes(i)));
+        rows.push_back(std::move(p));
     }
     return rows;
 }
@@ -179,8 +181,8 @@ QStringList TimeTableChecker::problems() {
     const Allotments allotments(m_db);
     QStringList found;
     found << clashes(now, allotments, true) << clashes(now, allotments, false) << splitGroups(now, allotments)
-          << outsideTheWeek() << overAllotted() << keptFree(now) << placementRules(now, allotments)
-          << changedSinceSnapshot(now);
+          << outsideTheWeek() << overAllotted(now, allotments) << keptFree(now)
+          << placementRules(now, allotments) << changedSinceSnapshot(now);
     return found;
 }
 
@@ -313,32 +315,38 @@ QStringList TimeTableChecker::outsideTheWeek() {
     return found;
 }
 
-QStringList TimeTableChecker::overAllotted() {
-    QStringList found;
-    for (const data::Row& r : m_db.select(QStringLiteral(
-             "SELECT a.TeacherCode, a.ClassCode, a.DivisionCode, a.SubjectCode, a.periods, COUNT(*) "
-             "FROM (SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, "
-             "        SUM(COALESCE(NoOfSectionPeriods, 0)) AS periods FROM WorkAllotmentEntry "
-             "      GROUP BY TeacherCode, ClassCode, DivisionCode, SubjectCode) a "
-             "JOIN VaviDizer v ON v.TeacherCode = a.TeacherCode AND v.ClassCode = a.ClassCode "
-             " AND v.DivisionCode = a.DivisionCode AND v.SubjectCode = a.SubjectCode "
-             "GROUP BY a.TeacherCode, a.ClassCode, a.DivisionCode, a.SubjectCode "
-             "HAVING COUNT(*) > a.periods ORDER BY a.ClassCode, a.DivisionCode, a.TeacherCode, "
-             "a.SubjectCode")))
-        found << QStringLiteral(
-                     "Teacher %1 in class-division %2/%3, subject %4: %6 periods placed, %5 allotted")
-                     .arg(n(r, 0), n(r, 1), n(r, 2), n(r, 3), n(r, 4), n(r, 5));
-    for (const data::Row& r : m_db.select(QStringLiteral(
-             "SELECT v.TeacherCode, v.ClassCode, v.DivisionCode, v.SubjectCode, COUNT(*) FROM VaviDizer v "
-             "WHERE NOT EXISTS (SELECT 1 FROM WorkAllotmentEntry w WHERE w.TeacherCode = v.TeacherCode "
-             " AND w.ClassCode = v.ClassCode AND w.DivisionCode = v.DivisionCode AND w.SubjectCode = "
-             "v.SubjectCode) "
-             "GROUP BY v.TeacherCode, v.ClassCode, v.DivisionCode, v.SubjectCode "
-             "ORDER BY v.ClassCode, v.DivisionCode, v.TeacherCode, v.SubjectCode")))
-        found << QStringLiteral(
-                     "Teacher %1 in class-division %2/%3, subject %4: %5 periods placed, no allotment")
-                     .arg(n(r, 0), n(r, 1), n(r, 2), n(r, 3), n(r, 4));
-    return found;
+// More periods placed for an allotment than its rows allot together, and placed periods of no allotment;
+// both by class, division, teacher and subject.
+QStringList TimeTableChecker::overAllotted(const std::vector<PlacedRow>& now, const Allotments& allotments) {
+    std::map<std::array<int, 4>, int> placed;   // (class, division, teacher, subject) -> periods placed
+    for (const PlacedRow& p : now) {
+        const Codes c = codesOf(p);
+        ++placed[{c.classCode, c.division, c.teacher, c.subject}];
+    }
+    QStringList over, none;
+    for (const auto& [k, count] : placed) {
+        const Codes c{k[2], k[0], k[1], k[3]};
+        if (const Allotments::Allotment* a = allotments.find(c)) {
+            if (count > a->periods)
+                over << QStringLiteral("Teacher %1 in class-division %2/%3, subject %4: %5 periods placed, "
+                                       "%6 allotted")
+                            .arg(c.teacher)
+                            .arg(c.classCode)
+                            .arg(c.division)
+                            .arg(c.subject)
+                            .arg(count)
+                            .arg(a->periods);
+        } else {
+            none << QStringLiteral("Teacher %1 in class-division %2/%3, subject %4: %5 periods placed, no "
+                                   "allotment")
+                        .arg(c.teacher)
+                        .arg(c.classCode)
+                        .arg(c.division)
+                        .arg(c.subject)
+                        .arg(count);
+        }
+    }
+    return over + none;
 }
 
 QList<qint64> TimeTableChecker::placedSinceSnapshot(const std::vector<PlacedRow>& now) const {
@@ -417,13 +425,6 @@ Slot slotOf(const TimeTableChecker::PlacedRow& p) {
     return {v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt(), v[6]};
 }
 
-QString allotmentKey(int teacher, int classCode, int division, int subject) {
-    return QStringLiteral("%1/%2/%3/%4").arg(teacher).arg(classCode).arg(division).arg(subject);
-}
-QString allotmentKey(const Slot& s) {
-    return allotmentKey(s.teacher, s.classCode, s.divisionCode, s.subject);
-}
-
 QString whatOf(const Slot& s) {
     return QStringLiteral("class-division %1/%2, subject %3, teacher %4")
         .arg(s.classCode)
@@ -437,25 +438,32 @@ class Busy {
 public:
     void take(const Slot& s) {
         m_teacher[{s.teacher, s.day}].insert(s.period);
-        m_class[QStringLiteral("%1/%2/%3").arg(s.classCode).arg(s.divisionCode).arg(s.day)].insert(s.period);
-        m_allotment[allotmentKey(s) + QStringLiteral("@%1").arg(s.day)] << s.period;
+        m_class[{s.classCode, s.divisionCode, s.day}].insert(s.period);
+        m_allotment[{s.teacher, s.classCode, s.divisionCode, s.subject, s.day}] << s.period;
     }
     bool teacher(int teacher, int day, int period) const {
         return m_teacher.value({teacher, day}).contains(period);
     }
     bool classDivision(int classCode, int division, int day, int period) const {
-        return m_class.value(QStringLiteral("%1/%2/%3").arg(classCode).arg(division).arg(day))
-            .contains(period);
+        return m_class.value({classCode, division, day}).contains(period);
     }
     // The periods of the allotment on the day, in the order they were placed.
     QList<int> allotment(const Slot& s) const {
-        return m_allotment.value(allotmentKey(s) + QStringLiteral("@%1").arg(s.day));
+        return m_allotment.value({s.teacher, s.classCode, s.divisionCode, s.subject, s.day});
     }
 
 private:
-    QHash<QPair<int, int>, QSet<int>> m_teacher;
-    QHash<QString, QSet<int>> m_class;
-    QHash<QString, QList<int>> m_allotment;
+    // Codes as the keys of the hashes, in the order the lookups name them.
+    template <size_t N> struct Key {
+        std::array<int, N> codes;
+        bool operator==(const Key& o) const = default;
+        friend size_t qHash(const Key& k, size_t seed) {
+            return qHashRange(k.codes.begin(), k.codes.end(), seed);
+        }
+    };
+    QHash<Key<2>, QSet<int>> m_teacher;
+    QHash<Key<3>, QSet<int>> m_class;
+    QHash<Key<5>, QList<int>> m_allotment;
 };
 
 // The free-period type rule for the teacher taking period of day: type 1 keeps another free period in
@@ -514,24 +522,15 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now,
          m_db.select(QStringLiteral("SELECT TeacherCode, FreeType FROM FreePeriodDetails ORDER BY rowid")))
         if (!freeTypes.contains(r.toInt(0)))
             freeTypes.insert(r.toInt(0), r.toInt(1));
-    // Each allotment's periods and combined group, and the most periods an allotment of the group has.
-    QHash<QString, int> allotted;
-    QHash<QString, qint64> groupOf;
+    // The most periods an allotment of each combined group has.
     QHash<qint64, int> groupMost;
-    QHash<qint64, QStringList> members;
-    for (auto it = allotments.byCodes.cbegin(); it != allotments.byCodes.cend(); ++it) {
-        const Codes& c = it.key();
-        const QString key = allotmentKey(c.teacher, c.classCode, c.division, c.subject);
-        allotted.insert(key, it->periods);
-        groupOf.insert(key, it->group);
-        groupMost[it->group] = std::max(groupMost.value(it->group), it->periods);
-        members[it->group] << key;
-    }
+    for (const Allotments::Allotment& a : allotments.byCodes)
+        groupMost[a.group] = std::max(groupMost.value(a.group), a.periods);
     // The class teachers' uniform periods, by the group of their allotment.
     const data::Rows option = m_db.select(QStringLiteral("SELECT UniformPeriod FROM AGP1Master LIMIT 1"));
     const bool uniform = !option.empty() && option.front().toText(0).trimmed() == QLatin1String("YES");
     struct ClassTeacher {
-        QString allotment;
+        Codes allotment;
         int period = 0;
     };
     QList<ClassTeacher> classTeachers;
@@ -541,12 +540,13 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now,
         for (const data::Row& r : m_db.select(QStringLiteral(
                  "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode FROM TeacherMaster "
                  "WHERE TeacherCode > 0 AND PeriodCode > 0 ORDER BY ClassCode, DivisionCode"))) {
-            const QString key = allotmentKey(r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3));
-            if (!groupOf.contains(key))
+            const Codes c{r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
+            const Allotments::Allotment* a = allotments.find(c);
+            if (!a)
                 continue;
-            classTeachers.append({key, r.toInt(4)});
-            uniformPeriods[groupOf.value(key)].insert(r.toInt(4));
-            ++classTeachersInGroup[groupOf.value(key)];
+            classTeachers.append({c, r.toInt(4)});
+            uniformPeriods[a->group].insert(r.toInt(4));
+            ++classTeachersInGroup[a->group];
         }
 
     // The week as phase I left it: its last row and every row before it (a later run only fills more).
@@ -557,37 +557,38 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now,
     QStringList found;
     Busy busy;
     Busy afterPhaseOne;
-    QHash<QString, int> placedAll;   // by allotment, as phase I left them
-    QHash<QString, int> placedIn;    // by allotment@period
+    QHash<Codes, int> placedAll;              // by allotment, as phase I left them
+    QHash<Codes, QHash<int, int>> placedIn;   // by allotment and period
     bool phaseOneRan = false;
     for (const PlacedRow& p : now) {
-        if (p.rowid <= phaseOneEnd) {
-            const Slot s = slotOf(p);
-            afterPhaseOne.take(s);
-            ++placedAll[allotmentKey(s)];
-            ++placedIn[allotmentKey(s) + QStringLiteral("@%1").arg(s.period)];
-        }
         const Slot s = slotOf(p);
-        const QString key = allotmentKey(s);
-        if (s.manual == QLatin1String("1") && judged.contains(p.rowid) && groupOf.contains(key)) {
+        const Codes c{s.teacher, s.classCode, s.divisionCode, s.subject};
+        if (p.rowid <= phaseOneEnd) {
+            afterPhaseOne.take(s);
+            ++placedAll[c];
+            ++placedIn[c][s.period];
+        }
+        const Allotments::Allotment* a = allotments.find(c);
+        if (s.manual == QLatin1String("1") && a && judged.contains(p.rowid)) {
             phaseOneRan = true;
-            const QString where = QStringLiteral("on day %1, period %2 (%3, Manual %4)")
-                                      .arg(s.day)
-                                      .arg(s.period)
-                                      .arg(whatOf(s), s.manual);
+            const auto where = [&s] {
+                return QStringLiteral("on day %1, period %2 (%3, Manual %4)")
+                    .arg(s.day)
+                    .arg(s.period)
+                    .arg(whatOf(s), s.manual);
+            };
             if (!freeTypes.contains(s.teacher))
                 found << QStringLiteral("Teacher %1 has no free-period type, yet phase I placed him %2")
                              .arg(s.teacher)
-                             .arg(where);
+                             .arg(where());
             else if (const QString broken =
                          freeTypeBroken(busy, week, freeTypes.value(s.teacher), s.teacher, s.day, s.period);
                      !broken.isEmpty())
-                found << QStringLiteral("Teacher %1 %2 %3").arg(s.teacher).arg(broken, where);
-            const qint64 group = groupOf.value(key);
-            const bool uniformPeriod = uniformPeriods.value(group).contains(s.period);
+                found << QStringLiteral("Teacher %1 %2 %3").arg(s.teacher).arg(broken, where());
+            const bool uniformPeriod = uniformPeriods.value(a->group).contains(s.period);
             QList<int> before = busy.allotment(s);
             before.removeAll(s.period);   // the same slot twice is a clash, found as such
-            const int most = groupMost.value(group);
+            const int most = groupMost.value(a->group);
             const int twice = shortLastDay ? 2 * days - 1 : 2 * days;
             const auto morning = [&](int q) { return q <= week.morning; };
             if (uniformPeriod || before.isEmpty()) {
@@ -596,19 +597,19 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now,
                                         "fewer than the %2 days: %3")
                              .arg(most)
                              .arg(days)
-                             .arg(where);
+                             .arg(where());
             } else if (before.size() == 1 && morning(before.front()) == morning(s.period)) {
                 found << QStringLiteral("A second period of one allotment in the session of the first "
                                         "(period %1): %2")
                              .arg(before.front())
-                             .arg(where);
+                             .arg(where());
             } else if (before.size() >= 2 && most < twice) {
                 found << QStringLiteral("Period %1 of one allotment in a day with %2 periods a week, fewer "
                                         "than %3: %4")
                              .arg(before.size() + 1)
                              .arg(most)
                              .arg(twice)
-                             .arg(where);
+                             .arg(where());
             }
         }
         busy.take(s);
@@ -625,42 +626,42 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now,
             if (!classDays.contains(r.toInt(0)))
                 classDays.insert(r.toInt(0), r.toInt(1));
     for (const ClassTeacher& ct : classTeachers) {
-        const qint64 group = groupOf.value(ct.allotment);
-        const QStringList parts = ct.allotment.split(QLatin1Char('/'));
-        const int classCode = parts[1].toInt();
-        if (classTeachersInGroup.value(group) > 1 || ct.period > week.perDay ||
-            !classDays.contains(classCode))
+        const Allotments::Allotment& allotment = *allotments.find(ct.allotment);
+        const Codes& c = ct.allotment;
+        if (classTeachersInGroup.value(allotment.group) > 1 || ct.period > week.perDay ||
+            !classDays.contains(c.classCode))
             continue;
-        const int allottedPeriods = allotted.value(ct.allotment);
         const int uniformDays =
-            ct.period <= week.onLastDay ? classDays.value(classCode) : classDays.value(classCode) - 1;
-        const int target = std::min(allottedPeriods, uniformDays);
+            ct.period <= week.onLastDay ? classDays.value(c.classCode) : classDays.value(c.classCode) - 1;
+        const int target = std::min(allotment.periods, uniformDays);
+        const QList<Codes>& members = allotments.members.at(allotment.group);
         bool stillToGive = target > 0;
-        for (const QString& m : members.value(group))
-            stillToGive = stillToGive && placedIn.value(m + QStringLiteral("@%1").arg(ct.period)) < target &&
-                          placedAll.value(m) < allottedPeriods;
+        for (const Codes& m : members)
+            stillToGive = stillToGive && placedIn.value(m).value(ct.period) < target &&
+                          placedAll.value(m) < allotment.periods;
         if (!stillToGive)
             continue;
         const int walked = shortLastDay && ct.period > week.onLastDay ? days - 1 : days;
         for (int i = 0; i < walked; ++i) {
             const int day = week.dayCodes[i];
             bool open = true;
-            for (const QString& m : members.value(group)) {
-                const QStringList v = m.split(QLatin1Char('/'));
-                const int teacher = v[0].toInt();
-                open = open && !afterPhaseOne.classDivision(v[1].toInt(), v[2].toInt(), day, ct.period) &&
-                       !afterPhaseOne.teacher(teacher, day, ct.period) && freeTypes.contains(teacher) &&
-                       freeTypeBroken(afterPhaseOne, week, freeTypes.value(teacher), teacher, day, ct.period)
-                           .isEmpty();
-            }
+            for (const Codes& m : members)
+                open =
+                    open && !afterPhaseOne.classDivision(m.classCode, m.division, day, ct.period) &&
+                    !afterPhaseOne.teacher(m.teacher, day, ct.period) && freeTypes.contains(m.teacher) &&
+                    freeTypeBroken(afterPhaseOne, week, freeTypes.value(m.teacher), m.teacher, day, ct.period)
+                        .isEmpty();
             if (open)
                 found << QStringLiteral("The uniform period %1 of class teacher %2 (class-division %3/%4, "
                                         "subject %5) was free on day %6 for his whole group, yet not given "
                                         "(%7 of %8 given)")
                              .arg(ct.period)
-                             .arg(parts[0], parts[1], parts[2], parts[3])
+                             .arg(c.teacher)
+                             .arg(c.classCode)
+                             .arg(c.division)
+                             .arg(c.subject)
                              .arg(day)
-                             .arg(placedIn.value(ct.allotment + QStringLiteral("@%1").arg(ct.period)))
+                             .arg(placedIn.value(c).value(ct.period))
                              .arg(target);
         }
     }

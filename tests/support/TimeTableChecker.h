@@ -73,7 +73,7 @@ private:
     QStringList clashes(const std::vector<PlacedRow>& now, const Allotments& allotments, bool classDivision);
     QStringList splitGroups(const std::vector<PlacedRow>& now, const Allotments& allotments);
     QStringList outsideTheWeek();
-    QStringList overAllotted();
+    QStringList overAllotted(const std::vector<PlacedRow>& now, const Allotments& allotments);
     QStringList keptFree(const std::vector<PlacedRow>& now);
     QStringList placementRules(const std::vector<PlacedRow>& now, const Allotments& allotments);
     SchoolWeek schoolWeek();
