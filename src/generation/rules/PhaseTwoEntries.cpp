@@ -19,10 +19,12 @@ PhaseTwoAllotments::PhaseTwoAllotments(data::Database& db) : PhaseTwoAllotments(
 
 PhaseTwoAllotments::PhaseTwoAllotments(const std::vector<combined::GroupRow>& rows)
     : m_rows(allotmentRowsOf(rows)), m_groupOf(rows.size(), -1) {
-    for (int i = 0; i < int(m_rows.size()); ++i) {
+    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
         const WorkRow& w = m_rows[size_t(i)];
         m_first.insert({w.teacherCode, w.classCode, w.divisionCode, w.subjectCode}, i);
     }
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        m_rowsOfClassDivision[{m_rows[size_t(i)].classCode, m_rows[size_t(i)].divisionCode}].push_back(i);
     // Rows that repeat one allotment are one member of their group; a group of one allotment is no
     // combined group at all, and each of its rows is placed on its own as ever.
     const combined::Groups groups = combined::combinedGroups(rows);
@@ -49,8 +51,17 @@ const std::vector<int>& PhaseTwoAllotments::groupOf(int i) const {
     return m_allotments[size_t(m_groupOf[size_t(i)])];
 }
 
+WorkList PhaseTwoAllotments::rowsOf(int classCode, int divisionCode) const {
+    WorkList rows;
+    const auto it = m_rowsOfClassDivision.constFind({classCode, divisionCode});
+    if (it != m_rowsOfClassDivision.cend())
+        for (int i : *it)
+            rows.push_back(m_rows[size_t(i)]);
+    return rows;
+}
+
 std::vector<PhaseTwoEntry> PhaseTwoAllotments::entries(const std::vector<WorkRow>& taken,
-                                                       const WorkList& pending) const {
+                                                       const WeekModel& week) const {
     std::vector<PhaseTwoEntry> entries;
     std::vector<bool> groupDone(m_allotments.size());
     for (const WorkRow& w : taken) {
@@ -66,8 +77,11 @@ std::vector<PhaseTwoEntry> PhaseTwoAllotments::entries(const std::vector<WorkRow
         groupDone[size_t(group)] = true;
         PhaseTwoEntry entry;
         entry.periods = INT_MAX;
-        for (int r : m_groupRows[size_t(group)])
-            entry.periods = std::min(entry.periods, pending[size_t(r)].p2Insert);
+        for (int r : m_groupRows[size_t(group)]) {
+            const WorkRow& g = m_rows[size_t(r)];
+            entry.periods = std::min(entry.periods, g.p2Insert - week.placedOf(g.classCode, g.divisionCode,
+                                                                               g.teacherCode, g.subjectCode));
+        }
         for (int a : m_allotments[size_t(group)])
             entry.members.push_back(memberOf(m_rows[size_t(a)]));
         entries.push_back(std::move(entry));

@@ -33,10 +33,13 @@ public:
 
     const WorkList& rows() const { return m_rows; }
 
+    // The rows of one class-division, in table order.
+    WorkList rowsOf(int classCode, int divisionCode) const;
+
     // What to place for `taken`, rows of a list worked out from rows() in the order they are to be placed:
     // each on its own, or its group once, where the group's first row in `taken` comes. A group's
-    // periods are the fewest that any of its rows lacks in `pending`, the whole list as it stands.
-    std::vector<PhaseTwoEntry> entries(const std::vector<WorkRow>& taken, const WorkList& pending) const;
+    // periods are the fewest that any of its rows lacks in the week as it stands.
+    std::vector<PhaseTwoEntry> entries(const std::vector<WorkRow>& taken, const WeekModel& week) const;
 
     // The other allotments of the combined group of the allotment a placed period is of; none outside a
     // group.
@@ -59,6 +62,7 @@ private:
     std::vector<std::vector<int>> m_allotments;   // by group: the first row of each allotment of it
     std::vector<std::vector<int>> m_groupRows;    // by group: all its rows
     QHash<Codes, int> m_first;                    // the first row naming an allotment
+    QHash<QPair<int, int>, std::vector<int>> m_rowsOfClassDivision;
 };
 
 }   // namespace generation

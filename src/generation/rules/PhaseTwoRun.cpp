@@ -88,13 +88,14 @@ int redrawClassDivision(Run& run, PhaseTwoPlacement& placement, ClassDivision ta
         }
     }
 
-    const WorkList pending = run.pending();
-    const std::vector<WorkRow> rows = rowsToPlace(pending, taken.first, taken.second);
+    const std::vector<WorkRow> rows =
+        rowsToPlace(pendingAllotments(run.allotments.rowsOf(taken.first, taken.second), run.week),
+                    taken.first, taken.second);
     int periods = 0;
     for (const WorkRow& w : rows)
         periods += w.p2Insert;
     placement.startProgress(periods);
-    for (const PhaseTwoEntry& entry : run.allotments.entries(rows, pending))
+    for (const PhaseTwoEntry& entry : run.allotments.entries(rows, run.week))
         placement.placeEntry(entry);
 
     for (const auto& [classDivision, had] : before)
@@ -118,7 +119,7 @@ PhaseTwoResult runPhaseTwo(data::Database& db, RunProgress* progress, const Draw
     return runOnce(db, progress, draw, PlacedRowWriter::Mode::AtOnce,
                    [](Run& run, const WorkList& list, PhaseTwoPlacement& placement, PhaseTwoResult& result) {
                        placement.startProgress(result.maximum);
-                       for (const PhaseTwoEntry& entry : run.allotments.entries(rowsToPlace(list), list))
+                       for (const PhaseTwoEntry& entry : run.allotments.entries(rowsToPlace(list), run.week))
                            placement.placeEntry(entry);
                        return placement.written();
                    });
@@ -143,7 +144,7 @@ PhaseTwoResult fixBalancePeriods(data::Database& db, RunProgress* progress, cons
                        const WorkList left = run.pending();
                        placement.startProgress(pendingPeriods(left));
                        const int beforeFill = placement.written();
-                       for (const PhaseTwoEntry& entry : run.allotments.entries(rowsToFill(left), left))
+                       for (const PhaseTwoEntry& entry : run.allotments.entries(rowsToFill(left), run.week))
                            placement.fillInOrder(entry);
                        result.filled = placement.written() - beforeFill;
                        run.writer.flush(leaving);
