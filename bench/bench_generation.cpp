@@ -1,12 +1,14 @@
 // Generation on a school of a chosen size, without a display. The databases it works on are keyed with
 // the key of the VaviDizer.ini beside it, like the program's own.
 //
-//     bench_generation init FILE        a new, empty database
+//     bench_generation init FILE        a new, empty database, its key made as the program's first
+//                                       start makes it
 //     bench_generation synthetic FILE --classes N --teachers N --days N --periods N --share F --seed N
 //                                       a school written into a database made by init, with class
 //                                       teachers keeping a uniform period, set teachers and subjects,
-//                                       and combined groups
-//     bench_generation run FILE         phase I, phase II and Fix on that school, as a user runs them,
+//                                       and combined groups (up to 1000 class-divisions)
+//     bench_generation run FILE         phase I (again while it leaves periods pending, 20 runs at
+//                                       most), phase II and Fix on that school, as a user runs them,
 //                                       then the tests' time-table checker on what they wrote
 //
 // The last line printed is the result; failures go to the error output with exit code 1.
@@ -17,10 +19,13 @@
 #include "generation/rules/FreePeriodDetails.h"
 #include "generation/rules/FreePeriodMarks.h"
 #include "generation/rules/PendingAllotments.h"
+#include "generation/rules/PendingPeriods.h"
 #include "generation/rules/PhaseOnePreparation.h"
 #include "generation/rules/PhaseOneRun.h"
 #include "generation/rules/PhaseOneSettings.h"
 #include "generation/rules/PhaseTwoRun.h"
+#include "maintenance/rules/DeleteUtilities.h"
+#include "shell/rules/FirstStart.h"
 #include "shell/screens/modVaviDizer.h"
 #include "support/SchoolBuilder.h"
 #include "support/TimeTableChecker.h"
@@ -53,31 +58,28 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-QString keyBesideProgram(bool makeOne) {
-    const QString folder = QCoreApplication::applicationDirPath();
-    QString key = data::loadSettings(folder).databaseKey;
-    if (key.isEmpty() && makeOne) {
-        // As the program does on its first start: the settings get their key before any database.
-        data::storeDatabaseKey(folder, modVaviDizer::NewDatabaseKey());
-        key = data::loadSettings(folder).databaseKey;
-    }
+QString keyBesideProgram() {
+    const QString key = data::loadSettings(QCoreApplication::applicationDirPath()).databaseKey;
     if (key.isEmpty())
         throw Failure{
             QStringLiteral("VaviDizer.ini beside the program holds no database key; run init first.")};
     return key;
 }
 
-// A new database at file, made from the program's own schema in a folder beside it and moved into place.
+// A new database at file, made as the program's first start makes its own: under the program folder's
+// setup lock, the key written into the settings where they hold none, then the file made from the
+// program's own schema in a folder beside it and moved into place.
 int init(const QString& file) {
     if (QFileInfo::exists(file))
         throw Failure{QStringLiteral("%1 exists already.").arg(file)};
-    const QString key = keyBesideProgram(true);
-    QTemporaryDir scratch(QFileInfo(file).absolutePath() + QStringLiteral("/bench_generation-XXXXXX"));
-    if (!scratch.isValid())
-        throw Failure{QStringLiteral("No folder can be made beside %1.").arg(file)};
-    data::ensureDatabase(data::DatabaseKind::Main, scratch.path(), key);
-    if (!QFile::rename(data::databasePath(data::DatabaseKind::Main, scratch.path()), file))
-        throw Failure{QStringLiteral("%1 cannot be written.").arg(file)};
+    modVaviDizer::PrepareApplicationFolder([&file](const QString& key) {
+        QTemporaryDir scratch(QFileInfo(file).absolutePath() + QStringLiteral("/bench_generation-XXXXXX"));
+        if (!scratch.isValid())
+            throw Failure{QStringLiteral("No folder can be made beside %1.").arg(file)};
+        data::ensureDatabase(data::DatabaseKind::Main, scratch.path(), key);
+        if (!QFile::rename(data::databasePath(data::DatabaseKind::Main, scratch.path()), file))
+            throw Failure{QStringLiteral("%1 cannot be written.").arg(file)};
+    });
     std::printf("created %s\n", qPrintable(QDir::toNativeSeparators(file)));
     return 0;
 }
@@ -109,7 +111,7 @@ int number(const QHash<QString, QString>& values, const QString& name, int least
 void openExisting(data::Database& db, const QString& file) {
     if (!QFileInfo::exists(file))
         throw Failure{QStringLiteral("%1 does not exist; make it with init.").arg(file)};
-    db.open(file, keyBesideProgram(false));
+    db.open(file, keyBesideProgram());
 }
 
 struct PhaseOneWork {
@@ -273,8 +275,9 @@ PhaseOneWork addPhaseOneWork(data::Database& db, int days, int periodsPerDay, st
 // names of 3), and its teachers have no salutation, which the teacher master requires.
 void fitNamesToTheScreens(data::Database& db) {
     data::Transaction tx(db);
-    db.execute(
-        QStringLiteral("UPDATE ClassDivisionMaster SET ClassName = 'C' || ClassCode WHERE ClassCode > 0"));
+    // "C1" to "C999", and the class 1000 by its number alone, in the four characters the screen takes.
+    db.execute(QStringLiteral("UPDATE ClassDivisionMaster SET ClassName = CASE WHEN ClassCode < 1000 THEN "
+                              "'C' || ClassCode ELSE CAST(ClassCode AS TEXT) END WHERE ClassCode > 0"));
     db.execute(
         QStringLiteral("INSERT INTO SalutationMaster (SalutationCode, SalutationName) VALUES (1, 'Mr.')"));
     db.execute(QStringLiteral("UPDATE TeacherMaster SET SalutationCode = 1 WHERE TeacherCode > 0"));
@@ -293,7 +296,7 @@ int synthetic(const QString& file, const QStringList& args) {
     const auto values =
         options(args, {QStringLiteral("classes"), QStringLiteral("teachers"), QStringLiteral("days"),
                        QStringLiteral("periods"), QStringLiteral("share"), QStringLiteral("seed")});
-    const int classes = number(values, QStringLiteral("classes"), 1, 999);
+    const int classes = number(values, QStringLiteral("classes"), 1, 1000);
     const int teachers = number(values, QStringLiteral("teachers"), 1, 5000);
     const int days = number(values, QStringLiteral("days"), 1, 7);
     const int periods = number(values, QStringLiteral("periods"), 1, 20);
@@ -349,11 +352,16 @@ std::pair<int, int> classDivisionPeriods(data::Database& db) {
     return {placed, allotted};
 }
 
-// The generation as a user runs it. Phase I: its screen rebuilds the free-period details when it
-// opens, the settings are saved (the option "NO" and nobody set, where none are), the class-wise
-// working days are in step with the school, then Process. Phase II: its screen opens (the first
-// phase's work list brought up to date), then Process, then Fix for as long as it leaves fewer periods
-// pending than before.
+// How often phase I runs at most before the benchmark gives up on reaching phase II.
+constexpr int kPhaseOneRuns = 20;
+
+// The generation as a user runs it, following the program's messages. Phase I: its screen rebuilds the
+// free-period details when it opens, the settings are saved (the option "NO" and nobody set, where none
+// are), the class-wise working days are in step with the school, then Process; while it leaves periods
+// pending, its message sends the user to delete its records in the utility and to run it again, with
+// the random sequence going on. Phase II: its screen opens (the first phase's work list brought up to
+// date) and refuses Process while phase I left anything pending, so the benchmark stops there too;
+// else Process, then Fix for as long as it leaves fewer periods pending than before.
 int run(const QString& file) {
     data::Database db;
     openExisting(db, file);
@@ -372,44 +380,73 @@ int run(const QString& file) {
         throw Failure{refused};
     generation::ensureSettings(db, week);
     generation::syncClasswiseWorkingDays(db, week.workingDays);
-    Stopwatch watch;
-    const generation::RunResult first = generation::runPhaseOne(db, &watch, draw);
+    generation::RunResult first;
+    int runs = 0;
+    for (;;) {
+        Stopwatch watch;
+        const auto runStart = clock::now();
+        first = generation::runPhaseOne(db, &watch, draw);
+        const double ms = millisecondsSince(runStart);
+        ++runs;
+        if (first.stoppedByUniformCondition())
+            throw Failure{generation::uniformConditionMessage(first.uniformFailures)};
+        const double placement =
+            std::chrono::duration<double, std::milli>(watch.placed - watch.placing).count();
+        std::printf("phase I: placed %d of %d periods; build %.1f ms; placement %.1f ms\n", first.placed,
+                    first.maximum, ms - placement, placement);
+        if (first.pending <= 0 || runs == kPhaseOneRuns)
+            break;
+        const maintenance::DeleteRefusal deleted =
+            maintenance::ApplyDeleteUtility(db, maintenance::DeleteUtility::PhaseOne);
+        if (deleted.refused())
+            throw Failure{deleted.text};
+    }
     const double phaseOne = millisecondsSince(phaseOneStart);
-    if (first.stoppedByUniformCondition())
-        throw Failure{generation::uniformConditionMessage(first.uniformFailures)};
-    const double placement = std::chrono::duration<double, std::milli>(watch.placed - watch.placing).count();
-    std::printf("phase I: placed %d of %d periods; build %.1f ms; placement %.1f ms\n", first.placed,
-                first.maximum, phaseOne - placement, placement);
+    std::printf("phase I ran %d times\n", runs);
 
+    // The phase II screen opens, and its Process looks at what phase I left pending.
     const auto phaseTwoStart = clock::now();
     for (const generation::Preparation& p :
          {generation::prepareFirstPhase(db), generation::refreshFirstPhaseWorkList(db)})
         if (!p.failures.isEmpty())
             throw Failure{p.failures.join(QLatin1Char('\n'))};
-    if (first.pending > 0)
-        std::printf("phase I left %d periods pending; phase II runs all the same\n", first.pending);
-    const generation::PhaseTwoResult second = generation::runPhaseTwo(db, nullptr, draw);
-    const double phaseTwo = millisecondsSince(phaseTwoStart);
+    const generation::PendingPeriods phaseOnePending =
+        generation::readPendingPeriods(db, generation::PendingSource::PhaseOne);
+    double phaseTwo = 0, fix = 0;
+    int second = 0, fixed = 0, filled = 0, pending = 0;
+    if (!phaseOnePending.rows.empty()) {
+        std::printf("phase I left %d periods pending after %d runs; phase II does not start, as its screen "
+                    "refuses to\n",
+                    phaseOnePending.total, runs);
+        pending = generation::pendingPeriods(generation::loadPendingAllotments(db));
+    } else {
+        const generation::PhaseTwoResult result = generation::runPhaseTwo(db, nullptr, draw);
+        second = result.placed;
+        pending = result.pending;
+        phaseTwo = millisecondsSince(phaseTwoStart);
 
-    const auto fixStart = clock::now();
-    int fixed = 0, filled = 0, pending = second.pending, presses = 0;
-    for (int lastPending = INT_MAX; pending > 0 && pending < lastPending; ++presses) {
-        lastPending = pending;
-        if (generation::pendingPeriods(generation::loadPendingAllotments(db)) <= 0)
-            break;
-        const generation::PhaseTwoResult fix = generation::fixBalancePeriods(db, nullptr, draw);
-        fixed += fix.placed;
-        filled += fix.filled;
-        pending = fix.pending;
+        const auto fixStart = clock::now();
+        int presses = 0;
+        for (int lastPending = INT_MAX; pending > 0 && pending < lastPending; ++presses) {
+            lastPending = pending;
+            if (generation::pendingPeriods(generation::loadPendingAllotments(db)) <= 0)
+                break;
+            const generation::PhaseTwoResult pressed = generation::fixBalancePeriods(db, nullptr, draw);
+            fixed += pressed.placed;
+            filled += pressed.filled;
+            pending = pressed.pending;
+        }
+        fix = millisecondsSince(fixStart);
+        std::printf("Fix pressed %d times\n", presses);
     }
-    const double fix = millisecondsSince(fixStart);
-    std::printf("Fix pressed %d times\n", presses);
 
     std::printf("phase I placed %d; phase II placed %d; fix placed %d of which fill %d; pending %d\n",
-                first.placed, second.placed, fixed, filled, pending);
+                first.placed, second, fixed, filled, pending);
     // The tests' own checker, which knows nothing of the engine, judges what the runs wrote.
+    const auto checkStart = clock::now();
     testing::TimeTableChecker checker(db);
     const QStringList problems = checker.problems();
+    std::printf("checker: %.1f ms\n", millisecondsSince(checkStart));
     for (const QString& problem : problems)
         std::printf("  %s\n", qPrintable(problem));
     if (problems.isEmpty())

@@ -1,8 +1,9 @@
 // The second generation phase apart from its screen: its work list, the draws of a row no slot takes,
 // the per-day, session and free-period rules a placed period keeps, an over-placed row beside a pending
 // one, Fix on a short class-division and its fill of the first common free slots, a Fix that fails
-// half-way, the preparation of the first phase's work list, and runs on synthetic schools checked by
-// the independent checker.
+// half-way, combined groups placed only whole by Process, Fix and the fill, Fix never leaving a
+// class-division with fewer periods, the preparation of the first phase's work list, and runs on
+// synthetic schools checked by the independent checker.
 
 #include "combined/rules/CombinedGroups.h"
 #include "data/Database.h"
@@ -15,6 +16,7 @@
 #include "generation/rules/PhaseTwoPlacement.h"
 #include "generation/rules/PhaseTwoRun.h"
 #include "generation/rules/RunWeek.h"
+#include "placement/rules/ManualPlacement.h"
 #include "support/SchoolBuilder.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
@@ -23,6 +25,8 @@
 #include <QtTest>
 
 using namespace generation;
+
+Q_DECLARE_METATYPE(combined::Kind)
 
 class tst_PhaseTwo : public QObject {
     Q_OBJECT
@@ -39,6 +43,12 @@ private Q_SLOTS:
     void fillTakesFirstCommonSlots_data();
     void fillTakesFirstCommonSlots();
     void failedFixLeavesEverything();
+    void groupPendingInPhaseTwoPlacedWhole_data();
+    void groupPendingInPhaseTwoPlacedWhole();
+    void fixPlacesARemovedGroupWhole_data();
+    void fixPlacesARemovedGroupWhole();
+    void fixKeepsAClassDivisionItWouldLeaveShorter();
+    void tenFixPressesNeverLowerAClassDivision();
     void preparation_data();
     void preparation();
     void checkedOnSyntheticSchools_data();
@@ -154,6 +164,66 @@ int phaseTwoAndFix(data::Database& db, const Draw& draw) {
         pending = fixBalancePeriods(db, nullptr, draw).pending;
     }
     return pending;
+}
+
+// Teacher 1 teaches subject 1 to class-division 1/1 four periods a week, in a combined group of the kind
+// with one partner: teacher 2 with subject 1 in 2/1 (combined subject), teacher 1 in 2/1 too (combined
+// class: a system row), or teacher 2 with subject 3 in 1/1 (combined teacher: a system row). Returns the
+// group's two allotments, the main one first.
+std::vector<combined::Allotment> combinedPair(testing::TestDatabase& t, combined::Kind kind) {
+    const combined::Allotment main{1, 1, 1, 1};
+    t.addAllotment(1, 1, 1, 1, 4);
+    switch (kind) {
+    case combined::Kind::Subject: {
+        const combined::Allotment partner{2, 2, 1, 1};
+        t.addAllotment(2, 2, 1, 1, 4);
+        if (!combined::saveSubjectGroup(t.db(), {false, 0, 1, 1, {main, partner}}).saved)
+            qFatal("combined subject group not saved");
+        return {main, partner};
+    }
+    case combined::Kind::Class:
+    case combined::Kind::Teacher:
+        break;
+    }
+    const bool byClass = kind == combined::Kind::Class;
+    combined::MainGroupSave save;
+    save.kind = kind;
+    save.main = main;
+    save.periods = 4;
+    save.added = {byClass ? combined::AddedRow{0, 0, 2, 1} : combined::AddedRow{2, 3, 0, 0}};
+    const combined::SaveResult saved = combined::saveMainGroup(t.db(), save);
+    if (!saved.saved)
+        qFatal("combined group not saved: %s", qPrintable(saved.refusal.text));
+    return {main, byClass ? combined::Allotment{1, 2, 1, 1} : combined::Allotment{2, 1, 1, 3}};
+}
+
+// "day.period" of an allotment's placed periods, in week order.
+QStringList slotsOfAllotment(data::Database& db, const combined::Allotment& a) {
+    QStringList cells;
+    for (const data::Row& r : db.select("SELECT DayCode, PeriodCode FROM VaviDizer WHERE TeacherCode = ? AND "
+                                        "ClassCode = ? AND DivisionCode = ? AND SubjectCode = ? "
+                                        "ORDER BY DayCode, PeriodCode",
+                                        {a.teacher, a.classCode, a.division, a.subject}))
+        cells << QString("%1.%2").arg(r.toInt(0)).arg(r.toInt(1));
+    return cells;
+}
+
+// The placed periods of each class-division ("class/division" -> rows).
+QMap<QString, int> placedByClassDivision(data::Database& db) {
+    QMap<QString, int> counts;
+    for (const data::Row& r : db.select("SELECT ClassCode, DivisionCode, COUNT(*) FROM VaviDizer "
+                                        "GROUP BY ClassCode, DivisionCode"))
+        counts.insert(QString("%1/%2").arg(r.toInt(0)).arg(r.toInt(1)), r.toInt(2));
+    return counts;
+}
+
+// Every class-division of `before` that has fewer periods in `after`, as "class/division: before -> after".
+QStringList lowered(const QMap<QString, int>& before, const QMap<QString, int>& after) {
+    QStringList found;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (after.value(it.key()) < it.value())
+            found << QString("%1: %2 -> %3").arg(it.key()).arg(it.value()).arg(after.value(it.key()));
+    return found;
 }
 
 }   // namespace
@@ -459,6 +529,193 @@ void tst_PhaseTwo::failedFixLeavesEverything() {
     QVERIFY(!db.inTransaction());
     QCOMPARE(rowsOf(db, "1"), before);
     QCOMPARE(tableRows(db, "AutoGenPhase2"), list);
+}
+
+// ---- combined groups and what Fix keeps ----
+
+void tst_PhaseTwo::groupPendingInPhaseTwoPlacedWhole_data() {
+    QTest::addColumn<combined::Kind>("kind");
+    QTest::addColumn<QString>("blocked");   // "": nothing; else the teacher or class the partner cannot get
+    QTest::newRow("combined subject") << combined::Kind::Subject << "";
+    QTest::newRow("combined class") << combined::Kind::Class << "";
+    QTest::newRow("combined teacher") << combined::Kind::Teacher << "";
+    QTest::newRow("combined subject, partner's teacher busy all week")
+        << combined::Kind::Subject << "teacher";
+    QTest::newRow("combined class, partner's class full") << combined::Kind::Class << "class";
+    QTest::newRow("combined teacher, partner's teacher busy all week")
+        << combined::Kind::Teacher << "teacher";
+}
+
+// Phase II meets a combined group with all its periods pending (phase I never placed it): Process places
+// it only whole, one slot for both allotments, and what cannot be placed whole stays pending for both,
+// also through Fix and its fill.
+void tst_PhaseTwo::groupPendingInPhaseTwoPlacedWhole() {
+    QFETCH(combined::Kind, kind);
+    QFETCH(QString, blocked);
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    school(db, 5, 6, 6, 3, 3, 4, 3);
+    const std::vector<combined::Allotment> group = combinedPair(t, kind);
+    // The partner's teacher teaches class 3 all week, or teacher 4 fills the partner's class-division.
+    const combined::Allotment blocker =
+        blocked == "teacher" ? combined::Allotment{2, 3, 1, 2} : combined::Allotment{4, 2, 1, 2};
+    if (!blocked.isEmpty()) {
+        t.addAllotment(blocker.teacher, blocker.classCode, blocker.division, blocker.subject, 30);
+        for (int d = 1; d <= 5; ++d)
+            for (int p = 1; p <= 6; ++p)
+                placeRow(db, "M", blocker.classCode, d, p, blocker.subject, blocker.teacher);
+    }
+    QCOMPARE(buildFreePeriodDetails(db, 30, 5), QString());
+    testing::TimeTableChecker checker(db);
+    checker.snapshot();
+
+    const PhaseTwoResult run = runPhaseTwo(db, nullptr, freshDraws());
+    const QStringList main = slotsOfAllotment(db, group[0]);
+    QCOMPARE(slotsOfAllotment(db, group[1]), main);
+    QCOMPARE(main.size(), blocked.isEmpty() ? 4 : 0);
+    QCOMPARE(run.pending, 8 - 2 * int(main.size()));
+
+    const PhaseTwoResult fix = fixBalancePeriods(db, nullptr, freshDraws());
+    QCOMPARE(slotsOfAllotment(db, group[1]), slotsOfAllotment(db, group[0]));
+    if (!blocked.isEmpty()) {
+        QCOMPARE(slotsOfAllotment(db, group[0]), QStringList());
+        QCOMPARE(fix.pending, 8);
+    }
+    QCOMPARE(checker.problems(), QStringList());
+}
+
+void tst_PhaseTwo::fixPlacesARemovedGroupWhole_data() {
+    QTest::addColumn<combined::Kind>("kind");
+    QTest::newRow("combined subject") << combined::Kind::Subject;
+    QTest::newRow("combined class") << combined::Kind::Class;
+    QTest::newRow("combined teacher") << combined::Kind::Teacher;
+}
+
+// As a new user found it: a week of 5 days of 6 periods, a combined group and two ordinary allotments;
+// phase I, then phase II; one period of the group removed by hand with its whole group; then Fix. The
+// group comes back whole, into one slot for both allotments: its teacher never teaches the same lesson
+// at two times, and no class-division has its combined period alone.
+void tst_PhaseTwo::fixPlacesARemovedGroupWhole() {
+    QFETCH(combined::Kind, kind);
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    school(db, 5, 6, 6, 3, 2, 3, 3);
+    const std::vector<combined::Allotment> group = combinedPair(t, kind);
+    t.addAllotment(3, 1, 1, 2, 5);
+    t.addAllotment(3, 2, 1, 2, 5);
+    modVaviDizer::LoadSchoolTimings();
+    QCOMPARE(prepareFirstPhase(db).failures, QStringList());
+    const Draw draw = freshDraws();
+    QCOMPARE(runPhaseOne(db, nullptr, draw).pending, 0);
+    QCOMPARE(runPhaseTwo(db, nullptr, draw).pending, 0);
+    const QStringList placed = slotsOfAllotment(db, group[0]);
+    QCOMPARE(placed.size(), 4);
+    QCOMPARE(slotsOfAllotment(db, group[1]), placed);
+
+    // The manual removal of one of the group's periods takes both allotments' rows.
+    const QStringList slot = placed.front().split('.');
+    const auto members = placement::groupOf(db, group[0].classCode, group[0].division, group[0].subject);
+    QCOMPARE(placement::removeGroup(db, members, slot[0].toInt(), slot[1].toInt()), 2);
+
+    const PhaseTwoResult fix = fixBalancePeriods(db, nullptr, draw);
+    QVERIFY(!fix.nothingPending);
+    const QStringList main = slotsOfAllotment(db, group[0]);
+    QCOMPARE(slotsOfAllotment(db, group[1]), main);
+    QCOMPARE(main.size(), 4);
+    QCOMPARE(fix.pending, 0);
+    testing::TimeTableChecker checker(db);
+    QCOMPARE(checker.problems(), QStringList());
+}
+
+// Two class-divisions short of their teacher's subject: 1/1 (two periods stand in day 1, one is
+// pending) and 2/1 (its one period pending). The teacher is free nowhere else: class 3 has him in
+// every other period. Drawn afresh, 1/1 would get one period a day, one in all, and 2/1 would take the
+// slot 1/1 gave up: the press keeps 1/1's week as it was instead, and 2/1 stays without.
+void tst_PhaseTwo::fixKeepsAClassDivisionItWouldLeaveShorter() {
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    school(db, 5, 3, 3, 1, 3, 1, 2);
+    t.addAllotment(1, 1, 1, 1, 3);
+    t.addAllotment(1, 2, 1, 1, 1);
+    t.addAllotment(1, 3, 1, 2, 13);
+    placeRow(db, "M", 3, 1, 3, 2, 1);
+    for (int d = 2; d <= 5; ++d)
+        for (int p = 1; p <= 3; ++p)
+            placeRow(db, "M", 3, d, p, 2, 1);
+    placeRow(db, "2", 1, 1, 1, 1, 1);
+    placeRow(db, "2", 1, 1, 2, 1, 1);
+    freeType(db, 1, 3);
+    const QStringList before = rowsOf(db, "1");
+    const QMap<QString, int> counts = placedByClassDivision(db);
+
+    const PhaseTwoResult fix = fixBalancePeriods(db, nullptr, freshDraws());
+    QCOMPARE(lowered(counts, placedByClassDivision(db)), QStringList());
+    QCOMPARE(rowsOf(db, "1"), before);
+    QCOMPARE(fix.placed, 0);
+    QCOMPARE(fix.removed, 0);
+    QCOMPARE(fix.pending, 2);
+    QCOMPARE(pendingPeriods(readWorkList(db, WorkListTable::PhaseTwo)), 2);
+}
+
+// Fix pressed ten times in a row on a crowded school of eight class-divisions with combined groups of
+// every kind: no press leaves any class-division with fewer placed periods than the press before, and
+// the week stays sound.
+void tst_PhaseTwo::tenFixPressesNeverLowerAClassDivision() {
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    testing::SchoolBuilder(db)
+        .week(6, 8, 8, 4)
+        .subjects(12)
+        .teachers(14)
+        .classes(8, 1)
+        .allotRandomly(1.0, 7)
+        .build();
+    // A combined subject group of two rows of equal periods, a combined class group and a combined
+    // teacher group on the first rows that take them.
+    const data::Rows rows = db.select("SELECT TeacherCode, ClassCode, SubjectCode, NoOfSectionPeriods "
+                                      "FROM WorkAllotmentEntry ORDER BY rowid");
+    const auto allotment = [&](size_t i) {
+        return combined::Allotment{rows[i].toInt(0), rows[i].toInt(1), 1, rows[i].toInt(2)};
+    };
+    int groups = 0;
+    for (size_t j = 1; j < rows.size() && groups == 0; ++j)
+        if (rows[j].toInt(3) == rows[0].toInt(3) && rows[j].toInt(1) != rows[0].toInt(1) &&
+            rows[j].toInt(0) != rows[0].toInt(0))
+            groups +=
+                combined::saveSubjectGroup(db, {false, 0, rows[0].toInt(1), 1, {allotment(0), allotment(j)}})
+                    .saved;
+    for (size_t i = 1; i < rows.size() && groups == 1; ++i) {
+        combined::MainGroupSave save{combined::Kind::Class,
+                                     false,
+                                     0,
+                                     allotment(i),
+                                     rows[i].toInt(3),
+                                     {{0, 0, rows[i].toInt(1) % 8 + 1, 1}}};
+        groups += combined::saveMainGroup(db, save).saved;
+    }
+    for (size_t i = 2; i < rows.size() && groups == 2; ++i)
+        for (int teacher = 1; teacher <= 14 && groups == 2; ++teacher) {
+            combined::MainGroupSave save{combined::Kind::Teacher, false, 0, allotment(i), rows[i].toInt(3),
+                                         {{teacher, 12, 0, 0}}};
+            groups += combined::saveMainGroup(db, save).saved;
+        }
+    QCOMPARE(groups, 3);
+    QCOMPARE(buildFreePeriodDetails(db, 48, 6), QString());
+    testing::TimeTableChecker checker(db);
+    const Draw draw = freshDraws();
+    runPhaseTwo(db, nullptr, draw);
+    QStringList totals;
+    for (int press = 1; press <= 10; ++press) {
+        const QMap<QString, int> before = placedByClassDivision(db);
+        const PhaseTwoResult fix = fixBalancePeriods(db, nullptr, draw);
+        const QMap<QString, int> after = placedByClassDivision(db);
+        QVERIFY2(lowered(before, after).isEmpty(),
+                 qPrintable(QString("press %1: %2").arg(press).arg(lowered(before, after).join("; "))));
+        totals << QString::number(db.scalar("SELECT COUNT(*) FROM VaviDizer").toInt()) + "/" +
+                      QString::number(fix.pending);
+    }
+    qInfo("placed/pending after each press: %s", qPrintable(totals.join(' ')));
+    QCOMPARE(checker.problems(), QStringList());
 }
 
 // ---- the preparation of the first phase ----

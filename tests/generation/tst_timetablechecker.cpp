@@ -139,13 +139,44 @@ void tst_TimeTableChecker::faults_data() {
                         "NoOfSectionPeriods, CP, CPGroupNo) VALUES (4, 1, 1, 2, 1, 'CP', 1)",
                         placing(4, 1, 1, 2, 2, 2)})
         << QStringList({"Class-division 1/1 is booked twice on day 2, period 2: teacher 1 subject 1 in 1/1 "
-                        "and teacher 4 subject 2 in 1/1"});
+                        "and teacher 4 subject 2 in 1/1",
+                        "The combined group of teacher 1 subject 1 in 1/1 is split on day 1, period 1: "
+                        "without teacher 4 subject 2 in 1/1"});
     QTest::newRow("two counted rows of a teacher in one group")
         << QStringList({"INSERT INTO WorkAllotmentEntry (TeacherCode, ClassCode, DivisionCode, SubjectCode, "
                         "NoOfSectionPeriods, CC, CCGroupNo) VALUES (3, 2, 1, 4, 1, 'CC', 1)",
                         placing(3, 2, 1, 4, 3, 1)})
         << QStringList({"Teacher 3 is booked twice on day 3, period 1: teacher 3 subject 1 in 1/2 and "
-                        "teacher 3 subject 4 in 2/1"});
+                        "teacher 3 subject 4 in 2/1",
+                        "The combined group of teacher 3 subject 1 in 1/2 is split on day 1, period 2: "
+                        "without teacher 3 subject 4 in 2/1"});
+    // A combined group's allotments stand in the same slots, every kind and system rows too.
+    QTest::newRow("a combined subject's member taken out")
+        << QStringList({"DELETE FROM VaviDizer WHERE TeacherCode = 2 AND DayCode = 1"})
+        << QStringList(
+               {"The combined group of teacher 1 subject 1 in 1/1 is split on day 1, period 1: "
+                "without teacher 2 subject 2 in 2/1",
+                "A row placed before the run is gone: class-division 2/1, day 1, period 1, subject 2, "
+                "teacher 2"});
+    QTest::newRow("a combined teacher's system row moved")
+        << QStringList({"UPDATE VaviDizer SET DayCode = 3, PeriodCode = 3 WHERE TeacherCode = 5 AND "
+                        "ClassCode = 2 AND DayCode = 2"})
+        << QStringList(
+               {"The combined group of teacher 1 subject 1 in 1/1 is split on day 2, period 2: "
+                "without teacher 5 subject 3 in 2/1",
+                "The combined group of teacher 1 subject 1 in 1/1 is split on day 3, period 3: "
+                "without teacher 1 subject 1 in 1/1 and teacher 2 subject 2 in 2/1",
+                "A row placed before the run changed: class-division 2/1, day 2, period 2, subject 3"});
+    QTest::newRow("a combined class's system row placed alone")
+        << QStringList({placing(3, 2, 2, 1, 4, 3)})
+        << QStringList({"The combined group of teacher 3 subject 1 in 1/2 is split on day 4, period 3: "
+                        "without teacher 3 subject 1 in 1/2",
+                        "Teacher 3 in class-division 2/2, subject 1: 3 periods placed, 2 allotted"});
+    QTest::newRow("a combined class's main row taken out")
+        << QStringList({"DELETE FROM VaviDizer WHERE ClassCode = 1 AND DivisionCode = 2 AND DayCode = 3"})
+        << QStringList({"The combined group of teacher 3 subject 1 in 1/2 is split on day 3, period 1: "
+                        "without teacher 3 subject 1 in 1/2",
+                        "A row placed before the run is gone: class-division 1/2, day 3, period 1"});
     QTest::newRow("no working day")
         << QStringList({placing(5, 1, 2, 3, 6, 1)})
         << QStringList({"Outside the week (5 working days from day 1, 4 periods, 3 on "

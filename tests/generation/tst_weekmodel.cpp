@@ -30,6 +30,8 @@ private Q_SLOTS:
     void writerNeedsTheRunsTransaction();
     void flushEndsAsDeleteAndInsert_data();
     void flushEndsAsDeleteAndInsert();
+    void rollBackAsIfNothingHappened_data();
+    void rollBackAsIfNothingHappened();
     void tooManyPeriodsAreRefused();
 };
 
@@ -439,6 +441,71 @@ void tst_WeekModel::flushEndsAsDeleteAndInsert() {
                          *std::find_if(before.begin(), before.end(), stands));
             }
     }
+    run.commit();
+}
+
+void tst_WeekModel::rollBackAsIfNothingHappened_data() {
+    QTest::addColumn<int>("seed");
+    for (int seed : {1, 2, 3, 4})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// A step that forgets rows (whole class-divisions' and single ones), places rows and forgets some of
+// those again, then goes back to where it began: the model answers every question as the table, which
+// the step never touched, does; and placing on from there keeps it doing so.
+void tst_WeekModel::rollBackAsIfNothingHappened() {
+    QFETCH(int, seed);
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    RandomWeek fixture(std::uint32_t(seed) * 15485863u);
+    fixture.build(db);
+    WeekModel model = WeekModel::load(db, fixture.week, fixture.noPeriods, fixture.freeTypes);
+    data::Transaction run(db);
+    PlacedRowWriter writer(db, QStringLiteral("2"));
+    const auto randomRow = [&](int classCode, int division) {
+        const int day = fixture.pick(1, fixture.week.workingDays);
+        return PlacedRow{classCode,
+                         division,
+                         day,
+                         fixture.pick(1, fixture.week.periodsOnDay(day)),
+                         fixture.pick(1, 3),
+                         fixture.pick(1, kTeachers),
+                         QString(),
+                         QString()};
+    };
+    const auto placeWritten = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const PlacedRow row = randomRow(fixture.pick(1, kClasses), fixture.pick(1, kDivisions));
+            writer.write(row);
+            model.place(row, QStringLiteral("2"));
+        }
+    };
+    placeWritten(20);
+    const data::Rows counts =
+        db.select(QStringLiteral("SELECT ClassCode, DivisionCode, COUNT(*) FROM VaviDizer GROUP BY 1, 2"));
+
+    const WeekModel::Checkpoint point = model.checkpoint();
+    for (int step = 0; step < 3; ++step) {
+        const int c = fixture.pick(1, kClasses), v = fixture.pick(1, kDivisions);
+        model.removeRows(c, v, step == 1 ? QStringLiteral("1") : QStringLiteral("2"));
+        for (int i = 0; i < 8; ++i)
+            model.place(randomRow(c, v), QStringLiteral("2"));
+        const data::Rows one = db.select(QStringLiteral("SELECT ClassCode, DivisionCode, TeacherCode, "
+                                                        "SubjectCode, DayCode, PeriodCode, Manual FROM "
+                                                        "VaviDizer ORDER BY rowid DESC LIMIT 1"));
+        model.removeRowsAt(one[0].toInt(0), one[0].toInt(1), one[0].toInt(2), one[0].toInt(3),
+                           one[0].toInt(4), one[0].toInt(5), one[0].toText(6));
+    }
+    model.removeRows(1, 1, QStringLiteral("2"));
+    model.rollBack(point);
+    QCOMPARE(model.placedCount(), sqlInt(db, QStringLiteral("SELECT COUNT(*) FROM VaviDizer"), {}));
+    for (const data::Row& r : counts)
+        QCOMPARE(model.placedCount(r.toInt(0), r.toInt(1)), r.toInt(2));
+    compareEverySlot(db, model, fixture.week);
+    if (QTest::currentTestFailed())
+        return;
+    placeWritten(20);
+    compareEverySlot(db, model, fixture.week);
     run.commit();
 }
 

@@ -4,6 +4,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <map>
 
 namespace testing {
 
@@ -11,33 +13,112 @@ namespace {
 
 const QString kNull = QStringLiteral("<null>");
 
-// Every allotment row's combined group, as the number of the lowest rowid it is tied to (link by link,
-// each group number within its own column), and every placed period with the group of its allotment
-// (Null for a period of no allotment), and whether its allotment is a system row that a combined teacher
-// (ctSys) or combined class (ccSys) save added. The rows of one group may share a day and period.
-const QString kPlacedWithGroups = QStringLiteral(
-    "WITH RECURSIVE reach(start, cur) AS ("
-    "  SELECT rowid, rowid FROM WorkAllotmentEntry"
-    "  UNION"
-    "  SELECT r.start, w.rowid FROM reach r"
-    "  JOIN WorkAllotmentEntry c ON c.rowid = r.cur"
-    "  JOIN WorkAllotmentEntry w ON (COALESCE(c.CPGroupNo, 0) > 0 AND w.CPGroupNo = c.CPGroupNo)"
-    "    OR (COALESCE(c.CCGroupNo, 0) > 0 AND w.CCGroupNo = c.CCGroupNo)"
-    "    OR (COALESCE(c.CTGroupNo, 0) > 0 AND w.CTGroupNo = c.CTGroupNo)),"
-    " groupOf(allotment, grp) AS (SELECT start, MIN(cur) FROM reach GROUP BY start),"
-    " placed(rid, ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, TeacherCode, grp, ctSys, ccSys)"
-    " AS ("
-    "  SELECT v.rowid, v.ClassCode, v.DivisionCode, v.DayCode, v.PeriodCode, v.SubjectCode, v.TeacherCode,"
-    "   (SELECT MIN(g.grp) FROM WorkAllotmentEntry w JOIN groupOf g ON g.allotment = w.rowid"
-    "    WHERE w.ClassCode = v.ClassCode AND w.DivisionCode = v.DivisionCode"
-    "      AND w.SubjectCode = v.SubjectCode AND w.TeacherCode = v.TeacherCode),"
-    "   (SELECT MAX(COALESCE(w.CTSystem, '') = 'Y') FROM WorkAllotmentEntry w"
-    "    WHERE w.ClassCode = v.ClassCode AND w.DivisionCode = v.DivisionCode"
-    "      AND w.SubjectCode = v.SubjectCode AND w.TeacherCode = v.TeacherCode),"
-    "   (SELECT MAX(COALESCE(w.CCSystem, '') = 'Y') FROM WorkAllotmentEntry w"
-    "    WHERE w.ClassCode = v.ClassCode AND w.DivisionCode = v.DivisionCode"
-    "      AND w.SubjectCode = v.SubjectCode AND w.TeacherCode = v.TeacherCode)"
-    "  FROM VaviDizer v) ");
+// The four codes that name an allotment.
+struct Codes {
+    int teacher = 0, classCode = 0, division = 0, subject = 0;
+    bool operator==(const Codes& o) const = default;
+};
+size_t qHash(const Codes& c, size_t seed) {
+    return qHashMulti(seed, c.teacher, c.classCode, c.division, c.subject);
+}
+
+QString nameOf(const Codes& c) {
+    return QStringLiteral("teacher %1 subject %2 in %3/%4")
+        .arg(c.teacher)
+        .arg(c.subject)
+        .arg(c.classCode)
+        .arg(c.division);
+}
+
+}   // namespace
+
+// Every allotment with its combined group: the allotment rows tied link by link through a shared
+// CPGroupNo, CCGroupNo or CTGroupNo (each number within its own column), named by the lowest rowid
+// among them; an allotment of several rows takes the lowest of their groups. Whether one of its rows
+// is a system row that a combined teacher (ctSystem) or combined class (ccSystem) save added, and its
+// periods (all its rows together).
+struct TimeTableChecker::Allotments {
+    struct Allotment {
+        qint64 group = 0;
+        bool ctSystem = false;
+        bool ccSystem = false;
+        int periods = 0;
+    };
+    QHash<Codes, Allotment> byCodes;
+    std::map<qint64, QList<Codes>> members;   // by group: its allotments in table order
+
+    explicit Allotments(data::Database& db) {
+        struct Row {
+            qint64 rowid;
+            Codes codes;
+            int periods;
+            int numbers[3];
+            bool ctSystem, ccSystem;
+        };
+        std::vector<Row> rows;
+        for (const data::Row& r : db.select(QStringLiteral(
+                 "SELECT rowid, TeacherCode, ClassCode, DivisionCode, SubjectCode, "
+                 "COALESCE(NoOfSectionPeriods, 0), COALESCE(CPGroupNo, 0), COALESCE(CCGroupNo, 0), "
+                 "COALESCE(CTGroupNo, 0), COALESCE(CTSystem, '') = 'Y', COALESCE(CCSystem, '') = 'Y' "
+                 "FROM WorkAllotmentEntry ORDER BY rowid")))
+            rows.push_back({r.at(0).toLongLong(),
+                            {r.toInt(1), r.toInt(2), r.toInt(3), r.toInt(4)},
+                            r.toInt(5),
+                            {r.toInt(6), r.toInt(7), r.toInt(8)},
+                            r.toInt(9) != 0,
+                            r.toInt(10) != 0});
+        // Union-find over the rows; a root stands for its component.
+        std::vector<size_t> parent(rows.size());
+        for (size_t i = 0; i < parent.size(); ++i)
+            parent[i] = i;
+        const auto root = [&parent](size_t i) {
+            while (parent[i] != i)
+                i = parent[i] = parent[parent[i]];
+            return i;
+        };
+        QHash<QPair<int, int>, size_t> firstWith;   // (column, number) -> first row carrying it
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (int column = 0; column < 3; ++column) {
+                const int number = rows[i].numbers[column];
+                if (number <= 0)
+                    continue;
+                const auto it = firstWith.constFind({column, number});
+                if (it == firstWith.cend())
+                    firstWith.insert({column, number}, i);
+                else
+                    parent[root(i)] = root(*it);
+            }
+        QHash<size_t, qint64> lowest;   // by root: the lowest rowid of its component
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const size_t r = root(i);
+            if (!lowest.contains(r) || rows[i].rowid < lowest.value(r))
+                lowest.insert(r, rows[i].rowid);
+        }
+        QList<Codes> order;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const qint64 group = lowest.value(root(i));
+            const auto it = byCodes.find(rows[i].codes);
+            if (it == byCodes.end()) {
+                byCodes.insert(rows[i].codes, {group, rows[i].ctSystem, rows[i].ccSystem, rows[i].periods});
+                order << rows[i].codes;
+                continue;
+            }
+            it->group = std::min(it->group, group);
+            it->ctSystem = it->ctSystem || rows[i].ctSystem;
+            it->ccSystem = it->ccSystem || rows[i].ccSystem;
+            it->periods += rows[i].periods;
+        }
+        for (const Codes& c : order)
+            members[byCodes.value(c).group] << c;
+    }
+
+    const Allotment* find(const Codes& c) const {
+        const auto it = byCodes.constFind(c);
+        return it == byCodes.cend() ? nullptr : &*it;
+    }
+};
+
+namespace {
 
 QString n(const data::Row& r, int i) { return r.isNull(i) ? kNull : r.toText(i); }
 
@@ -67,18 +148,25 @@ QString describe(const TimeTableChecker::PlacedRow& p) {
 
 QString contentKey(const TimeTableChecker::PlacedRow& p) { return p.values.join(QChar(0x1F)); }
 
+// The allotment a placed period is of; the codes are NOT NULL in the table.
+Codes codesOf(const TimeTableChecker::PlacedRow& p) {
+    const QStringList& v = p.values;
+    return {v[5].toInt(), v[0].toInt(), v[1].toInt(), v[4].toInt()};
+}
+
 }   // namespace
 
 std::vector<TimeTableChecker::PlacedRow> TimeTableChecker::placedRows() {
     std::vector<PlacedRow> rows;
-    for (const data::Row& r : m_db.select(
-             QStringLiteral("SELECT rowid, ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "
-                            "TeacherCode, Manual, Spare, CC, CT FROM VaviDizer ORDER BY rowid"))) {
+    data::Statement placed(m_db, QStringLiteral("SELECT rowid, ClassCode, DivisionCode, DayCode, PeriodCode, "
+                                                "SubjectCode, TeacherCode, Manual, Spare, CC, CT FROM "
+                                                "VaviDizer ORDER BY rowid"));
+    while (placed.next()) {
         PlacedRow p;
-        p.rowid = r.at(0).toLongLong();
-        for (int i = 1; i < r.size(); ++i)
-            p.values << n(r, i);
-        rows.push_back(p);
+        p.rowid = placed.columnInt(0);
+        for (int i = 1; i <= 10; ++i)
+            p.values << (placed.columnIsNull(i) ? kNull : QString::fromUtf8(placed.columnBytes(i)));
+        rows.push_back(std::move(p));
     }
     return rows;
 }
@@ -90,44 +178,82 @@ void TimeTableChecker::snapshot() {
 
 QStringList TimeTableChecker::problems() {
     const std::vector<PlacedRow> now = placedRows();
+    const Allotments allotments(m_db);
     QStringList found;
-    found << clashes(QStringLiteral("class-division")) << clashes(QStringLiteral("teacher"))
-          << outsideTheWeek() << overAllotted() << keptFree(now) << placementRules(now)
-          << changedSinceSnapshot(now);
+    found << clashes(now, allotments, true) << clashes(now, allotments, false) << splitGroups(now, allotments)
+          << outsideTheWeek() << overAllotted(now, allotments) << keptFree(now)
+          << placementRules(now, allotments) << changedSinceSnapshot(now);
     return found;
 }
 
 // Two rows in one day and period of one class-division (or teacher). Rows of one combined group are
 // together on purpose, but only where one of the two is a system row that does not count in that
-// class-division's (teacher's) load, and never the same allotment twice.
-QStringList TimeTableChecker::clashes(const QString& who) {
-    const bool classDivision = who == QLatin1String("class-division");
-    const QString same = classDivision
-                             ? QStringLiteral("b.ClassCode = a.ClassCode AND b.DivisionCode = a.DivisionCode")
-                             : QStringLiteral("b.TeacherCode = a.TeacherCode");
-    const QString otherAllotment =
-        classDivision ? QStringLiteral("a.TeacherCode <> b.TeacherCode OR a.SubjectCode <> b.SubjectCode")
-                      : QStringLiteral("a.ClassCode <> b.ClassCode OR a.DivisionCode <> b.DivisionCode "
-                                       "OR a.SubjectCode <> b.SubjectCode");
-    const QString notCounted = classDivision ? QStringLiteral("a.ctSys = 1 OR b.ctSys = 1")
-                                             : QStringLiteral("a.ccSys = 1 OR b.ccSys = 1");
+// class-division's (teacher's) load, and never the same allotment twice. The rows are sorted into
+// their slots once, so only the rows of one slot are compared with each other.
+QStringList TimeTableChecker::clashes(const std::vector<PlacedRow>& now, const Allotments& allotments,
+                                      bool classDivision) {
+    QHash<QString, std::vector<size_t>> bySlot;
+    for (size_t i = 0; i < now.size(); ++i) {
+        const QStringList& v = now[i].values;
+        bySlot[classDivision ? QStringList{v[0], v[1], v[2], v[3]}.join(QLatin1Char('/'))
+                             : QStringList{v[5], v[2], v[3]}.join(QLatin1Char('/'))]
+            .push_back(i);
+    }
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (const std::vector<size_t>& rows : std::as_const(bySlot))
+        for (size_t x = 0; x < rows.size(); ++x)
+            for (size_t y = x + 1; y < rows.size(); ++y)
+                pairs.emplace_back(rows[x], rows[y]);
+    std::sort(pairs.begin(), pairs.end());
     QStringList found;
-    for (const data::Row& r : m_db.select(
-             kPlacedWithGroups +
-             QStringLiteral("SELECT a.ClassCode, a.DivisionCode, a.TeacherCode, a.DayCode, a.PeriodCode, "
-                            "a.TeacherCode, a.SubjectCode, a.ClassCode, a.DivisionCode, "
-                            "b.TeacherCode, b.SubjectCode, b.ClassCode, b.DivisionCode "
-                            "FROM placed a JOIN placed b ON %1 AND b.DayCode = a.DayCode "
-                            "AND b.PeriodCode = a.PeriodCode AND b.rid > a.rid "
-                            "WHERE NOT (a.grp IS NOT NULL AND a.grp = b.grp AND (%2) AND (%3)) "
-                            "ORDER BY a.rid, b.rid")
-                 .arg(same, otherAllotment, notCounted))) {
-        const QString whom = classDivision ? QStringLiteral("Class-division %1/%2").arg(n(r, 0), n(r, 1))
-                                           : QStringLiteral("Teacher %1").arg(n(r, 2));
+    for (const auto& [i, j] : pairs) {
+        const Codes a = codesOf(now[i]), b = codesOf(now[j]);
+        const Allotments::Allotment* of = allotments.find(a);
+        const Allotments::Allotment* ob = allotments.find(b);
+        const bool otherAllotment =
+            classDivision ? a.teacher != b.teacher || a.subject != b.subject
+                          : a.classCode != b.classCode || a.division != b.division || a.subject != b.subject;
+        if (of && ob && of->group == ob->group && otherAllotment &&
+            (classDivision ? of->ctSystem || ob->ctSystem : of->ccSystem || ob->ccSystem))
+            continue;
+        const QStringList& va = now[i].values;
+        const QString whom = classDivision ? QStringLiteral("Class-division %1/%2").arg(va[0], va[1])
+                                           : QStringLiteral("Teacher %1").arg(va[5]);
         found << QStringLiteral("%1 is booked twice on day %2, period %3: teacher %4 subject %5 in %6/%7 and "
                                 "teacher %8 subject %9 in %10/%11")
-                     .arg(whom, n(r, 3), n(r, 4), n(r, 5), n(r, 6), n(r, 7), n(r, 8), n(r, 9), n(r, 10))
-                     .arg(n(r, 11), n(r, 12));
+                     .arg(whom, va[2], va[3], va[5], va[4], va[0], va[1], QString::number(b.teacher),
+                          QString::number(b.subject))
+                     .arg(b.classCode)
+                     .arg(b.division);
+    }
+    return found;
+}
+
+// A combined group whose allotments do not all stand in the same slots: every day and period in which
+// one of them has a period and another has none, naming the group by its first allotment.
+QStringList TimeTableChecker::splitGroups(const std::vector<PlacedRow>& now, const Allotments& allotments) {
+    std::map<qint64, std::map<std::pair<int, int>, QSet<Codes>>> placed;   // group -> slot -> allotments
+    for (const PlacedRow& p : now) {
+        const Codes c = codesOf(p);
+        const Allotments::Allotment* a = allotments.find(c);
+        if (a && allotments.members.at(a->group).size() > 1)
+            placed[a->group][{p.values[2].toInt(), p.values[3].toInt()}].insert(c);
+    }
+    QStringList found;
+    for (const auto& [group, bySlot] : placed) {
+        const QList<Codes>& members = allotments.members.at(group);
+        for (const auto& [slot, there] : bySlot) {
+            QStringList without;
+            for (const Codes& m : members)
+                if (!there.contains(m))
+                    without << nameOf(m);
+            if (!without.isEmpty())
+                found << QStringLiteral("The combined group of %1 is split on day %2, period %3: without %4")
+                             .arg(nameOf(members.front()))
+                             .arg(slot.first)
+                             .arg(slot.second)
+                             .arg(without.join(QStringLiteral(" and ")));
+        }
     }
     return found;
 }
@@ -189,32 +315,38 @@ QStringList TimeTableChecker::outsideTheWeek() {
     return found;
 }
 
-QStringList TimeTableChecker::overAllotted() {
-    QStringList found;
-    for (const data::Row& r : m_db.select(QStringLiteral(
-             "SELECT a.TeacherCode, a.ClassCode, a.DivisionCode, a.SubjectCode, a.periods, COUNT(*) "
-             "FROM (SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, "
-             "        SUM(COALESCE(NoOfSectionPeriods, 0)) AS periods FROM WorkAllotmentEntry "
-             "      GROUP BY TeacherCode, ClassCode, DivisionCode, SubjectCode) a "
-             "JOIN VaviDizer v ON v.TeacherCode = a.TeacherCode AND v.ClassCode = a.ClassCode "
-             " AND v.DivisionCode = a.DivisionCode AND v.SubjectCode = a.SubjectCode "
-             "GROUP BY a.TeacherCode, a.ClassCode, a.DivisionCode, a.SubjectCode "
-             "HAVING COUNT(*) > a.periods ORDER BY a.ClassCode, a.DivisionCode, a.TeacherCode, "
-             "a.SubjectCode")))
-        found << QStringLiteral(
-                     "Teacher %1 in class-division %2/%3, subject %4: %6 periods placed, %5 allotted")
-                     .arg(n(r, 0), n(r, 1), n(r, 2), n(r, 3), n(r, 4), n(r, 5));
-    for (const data::Row& r : m_db.select(QStringLiteral(
-             "SELECT v.TeacherCode, v.ClassCode, v.DivisionCode, v.SubjectCode, COUNT(*) FROM VaviDizer v "
-             "WHERE NOT EXISTS (SELECT 1 FROM WorkAllotmentEntry w WHERE w.TeacherCode = v.TeacherCode "
-             " AND w.ClassCode = v.ClassCode AND w.DivisionCode = v.DivisionCode AND w.SubjectCode = "
-             "v.SubjectCode) "
-             "GROUP BY v.TeacherCode, v.ClassCode, v.DivisionCode, v.SubjectCode "
-             "ORDER BY v.ClassCode, v.DivisionCode, v.TeacherCode, v.SubjectCode")))
-        found << QStringLiteral(
-                     "Teacher %1 in class-division %2/%3, subject %4: %5 periods placed, no allotment")
-                     .arg(n(r, 0), n(r, 1), n(r, 2), n(r, 3), n(r, 4));
-    return found;
+// More periods placed for an allotment than its rows allot together, and placed periods of no allotment;
+// both by class, division, teacher and subject.
+QStringList TimeTableChecker::overAllotted(const std::vector<PlacedRow>& now, const Allotments& allotments) {
+    std::map<std::array<int, 4>, int> placed;   // (class, division, teacher, subject) -> periods placed
+    for (const PlacedRow& p : now) {
+        const Codes c = codesOf(p);
+        ++placed[{c.classCode, c.division, c.teacher, c.subject}];
+    }
+    QStringList over, none;
+    for (const auto& [k, count] : placed) {
+        const Codes c{k[2], k[0], k[1], k[3]};
+        if (const Allotments::Allotment* a = allotments.find(c)) {
+            if (count > a->periods)
+                over << QStringLiteral("Teacher %1 in class-division %2/%3, subject %4: %5 periods placed, "
+                                       "%6 allotted")
+                            .arg(c.teacher)
+                            .arg(c.classCode)
+                            .arg(c.division)
+                            .arg(c.subject)
+                            .arg(count)
+                            .arg(a->periods);
+        } else {
+            none << QStringLiteral("Teacher %1 in class-division %2/%3, subject %4: %5 periods placed, no "
+                                   "allotment")
+                        .arg(c.teacher)
+                        .arg(c.classCode)
+                        .arg(c.division)
+                        .arg(c.subject)
+                        .arg(count);
+        }
+    }
+    return over + none;
 }
 
 QList<qint64> TimeTableChecker::placedSinceSnapshot(const std::vector<PlacedRow>& now) const {
@@ -293,13 +425,6 @@ Slot slotOf(const TimeTableChecker::PlacedRow& p) {
     return {v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt(), v[6]};
 }
 
-QString allotmentKey(int teacher, int classCode, int division, int subject) {
-    return QStringLiteral("%1/%2/%3/%4").arg(teacher).arg(classCode).arg(division).arg(subject);
-}
-QString allotmentKey(const Slot& s) {
-    return allotmentKey(s.teacher, s.classCode, s.divisionCode, s.subject);
-}
-
 QString whatOf(const Slot& s) {
     return QStringLiteral("class-division %1/%2, subject %3, teacher %4")
         .arg(s.classCode)
@@ -313,25 +438,32 @@ class Busy {
 public:
     void take(const Slot& s) {
         m_teacher[{s.teacher, s.day}].insert(s.period);
-        m_class[QStringLiteral("%1/%2/%3").arg(s.classCode).arg(s.divisionCode).arg(s.day)].insert(s.period);
-        m_allotment[allotmentKey(s) + QStringLiteral("@%1").arg(s.day)] << s.period;
+        m_class[{s.classCode, s.divisionCode, s.day}].insert(s.period);
+        m_allotment[{s.teacher, s.classCode, s.divisionCode, s.subject, s.day}] << s.period;
     }
     bool teacher(int teacher, int day, int period) const {
         return m_teacher.value({teacher, day}).contains(period);
     }
     bool classDivision(int classCode, int division, int day, int period) const {
-        return m_class.value(QStringLiteral("%1/%2/%3").arg(classCode).arg(division).arg(day))
-            .contains(period);
+        return m_class.value({classCode, division, day}).contains(period);
     }
     // The periods of the allotment on the day, in the order they were placed.
     QList<int> allotment(const Slot& s) const {
-        return m_allotment.value(allotmentKey(s) + QStringLiteral("@%1").arg(s.day));
+        return m_allotment.value({s.teacher, s.classCode, s.divisionCode, s.subject, s.day});
     }
 
 private:
-    QHash<QPair<int, int>, QSet<int>> m_teacher;
-    QHash<QString, QSet<int>> m_class;
-    QHash<QString, QList<int>> m_allotment;
+    // Codes as the keys of the hashes, in the order the lookups name them.
+    template <size_t N> struct Key {
+        std::array<int, N> codes;
+        bool operator==(const Key& o) const = default;
+        friend size_t qHash(const Key& k, size_t seed) {
+            return qHashRange(k.codes.begin(), k.codes.end(), seed);
+        }
+    };
+    QHash<Key<2>, QSet<int>> m_teacher;
+    QHash<Key<3>, QSet<int>> m_class;
+    QHash<Key<5>, QList<int>> m_allotment;
 };
 
 // The free-period type rule for the teacher taking period of day: type 1 keeps another free period in
@@ -377,7 +509,8 @@ QString freeTypeBroken(const Busy& busy, const TimeTableChecker::SchoolWeek& wee
 // Phase II keeps the first two rules as well, but its rows are not judged: Fix fills what is left into
 // the first free slots of the week without any rule, and a later Fix removes the rows that stood in the
 // way of such a fill, so afterwards no one can tell a filled row from a placed one.
-QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) {
+QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now,
+                                             const Allotments& allotments) {
     const SchoolWeek week = schoolWeek();
     const int days = int(week.dayCodes.size());
     const bool shortLastDay = week.onLastDay != week.perDay;
@@ -389,31 +522,15 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) 
          m_db.select(QStringLiteral("SELECT TeacherCode, FreeType FROM FreePeriodDetails ORDER BY rowid")))
         if (!freeTypes.contains(r.toInt(0)))
             freeTypes.insert(r.toInt(0), r.toInt(1));
-    QHash<QString, int> allotted;
-    for (const data::Row& r : m_db.select(QStringLiteral(
-             "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, SUM(COALESCE(NoOfSectionPeriods, 0)) "
-             "FROM WorkAllotmentEntry GROUP BY TeacherCode, ClassCode, DivisionCode, SubjectCode")))
-        allotted.insert(allotmentKey(r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)), r.toInt(4));
-    // Each allotment's combined group, and the most periods an allotment of the group has.
-    QHash<QString, qint64> groupOf;
+    // The most periods an allotment of each combined group has.
     QHash<qint64, int> groupMost;
-    QHash<qint64, QStringList> members;
-    for (const data::Row& r : m_db.select(
-             kPlacedWithGroups +
-             QStringLiteral("SELECT w.TeacherCode, w.ClassCode, w.DivisionCode, w.SubjectCode, MIN(g.grp) "
-                            "FROM WorkAllotmentEntry w JOIN groupOf g ON g.allotment = w.rowid "
-                            "GROUP BY w.TeacherCode, w.ClassCode, w.DivisionCode, w.SubjectCode"))) {
-        const QString key = allotmentKey(r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3));
-        const qint64 group = r.at(4).toLongLong();
-        groupOf.insert(key, group);
-        groupMost[group] = std::max(groupMost.value(group), allotted.value(key));
-        members[group] << key;
-    }
+    for (const Allotments::Allotment& a : allotments.byCodes)
+        groupMost[a.group] = std::max(groupMost.value(a.group), a.periods);
     // The class teachers' uniform periods, by the group of their allotment.
     const data::Rows option = m_db.select(QStringLiteral("SELECT UniformPeriod FROM AGP1Master LIMIT 1"));
     const bool uniform = !option.empty() && option.front().toText(0).trimmed() == QLatin1String("YES");
     struct ClassTeacher {
-        QString allotment;
+        Codes allotment;
         int period = 0;
     };
     QList<ClassTeacher> classTeachers;
@@ -423,12 +540,13 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) 
         for (const data::Row& r : m_db.select(QStringLiteral(
                  "SELECT TeacherCode, ClassCode, DivisionCode, SubjectCode, PeriodCode FROM TeacherMaster "
                  "WHERE TeacherCode > 0 AND PeriodCode > 0 ORDER BY ClassCode, DivisionCode"))) {
-            const QString key = allotmentKey(r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3));
-            if (!groupOf.contains(key))
+            const Codes c{r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
+            const Allotments::Allotment* a = allotments.find(c);
+            if (!a)
                 continue;
-            classTeachers.append({key, r.toInt(4)});
-            uniformPeriods[groupOf.value(key)].insert(r.toInt(4));
-            ++classTeachersInGroup[groupOf.value(key)];
+            classTeachers.append({c, r.toInt(4)});
+            uniformPeriods[a->group].insert(r.toInt(4));
+            ++classTeachersInGroup[a->group];
         }
 
     // The week as phase I left it: its last row and every row before it (a later run only fills more).
@@ -439,37 +557,38 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) 
     QStringList found;
     Busy busy;
     Busy afterPhaseOne;
-    QHash<QString, int> placedAll;   // by allotment, as phase I left them
-    QHash<QString, int> placedIn;    // by allotment@period
+    QHash<Codes, int> placedAll;              // by allotment, as phase I left them
+    QHash<Codes, QHash<int, int>> placedIn;   // by allotment and period
     bool phaseOneRan = false;
     for (const PlacedRow& p : now) {
-        if (p.rowid <= phaseOneEnd) {
-            const Slot s = slotOf(p);
-            afterPhaseOne.take(s);
-            ++placedAll[allotmentKey(s)];
-            ++placedIn[allotmentKey(s) + QStringLiteral("@%1").arg(s.period)];
-        }
         const Slot s = slotOf(p);
-        const QString key = allotmentKey(s);
-        if (s.manual == QLatin1String("1") && judged.contains(p.rowid) && groupOf.contains(key)) {
+        const Codes c{s.teacher, s.classCode, s.divisionCode, s.subject};
+        if (p.rowid <= phaseOneEnd) {
+            afterPhaseOne.take(s);
+            ++placedAll[c];
+            ++placedIn[c][s.period];
+        }
+        const Allotments::Allotment* a = allotments.find(c);
+        if (s.manual == QLatin1String("1") && a && judged.contains(p.rowid)) {
             phaseOneRan = true;
-            const QString where = QStringLiteral("on day %1, period %2 (%3, Manual %4)")
-                                      .arg(s.day)
-                                      .arg(s.period)
-                                      .arg(whatOf(s), s.manual);
+            const auto where = [&s] {
+                return QStringLiteral("on day %1, period %2 (%3, Manual %4)")
+                    .arg(s.day)
+                    .arg(s.period)
+                    .arg(whatOf(s), s.manual);
+            };
             if (!freeTypes.contains(s.teacher))
                 found << QStringLiteral("Teacher %1 has no free-period type, yet phase I placed him %2")
                              .arg(s.teacher)
-                             .arg(where);
+                             .arg(where());
             else if (const QString broken =
                          freeTypeBroken(busy, week, freeTypes.value(s.teacher), s.teacher, s.day, s.period);
                      !broken.isEmpty())
-                found << QStringLiteral("Teacher %1 %2 %3").arg(s.teacher).arg(broken, where);
-            const qint64 group = groupOf.value(key);
-            const bool uniformPeriod = uniformPeriods.value(group).contains(s.period);
+                found << QStringLiteral("Teacher %1 %2 %3").arg(s.teacher).arg(broken, where());
+            const bool uniformPeriod = uniformPeriods.value(a->group).contains(s.period);
             QList<int> before = busy.allotment(s);
             before.removeAll(s.period);   // the same slot twice is a clash, found as such
-            const int most = groupMost.value(group);
+            const int most = groupMost.value(a->group);
             const int twice = shortLastDay ? 2 * days - 1 : 2 * days;
             const auto morning = [&](int q) { return q <= week.morning; };
             if (uniformPeriod || before.isEmpty()) {
@@ -478,19 +597,19 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) 
                                         "fewer than the %2 days: %3")
                              .arg(most)
                              .arg(days)
-                             .arg(where);
+                             .arg(where());
             } else if (before.size() == 1 && morning(before.front()) == morning(s.period)) {
                 found << QStringLiteral("A second period of one allotment in the session of the first "
                                         "(period %1): %2")
                              .arg(before.front())
-                             .arg(where);
+                             .arg(where());
             } else if (before.size() >= 2 && most < twice) {
                 found << QStringLiteral("Period %1 of one allotment in a day with %2 periods a week, fewer "
                                         "than %3: %4")
                              .arg(before.size() + 1)
                              .arg(most)
                              .arg(twice)
-                             .arg(where);
+                             .arg(where());
             }
         }
         busy.take(s);
@@ -507,42 +626,42 @@ QStringList TimeTableChecker::placementRules(const std::vector<PlacedRow>& now) 
             if (!classDays.contains(r.toInt(0)))
                 classDays.insert(r.toInt(0), r.toInt(1));
     for (const ClassTeacher& ct : classTeachers) {
-        const qint64 group = groupOf.value(ct.allotment);
-        const QStringList parts = ct.allotment.split(QLatin1Char('/'));
-        const int classCode = parts[1].toInt();
-        if (classTeachersInGroup.value(group) > 1 || ct.period > week.perDay ||
-            !classDays.contains(classCode))
+        const Allotments::Allotment& allotment = *allotments.find(ct.allotment);
+        const Codes& c = ct.allotment;
+        if (classTeachersInGroup.value(allotment.group) > 1 || ct.period > week.perDay ||
+            !classDays.contains(c.classCode))
             continue;
-        const int allottedPeriods = allotted.value(ct.allotment);
         const int uniformDays =
-            ct.period <= week.onLastDay ? classDays.value(classCode) : classDays.value(classCode) - 1;
-        const int target = std::min(allottedPeriods, uniformDays);
+            ct.period <= week.onLastDay ? classDays.value(c.classCode) : classDays.value(c.classCode) - 1;
+        const int target = std::min(allotment.periods, uniformDays);
+        const QList<Codes>& members = allotments.members.at(allotment.group);
         bool stillToGive = target > 0;
-        for (const QString& m : members.value(group))
-            stillToGive = stillToGive && placedIn.value(m + QStringLiteral("@%1").arg(ct.period)) < target &&
-                          placedAll.value(m) < allottedPeriods;
+        for (const Codes& m : members)
+            stillToGive = stillToGive && placedIn.value(m).value(ct.period) < target &&
+                          placedAll.value(m) < allotment.periods;
         if (!stillToGive)
             continue;
         const int walked = shortLastDay && ct.period > week.onLastDay ? days - 1 : days;
         for (int i = 0; i < walked; ++i) {
             const int day = week.dayCodes[i];
             bool open = true;
-            for (const QString& m : members.value(group)) {
-                const QStringList v = m.split(QLatin1Char('/'));
-                const int teacher = v[0].toInt();
-                open = open && !afterPhaseOne.classDivision(v[1].toInt(), v[2].toInt(), day, ct.period) &&
-                       !afterPhaseOne.teacher(teacher, day, ct.period) && freeTypes.contains(teacher) &&
-                       freeTypeBroken(afterPhaseOne, week, freeTypes.value(teacher), teacher, day, ct.period)
-                           .isEmpty();
-            }
+            for (const Codes& m : members)
+                open =
+                    open && !afterPhaseOne.classDivision(m.classCode, m.division, day, ct.period) &&
+                    !afterPhaseOne.teacher(m.teacher, day, ct.period) && freeTypes.contains(m.teacher) &&
+                    freeTypeBroken(afterPhaseOne, week, freeTypes.value(m.teacher), m.teacher, day, ct.period)
+                        .isEmpty();
             if (open)
                 found << QStringLiteral("The uniform period %1 of class teacher %2 (class-division %3/%4, "
                                         "subject %5) was free on day %6 for his whole group, yet not given "
                                         "(%7 of %8 given)")
                              .arg(ct.period)
-                             .arg(parts[0], parts[1], parts[2], parts[3])
+                             .arg(c.teacher)
+                             .arg(c.classCode)
+                             .arg(c.division)
+                             .arg(c.subject)
                              .arg(day)
-                             .arg(placedIn.value(ct.allotment + QStringLiteral("@%1").arg(ct.period)))
+                             .arg(placedIn.value(c).value(ct.period))
                              .arg(target);
         }
     }

@@ -13,6 +13,8 @@
 //     within its own column, followed link by link), are different allotments of it, and one of them
 //     does not count in that class-division's or teacher's load (a combined teacher's or combined
 //     class's system row);
+//   - a combined group whose allotments do not all stand in the same days and periods (every kind of
+//     group, its system rows too): each slot where one of them has a period and another has none;
 //   - a period outside the school's week: a day code that is no working day, a period below 1 or above
 //     the periods of its day (the short last day counted);
 //   - an allotment with more placed periods than its NoOfSectionPeriods, and placed periods of no
@@ -28,7 +30,8 @@
 //     way (placementRules says more, and why phase II's rows are not judged so);
 //   - a row present at the snapshot that is gone or changed (rows are compared by their ten values; a
 //     row deleted and written again the same does not count).
-// Each problem is one readable line; codes are the database's.
+// Each problem is one readable line; codes are the database's. Each kind of problem is found in one
+// pass over the rows (or one query), so the checker's time grows with the rows, not their square.
 
 #include "data/Database.h"
 
@@ -66,11 +69,13 @@ public:
     };
 
 private:
-    QStringList clashes(const QString& who);
+    struct Allotments;
+    QStringList clashes(const std::vector<PlacedRow>& now, const Allotments& allotments, bool classDivision);
+    QStringList splitGroups(const std::vector<PlacedRow>& now, const Allotments& allotments);
     QStringList outsideTheWeek();
-    QStringList overAllotted();
+    QStringList overAllotted(const std::vector<PlacedRow>& now, const Allotments& allotments);
     QStringList keptFree(const std::vector<PlacedRow>& now);
-    QStringList placementRules(const std::vector<PlacedRow>& now);
+    QStringList placementRules(const std::vector<PlacedRow>& now, const Allotments& allotments);
     SchoolWeek schoolWeek();
     QStringList changedSinceSnapshot(const std::vector<PlacedRow>& now);
     // The rowids of the rows not found among the snapshot's (every row without a snapshot).

@@ -34,10 +34,13 @@ std::vector<WorkRow> pick(const WorkList& list, Pass pass, Before before) {
 
 }   // namespace
 
-WorkList readAllotmentRows(data::Database& db) {
+WorkList readAllotmentRows(data::Database& db) { return allotmentRowsOf(combined::allGroupRows(db)); }
+
+WorkList allotmentRowsOf(const std::vector<combined::GroupRow>& rows) {
     WorkList list;
+    list.reserve(rows.size());
     int serial = 0;
-    for (const combined::GroupRow& g : combined::allGroupRows(db)) {
+    for (const combined::GroupRow& g : rows) {
         WorkRow w;
         w.groupNo = ++serial;
         w.classCode = g.codes.classCode;

@@ -8,12 +8,18 @@
 
 #include "generation/rules/WorkList.h"
 
+namespace combined {
+struct GroupRow;
+}
+
 namespace generation {
 
 class WeekModel;
 
 // The allotment rows with their whole periods in P2Insert, nothing taken off yet.
 WorkList readAllotmentRows(data::Database& db);
+// The same from rows read already (combined::allGroupRows).
+WorkList allotmentRowsOf(const std::vector<combined::GroupRow>& rows);
 // The rows with what the week holds taken off.
 WorkList pendingAllotments(const WorkList& allotments, const WeekModel& week);
 // The same from the database as it stands.

@@ -36,12 +36,17 @@ SlotPlacer::RowWritten PhaseTwoPlacement::reporter(PercentStyle style) {
     };
 }
 
-int PhaseTwoPlacement::placeRow(const WorkRow& row) {
-    const int n = row.p2Insert;
-    if (n <= 0)
+int PhaseTwoPlacement::placeRow(const WorkRow& row) { return placeEntry({membersOf(row), row.p2Insert}); }
+
+int PhaseTwoPlacement::fillInOrder(const WorkRow& row) { return fillInOrder({membersOf(row), row.p2Insert}); }
+
+int PhaseTwoPlacement::placeEntry(const PhaseTwoEntry& entry) {
+    const int n = entry.periods;
+    if (n <= 0 || entry.members.empty())
         return 0;
+    const int before = m_written;
     const Week& week = m_placer.week();
-    const Members members = membersOf(row);
+    const Members& members = entry.members;
     const PerDayFlags flags = PerDayFlags::forPeriods(n, week);
     const auto written = reporter(PercentStyle::OneDecimal);
     int placed = 0;
@@ -49,7 +54,7 @@ int PhaseTwoPlacement::placeRow(const WorkRow& row) {
         // At most one period a day, never on a day that holds the subject with the teacher already.
         for (int i = 0; i < week.workingDays; ++i) {
             const int day = week.dayCode(i);
-            // A row of two periods a day draws from the periods of the last day on every day.
+            // An entry of two periods a day draws from the periods of the last day on every day.
             const int periodsOfDay = flags.twoPerDay ? week.periodsOnLastDay : week.periodsOnDay(day);
             const int tries = std::max(1, 3 * periodsOfDay);
             for (int attempt = 0; attempt < tries; ++attempt) {
@@ -62,29 +67,33 @@ int PhaseTwoPlacement::placeRow(const WorkRow& row) {
             }
         }
     }
-    return placed +
-           m_placer.placeRandomly(members, n - placed, flags, m_draw, written, SearchBound::RefusalsInARow);
+    m_placer.placeRandomly(members, n - placed, flags, m_draw, written, SearchBound::RefusalsInARow);
+    return m_written - before;
 }
 
-int PhaseTwoPlacement::fillInOrder(const WorkRow& row) {
-    int left = row.p2Insert;
+int PhaseTwoPlacement::fillInOrder(const PhaseTwoEntry& entry) {
+    int left = entry.periods;
     const Week& week = m_placer.week();
     const WeekModel& model = m_placer.model();
-    const Members members = membersOf(row);
     const auto written = reporter(PercentStyle::Whole);
-    int placed = 0;
+    const auto allFree = [&](int day, int period) {
+        for (const Member& m : entry.members)
+            if (!model.isClassSlotFree(m.classCode, m.divisionCode, day, period) ||
+                !model.isTeacherSlotFree(m.teacherCode, day, period))
+                return false;
+        return true;
+    };
+    const int before = m_written;
     for (int i = 0; i < week.workingDays && left > 0; ++i) {
         const int day = week.dayCode(i);
         for (int period = 1; period <= week.periodsOnDay(day) && left > 0; ++period) {
-            if (model.isClassSlotFree(row.classCode, row.divisionCode, day, period) &&
-                model.isTeacherSlotFree(row.teacherCode, day, period)) {
-                m_placer.place(members, day, period, written);
+            if (!entry.members.empty() && allFree(day, period)) {
+                m_placer.place(entry.members, day, period, written);
                 --left;
-                ++placed;
             }
         }
     }
-    return placed;
+    return m_written - before;
 }
 
 }   // namespace generation

@@ -1,12 +1,14 @@
 #pragma once
-// The placement of the second generation phase: the periods each allotment row still lacks, one row at
-// a time and each on its own (combined groups, class teachers and the first phase's settings play no
-// part). A row of a period a day or more first gets at most one period on each working day, drawn
-// from that day's periods; then every row draws days and periods at random until it is placed or has
-// been refused more often in a row than the search allows. What stays pending after that can be put
-// into the first slots of the week where the class-division and the teacher are both free.
+// The placement of the second generation phase: the periods each allotment row still lacks, one entry
+// at a time: a row on its own, or a combined group whole, every allotment of it in the same slot (class
+// teachers and the first phase's settings play no part). An entry of a period a day or more first gets
+// at most one period on each working day, drawn from that day's periods; then every entry draws days
+// and periods at random until it is placed or has been refused more often in a row than the search
+// allows. What stays pending after that can be put into the first slots of the week where every
+// class-division and teacher of the entry is free.
 
 #include "generation/rules/PhaseOneRun.h"
+#include "generation/rules/PhaseTwoEntries.h"
 #include "generation/rules/SlotPlacer.h"
 #include "generation/rules/WorkList.h"
 
@@ -22,13 +24,18 @@ public:
     // is shown as the week holds it now.
     void startProgress(int maximum);
 
-    // Places up to the row's P2Insert periods by draws; returns the periods written.
+    // Places up to the entry's periods by draws, each into a slot every member takes by the rules;
+    // returns the rows written (one per member and period).
+    int placeEntry(const PhaseTwoEntry& entry);
+    // Puts up to the entry's periods into the first slots of the week, day by day and period by period,
+    // where every member's class-division and teacher is free; no other rule and no draw. Returns the
+    // rows written.
+    int fillInOrder(const PhaseTwoEntry& entry);
+    // The same for a row on its own, up to its P2Insert periods.
     int placeRow(const WorkRow& row);
-    // Puts up to the row's P2Insert periods into the first slots of the week, day by day and period by
-    // period, where its class-division and its teacher are both free; no other rule and no draw.
     int fillInOrder(const WorkRow& row);
 
-    // Periods written so far.
+    // Rows written so far.
     int written() const { return m_written; }
 
 private:

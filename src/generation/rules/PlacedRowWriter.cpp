@@ -50,6 +50,15 @@ int PlacedRowWriter::write(const PlacedRow& row) {
     return ++m_written;
 }
 
+void PlacedRowWriter::forgetKeptAfter(size_t count) {
+    if (m_mode != Mode::AtFlush)
+        throw data::DbError(0, QStringLiteral("Placed periods already written cannot be forgotten."));
+    if (count < m_kept.size()) {
+        m_written -= int(m_kept.size() - count);
+        m_kept.resize(count);
+    }
+}
+
 void PlacedRowWriter::flush(const std::vector<LeavingRow>& leaving) {
     const std::vector<PlacedRow> kept = std::move(m_kept);
     m_kept.clear();

@@ -32,6 +32,11 @@ public:
     int written() const { return m_written; }
     const QString& marker() const { return m_marker; }
 
+    // The rows kept for flush() so far; and forgetting the ones kept after the first `count` of them, as
+    // if they had never been placed (Mode::AtFlush only: in the other mode they are in the table).
+    size_t keptCount() const { return m_kept.size(); }
+    void forgetKeptAfter(size_t count);
+
     // Brings the table to the rows that stay plus the rows kept since the last flush, less `leaving`
     // (rows of this writer's marker that the week model forgot since then). Throws data::DbError when a
     // leaving row the table does not hold yet is not among the kept rows.

@@ -21,6 +21,13 @@ bool isTrackedSlot(int dayCode, int period) {
     return dayCode >= 0 && dayCode <= 7 && period >= 1 && period <= WeekModel::kMaxPeriods;
 }
 
+// The list kept under the key, or none, without a copy.
+const std::vector<int>& listOf(const QHash<quint64, std::vector<int>>& lists, quint64 key) {
+    static const std::vector<int> none;
+    const auto it = lists.constFind(key);
+    return it == lists.cend() ? none : *it;
+}
+
 }   // namespace
 
 PerDayFlags PerDayFlags::forPeriods(int n, const Week& week) {
@@ -90,7 +97,25 @@ void WeekModel::place(const PlacedRow& row, const QString& marker) {
 
 int WeekModel::removeRows(int classCode, int divisionCode, const QString& marker,
                           std::vector<LeavingRow>* forgotten) {
-    const auto rowsOfClass = m_rowsOfClass.constFind(classKey(classCode, divisionCode));
+    return removeWhere(
+        classKey(classCode, divisionCode), marker, [](const Stored&) { return true; }, forgotten);
+}
+
+int WeekModel::removeRowsAt(int classCode, int divisionCode, int teacherCode, int subjectCode, int dayCode,
+                            int period, const QString& marker, std::vector<LeavingRow>* forgotten) {
+    return removeWhere(
+        classKey(classCode, divisionCode), marker,
+        [=](const Stored& r) {
+            return r.teacherCode == teacherCode && r.subjectCode == subjectCode && r.dayCode == dayCode &&
+                   r.period == period;
+        },
+        forgotten);
+}
+
+template <typename Pick>
+int WeekModel::removeWhere(quint64 key, const QString& marker, Pick pick,
+                           std::vector<LeavingRow>* forgotten) {
+    const auto rowsOfClass = m_rowsOfClass.constFind(key);
     if (rowsOfClass == m_rowsOfClass.cend())
         return 0;
     const std::int16_t markerIndex = textIndex(marker);
@@ -103,9 +128,10 @@ int WeekModel::removeRows(int classCode, int divisionCode, const QString& marker
     int removed = 0;
     for (int index : *rowsOfClass) {
         Stored& r = m_rows[size_t(index)];
-        if (!r.alive || r.marker != markerIndex)
+        if (!r.alive || r.marker != markerIndex || !pick(r))
             continue;
         r.alive = false;
+        m_forgotten.push_back(index);
         ++removed;
         if (forgotten)
             forgotten->push_back({r.rowid,
@@ -113,42 +139,91 @@ int WeekModel::removeRows(int classCode, int divisionCode, const QString& marker
                                    r.teacherCode, textOf(r.cc), textOf(r.ct)},
                                   r.spare == empty && r.cc != kNull && r.ct != kNull});
         --m_rowCount;
-        --m_allotmentTotals[{classCode, divisionCode, r.subjectCode, r.teacherCode, 0}];
+        --m_allotmentTotals[{r.classCode, r.divisionCode, r.subjectCode, r.teacherCode, 0}];
         teachers.insert(r.teacherCode);
-        days.insert({classCode, divisionCode, r.subjectCode, r.teacherCode, r.dayCode});
+        days.insert({r.classCode, r.divisionCode, r.subjectCode, r.teacherCode, r.dayCode});
     }
-    if (removed == 0)
-        return 0;
-    // The busy slots and the subject's days are worked out again from the rows that stay: a slot may
-    // hold two rows (a combined group), and the first period of a day may be one that stays.
+    if (removed > 0)
+        recount({key}, teachers, days);
+    return removed;
+}
+
+void WeekModel::rollBack(const Checkpoint& point) {
+    QSet<quint64> classKeys;
+    QSet<int> teachers;
+    QSet<SubjectDayKey> days;
+    const auto touched = [&](const Stored& r) {
+        classKeys.insert(classKey(r.classCode, r.divisionCode));
+        teachers.insert(r.teacherCode);
+        days.insert({r.classCode, r.divisionCode, r.subjectCode, r.teacherCode, r.dayCode});
+    };
+    // The rows forgotten since come back, unless they were placed since as well: those go altogether.
+    while (m_forgotten.size() > point.forgotten) {
+        const int index = m_forgotten.back();
+        m_forgotten.pop_back();
+        if (size_t(index) >= point.rows)
+            continue;
+        Stored& r = m_rows[size_t(index)];
+        r.alive = true;
+        ++m_rowCount;
+        ++m_allotmentTotals[{r.classCode, r.divisionCode, r.subjectCode, r.teacherCode, 0}];
+        touched(r);
+    }
+    // The rows placed since stand last in the model and in each of its lists.
+    while (m_rows.size() > point.rows) {
+        const Stored& r = m_rows.back();
+        if (r.alive) {
+            --m_rowCount;
+            --m_allotmentTotals[{r.classCode, r.divisionCode, r.subjectCode, r.teacherCode, 0}];
+        }
+        touched(r);
+        m_rowsOfClass[classKey(r.classCode, r.divisionCode)].pop_back();
+        m_rowsOfTeacher[quint64(quint32(r.teacherCode))].pop_back();
+        m_rows.pop_back();
+    }
+    recount(classKeys, teachers, days);
+}
+
+void WeekModel::recount(const QSet<quint64>& classKeys, const QSet<int>& teachers,
+                        const QSet<SubjectDayKey>& days) {
+    // A slot may hold two rows (a combined group), and the first period of a subject's day may be one
+    // that stays: all of it is worked out from the rows alive, in their order.
     const auto mark = [](DayMasks& masks, const Stored& r) {
         if (isTrackedSlot(r.dayCode, r.period))
             masks[size_t(r.dayCode)] |= std::uint64_t(1) << r.period;
     };
-    DayMasks& classMasks = m_classBusy[classKey(classCode, divisionCode)];
-    classMasks = {};
     for (const SubjectDayKey& k : days)
         m_subjectDays.remove(k);
-    for (int index : *rowsOfClass) {
-        const Stored& r = m_rows[size_t(index)];
-        if (!r.alive)
-            continue;
-        mark(classMasks, r);
-        const SubjectDayKey k{classCode, divisionCode, r.subjectCode, r.teacherCode, r.dayCode};
-        if (days.contains(k)) {
-            SubjectDay& day = m_subjectDays[k];
-            if (day.count++ == 0)
-                day.firstPeriod = r.period;
+    for (quint64 key : classKeys) {
+        DayMasks& classMasks = m_classBusy[key];
+        classMasks = {};
+        for (int index : listOf(m_rowsOfClass, key)) {
+            const Stored& r = m_rows[size_t(index)];
+            if (!r.alive)
+                continue;
+            mark(classMasks, r);
+            const SubjectDayKey k{r.classCode, r.divisionCode, r.subjectCode, r.teacherCode, r.dayCode};
+            if (days.contains(k)) {
+                SubjectDay& day = m_subjectDays[k];
+                if (day.count++ == 0)
+                    day.firstPeriod = r.period;
+            }
         }
     }
     for (int teacher : teachers) {
         DayMasks& teacherMasks = m_teacherBusy[quint64(quint32(teacher))];
         teacherMasks = {};
-        for (int index : m_rowsOfTeacher.value(quint64(quint32(teacher))))
+        for (int index : listOf(m_rowsOfTeacher, quint64(quint32(teacher))))
             if (m_rows[size_t(index)].alive)
                 mark(teacherMasks, m_rows[size_t(index)]);
     }
-    return removed;
+}
+
+int WeekModel::placedCount(int classCode, int divisionCode) const {
+    int placed = 0;
+    for (int index : listOf(m_rowsOfClass, classKey(classCode, divisionCode)))
+        placed += m_rows[size_t(index)].alive;
+    return placed;
 }
 
 int WeekModel::placedOf(int classCode, int divisionCode, int teacherCode, int subjectCode) const {
@@ -157,7 +232,7 @@ int WeekModel::placedOf(int classCode, int divisionCode, int teacherCode, int su
 
 int WeekModel::placedOf(int classCode, int divisionCode, int teacherCode, int subjectCode, int period) const {
     int placed = 0;
-    for (int index : m_rowsOfClass.value(classKey(classCode, divisionCode))) {
+    for (int index : listOf(m_rowsOfClass, classKey(classCode, divisionCode))) {
         const Stored& r = m_rows[size_t(index)];
         placed +=
             r.alive && r.teacherCode == teacherCode && r.subjectCode == subjectCode && r.period == period;

@@ -101,6 +101,19 @@ public:
     // Returns the rows forgotten; each forgotten row is added to `forgotten` when it is given.
     int removeRows(int classCode, int divisionCode, const QString& marker,
                    std::vector<LeavingRow>* forgotten = nullptr);
+    // The same for the rows of that marker of one allotment (the teacher's subject in the class-division)
+    // in one day and period.
+    int removeRowsAt(int classCode, int divisionCode, int teacherCode, int subjectCode, int dayCode,
+                     int period, const QString& marker, std::vector<LeavingRow>* forgotten = nullptr);
+
+    // A point the model can go back to: rollBack forgets the rows placed since and takes back the rows
+    // forgotten since, as if neither had happened (the caller undoes its writes the same way).
+    struct Checkpoint {
+        size_t rows = 0;
+        size_t forgotten = 0;
+    };
+    Checkpoint checkpoint() const { return {m_rows.size(), m_forgotten.size()}; }
+    void rollBack(const Checkpoint& point);
 
     // Periods placed (any marker, any day, in or out of the week) for the teacher's subject in the
     // class-division.
@@ -109,6 +122,8 @@ public:
     int placedOf(int classCode, int divisionCode, int teacherCode, int subjectCode, int period) const;
 
     int placedCount() const { return m_rowCount; }
+    // Periods placed in the class-division (any marker, any day).
+    int placedCount(int classCode, int divisionCode) const;
 
 private:
     using DayMasks = std::array<std::uint64_t, 8>;   // by DayCode 0..7, bit p = period p busy
@@ -143,7 +158,11 @@ private:
     }
     static bool isBusy(const QHash<quint64, DayMasks>& masks, quint64 key, int dayCode, int period);
     void take(const Stored& row);
-    void indexRow(const Stored& row);
+    template <typename Pick>
+    int removeWhere(quint64 classKey, const QString& marker, Pick pick, std::vector<LeavingRow>* forgotten);
+    // Works the busy slots of the class-divisions and teachers and the subjects' days out again from
+    // the rows alive.
+    void recount(const QSet<quint64>& classKeys, const QSet<int>& teachers, const QSet<SubjectDayKey>& days);
 
     Week m_week;
     NoPeriods m_noPeriods;
@@ -156,6 +175,7 @@ private:
     std::vector<QByteArray> m_texts;
     QHash<quint64, std::vector<int>> m_rowsOfClass;     // class-division -> indexes into m_rows
     QHash<quint64, std::vector<int>> m_rowsOfTeacher;   // teacher -> indexes into m_rows
+    std::vector<int> m_forgotten;                       // indexes into m_rows, in the order forgotten
     int m_rowCount = 0;
 };
 

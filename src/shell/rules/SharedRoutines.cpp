@@ -1,6 +1,7 @@
 #include "shell/rules/SharedRoutines.h"
 
 #include "data/Workstations.h"
+#include "shell/rules/FirstStart.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,19 +64,28 @@ QString DatabaseKey(const QString& folder) {
     return Settings().databaseKey;
 }
 
-// The key, with the database of the kind made first where the folder lacks it or the key. The key and
-// the file are made in one step under the folder's setup lock, so that workstations starting together
-// on a new shared folder make one key and one file, and the one that waited reads the other's.
-QString PrepareDatabase(const QString& folder, data::DatabaseKind kind) {
-    if (!Settings().databaseKey.isEmpty() && QFile::exists(data::databasePath(kind, folder)))
-        return Settings().databaseKey;
+// The key, and what `make` makes with it, in one step under the folder's setup lock, so that
+// workstations starting together on a new shared folder make one key and one file, and the one that
+// waited reads the other's.
+QString UnderSetupLock(const QString& folder, const std::function<void(const QString& key)>& make) {
     const data::FolderSetupLock lock(folder);
     gSettings.reset();
     const QString key = DatabaseKey(folder);
-    data::ensureDatabase(kind, folder, key);
+    make(key);
     return key;
 }
+
+// The key, with the database of the kind made first where the folder lacks it or the key.
+QString PrepareDatabase(const QString& folder, data::DatabaseKind kind) {
+    if (!Settings().databaseKey.isEmpty() && QFile::exists(data::databasePath(kind, folder)))
+        return Settings().databaseKey;
+    return UnderSetupLock(folder, [&](const QString& key) { data::ensureDatabase(kind, folder, key); });
+}
 }   // namespace
+
+QString PrepareApplicationFolder(const std::function<void(const QString& key)>& make) {
+    return UnderSetupLock(ApplicationFolder(), make);
+}
 
 void OpenMainDatabase(data::Database& db) {
     const QString folder = ApplicationFolder();
