@@ -7,13 +7,9 @@
 
 namespace generation {
 
-namespace {
-
 Member memberOf(const WorkRow& w) {
     return {w.classCode, w.divisionCode, w.teacherCode, w.subjectCode, w.ccSystem, w.ctSystem};
 }
-
-}   // namespace
 
 PhaseTwoAllotments::PhaseTwoAllotments(data::Database& db) : PhaseTwoAllotments(combined::allGroupRows(db)) {}
 

@@ -18,6 +18,9 @@ class Database;
 
 namespace generation {
 
+// What a work-list row carries into the time table.
+Member memberOf(const WorkRow& row);
+
 struct PhaseTwoEntry {
     Members members;   // one per allotment: the row's own, or each of its group's in table order
     int periods = 0;   // the row's pending periods, or the fewest pending among the group's rows

@@ -4,14 +4,6 @@
 
 namespace generation {
 
-namespace {
-
-Members membersOf(const WorkRow& row) {
-    return {{row.classCode, row.divisionCode, row.teacherCode, row.subjectCode, row.ccSystem, row.ctSystem}};
-}
-
-}   // namespace
-
 PhaseTwoPlacement::PhaseTwoPlacement(SlotPlacer& placer, Draw draw, RunProgress* progress,
                                      int allottedPeriods)
     : m_placer(placer), m_draw(std::move(draw)), m_progress(progress), m_allotted(allottedPeriods) {}
@@ -36,9 +28,7 @@ SlotPlacer::RowWritten PhaseTwoPlacement::reporter(PercentStyle style) {
     };
 }
 
-int PhaseTwoPlacement::placeRow(const WorkRow& row) { return placeEntry({membersOf(row), row.p2Insert}); }
-
-int PhaseTwoPlacement::fillInOrder(const WorkRow& row) { return fillInOrder({membersOf(row), row.p2Insert}); }
+int PhaseTwoPlacement::placeRow(const WorkRow& row) { return placeEntry({{memberOf(row)}, row.p2Insert}); }
 
 int PhaseTwoPlacement::placeEntry(const PhaseTwoEntry& entry) {
     const int n = entry.periods;

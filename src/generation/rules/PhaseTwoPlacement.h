@@ -31,9 +31,8 @@ public:
     // where every member's class-division and teacher is free; no other rule and no draw. Returns the
     // rows written.
     int fillInOrder(const PhaseTwoEntry& entry);
-    // The same for a row on its own, up to its P2Insert periods.
+    // placeEntry for a row on its own, up to its P2Insert periods.
     int placeRow(const WorkRow& row);
-    int fillInOrder(const WorkRow& row);
 
     // Rows written so far.
     int written() const { return m_written; }
