@@ -14,14 +14,6 @@
 
 namespace data {
 
-const QString kSaveRefusedText =
-    QStringLiteral("Selected Master Data Is Deleted.\rYou Cannot Save This Data.");
-const QString kDeleteRefusedText =
-    QStringLiteral("This Data Is Already Used By Other Screen(s).\rYou Cannot Delete This Data.");
-
-const QString kBusyText =
-    QStringLiteral("Another Workstation Is Saving To The Database Just Now.\rPlease Try Again In A Moment.");
-
 namespace {
 bool isBusyCode(int code) {
     const int primary = code & 0xff;
@@ -121,8 +113,12 @@ void Database::openHandle(const QString& path, const QString& key, Mode mode) {
         // The key is only tried on the first read: a wrong key or a file that is no database fails here.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const int code = sqlite3_extended_errcode(db);
+        int code = sqlite3_extended_errcode(db);
         const QString engineText = QString::fromUtf8(sqlite3_errmsg(db));
+        // A schema the library cannot read back (a damaged page of it) comes as a plain error; it is a
+        // damaged file like any other.
+        if (code == SQLITE_ERROR && engineText.startsWith(QLatin1String("malformed database schema")))
+            code = SQLITE_CORRUPT;
         sqlite3_close(db);
         const QString name = QDir::toNativeSeparators(path);
         if (isBusyCode(code) || isBusyCode(rc))

@@ -44,11 +44,16 @@ private:
     QString m_description;
 };
 
-extern const QString kSaveRefusedText;   // "Selected Master Data Is Deleted.\rYou Cannot Save This Data."
-extern const QString
-    kDeleteRefusedText;   // "This Data Is Already Used By Other Screen(s).\rYou Cannot Delete This Data."
+// Texts that other files use are string views of literals: they hold their words before any code runs,
+// whatever order the files' globals are made in (a global QString copied from another file's global may
+// still be empty when it is copied).
+inline constexpr QLatin1StringView kSaveRefusedText{
+    "Selected Master Data Is Deleted.\rYou Cannot Save This Data."};
+inline constexpr QLatin1StringView kDeleteRefusedText{
+    "This Data Is Already Used By Other Screen(s).\rYou Cannot Delete This Data."};
 // What a save or delete says when another workstation holds the database for writing.
-extern const QString kBusyText;
+inline constexpr QLatin1StringView kBusyText{
+    "Another Workstation Is Saving To The Database Just Now.\rPlease Try Again In A Moment."};
 
 // The cipher settings of every file the program writes or reads, set right after keying so that the
 // files do not depend on the defaults of the SQLCipher version at hand (versions 4 and later changed

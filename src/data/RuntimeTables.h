@@ -1,7 +1,7 @@
 #pragma once
-// Tables that come into being while the program runs rather than with the database: the class-wise
-// working days (made at the main window's load) and the two phase I settings tables, whose columns are
-// the periods of a day as they were named at the settings' last save.
+// Tables that come into being while the program runs rather than with the database: the two phase I
+// settings tables, whose columns are the periods of a day as they were named at the settings' last save.
+// (The class-wise working days table comes with the database now, through a schema step.)
 
 #include "data/Database.h"
 
@@ -9,7 +9,8 @@
 
 namespace data {
 
-// Creates ClasswiseNoOfWorkingDays when it is missing; an existing table and its rows stay untouched.
+// Creates ClasswiseNoOfWorkingDays when it is missing (a file opened without its schema steps); an
+// existing table and its rows stay untouched.
 void ensureClasswiseWorkingDaysTable(Database& db);
 
 // Period titles become column names, so only titles of the form the school set-up writes ("P" and a

@@ -15,10 +15,6 @@
 
 namespace data {
 
-const QString kOtherWorkstationsText =
-    QStringLiteral("The Database Is Open On Another Workstation.\r"
-                   "All The Clients Should Be Logged Out From 'Plenor-VaviDizer' Before This Operation.");
-
 Workstations::~Workstations() { leave(); }
 
 QString Workstations::markerPath(const QString& folder) {
@@ -32,11 +28,16 @@ void Workstations::join(const QString& folder, int waitMs) {
     const QString path = markerPath(folder);
     const QByteArray name = QFile::encodeName(path);
     int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A marker that can only be read (a read-only folder or file) still takes the shared lock. When that
+    // fails too, the first refusal is the one that says why: a folder the user may not write to leaves
+    // no marker to read, and "no such file" would hide the cause.
+    const int writeError = errno;
     if (fd < 0)
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw DbError(0, QStringLiteral("The file %1 cannot be opened: %2")
-                             .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(errno))));
+        throw DbError(0,
+                      QStringLiteral("The file %1 cannot be opened: %2")
+                          .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(writeError))));
     QElapsedTimer waited;
     waited.start();
     while (!tryByteLock(fd, F_RDLCK)) {

@@ -44,6 +44,8 @@ private:
 };
 
 // Text of the refusal when other workstations have the database open.
-extern const QString kOtherWorkstationsText;
+inline constexpr QLatin1StringView kOtherWorkstationsText{
+    "The Database Is Open On Another Workstation.\r"
+    "All The Clients Should Be Logged Out From 'Plenor-VaviDizer' Before This Operation."};
 
 }   // namespace data

@@ -23,13 +23,26 @@ bool centredText(const QString& text) {
            text == QLatin1String("Class Teacher");
 }
 
-// A column's width from its longest cell, the header's caption deciding how much room goes with it;
-// the title rows' name and periods cells do not count.
-double columnWidth(const shell::WeekGrid& grid, int lngRows, int col) {
+// The text a cell of the sheet holds for grid row `row`: a title row is one line of two merged cells,
+// "Teacher Name : <name>" from column A and the periods text from the column before the last; the
+// other cells of its merges are empty.
+QString sheetText(const shell::WeekGrid& grid, int row, int col, int lngCols) {
+    if (!isTitleRow(grid, row))
+        return grid.text(row, col).trimmed();
+    if (col == 0)
+        return QStringLiteral("Teacher Name : ") + grid.text(row, 2).trimmed();
+    if (col == lngCols - 1)
+        return grid.text(row, 6).trimmed();
+    return {};
+}
+
+// A column's width from its longest cell as the sheet holds it, the header's caption deciding how much
+// room goes with it; the title rows' name and periods cells do not count.
+double columnWidth(const shell::WeekGrid& grid, int lngRows, int lngCols, int col) {
     double m = 0;
     double width = 0;
     for (int r = 0; r <= lngRows; ++r) {
-        const QString text = grid.text(r, col).trimmed();
+        const QString text = sheetText(grid, r, col, lngCols);
         if (text.startsWith(QLatin1String("Teacher")) || text.startsWith(QLatin1String("Periods")))
             continue;
         if (text.size() <= m)
@@ -83,13 +96,12 @@ ExportedWorkbook ExportFlexGridToExcel1(const shell::WeekGrid& grid, int lngRows
         const int row = kTop + j;
         if (isTitleRow(grid, j)) {
             const WorkbookWriter::Look look{.middle = true, .border = true, .bold = true, .fill = kTitleFill};
-            book.merge(row, 0, row, lngCols - 2,
-                       QStringLiteral("Teacher Name : ") + grid.text(j, 2).trimmed(), look);
-            book.merge(row, lngCols - 1, row, lngCols, grid.text(j, 6).trimmed(), look);
+            book.merge(row, 0, row, lngCols - 2, sheetText(grid, j, 0, lngCols), look);
+            book.merge(row, lngCols - 1, row, lngCols, sheetText(grid, j, lngCols - 1, lngCols), look);
             continue;
         }
         for (int col = 0; col <= lngCols; ++col) {
-            const QString text = grid.text(j, col).trimmed();
+            const QString text = sheetText(grid, j, col, lngCols);
             book.write(row, col, text,
                        {.centre = centredText(text),
                         .middle = col == 0,
@@ -99,7 +111,7 @@ ExportedWorkbook ExportFlexGridToExcel1(const shell::WeekGrid& grid, int lngRows
         }
     }
     for (int col = 0; col <= lngCols; ++col)
-        if (const double w = columnWidth(grid, lngRows, col); w > 0)
+        if (const double w = columnWidth(grid, lngRows, lngCols, col); w > 0)
             book.setWidth(col, w);
     // The narrow columns' captions wrap onto a second line.
     book.setHeight(kTop, 30);

@@ -17,9 +17,6 @@
 
 namespace output {
 
-const QString kSpreadsheetNeededText = QStringLiteral(
-    "If You Want To Use Export Option, Microsoft Excel Is Needed To Be Installed In Your System");
-
 ExportError::ExportError(const QString& description)
     : std::runtime_error(description.toStdString()), m_description(description) {}
 

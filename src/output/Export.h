@@ -12,7 +12,8 @@ namespace output {
 
 // What the export's callers show when the workbook could not be written (and, for some of them,
 // whatever failed).
-extern const QString kSpreadsheetNeededText;
+inline constexpr QLatin1StringView kSpreadsheetNeededText{
+    "If You Want To Use Export Option, Microsoft Excel Is Needed To Be Installed In Your System"};
 
 // A failed export: the workbook was not written, and nothing is left behind.
 class ExportError : public std::runtime_error {

@@ -6,6 +6,7 @@
 #include "shell/screens/Messages.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -294,7 +295,7 @@ void tst_WorkAllotmentEntry::loadWarningCountsOnlyOwnRows() {
     QCOMPARE(w.openEditor(), QStringLiteral("txtPeriods"));
     script.ok();
     w.keys(QStringLiteral("3"));
-    QCOMPARE(script.texts(), QStringList{kOverLoadText});
+    QCOMPARE(script.texts(), QStringList{shown::kOverLoadText});
     QVERIFY(w.periods()->text().isEmpty());
     QVERIFY(w.cell(2, W::colPeriods).isEmpty());
     QCOMPARE(w.label("lblAllotedPeriods"), QStringLiteral("28"));
@@ -305,7 +306,7 @@ void tst_WorkAllotmentEntry::loadWarningCountsOnlyOwnRows() {
     w.enter();
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{kUpdatedText});
+    QCOMPARE(script.texts(), QStringList{shown::kUpdatedText});
     QCOMPARE(w.mode(), kIdle);
     QCOMPARE(allotmentTable(db()), QStringList({"1:1/1/1=28 [0,0,0] null,null", "1:1/2/2=2 [0,0,0] null,null",
                                                 "1:2/1/1=9 [0,4,0] Y,"}));
@@ -324,7 +325,7 @@ void tst_WorkAllotmentEntry::duplicateChoiceIsRefusedAtOnce() {
     w.typeEnter(QStringLiteral("A"));
     script.ok();
     w.typeEnter(QStringLiteral("S"));   // Bala's already
-    QCOMPARE(script.texts(), QStringList{kDuplicateText});
+    QCOMPARE(script.texts(), QStringList{shown::kDuplicateText});
     QCOMPARE(w.openEditor(), QStringLiteral("cboSubject"));
     QCOMPARE(w.cell(0, W::colSubjectCode), QStringLiteral("0"));
     QVERIFY(w.cell(0, W::colSubjectName).isEmpty());
@@ -339,7 +340,7 @@ void tst_WorkAllotmentEntry::duplicateChoiceIsRefusedAtOnce() {
     QVERIFY(script.shown.isEmpty());   // no subject on the row yet
     script.ok();
     w.typeEnter(QStringLiteral("M"));
-    QCOMPARE(script.texts(), QStringList{kDuplicateText});
+    QCOMPARE(script.texts(), QStringList{shown::kDuplicateText});
     QCOMPARE(w.row(1), QStringLiteral("II/A/="));
 }
 
@@ -356,14 +357,14 @@ void tst_WorkAllotmentEntry::leavingAListWithADuplicateKeepsTheFocus() {
     QCOMPARE(w.cell(0, W::colSubjectName), QStringLiteral("Science"));
     script.ok();
     w.key(Qt::Key_Tab);
-    QCOMPARE(script.texts(), QStringList{kDuplicateText});
+    QCOMPARE(script.texts(), QStringList{shown::kDuplicateText});
     QCOMPARE(w.focus(), static_cast<QWidget*>(w.list("cboSubject")));
     QVERIFY(w.cell(0, W::colSubjectName).isEmpty());
     script.clear();
     w.keys(QStringLiteral("S"));
     script.ok();
     w.clickCell(0, W::colClassName);
-    QCOMPARE(script.texts(), QStringList{kDuplicateText});
+    QCOMPARE(script.texts(), QStringList{shown::kDuplicateText});
     QCOMPARE(w.openEditor(), QStringLiteral("cboSubject"));
     QCOMPARE(w.focus(), static_cast<QWidget*>(w.list("cboSubject")));
     // Another subject lets the focus go.
@@ -413,7 +414,7 @@ void tst_WorkAllotmentEntry::editSaveKeepsGroupedAndClassTeacherRows() {
     script.clear();
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{kUpdatedText});
+    QCOMPARE(script.texts(), QStringList{shown::kUpdatedText});
     QCOMPARE(allotmentTable(db()), QStringList({"1:1/2/1=3 [5,0,7] null,null", "1:2/1/2=5 [0,0,0] null,null",
                                                 "1:2/2/3=4 [0,0,0] null,null"}));
 }
@@ -471,7 +472,7 @@ void tst_WorkAllotmentEntry::statusRefusalResetsAndWritesNothing() {
     script.clear();
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{kPlacedRefusedText});
+    QCOMPARE(script.texts(), QStringList{shown::kPlacedRefusedText});
     QCOMPARE(w.mode(), kIdle);
     QCOMPARE(w.grid()->rowCount(), 1);
     QCOMPARE(allotmentTable(db()), before);
@@ -490,7 +491,7 @@ void tst_WorkAllotmentEntry::duplicateOnAnotherRowRefusedAtSave() {
     const QStringList before = allotmentTable(db());
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{kDuplicateText});
+    QCOMPARE(script.texts(), QStringList{shown::kDuplicateText});
     QCOMPARE(w.mode(), kNew);
     QCOMPARE(w.row(0), QStringLiteral("I/A/="));
     QCOMPARE(w.cell(0, W::colSubjectCode), QStringLiteral("0"));
@@ -544,7 +545,7 @@ void tst_WorkAllotmentEntry::weekTypedForThreeTeachersWithTheKeyboard() {
         QVERIFY(script.shown.isEmpty());
         script.ok();
         w.key(Qt::Key_S, Qt::AltModifier);
-        QTRY_COMPARE(script.texts(), QStringList{kSavedText});
+        QTRY_COMPARE(script.texts(), QStringList{shown::kSavedText});
         script.clear();
         QCOMPARE(w.mode(), kIdle);
     }

@@ -5,6 +5,7 @@
 #include "allotment/rules/WorkAllotmentRules.h"
 #include "allotment/rules/WorkAllotmentStatus.h"
 #include "data/Database.h"
+#include "support/ShownTexts.h"
 
 #include <QtTest>
 
@@ -166,7 +167,7 @@ void tst_WorkAllotmentRules::loadBoundary() {
     QCOMPARE(r.saved, saved);
     QCOMPARE(r.allotted, allotted);
     QCOMPARE(r.noOfPeriods, 30);
-    QCOMPARE(r.saved ? r.message : r.refusal.text, saved ? kSavedText : kOverLoadText);
+    QCOMPARE(r.saved ? r.message : r.refusal.text, saved ? shown::kSavedText : shown::kOverLoadText);
     QCOMPARE(allotmentTable(db()).size(), saved ? 2 : 0);   // the system row is never written here
 }
 
@@ -175,11 +176,14 @@ void tst_WorkAllotmentRules::refusalsBeforeTheStatus_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("editor");
-    QTest::newRow("empty grid") << Lines{line(0, 0, 0, 0)} << kNoDetailsText << 0 << int(CellEditor::Class);
-    QTest::newRow("no periods") << Lines{line(1, 1, 1, 2), line(1, 2, 2, 0)} << kIncompleteText << 1
+    QTest::newRow("empty grid") << Lines{line(0, 0, 0, 0)} << shown::kNoDetailsText << 0
+                                << int(CellEditor::Class);
+    QTest::newRow("no periods") << Lines{line(1, 1, 1, 2), line(1, 2, 2, 0)} << shown::kIncompleteText << 1
                                 << int(CellEditor::Periods);
-    QTest::newRow("no subject") << Lines{line(1, 1, 0, 2)} << kIncompleteText << 0 << int(CellEditor::Class);
-    QTest::newRow("no division") << Lines{line(1, 0, 1, 2)} << kIncompleteText << 0 << int(CellEditor::Class);
+    QTest::newRow("no subject") << Lines{line(1, 1, 0, 2)} << shown::kIncompleteText << 0
+                                << int(CellEditor::Class);
+    QTest::newRow("no division") << Lines{line(1, 0, 1, 2)} << shown::kIncompleteText << 0
+                                 << int(CellEditor::Class);
 }
 
 void tst_WorkAllotmentRules::refusalsBeforeTheStatus() {
@@ -218,7 +222,7 @@ void tst_WorkAllotmentRules::duplicateOnAnyRowIsRefused() {
     const SaveResult r = saveWorkAllotment(db(), Anna, false, lines);
     QVERIFY(!r.saved);
     QVERIFY(r.duplicate);
-    QCOMPARE(r.refusal.text, kDuplicateText);
+    QCOMPARE(r.refusal.text, shown::kDuplicateText);
     QCOMPARE(r.row, row);
     QCOMPARE(allotmentTable(db()), before);
 }
@@ -228,12 +232,13 @@ void tst_WorkAllotmentRules::statusRefusalsWriteNothing_data() {
     QTest::addColumn<Lines>("lines");
     QTest::addColumn<QString>("message");
     QTest::newRow("periods below the placed")
-        << Lines{line(1, 1, 1, 2), line(2, 2, 2, 5), line(1, 2, 3, 1)} << kCountRefusedText;
+        << Lines{line(1, 1, 1, 2), line(2, 2, 2, 5), line(1, 2, 3, 1)} << shown::kCountRefusedText;
     QTest::newRow("placed allotment missing from the grid")
-        << Lines{line(2, 2, 2, 5), line(1, 2, 3, 1)} << kPlacedRefusedText;
+        << Lines{line(2, 2, 2, 5), line(1, 2, 3, 1)} << shown::kPlacedRefusedText;
     QTest::newRow("class-teacher allotment missing from the grid")
-        << Lines{line(1, 1, 1, 4), line(1, 2, 3, 1)} << kClassTeacherRefusedText;
-    QTest::newRow("equal to the placed saves") << Lines{line(1, 1, 1, 3), line(2, 2, 2, 5)} << kUpdatedText;
+        << Lines{line(1, 1, 1, 4), line(1, 2, 3, 1)} << shown::kClassTeacherRefusedText;
+    QTest::newRow("equal to the placed saves")
+        << Lines{line(1, 1, 1, 3), line(2, 2, 2, 5)} << shown::kUpdatedText;
 }
 
 void tst_WorkAllotmentRules::statusRefusalsWriteNothing() {
@@ -246,7 +251,7 @@ void tst_WorkAllotmentRules::statusRefusalsWriteNothing() {
     const QStringList before = allotmentTable(db());
     const SaveResult r = saveWorkAllotment(db(), Anna, true, lines);
     QCOMPARE(r.saved ? r.message : r.refusal.text, message);
-    QCOMPARE(r.saved, message == kUpdatedText);
+    QCOMPARE(r.saved, message == shown::kUpdatedText);
     QCOMPARE(r.resetScreen, !r.saved);
     if (!r.saved)
         QCOMPARE(allotmentTable(db()), before);
@@ -260,7 +265,7 @@ void tst_WorkAllotmentRules::newSaveInsertsEveryFilledRow() {
     const SaveResult r = saveWorkAllotment(
         db(), Chitra, false, {line(1, 1, 3, 4), line(0, 0, 0, 0), line(2, 1, 3, 5), line(0, 0, 0, 0)});
     QVERIFY(r.saved);
-    QCOMPARE(r.message, kSavedText);
+    QCOMPARE(r.message, shown::kSavedText);
     QCOMPARE(allotmentTable(db()),
              QStringList({"3:1/1/3=4 [0,0,0] null,null", "3:2/1/3=5 [0,0,0] null,null"}));
 }
@@ -281,7 +286,7 @@ void tst_WorkAllotmentRules::editSaveKeepsGroupedSystemAndClassTeacherRows() {
                      line(2, 1, 2, 9), line(2, 2, 3, 2), line(0, 0, 0, 0)};
     const SaveResult r = saveWorkAllotment(db(), Anna, true, grid);
     QVERIFY2(r.saved, qPrintable(r.refusal.text));
-    QCOMPARE(r.message, kUpdatedText);
+    QCOMPARE(r.message, shown::kUpdatedText);
     QCOMPARE(allotmentTable(db()), QStringList({
                                        "1:1/1/1=6 [0,0,0] null,null",
                                        "1:2/1/1=3 [5,0,0] null,null",
@@ -301,7 +306,7 @@ void tst_WorkAllotmentRules::saveForVanishedTeacherOrClassIsRefusedRelationship(
             QFAIL("saved");
         } catch (const data::DbError& e) {
             QVERIFY(e.isRelationshipRefusal());
-            QCOMPARE(e.saveText(), data::kSaveRefusedText);
+            QCOMPARE(e.saveText(), shown::kSaveRefusedText);
         }
     }
     QVERIFY(allotmentTable(db()).isEmpty());

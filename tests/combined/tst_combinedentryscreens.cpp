@@ -12,6 +12,7 @@
 #include "shell/screens/Messages.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
@@ -210,7 +211,7 @@ void tst_CombinedEntryScreens::addRulesInOrder_data() {
         << AddFocus::None << false << false;
     QTest::newRow("teacher: a listed pair placed")
         << T << pickOfA() << ListedRow{"Teacher 4", "Subject 4", 4, 4} << std::vector<ListedRow>{t3s3}
-        << std::vector<Allotment>{{3, 1, 1, 3}} << 0 << texts::kGroupPlaced << AddFocus::FirstAddList << true
+        << std::vector<Allotment>{{3, 1, 1, 3}} << 0 << shown::kGroupPlaced << AddFocus::FirstAddList << true
         << false;
     QTest::newRow("teacher: accepted")
         << T << pickOfA() << t3s3 << none << unplaced << 0 << "" << AddFocus::None << false << false;
@@ -257,7 +258,7 @@ void tst_CombinedEntryScreens::addRulesInOrder_data() {
         << AddFocus::SecondAddList << false << false;
     QTest::newRow("class: a listed class-division placed")
         << K << pickOfA() << firstRow(Kind::Class) << std::vector<ListedRow>{c3b}
-        << std::vector<Allotment>{{1, 3, 2, 1}} << 0 << texts::kGroupPlaced << AddFocus::None << false
+        << std::vector<Allotment>{{1, 3, 2, 1}} << 0 << shown::kGroupPlaced << AddFocus::None << false
         << true;
     QTest::newRow("class: accepted") << K << pickOfA() << c3b << none << unplaced << 0 << "" << AddFocus::None
                                      << false << false;
@@ -395,7 +396,7 @@ void tst_CombinedEntryScreens::removeRules() {
     script.clear();
     script.ok();
     w.clickRow(0);
-    QCOMPARE(script.texts(), QStringList{texts::kGroupPlaced});
+    QCOMPARE(script.texts(), QStringList{shown::kGroupPlaced});
     QCOMPARE(w.mode(), kIdle);
     QCOMPARE(w.rows(), QStringList{""});
     QVERIFY(w.list("cboClass")->currentText().trimmed().isEmpty());
@@ -424,7 +425,7 @@ void tst_CombinedEntryScreens::saveEditDeleteThroughTheScreen() {
     w.addRow(firstRow(k));
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{texts::kSaved});
+    QCOMPARE(script.texts(), QStringList{shown::kSaved});
     QCOMPARE(w.mode(), kIdle);
     QCOMPARE(counter(db, k), 2);
     QCOMPARE(int(rowsOfGroup(db, k, 1).size()), 2);
@@ -451,7 +452,7 @@ void tst_CombinedEntryScreens::saveEditDeleteThroughTheScreen() {
     w.addRow(secondRow(k));
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), (QStringList{texts::removeQuestion(k), texts::kUpdated}));
+    QCOMPARE(script.texts(), (QStringList{texts::removeQuestion(k), shown::kUpdated}));
     QCOMPARE(counter(db, k), 2);
     const std::vector<ListedRow> stored = listedRowsOfGroup(db, k, 1);
     QCOMPARE(int(stored.size()), 1);
@@ -463,7 +464,7 @@ void tst_CombinedEntryScreens::saveEditDeleteThroughTheScreen() {
     w.s()->loadChosenGroup(chosenA(1));
     script.answers({Answer::Yes, Answer::Ok});
     w.click("cmdDelete");
-    QCOMPARE(script.texts(), (QStringList{texts::deleteQuestion(k), texts::kDeleted}));
+    QCOMPARE(script.texts(), (QStringList{texts::deleteQuestion(k), shown::kDeleted}));
     QVERIFY(rowsOfGroup(db, k, 1).empty());
     QCOMPARE(w.mode(), kIdle);
     script.clear();
@@ -472,7 +473,7 @@ void tst_CombinedEntryScreens::saveEditDeleteThroughTheScreen() {
     w.addRow(firstRow(k));
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{texts::kSaved});
+    QCOMPARE(script.texts(), QStringList{shown::kSaved});
     QCOMPARE(int(rowsOfGroup(db, k, 2).size()), 2);
     QCOMPARE(counter(db, k), 3);
 }
@@ -510,7 +511,7 @@ void tst_CombinedEntryScreens::loadsWithSystemRows() {
         w.addRow(firstRow(k));
         script.ok();
         w.click("cmdSave");
-        QCOMPARE(script.texts(), QStringList{texts::kSaved});
+        QCOMPARE(script.texts(), QStringList{shown::kSaved});
     }
     // The teacher's allotted periods as the work allotment screen sums its grid.
     auto allotted = [&db](int teacher) {
@@ -561,7 +562,7 @@ void tst_CombinedEntryScreens::wholeGroupCheckedForPlacedPeriods() {
     QCOMPARE(w.mode(), kView);
     script.ok();
     w.click("cmdEdit");
-    QCOMPARE(script.texts(), QStringList{texts::kCannotEdit});
+    QCOMPARE(script.texts(), QStringList{shown::kCannotEdit});
     QCOMPARE(w.mode(), QStringLiteral("----ED-"));
     QVERIFY(!w.s()->isEditMode());
 
@@ -607,7 +608,7 @@ void tst_CombinedEntryScreens::pickInTheEditModeChecksTheGroup() {
         script.ok();
     }
     w.pick("cboClass", "Class 2");
-    QCOMPARE(script.texts(), placed ? QStringList{texts::kGroupPlaced} : QStringList());
+    QCOMPARE(script.texts(), placed ? QStringList{shown::kGroupPlaced} : QStringList());
     QCOMPARE(w.mode(), placed ? kIdle : QStringLiteral("F-G---S"));   // no subject: nothing to add yet
     QCOMPARE(w.s()->isEditMode(), !placed);
     QCOMPARE(w.rows(), QStringList{""});
@@ -664,7 +665,7 @@ void tst_CombinedEntryScreens::oneTeacherTwiceRefusedInEitherOrder() {
     w.addRow(teacher2);
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{texts::kSaved});
+    QCOMPARE(script.texts(), QStringList{shown::kSaved});
     const SaveResult r = saveSubjectGroup(db, {false, 0, 1, 1, {A, B}});
     QVERIFY(!r.saved);
     QVERIFY(r.refusal.text.startsWith("The Teacher Teacher 2 Would Teach Twice At Once In This Group"));
@@ -723,7 +724,7 @@ void tst_CombinedEntryScreens::saveRacingADeleteFromAnotherConnection() {
     const QString before = snapshot(db);
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{texts::kMasterDeleted});
+    QCOMPARE(script.texts(), QStringList{shown::kMasterDeleted});
     QCOMPARE(snapshot(db), before);
     QVERIFY(rowsOfGroup(db, k, 1).empty());
     QCOMPARE(w.mode(), kIdle);
@@ -735,7 +736,7 @@ void tst_CombinedEntryScreens::saveRacingADeleteFromAnotherConnection() {
     script.clear();
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{texts::kSaved});
+    QCOMPARE(script.texts(), QStringList{shown::kSaved});
     QCOMPARE(int(rowsOfGroup(db, k, 2).size()), 2);
 }
 
@@ -781,7 +782,7 @@ void tst_CombinedEntryScreens::chosenGroupLoadsIntoAClosedScreen() {
     t.db().execute(QStringLiteral("UPDATE SubjectMaster SET SubjectName='Subject One' WHERE SubjectCode=1"));
     script.ok();
     s->loadChosenGroup(chosenA(1));
-    QCOMPARE(script.texts(), QStringList{texts::kMasterDeleted});
+    QCOMPARE(script.texts(), QStringList{shown::kMasterDeleted});
     QCOMPARE(screen->mode(), MainGroupEntryScreen::Mode::Idle);
     s->unloadScreen();
     delete guard.data();
@@ -804,7 +805,7 @@ void tst_CombinedEntryScreens::systemRowSubjectRefusedAndPlacedMainKeptOut() {
     w.pick("cboDivision", "B");
     script.ok();
     w.pick("cboSubject", "Subject 1");
-    QCOMPARE(script.texts(), QStringList{texts::kSystemGenerated});
+    QCOMPARE(script.texts(), QStringList{shown::kSystemGenerated});
     QVERIFY(w.list("cboSubject")->currentText().trimmed().isEmpty());
     QCOMPARE(w.label("lblTeacherName"), QString());
 
@@ -816,7 +817,7 @@ void tst_CombinedEntryScreens::systemRowSubjectRefusedAndPlacedMainKeptOut() {
     w.list("cboSubject")->setFocus();
     script.ok();
     w.child<QPushButton>("cmdSave")->setFocus();
-    QCOMPARE(script.texts(), QStringList{texts::kPlacedForSelection});
+    QCOMPARE(script.texts(), QStringList{shown::kPlacedForSelection});
     QVERIFY(w.list("cboSubject")->currentText().trimmed().isEmpty());
     QCOMPARE(w.label("lblNoOfSectionPeriods"), QString());
     QCOMPARE(w.focusName(), QStringLiteral("cboSubject"));

@@ -5,6 +5,7 @@
 
 #include "combined/CombinedFixture.h"
 #include "combined/rules/CombinedGroups.h"
+#include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -88,15 +89,15 @@ void tst_CombinedGroups::subjectSaveRefusals_data() {
     QTest::newRow("one member") << newSubjectGroup({A}) << std::vector<Allotment>{}
                                 << "Select Class-Division-Subject-Teacher To Be Combined" << false;
     QTest::newRow("member deleted") << newSubjectGroup({A, Allotment{9, 2, 2, 1}}) << std::vector<Allotment>{}
-                                    << texts::kMasterDeleted << true;
+                                    << shown::kMasterDeleted << true;
     QTest::newRow("member placed") << newSubjectGroup({A, B, C}) << std::vector<Allotment>{C}
                                    << "Time Table Entry Already Exists For The Selected Combination" << true;
     QTest::newRow("deleted before placed") << newSubjectGroup({Allotment{9, 2, 2, 1}, B})
-                                           << std::vector<Allotment>{B} << texts::kMasterDeleted << true;
+                                           << std::vector<Allotment>{B} << shown::kMasterDeleted << true;
     QTest::newRow("periods differ") << newSubjectGroup({A, C, E}) << std::vector<Allotment>{}
-                                    << texts::kSamePeriods << false;
+                                    << shown::kSamePeriods << false;
     QTest::newRow("same class-division")
-        << newSubjectGroup({A, D}) << std::vector<Allotment>{} << texts::kSameClassDivision << false;
+        << newSubjectGroup({A, D}) << std::vector<Allotment>{} << shown::kSameClassDivision << false;
 }
 
 void tst_CombinedGroups::subjectSaveRefusals() {
@@ -125,7 +126,7 @@ void tst_CombinedGroups::subjectGroupLifecycle() {
 
     SaveResult r = saveSubjectGroup(db, newSubjectGroup({A, B, C}));
     QVERIFY(r.saved);
-    QCOMPARE(r.message, texts::kSaved);
+    QCOMPARE(r.message, shown::kSaved);
     QCOMPARE(r.number, 1);
     QCOMPARE(counter(db, "CP"), 2);
     for (const Allotment& a : {A, B, C}) {
@@ -136,7 +137,7 @@ void tst_CombinedGroups::subjectGroupLifecycle() {
     // An edit that takes C out: C is unmarked, A and B keep the number, D (never grouped) stays Null.
     r = saveSubjectGroup(db, {true, 1, 0, 0, {A, B}});
     QVERIFY(r.saved);
-    QCOMPARE(r.message, texts::kUpdated);
+    QCOMPARE(r.message, shown::kUpdated);
     QCOMPARE(r.number, 1);
     QCOMPARE(counter(db, "CP"), 2);
     QCOMPARE(column(db, C, "CP").toString(), QString());
@@ -185,7 +186,7 @@ void tst_CombinedGroups::mainSaveRefusals_data() {
         QTest::newRow(qPrintable(QString(k) + "nothing added"))
             << empty << none << texts::toBeCombined(kind) << false << false;
         QTest::newRow(qPrintable(QString(k) + "main deleted"))
-            << with({3, 1, 1, 1}) << none << texts::kMasterDeleted << !ct << false;
+            << with({3, 1, 1, 1}) << none << shown::kMasterDeleted << !ct << false;
         QTest::newRow(qPrintable(QString(k) + "added row already allotted"))
             << with(A, 5, {ct ? pair(3, 2) : classDivision(2, 1)}) << none
             << (ct ? "Already 'Work Allotment Entry' Exists For The Combined Teacher-Subject\r\nReselect The "
@@ -255,7 +256,7 @@ void tst_CombinedGroups::systemRowsAndLoads() {
     const SaveResult r =
         saveMainGroup(db, newMainGroup(k, A, {k == Kind::Teacher ? pair(3, 3) : classDivision(2, 2)}));
     QVERIFY(r.saved);
-    QCOMPARE(r.message, texts::kSaved);
+    QCOMPARE(r.message, shown::kSaved);
     QCOMPARE(r.number, 1);
     QCOMPARE(counter(db, kindId(k)), 2);
     const data::Rows rows = db.select(QStringLiteral(
@@ -286,7 +287,7 @@ void tst_CombinedGroups::mainGroupEditMovesTheMainRow() {
     edit.number = 1;
     const SaveResult r = saveMainGroup(db, edit);
     QVERIFY2(r.saved, qPrintable(r.refusal.text));
-    QCOMPARE(r.message, texts::kUpdated);
+    QCOMPARE(r.message, shown::kUpdated);
     QCOMPARE(column(db, A, "CTGroupNo").toInt(), 0);
     QCOMPARE(column(db, A, "CT").toString(), QString());
     QCOMPARE(column(db, D, "CTGroupNo").toInt(), 1);
@@ -344,7 +345,7 @@ void tst_CombinedGroups::wholeGroupLockedByAnyPlacedPeriod() {
     if (k == Kind::Subject) {
         // The edit lists only A and C: B, which is placed, is still a member of the stored group.
         const SaveResult r = saveSubjectGroup(db, {true, 1, 0, 0, {A, C}});
-        QCOMPARE(r.refusal.text, texts::kGroupPlaced);
+        QCOMPARE(r.refusal.text, shown::kGroupPlaced);
         QVERIFY(r.resetScreen);
     } else {
         MainGroupSave edit = newMainGroup(k, A, {k == Kind::Teacher ? pair(4, 3) : classDivision(3, 2)});
@@ -357,7 +358,7 @@ void tst_CombinedGroups::wholeGroupLockedByAnyPlacedPeriod() {
                      QStringLiteral(
                          "Time Table Entry Already Exists For The Main Class-Division-Subject-Teacher"));
         else
-            QCOMPARE(r.refusal.text, texts::kGroupPlaced);
+            QCOMPARE(r.refusal.text, shown::kGroupPlaced);
         const auto d = deleteMainGroup(db, k, 1);
         QVERIFY(!d.deleted());
         QVERIFY(d.refusal.text.startsWith(
@@ -461,13 +462,13 @@ void tst_CombinedGroups::editOfAGroupDeletedMeanwhileRefused() {
     const QString before = snapshot(db);
 
     SaveResult r = saveSubjectGroup(db, {true, 1, 0, 0, {A, B}});
-    QCOMPARE(r.refusal.text, texts::kMasterDeleted);
+    QCOMPARE(r.refusal.text, shown::kMasterDeleted);
     QVERIFY(r.resetScreen);
     MainGroupSave edit = newMainGroup(Kind::Class, A, {classDivision(2, 2)});
     edit.editing = true;
     edit.number = 1;
     r = saveMainGroup(db, edit);
-    QCOMPARE(r.refusal.text, texts::kMasterDeleted);
+    QCOMPARE(r.refusal.text, shown::kMasterDeleted);
     QVERIFY(r.resetScreen);
     QCOMPARE(snapshot(db), before);
 }

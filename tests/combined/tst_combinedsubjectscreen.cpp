@@ -13,6 +13,7 @@
 #include "support/Logins.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -228,11 +229,11 @@ void tst_CombinedSubjectScreen::admissionRules_data() {
     QTest::newRow("second candidate admitted")
         << QStringList{"Six/A", "+Anna", "Seven/A", "+Bala"} << QString();
     QTest::newRow("deleted meanwhile")
-        << QStringList{"Six/A", "!delete Anna", "+Anna"} << texts::kMasterDeleted;
+        << QStringList{"Six/A", "!delete Anna", "+Anna"} << shown::kMasterDeleted;
     QTest::newRow("placed meanwhile")
-        << QStringList{"Six/A", "!place Anna", "+Anna"} << texts::kCandidatePlaced;
+        << QStringList{"Six/A", "!place Anna", "+Anna"} << shown::kCandidatePlaced;
     QTest::newRow("deleted is told before placed")
-        << QStringList{"Six/A", "!place Anna", "!delete Anna", "+Anna"} << texts::kMasterDeleted;
+        << QStringList{"Six/A", "!place Anna", "!delete Anna", "+Anna"} << shown::kMasterDeleted;
     QTest::newRow("candidate added to a member's combined teacher group")
         << QStringList{"!annaWithChitra", "Six/A", "+Anna", "Eight/A", "+Chitra"} << conflict;
     QTest::newRow("member added to the candidate's combined teacher group")
@@ -246,11 +247,11 @@ void tst_CombinedSubjectScreen::admissionRules_data() {
         << QStringList{"!annaWithChitra", "Six/A", "+Anna", "Eight/A", "!fourPeriods Chitra", "+Chitra"}
         << conflict;
     QTest::newRow("periods before class-division")
-        << QStringList{"Six/A", "+Anna", "+Devi"} << texts::kSamePeriods;
+        << QStringList{"Six/A", "+Anna", "+Devi"} << shown::kSamePeriods;
     QTest::newRow("same teacher") << QStringList{"Seven/A", "+Bala", "Seven/B", "+Bala"}
-                                  << texts::kSameTeacher;
+                                  << shown::kSameTeacher;
     QTest::newRow("same class-division")
-        << QStringList{"Six/A", "+Anna", "+Esha"} << texts::kSameClassDivision;
+        << QStringList{"Six/A", "+Anna", "+Esha"} << shown::kSameClassDivision;
 }
 
 void tst_CombinedSubjectScreen::admissionRules() {
@@ -318,7 +319,7 @@ void tst_CombinedSubjectScreen::takingOutRules_data() {
     QTest::newRow("edit: another member placed") << true << "Anna"
                                                  << "Bala" << QString();
     QTest::newRow("edit: placed member refused, screen reset") << true << "Bala"
-                                                               << "Bala" << texts::kGroupPlaced;
+                                                               << "Bala" << shown::kGroupPlaced;
 }
 
 void tst_CombinedSubjectScreen::takingOutRules() {
@@ -387,12 +388,12 @@ void tst_CombinedSubjectScreen::classDivisionChoice() {
     // Chosen again, also after its candidates moved into the group.
     script.ok();
     w.load("Six/A");
-    QCOMPARE(script.texts(), QStringList{texts::kClassDivisionLoaded});
+    QCOMPARE(script.texts(), QStringList{shown::kClassDivisionLoaded});
     w.clickRow(w.candidates(), anna);
     script.clear();
     script.ok();
     w.load("Six/A");
-    QCOMPARE(script.texts(), QStringList{texts::kClassDivisionLoaded});
+    QCOMPARE(script.texts(), QStringList{shown::kClassDivisionLoaded});
     // A class-division without ungrouped allotments loads nothing and can be chosen again without a word.
     script.clear();
     w.load("Eight/B");
@@ -426,13 +427,13 @@ void tst_CombinedSubjectScreen::classDivisionChoiceWhileEditing() {
     // Nothing left to list: now it counts as loaded.
     script.ok();
     w.load("Six/A");
-    QCOMPARE(script.texts(), QStringList{texts::kClassDivisionLoaded});
+    QCOMPARE(script.texts(), QStringList{shown::kClassDivisionLoaded});
     // A member taken out stays listed with its codes and is not listed twice.
     w.clickRow(w.members(), Screen::rowOf(w.members(), "Anna"));
     script.clear();
     script.ok();
     w.load("Six/A");
-    QCOMPARE(script.texts(), QStringList{texts::kClassDivisionLoaded});
+    QCOMPARE(script.texts(), QStringList{shown::kClassDivisionLoaded});
     QCOMPARE(Screen::rows(w.candidates()),
              QStringList({"Devi Six/A English=4", "Esha Six/A Science=5", "Anna Six/A Maths=5"}));
 }
@@ -452,7 +453,7 @@ void tst_CombinedSubjectScreen::saveEditDeleteNumbersMoveForwardOnly() {
     }
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{texts::kSaved});
+    QCOMPARE(script.texts(), QStringList{shown::kSaved});
     QCOMPARE(w.mode(), kIdle);
     QVERIFY(Screen::rows(w.members()).isEmpty());
     QCOMPARE(counter(db(), "CP"), first + 1);
@@ -472,7 +473,7 @@ void tst_CombinedSubjectScreen::saveEditDeleteNumbersMoveForwardOnly() {
     script.answer(Answer::Yes);
     script.ok();
     w.click("cmdDelete");
-    QCOMPARE(script.texts(), QStringList({texts::kDeleteQuestion, texts::kDeleted}));
+    QCOMPARE(script.texts(), QStringList({shown::kDeleteQuestion, shown::kDeleted}));
     QCOMPARE(w.mode(), kIdle);
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM WorkAllotmentEntry WHERE CPGroupNo>0 OR CP<>''").toInt(), 0);
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM VaviDizer").toInt(), 1);
@@ -487,7 +488,7 @@ void tst_CombinedSubjectScreen::saveEditDeleteNumbersMoveForwardOnly() {
     script.clear();
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{texts::kSaved});
+    QCOMPARE(script.texts(), QStringList{shown::kSaved});
     const int second = first + 1;
     QCOMPARE(counter(db(), "CP"), second + 1);
 
@@ -501,7 +502,7 @@ void tst_CombinedSubjectScreen::saveEditDeleteNumbersMoveForwardOnly() {
     script.clear();
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{texts::kUpdated});
+    QCOMPARE(script.texts(), QStringList{shown::kUpdated});
     QCOMPARE(counter(db(), "CP"), second + 1);
     QCOMPARE(subjectMarks(db()), QStringList({"1:1/1/1=%1 CP", "2:2/1/1=0 ", "2:2/2/3=0 null",
                                               "3:3/1/1=%1 CP", "4:1/1/2=0 null", "5:1/1/3=0 null"})
@@ -562,7 +563,7 @@ void tst_CombinedSubjectScreen::placedGroupCannotBeEdited() {
     w.s()->loadChosenGroup(chosen(n, Anna, Six, DivA, Maths));
     script.ok();
     w.click("cmdEdit");
-    QCOMPARE(script.texts(), QStringList{texts::kCannotEdit});
+    QCOMPARE(script.texts(), QStringList{shown::kCannotEdit});
     QCOMPARE(w.mode(), kView);
     QCOMPARE(w.focus(), static_cast<QWidget*>(w.button("cmdEdit")));
     QVERIFY(!w.s()->isEditMode());
@@ -632,7 +633,7 @@ void tst_CombinedSubjectScreen::saveRacingADeleteFromAnotherConnection() {
     }
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{texts::kMasterDeleted});
+    QCOMPARE(script.texts(), QStringList{shown::kMasterDeleted});
     QCOMPARE(w.mode(), kIdle);
     // The deleted number is not written again, nor a new one drawn.
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM WorkAllotmentEntry WHERE CPGroupNo>0").toInt(), 0);
@@ -668,7 +669,7 @@ void tst_CombinedSubjectScreen::groupTypedWithTheKeyboardShowsInWorkAllotment() 
                  QStringList({"Anna Six/A Maths=5", "Bala Seven/A Maths=5", "Chitra Eight/A Maths=5"}));
         script.ok();
         w.key(Qt::Key_S, Qt::AltModifier);
-        QTRY_COMPARE(script.texts(), QStringList{texts::kSaved});
+        QTRY_COMPARE(script.texts(), QStringList{shown::kSaved});
         QCOMPARE(w.mode(), kIdle);
     }
     // The work allotment screen marks each of the three rows with the group's number.

@@ -460,7 +460,7 @@ void tst_Database::codeZeroRowsSatisfyReferences() {
 
 void tst_Database::classwiseTableCreatedOnceAndKept() {
     testing::TestDatabase t;
-    QVERIFY(!gcnnVaviDizer.tableExists("ClasswiseNoOfWorkingDays"));
+    gcnnVaviDizer.execute("DROP TABLE ClasswiseNoOfWorkingDays");   // a file opened without its steps
     ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
     gcnnVaviDizer.execute("INSERT INTO ClasswiseNoOfWorkingDays VALUES (1, 5)");
     ensureClasswiseWorkingDaysTable(gcnnVaviDizer);

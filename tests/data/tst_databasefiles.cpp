@@ -5,20 +5,24 @@
 #include "data/Database.h"
 #include "data/DatabaseFiles.h"
 #include "data/Migrations.h"
+#include "data/Workstations.h"
 #include "masters/rules/MasterDescription.h"
 #include "masters/rules/MasterRules.h"
 #include "shell/screens/modVaviDizer.h"
 #include "support/SchoolBuilder.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <map>
 #include <set>
 #include <sqlcipher/sqlite3.h>
 #include <tuple>
+#include <unistd.h>
 
 using namespace data;
 using modVaviDizer::gcnnVaviDizer;
@@ -30,6 +34,8 @@ private Q_SLOTS:
     void newFilesCarryTheCurrentVersion();
     void oldFilesTakeTheSteps_data();
     void oldFilesTakeTheSteps();
+    void classwiseDaysTableComesWithTheFile_data();
+    void classwiseDaysTableComesWithTheFile();
     void failedStepLeavesTheFileAsItWas();
     void newerFileIsRefused();
     void stepMayRebuildAReferencedTable();
@@ -38,9 +44,11 @@ private Q_SLOTS:
     void busySaveSaysAnotherWorkstationIsWriting();
     void damagedFileIsRefusedByName_data();
     void damagedFileIsRefusedByName();
+    void everyDamagedPageIsCalledDamaged();
     void unreadableSettingsAreRefusedAndKept_data();
     void unreadableSettingsAreRefusedAndKept();
     void readOnlyFileIsRefusedByName();
+    void unwritableFolderSaysWhy();
     void firstStartWritesANewKey();
     void keyIsNeverReplaced();
     void databaseWithoutKeyIsExplained();
@@ -190,6 +198,37 @@ void tst_DatabaseFiles::oldFilesTakeTheSteps() {
     QVERIFY_THROWS_EXCEPTION(
         DbError, db.execute("INSERT INTO ClassDivisionMaster (ClassCode, ClassName) VALUES (2, 'v')"));
     QCOMPARE(applyMigrations(db, steps), 0);   // up to date: nothing runs again
+}
+
+// The class-wise working days table is part of every file the program opens, made by a schema step in
+// the step's transaction; a file that had it from an earlier start keeps its rows.
+void tst_DatabaseFiles::classwiseDaysTableComesWithTheFile_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("hadTable");
+    QTest::newRow("version 1") << 1 << false;
+    QTest::newRow("version 2 without the table") << 2 << false;
+    QTest::newRow("version 2 with the table and a row") << 2 << true;
+}
+
+void tst_DatabaseFiles::classwiseDaysTableComesWithTheFile() {
+    QFETCH(int, version);
+    QFETCH(bool, hadTable);
+    testing::TestDatabase t;
+    QVERIFY(gcnnVaviDizer.tableExists("ClasswiseNoOfWorkingDays"));
+    if (version > 1) {
+        gcnnVaviDizer.execute("DROP TABLE ClasswiseNoOfWorkingDays");
+        if (hadTable)
+            gcnnVaviDizer.execScript(
+                "CREATE TABLE ClasswiseNoOfWorkingDays (ClassCode INTEGER PRIMARY KEY, "
+                "NoOfWorkingDays INTEGER); INSERT INTO ClasswiseNoOfWorkingDays VALUES (1, 4)");
+    }
+    setFileVersion(t, version);
+    modVaviDizer::ConnectDatabase();
+    QCOMPARE(gcnnVaviDizer.userVersion(), currentSchemaVersion(DatabaseKind::Main));
+    QVERIFY(gcnnVaviDizer.tableExists("ClasswiseNoOfWorkingDays"));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM ClasswiseNoOfWorkingDays WHERE NoOfWorkingDays = 4")
+                 .toInt(),
+             hadTable ? 1 : 0);
 }
 
 void tst_DatabaseFiles::failedStepLeavesTheFileAsItWas() {
@@ -349,6 +388,35 @@ void tst_DatabaseFiles::damagedFileIsRefusedByName() {
     }
 }
 
+// Whichever page is damaged, the schema's pages among them, the school is told the file is damaged.
+void tst_DatabaseFiles::everyDamagedPageIsCalledDamaged() {
+    testing::TestDatabase t;
+    gcnnVaviDizer.close();
+    const QByteArray original = bytesOf(t.path());
+    const qint64 pages = original.size() / CipherSettings::pageSize;
+    QVERIFY(pages > 10);
+    QStringList told;
+    for (qint64 page = 0; page < pages; ++page) {
+        QByteArray spoiled = original;
+        spoiled.replace(page * CipherSettings::pageSize + 200, 64, QByteArray(64, '\x5a'));
+        {
+            QFile f(t.path());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(spoiled), spoiled.size());
+        }
+        try {
+            modVaviDizer::ConnectDatabase();
+            // A page that opening and its checks never read may pass unnoticed; none of this file.
+            told << QString("page %1 accepted").arg(page + 1);
+            gcnnVaviDizer.close();
+        } catch (const DbError& e) {
+            if (!e.description().contains("is damaged"))
+                told << QString("page %1: %2").arg(page + 1).arg(e.description());
+        }
+    }
+    QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+}
+
 // A settings file the program cannot read is not one without a key: writing a new key into it would
 // lose the key of the databases and the utilities' password.
 void tst_DatabaseFiles::unreadableSettingsAreRefusedAndKept_data() {
@@ -400,6 +468,34 @@ void tst_DatabaseFiles::readOnlyFileIsRefusedByName() {
     QFile::setPermissions(t.path(), was);
     modVaviDizer::ConnectDatabase();
     QVERIFY(gcnnVaviDizer.isOpen());
+}
+
+// A folder the user may not write to (not one marked read-only) is refused with the reason the system
+// gave for it, not with that of the retry for reading only.
+void tst_DatabaseFiles::unwritableFolderSaysWhy() {
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther |
+                                                  QFile::ReadOther | QFile::ExeGroup | QFile::ReadGroup));
+    const QString folder = dir.filePath("school");
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    // The superuser writes anywhere: the folder is tried as another user.
+    const uid_t was = ::geteuid();
+    if (was == 0)
+        QVERIFY(::seteuid(65534) == 0);
+    QString refusal;
+    try {
+        Workstations marker;
+        marker.join(folder, 0);
+    } catch (const DbError& e) {
+        refusal = e.description();
+    }
+    if (was == 0)
+        QVERIFY(::seteuid(0) == 0);
+    QVERIFY2(refusal.contains("VaviDizer.workstations cannot be opened: Permission denied"),
+             qPrintable(refusal));
+    QVERIFY2(!refusal.contains("No such file"), qPrintable(refusal));
 }
 
 void tst_DatabaseFiles::firstStartWritesANewKey() {

@@ -13,6 +13,7 @@
 #include "support/SchoolBuilder.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 #include "support/WorkbookReader.h"
 
@@ -407,7 +408,7 @@ void tst_PendingPeriods::failedExportIsShown() {
         QCOMPARE(int(script.shown.first().icon), int(Messages::Icon::Information));
     } else {
         QVERIFY(desktop.opened.isEmpty());
-        QCOMPARE(script.last(), output::kSpreadsheetNeededText);
+        QCOMPARE(script.last(), shown::kSpreadsheetNeededText);
         QCOMPARE(int(script.shown.first().icon), int(Messages::Icon::Critical));
     }
     QVERIFY(w.button("cmdExport")->isEnabled());

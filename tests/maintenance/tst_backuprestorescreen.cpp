@@ -13,6 +13,7 @@
 #include "shell/screens/mdiVaviDizer.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -521,7 +522,7 @@ void tst_BackupRestoreScreen::anotherProgramHoldsTheDatabase() {
     Messages::Script script;
     script.answers({Answer::Ok, Answer::Ok});
     compact->trigger();
-    QCOMPARE(script.texts(), (QStringList{kCompactQuestion, data::kOtherWorkstationsText}));
+    QCOMPARE(script.texts(), (QStringList{kCompactQuestion, shown::kOtherWorkstationsText}));
     QVERIFY(!QFile::exists(CompactionBackupPath(folder)));
 
     const shell::ScopedOverride dialogs =
@@ -534,7 +535,7 @@ void tst_BackupRestoreScreen::anotherProgramHoldsTheDatabase() {
     script.answers({Answer::Yes, Answer::Ok, Answer::Ok});
     press(w, "cmdBackup");
     QCOMPARE(script.texts(),
-             (QStringList{kRestoreQuestion, "Old Database Will Be Lost", data::kOtherWorkstationsText}));
+             (QStringList{kRestoreQuestion, "Old Database Will Be Lost", shown::kOtherWorkstationsText}));
     QCOMPARE(fileHash(live()), liveBytes);
     QCOMPARE(content(gcnnVaviDizer), now);
     QCOMPARE(gridRows(w), QStringList{"||"});

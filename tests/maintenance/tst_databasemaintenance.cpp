@@ -64,6 +64,8 @@ private Q_SLOTS:
     void backupHoldsTheSameRowsAndRestoresIntoANewFolder();
     void backupReplacesAFileOnlyWhenWhole_data();
     void backupReplacesAFileOnlyWhenWhole();
+    void backupNamesTheFileSystemRefuses_data();
+    void backupNamesTheFileSystemRefuses();
     void restoreSources_data();
     void restoreSources();
     void restoreReplacesTheDatabase();
@@ -127,6 +129,35 @@ void tst_DatabaseMaintenance::backupReplacesAFileOnlyWhenWhole() {
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), fullDisk ? 2 : 1);
     QCOMPARE(fileHash(live()), liveBytes);
     QVERIFY(gcnnVaviDizer.exists("SELECT 1 FROM TeacherMaster"));
+}
+
+// A name longer than the folder's file system takes is an invalid file name, said so; one just short of
+// that is written (its temporary copy's name, longer still, is cut to fit).
+void tst_DatabaseMaintenance::backupNamesTheFileSystemRefuses_data() {
+    QTest::addColumn<int>("length");   // of the name, its ".db" included
+    QTest::addColumn<bool>("written");
+    QTest::newRow("256 characters") << 256 << false;
+    QTest::newRow("300 characters") << 300 << false;
+    QTest::newRow("255 characters") << 255 << true;
+    QTest::newRow("250 characters") << 250 << true;
+}
+
+void tst_DatabaseMaintenance::backupNamesTheFileSystemRefuses() {
+    QFETCH(int, length);
+    QFETCH(bool, written);
+    const QString name = QString(length - 3, QLatin1Char('b')) + ".db";
+    const QString target = m_dir->filePath(name);
+    QString refusal;
+    try {
+        BackupDatabase(gcnnVaviDizer, target, kTestKey);
+    } catch (const data::DbError& e) {
+        refusal = e.description();
+    }
+    QCOMPARE(refusal, written ? QString() : QString("Invalid File Name"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             written ? QStringList{name} : QStringList());
+    if (written)
+        QCOMPARE(contentOf(target), content(gcnnVaviDizer));
 }
 
 void tst_DatabaseMaintenance::restoreSources_data() {

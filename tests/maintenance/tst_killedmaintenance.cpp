@@ -25,7 +25,7 @@ using testing::kTestKey;
 namespace {
 
 // The child: opens the folder's database as the program does, says so, then restores the sources in
-// turn (or compacts) until it is killed.
+// turn (or compacts, or backs up to the file named) until it is killed.
 int runChild(const QStringList& args) {
     const QString folder = args.value(1);
     modVaviDizer::SetApplicationFolder(folder);
@@ -33,6 +33,15 @@ int runChild(const QStringList& args) {
     std::printf("ready\n");
     std::fflush(stdout);
     for (int turn = 0;; ++turn) {
+        if (args.value(0) == "backup") {
+            try {
+                BackupDatabase(gcnnVaviDizer, args.value(2), kTestKey);
+            } catch (const data::DbError& e) {
+                std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+                return 3;
+            }
+            continue;
+        }
         const Replacement done =
             args.value(0) == "compact"
                 ? CompactDatabase(gcnnVaviDizer, folder, kTestKey)
@@ -40,6 +49,54 @@ int runChild(const QStringList& args) {
         if (done != Replacement::Done)
             return 2;
     }
+}
+
+// Starts this program again as the child with the arguments and, `ms` after it said it is ready, kills
+// it (SIGKILL). True when it was killed so.
+bool killedChild(const QStringList& args, int ms) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args);
+    if (!child.waitForStarted() || !child.waitForReadyRead(10000)) {
+        qWarning() << child.readAllStandardError();
+        return false;
+    }
+    QThread::msleep(ms);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    return child.waitForFinished(10000) && child.exitStatus() == QProcess::CrashExit;
+}
+
+// The files a killed backup or compaction may leave in the folders (paths): hidden copies, journals,
+// super-journals.
+QStringList leftovers(const QStringList& folders) {
+    QStringList found;
+    for (const QString& folder : folders)
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            if (f.fileName().contains(".part") || f.fileName().contains("-journal") ||
+                f.fileName().contains("-mj"))
+                found << f.filePath();
+    found.sort();
+    return found;
+}
+
+// "n files, b bytes (copies c, journals j, super-journals m)".
+QString figures(const QStringList& paths) {
+    qint64 bytes = 0;
+    int copies = 0, journals = 0, superJournals = 0;
+    for (const QString& p : paths) {
+        bytes += QFileInfo(p).size();
+        if (p.contains("-mj"))
+            ++superJournals;
+        else if (p.endsWith("-journal"))
+            ++journals;
+        else
+            ++copies;
+    }
+    return QString("%1 files, %2 bytes (copies %3, journals %4, super-journals %5)")
+        .arg(paths.size())
+        .arg(bytes)
+        .arg(copies)
+        .arg(journals)
+        .arg(superJournals);
 }
 
 }   // namespace
@@ -50,6 +107,8 @@ class tst_KilledMaintenance : public QObject {
 private Q_SLOTS:
     void killedAtRandomMoments_data();
     void killedAtRandomMoments();
+    void leftoversOfKilledRunsGo_data();
+    void leftoversOfKilledRunsGo();
 };
 
 void tst_KilledMaintenance::killedAtRandomMoments_data() {
@@ -82,14 +141,7 @@ void tst_KilledMaintenance::killedAtRandomMoments() {
     const int kills = 50;
     int mixedOrLost = 0;
     for (int k = 0; k < kills; ++k) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--child", operation, work.path(), a, b});
-        QVERIFY(child.waitForStarted());
-        QVERIFY2(child.waitForReadyRead(10000), qPrintable(child.readAllStandardError()));
-        QThread::msleep(random() % 120);
-        ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(10000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(killedChild({operation, work.path(), a, b}, random() % 120));
         // One whole database in the folder, with one of the complete states.
         QString found;
         try {
@@ -101,6 +153,85 @@ void tst_KilledMaintenance::killedAtRandomMoments() {
             ++mixedOrLost;
     }
     QCOMPARE(mixedOrLost, 0);
+}
+
+void tst_KilledMaintenance::leftoversOfKilledRunsGo_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("backup") << "backup";
+    QTest::newRow("compaction") << "compact";
+}
+
+// Backups and compactions killed at random moments leave files of their own behind; the next backup (into
+// the same folder) or compaction removes them, and those an earlier run left, and nothing else: neither
+// files that look alike but are not its own, nor the copy of a backup that another workstation is
+// writing just then. The figures of the runs are printed.
+void tst_KilledMaintenance::leftoversOfKilledRunsGo() {
+    QFETCH(QString, operation);
+    QTemporaryDir work;
+    QTemporaryDir backups;
+    {
+        testing::TestDatabase t;
+        buildSchool(gcnnVaviDizer);
+        QVERIFY(QFile::copy(data::settingsPath(t.folder()), data::settingsPath(work.path())));
+        BackupDatabase(gcnnVaviDizer, data::databasePath(data::DatabaseKind::Main, work.path()), kTestKey);
+    }
+    const bool backup = operation == "backup";
+    const QStringList folders{work.path(), backups.path()};
+    const QString target = QDir(backups.path()).filePath("week.db");
+    // Not of its making: another program's hidden part, another file's super-journal, a note.
+    QStringList others;
+    for (const char* name : {".notes.txt.Ab12Cd.part", ".week.db.part", "week.db.part-notes"})
+        others << QDir(backups.path()).filePath(name);
+    for (const char* name : {"Other.db-mj1A2B3C9D4", "VaviDizer.db-mj.txt"})
+        others << QDir(work.path()).filePath(name);
+    // Of its making, left by an earlier run of the program: copies of a backup to another name, a
+    // super-journal of a copy (a backup's goes with the next compaction, while no other program runs).
+    const QStringList staleCopies{QDir(backups.path()).filePath(".old.db.Zz9Yy8.part"),
+                                  QDir(backups.path()).filePath(".old.db.Zz9Yy8.part-journal")};
+    const QStringList staleSuperJournals{QDir(work.path()).filePath("VaviDizer.db-mjABCDEF912")};
+    for (const QString& path : others + staleCopies + staleSuperJournals)
+        QVERIFY(writeFile(path, "left over"));
+
+    std::mt19937 random(7);
+    const int kills = 40;
+    for (int k = 0; k < kills; ++k)
+        QVERIFY(killedChild({operation, work.path(), target}, random() % 150));
+    const QStringList untouched = others + (backup ? staleSuperJournals : staleCopies);
+    QStringList own = leftovers(folders);
+    own.removeIf([&untouched](const QString& p) { return untouched.contains(p); });
+
+    // A backup of another workstation runs on into the same folder meanwhile.
+    QProcess neighbour;
+    if (backup) {
+        neighbour.start(QCoreApplication::applicationFilePath(),
+                        {"--child", "backup", work.path(), QDir(backups.path()).filePath("other.db")});
+        QVERIFY(neighbour.waitForStarted());
+        QVERIFY(neighbour.waitForReadyRead(10000));
+    }
+    modVaviDizer::SetApplicationFolder(work.path());
+    modVaviDizer::ConnectDatabase();
+    for (int run = 0; run < 5; ++run)
+        if (backup)
+            BackupDatabase(gcnnVaviDizer, target, kTestKey);
+        else
+            QCOMPARE(CompactDatabase(gcnnVaviDizer, work.path(), kTestKey), Replacement::Done);
+    gcnnVaviDizer.close();
+    if (backup) {
+        QVERIFY2(neighbour.state() == QProcess::Running,   // its copy was never taken from under it
+                 qPrintable(neighbour.readAllStandardError()));
+        ::kill(pid_t(neighbour.processId()), SIGKILL);
+        QVERIFY(neighbour.waitForFinished(10000));
+    }
+    QStringList after = leftovers(folders);
+    // The neighbour was killed in the middle of its own copy: that one stays for its next backup.
+    after.removeIf([](const QString& p) { return QFileInfo(p).fileName().startsWith(".other.db."); });
+    QStringList ownAfter = after;
+    ownAfter.removeIf([&untouched](const QString& p) { return untouched.contains(p); });
+    qInfo().noquote() << QString("%1: after %2 kills %3; after 5 more runs %4")
+                             .arg(operation, QString::number(kills), figures(own), figures(ownAfter));
+    QStringList expected = untouched;
+    expected.sort();
+    QCOMPARE(after, expected);
 }
 
 VD_TEST_MAIN_WITH_CHILD(tst_KilledMaintenance, runChild)

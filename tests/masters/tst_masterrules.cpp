@@ -4,6 +4,7 @@
 #include "data/RuntimeTables.h"
 #include "masters/MasterFixture.h"
 #include "masters/rules/MasterRules.h"
+#include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -165,7 +166,7 @@ void tst_MasterRules::deleteOfNamedRowIsRefused() {
         deleteMaster(gcnnVaviDizer, m, 3);
         QFAIL("the delete was not refused");
     } catch (const data::DbError& e) {
-        QCOMPARE(e.deleteText(), data::kDeleteRefusedText);
+        QCOMPARE(e.deleteText(), shown::kDeleteRefusedText);
     }
     QCOMPARE(nameOf(m, 3), QStringLiteral("Ruby"));
     QVERIFY(!gcnnVaviDizer.inTransaction());
@@ -239,7 +240,7 @@ void tst_MasterRules::saveAgainstRowDeletedMeanwhile() {
         saveMaster(gcnnVaviDizer, m, true, 3, entryFor(m, QStringLiteral("Opal")));
         QFAIL("the save was not refused");
     } catch (const data::DbError& e) {
-        QCOMPARE(e.saveText(), data::kSaveRefusedText);
+        QCOMPARE(e.saveText(), shown::kSaveRefusedText);
     }
     QVERIFY(!storedNames(m).contains(QStringLiteral("Opal")));
     QCOMPARE(storedNames(m).size(), before.size() - 1);
@@ -293,7 +294,7 @@ void tst_MasterRules::cityWithoutStateOrWithVanishedStateIsNotWritten() {
         saveMaster(gcnnVaviDizer, m, false, 0, entryFor(m, QStringLiteral("Kochi"), 2));
         QFAIL("the save was not refused");
     } catch (const data::DbError& e) {
-        QCOMPARE(e.saveText(), data::kSaveRefusedText);
+        QCOMPARE(e.saveText(), shown::kSaveRefusedText);
     }
     QVERIFY(storedNames(m).isEmpty());
 }

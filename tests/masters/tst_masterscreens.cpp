@@ -12,6 +12,7 @@
 #include "support/TestDatabase.h"
 
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
@@ -528,7 +529,7 @@ void tst_MasterScreens::refusedDeleteKeepsTheRowChosen() {
     script.answers({Answer::Yes, Answer::Ok});
     w.click("cmdDelete");
     QCOMPARE(rowCount(referrerTable(m)), referrers);
-    QCOMPARE(script.texts(), (QStringList{expected(form).deleteQuestion, data::kDeleteRefusedText}));
+    QCOMPARE(script.texts(), (QStringList{expected(form).deleteQuestion, shown::kDeleteRefusedText}));
     QCOMPARE(script.shown.back().icon, Messages::Icon::Critical);
     QCOMPARE(nameOf(m, 4), QStringLiteral("Ruby"));
     QVERIFY(w.listed().contains(QStringLiteral("Ruby")));
@@ -557,7 +558,7 @@ void tst_MasterScreens::saveOfRowDeletedMeanwhile() {
     script.ok();
     w.click("cmdSave");
     QCOMPARE(stateWhileShown, kEditing);   // the message first, then any reset
-    QCOMPARE(script.texts(), QStringList{data::kSaveRefusedText});
+    QCOMPARE(script.texts(), QStringList{shown::kSaveRefusedText});
     QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
     QVERIFY(!storedNames(m).contains(QStringLiteral("Opal")));
     if (expected(form).resetsAfterRefusedSave) {
@@ -858,7 +859,7 @@ void tst_MasterScreens::cityUnderStateDeletedMeanwhileIsNotWritten() {
     script.clear();
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{data::kSaveRefusedText});
+    QCOMPARE(script.texts(), QStringList{shown::kSaveRefusedText});
     QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
     QCOMPARE(storedNames(cityMaster()), QStringList{"Kochi"});
     QCOMPARE(w.state(), kIdle);
@@ -875,7 +876,7 @@ void tst_MasterScreens::cityUnderStateDeletedMeanwhileIsNotWritten() {
     script.clear();
     script.ok();
     w.click("cmdSave");
-    QCOMPARE(script.texts(), QStringList{data::kSaveRefusedText});
+    QCOMPARE(script.texts(), QStringList{shown::kSaveRefusedText});
     QCOMPARE(gcnnVaviDizer.scalar("SELECT StateCode FROM CityMaster WHERE CityCode = 1").toInt(), 1);
     QCOMPARE(w.state(), kIdle);
 }

@@ -4,6 +4,7 @@
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 #include "support/WorkbookReader.h"
 
@@ -338,12 +339,12 @@ void tst_Export::failures() {
         const QString always = exportFailureText(e, ExportReport::SpreadsheetTextAlways);
         const QString own = exportFailureText(e, ExportReport::SpreadsheetTextWhenNotWritten);
         QVERIFY(desktop.opened.isEmpty());
-        QCOMPARE(always, kSpreadsheetNeededText);
+        QCOMPARE(always, shown::kSpreadsheetNeededText);
         QCOMPARE(own, e.description());
-        QVERIFY(!own.isEmpty() && own != kSpreadsheetNeededText);
+        QVERIFY(!own.isEmpty() && own != shown::kSpreadsheetNeededText);
     }
     QCOMPARE(
-        kSpreadsheetNeededText,
+        shown::kSpreadsheetNeededText,
         QString(
             "If You Want To Use Export Option, Microsoft Excel Is Needed To Be Installed In Your System"));
 
@@ -351,7 +352,7 @@ void tst_Export::failures() {
     const data::DbError db(1, "no such table: SchoolSetup");
     QCOMPARE(exportFailureText(db, ExportReport::SpreadsheetTextWhenNotWritten),
              QString("no such table: SchoolSetup"));
-    QCOMPARE(exportFailureText(db, ExportReport::SpreadsheetTextAlways), kSpreadsheetNeededText);
+    QCOMPARE(exportFailureText(db, ExportReport::SpreadsheetTextAlways), shown::kSpreadsheetNeededText);
 }
 
 void tst_Export::columnWidth() {

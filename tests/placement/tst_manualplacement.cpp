@@ -10,6 +10,7 @@
 #include "placement/rules/ManualPlacement.h"
 #include "shell/rules/SchoolWeek.h"
 #include "support/SchoolBuilder.h"
+#include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 #include "support/TimeTableChecker.h"
 #include "views/rules/TimeTables.h"
@@ -141,6 +142,8 @@ private Q_SLOTS:
     void clashFromAnotherConnection();
     void allotmentRemovedElsewhere();
     void rowWithoutDayCodeIsNoSlot();
+    void slotOutsideTheWeekIsRefused_data();
+    void slotOutsideTheWeekIsRefused();
     void checkerHoldsAfterManyClicks();
 };
 
@@ -176,10 +179,10 @@ void tst_ManualPlacement::refusalsInOrder_data() {
     QTest::newRow("all periods placed, before the question on the class cell")
         << Chitra << Six << A << History << Tuesday << 1
         << QStringList{row(Chitra, Six, A, History, Monday, 1), row(Devi, Six, A, English, Tuesday, 1)} << -1
-        << QStringList{texts::kOccupiedExceeds} << true << 0;
+        << QStringList{shown::kOccupiedExceeds} << true << 0;
     QTest::newRow("teacher and class-division busy: the teacher message alone")
         << Anna << Six << A << Maths << Monday << 2 << QStringList{row(Bala, Eight, A, English, Monday, 2)}
-        << -1 << QStringList{texts::kTeacherNotFree} << true << 0;
+        << -1 << QStringList{shown::kTeacherNotFree} << true << 0;
     QTest::newRow("a member's class-division busy")
         << Anna << Six << A << Maths << Monday << 2 << QStringList{row(Esha, Eight, A, English, Monday, 2)}
         << -1 << QStringList{notFreeCS} << false << 0;
@@ -188,7 +191,7 @@ void tst_ManualPlacement::refusalsInOrder_data() {
         << -1 << QStringList{notFreeCC} << false << 0;
     QTest::newRow("an added teacher busy")
         << Devi << Six << B << Science << Monday << 3 << QStringList{row(Anna, Eight, B, Maths, Monday, 3)}
-        << -1 << QStringList{texts::kTeacherNotFree} << true << 0;
+        << -1 << QStringList{shown::kTeacherNotFree} << true << 0;
     QTest::newRow("a group of three, all free")
         << Anna << Six << A << Maths << Monday << 2 << QStringList() << -1 << QStringList() << true << 3;
 }
@@ -300,7 +303,7 @@ void tst_ManualPlacement::modifyPath_data() {
         << Devi << Six << B << Science << QStringList()
         << QStringList{row(Bala, Six, B, English, Monday, 1), row(Anna, Eight, A, Maths, Monday, 1)} << true
         << QStringLiteral("Already Class Six/B Is Allotted With ENG\rDo You Want To Modify It ? ")
-        << QStringList{texts::kTeacherNotFree} << QStringList{"1:3/1/1@1.1 1"};
+        << QStringList{shown::kTeacherNotFree} << QStringList{"1:3/1/1@1.1 1"};
     QTest::newRow("the occupant is the main row, not the added teacher's")
         << Chitra << Seven << B << English << QStringList{"4", "1", "2", "3"} << QStringList() << true
         << QStringLiteral(
@@ -368,7 +371,7 @@ void tst_ManualPlacement::removalOfAPeriodWithoutAllotment() {
     QCOMPARE(placed(db()), QStringList());
     // An empty class cell only points to the teacher grid.
     QVERIFY(!screen.classClick(Monday, 3, r).redraw);
-    QCOMPARE(r.told, QStringList{texts::kClickInTeacherArea});
+    QCOMPARE(r.told, QStringList{shown::kClickInTeacherArea});
 }
 
 void tst_ManualPlacement::failureOnTheSecondInsertLeavesNoRow() {
@@ -396,7 +399,7 @@ void tst_ManualPlacement::clashFromAnotherConnection_data() {
     QTest::addColumn<QString>("refusal");
     const QString annaMaths = QStringLiteral("%1,%2,%3,%4").arg(Anna).arg(Six).arg(A).arg(Maths);
     QTest::newRow("a member's teacher")
-        << annaMaths << row(Bala, Six, B, English, Monday, 4) << texts::kTeacherNotFree;
+        << annaMaths << row(Bala, Six, B, English, Monday, 4) << shown::kTeacherNotFree;
     QTest::newRow("a member's class-division")
         << annaMaths << row(Esha, Eight, A, History, Monday, 4)
         << QStringLiteral(
@@ -406,13 +409,13 @@ void tst_ManualPlacement::clashFromAnotherConnection_data() {
         << row(Anna, Six, A, Maths, Tuesday, 1) + QStringLiteral(";") + row(Anna, Six, A, Maths, Tuesday, 2) +
                QStringLiteral(";") + row(Anna, Six, A, Maths, Tuesday, 3) + QStringLiteral(";") +
                row(Anna, Six, A, Maths, Tuesday, 4)
-        << texts::kOccupiedExceeds;
+        << shown::kOccupiedExceeds;
     // Teacher and subject of different codes: the periods placed are counted by the teacher's.
     QTest::newRow("all placed of an allotment whose teacher and subject codes differ")
         << QStringLiteral("%1,%2,%3,%4").arg(Devi).arg(Six).arg(A).arg(English)
         << row(Devi, Six, A, English, Tuesday, 1) + QStringLiteral(";") +
                row(Devi, Six, A, English, Tuesday, 2)
-        << texts::kOccupiedExceeds;
+        << shown::kOccupiedExceeds;
 }
 
 // The screen drew its grids; another workstation then placed a period; the click's tests, run again
@@ -449,7 +452,7 @@ void tst_ManualPlacement::allotmentRemovedElsewhere() {
                    {Anna, Six, A, Maths});
     Recorder r;
     QVERIFY(teacherGridClick(db(), screen.week, screen.chosen, cell, r.talk()).redraw);
-    QCOMPARE(r.told, QStringList{texts::kAllotmentGone});
+    QCOMPARE(r.told, QStringList{shown::kAllotmentGone});
     QCOMPARE(placed(db()), QStringList());
 }
 
@@ -461,6 +464,49 @@ void tst_ManualPlacement::rowWithoutDayCodeIsNoSlot() {
     QVERIFY(!clickedSlot(grid, 0, 1));   // the header row
     QVERIFY(!clickedSlot(grid, 1, 0));   // the day name
     QCOMPARE(clickedSlot(grid, 3, 6), std::optional<shell::Slot>(shell::Slot{2, 3, 6}));
+}
+
+// The rules hold the week whatever their caller hands them: a day the school does not work (or no day at
+// all) and a period outside the day are refused with their words and write nothing, both when placing
+// straight away and through a click on the teacher grid (which asks nothing first).
+void tst_ManualPlacement::slotOutsideTheWeekIsRefused_data() {
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QString>("words");
+    const auto noDay = [](int day) {
+        return QStringLiteral("Day Code %1 Is Not A Working Day Of The School").arg(day);
+    };
+    const auto noPeriod = [](int period) {
+        return QStringLiteral("Period %1 Is Not A Period Of The School Day").arg(period);
+    };
+    for (int day : {0, -1, 8, 99})
+        QTest::addRow("day code %d", day) << day << 1 << noDay(day);
+    QTest::newRow("Saturday, a day off") << 6 << 1 << noDay(6);
+    QTest::newRow("Sunday, a day off") << 7 << 2 << noDay(7);
+    for (int period : {0, -1, 7, 1000})
+        QTest::addRow("period %d", period) << Monday << period << noPeriod(period);
+    QTest::newRow("beyond the short last day")
+        << Friday << 5 << QStringLiteral("Last Working Day Has Only 4 Periods");
+}
+
+void tst_ManualPlacement::slotOutsideTheWeekIsRefused() {
+    QFETCH(int, day);
+    QFETCH(int, period);
+    QFETCH(QString, words);
+    Screen screen(db(), Devi, Six, A, English);
+
+    const PlaceResult placedNow = placeGroup(db(), screen.chosen, day, period);
+    QVERIFY(!placedNow.placed);
+    QCOMPARE(placedNow.refusal.text, words);
+    QCOMPARE(placed(db()), QStringList());
+
+    Recorder r;
+    Cell cell = screen.cell(day, period);
+    cell.lastDay = false;   // what a caller that knows nothing of the week would say
+    QVERIFY(!teacherGridClick(db(), screen.week, screen.chosen, cell, r.talk()).redraw);
+    QCOMPARE(r.told, QStringList{words});
+    QCOMPARE(r.asked, QStringList());
+    QCOMPARE(placed(db()), QStringList());
 }
 
 // Many clicks at random on a generated school, each answered Yes or No at random: the time table stays

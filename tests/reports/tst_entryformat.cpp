@@ -12,6 +12,7 @@
 #include "shell/screens/WeekGridView.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 #include "support/WorkbookReader.h"
 
 #include <QCheckBox>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void grid();
     void sheet_data();
     void sheet();
+    void longTeacherNameKeepsTheWidths();
     void screenTickCancelExport();
     void exportsFolderNotWritable();
 
@@ -184,6 +186,25 @@ void tst_EntryFormat::sheet() {
         QCOMPARE(book.widths.value(c + 1), storedWidth(widths[c]));
 }
 
+// A teacher's name stands in the sheet's merged title cell from column A, which the widths pass over:
+// however long it is, column C keeps its 26.5.
+void tst_EntryFormat::longTeacherNameKeepsTheWidths() {
+    testing::TestDatabase t;
+    twoTeachers(t);
+    const QString name = "Asha Menon Radhakrishnan Pillai Venugopalan";   // 43 characters
+    t.db().execute("UPDATE TeacherMaster SET TeacherName = ? WHERE TeacherCode = 1", {name});
+    const shell::WeekGrid g = reports::entryFormatGrid(t.db(), false, 40);
+    output::DesktopRecorder desktop;
+    const testing::Workbook book(output::ExportFlexGridToExcel1(g, g.rowCount() - 2, g.columnCount() - 1,
+                                                                kHeading, "Admin", kWhen,
+                                                                "Work Allotment Entry Format", "")
+                                     .path);
+    QCOMPARE(book.text("A8"), "Teacher Name : " + name);
+    const QList<double> widths{5, 7.5, 26.5, 7, 18, 9.5, 18, 8};
+    for (int c = 0; c < 8; ++c)
+        QCOMPARE(book.widths.value(c + 1), storedWidth(widths[c]));
+}
+
 // The tick rebuilds the grid, Cancel brings the sample back, Export writes a new workbook each time and
 // writes nothing to the database; Enter does not move on.
 void tst_EntryFormat::screenTickCancelExport() {
@@ -239,7 +260,7 @@ void tst_EntryFormat::exportsFolderNotWritable() {
     Messages::Script script;
     script.ok();
     w.click("cmdExport");
-    QCOMPARE(script.texts(), QStringList({output::kSpreadsheetNeededText}));
+    QCOMPARE(script.texts(), QStringList({shown::kSpreadsheetNeededText}));
     QCOMPARE(script.shown.front().icon, Messages::Icon::Critical);
     QVERIFY(desktop.opened.isEmpty());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);

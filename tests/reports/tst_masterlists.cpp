@@ -10,6 +10,7 @@
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -118,21 +119,28 @@ void tst_MasterLists::screens_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("layout");
     QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("frame");
     QTest::newRow("subjects") << "frmrptSubjectList"
-                              << "drSubjectList" << 5;
+                              << "drSubjectList" << 5 << "List of Subjects";
     QTest::newRow("teachers") << "frmrptTeachersList"
-                              << "drTeachersList" << 4;
+                              << "drTeachersList" << 4 << "List of Teachers";
 }
 
-// View fills the grid and gives Print the focus; Print previews the layout with rows read afresh.
+// The grid stands in its captioned frame; View fills the grid and gives Print the focus; Print previews
+// the layout with rows read afresh.
 void tst_MasterLists::screens() {
     QFETCH(QString, form);
     QFETCH(QString, layout);
     QFETCH(int, lines);
+    QFETCH(QString, frame);
     testing::TestDatabase t;
     namesWithTies(t);
     testing::ScreenDriver w(form);
     QVERIFY(w.screen());
+    auto* box = qobject_cast<QGroupBox*>(w.child<shell::WeekGridView>("msgDetails")->parentWidget());
+    QVERIFY(box);
+    QCOMPARE(box->title(), frame);
+    QVERIFY(box->isVisible());
     QVERIFY(!w.button("cmdPrint")->isEnabled());
     w.click("cmdView");
     QCOMPARE(w.child<shell::WeekGridView>("msgDetails")->grid().dataRows(), lines);

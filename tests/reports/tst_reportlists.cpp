@@ -93,6 +93,20 @@ private slots:
                  QStringList({"10|B|Beta|english|", "9|A|alpha|Maths|P1"}));
     }
 
+    // A class teacher's uniform period names a period that no longer exists (the day was shortened):
+    // he is not listed, on screen or on paper; one without a uniform period is.
+    void classTeacherWithoutHisPeriodIsNotListed() {
+        db().execute(QStringLiteral("DELETE FROM PeriodDuration WHERE PeriodCode = 9"));
+        db().execute(QStringLiteral(
+            "UPDATE TeacherMaster SET ClassCode = 2, DivisionCode = 1, SubjectCode = 1, PeriodCode = 9"
+            " WHERE TeacherCode = 4"));
+        db().execute(QStringLiteral("UPDATE TeacherMaster SET ClassCode = 1, DivisionCode = 2, SubjectCode = "
+                                    "2, PeriodCode = 0 WHERE TeacherCode = 7"));
+        QCOMPARE(describe(classTeacherRows(db()),
+                          {"ClassName", "DivisionName", "TeacherName", "SubjectName", "PeriodName"}),
+                 QStringList({"10|B|Beta|english|"}));
+    }
+
     void teacherDates_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("column");
@@ -193,6 +207,21 @@ private slots:
                  QStringList({"1|Beta|" + shown}));
         QCOMPARE(describe(workingHourRows(db()), {"Rowno", "TeacherName", "HW"}),
                  QStringList({"1|alpha|" + firstShown, "2|Beta|" + shown, "3|O'Neil|0.00", "4|Zeta|0.00"}));
+    }
+
+    // A combined class period is one row per class-division in one slot of the teacher's: it is taught
+    // once and counts once.
+    void workingHoursCountASlotOnce() {
+        db().execute(QStringLiteral("DELETE FROM PeriodDuration WHERE PeriodCode > 0"));
+        setPeriod(db(), 1, QStringLiteral("P1"), 40);
+        setPeriod(db(), 2, QStringLiteral("P2"), 45);
+        place(db(), 7, 1, 1, 1, 1);
+        place(db(), 7, 1, 1, 1, 2);   // the same slot in class 9: the combined class row
+        place(db(), 7, 2, 1, 1, 2);
+        place(db(), 7, 2, 1, 1, 1);   // and again on Tuesday
+        place(db(), 7, 1, 2, 1, 1);
+        QCOMPARE(describe(workingHourRows(db(), 7), {"TeacherName", "HW"}), QStringList({"Beta|2.05"}));
+        QCOMPARE(describe(workingHourRows(db()), {"TeacherName", "HW"}).at(1), QString("Beta|2.05"));
     }
 
     void freeTeachers_data() {

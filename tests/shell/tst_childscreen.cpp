@@ -17,6 +17,7 @@
 #include "support/TestDatabase.h"
 
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -601,9 +602,9 @@ void tst_ChildScreen::failingHandlerIsShown_data() {
     const QString described = "no such table: SchoolSetup";
     QTest::newRow("database failure") << true << int(shell::Action::Other) << 0 << described;
     QTest::newRow("refused relationship on save")
-        << true << int(shell::Action::Save) << 1 << data::kSaveRefusedText;
+        << true << int(shell::Action::Save) << 1 << shown::kSaveRefusedText;
     QTest::newRow("refused relationship on delete")
-        << true << int(shell::Action::Delete) << 1 << data::kDeleteRefusedText;
+        << true << int(shell::Action::Delete) << 1 << shown::kDeleteRefusedText;
     QTest::newRow("refused relationship elsewhere") << true << int(shell::Action::Other) << 1 << described;
     QTest::newRow("other failure") << true << int(shell::Action::Other) << 2 << "out of paper";
     QTest::newRow("handler without the guard") << false << int(shell::Action::Other) << 0 << described;

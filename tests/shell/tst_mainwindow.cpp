@@ -129,7 +129,7 @@ private Q_SLOTS:
     }
 
     void menuTreeAndStartStates();
-    void loadLogsEachStartAndMakesTheWorkingDaysTable();
+    void loadLogsEachStartAndWritesNoSchema();
     void confirmExitOption_data();
     void confirmExitOption();
     void activateShowsTheUserAndForcesSchoolSetup();
@@ -263,13 +263,18 @@ void tst_MainWindow::menuTreeAndStartStates() {
     }
 }
 
-void tst_MainWindow::loadLogsEachStartAndMakesTheWorkingDaysTable() {
+void tst_MainWindow::loadLogsEachStartAndWritesNoSchema() {
     Messages::Script script;
-    gcnnVaviDizer.execute("DROP TABLE IF EXISTS ClasswiseNoOfWorkingDays");
-    window();
+    // The class-wise working days table comes with the file (a schema step), not with the window.
     QVERIFY(gcnnVaviDizer.tableExists("ClasswiseNoOfWorkingDays"));
+    const auto schema = [] {
+        return gcnnVaviDizer.select("SELECT type, name, sql FROM sqlite_master").size();
+    };
+    const size_t before = schema();
+    window();
     delete mdiVaviDizer::Current();
-    window();   // a second start: the table is there already
+    window();
+    QCOMPARE(schema(), before);
     const data::Rows rows = gcnnVaviDizer.select("SELECT AccessDate FROM AccessedDate");
     QCOMPARE(int(rows.size()), 2);
     const QString today = QLocale::c().toString(QDate::currentDate(), "yyyy-MM-dd");

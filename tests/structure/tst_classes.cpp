@@ -7,6 +7,7 @@
 #include "shell/screens/modVaviDizer.h"
 #include "structure/rules/ClassRules.h"
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -195,7 +196,7 @@ private Q_SLOTS:
         m.classes.front().storedDivisions = 0;   // as if loaded
         const ClassSaveResult r = saveClasses(gcnnVaviDizer, m, true);
         QVERIFY(!r.saved);
-        QCOMPARE(r.refusal.text, data::kSaveRefusedText);
+        QCOMPARE(r.refusal.text, shown::kSaveRefusedText);
         QCOMPARE(
             gcnnVaviDizer.scalar("SELECT ClassName FROM ClassDivisionMaster WHERE ClassCode = 0").toString(),
             QString());

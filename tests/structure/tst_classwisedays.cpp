@@ -5,6 +5,7 @@
 #include "shell/screens/Messages.h"
 #include "structure/rules/ClasswiseDaysRules.h"
 #include "structure/screens/frmClasswiseWorkingDaysSetup.h"
+#include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 
 #include <QLineEdit>
@@ -97,8 +98,8 @@ void tst_ClasswiseDays::saveChecks_data() {
     QTest::newRow("first fault counts") << QList<int>{7, 0, 5} << 0 << kTooMany << abc;
     // Days only for classes that exist, whoever calls.
     QTest::newRow("a class that is gone")
-        << QList<int>{6, 1, 5} << 2 << data::kSaveRefusedText << QList<int>{1, 3, 5};
-    QTest::newRow("the code-0 row") << QList<int>{6, 1, 5} << 1 << data::kSaveRefusedText
+        << QList<int>{6, 1, 5} << 2 << shown::kSaveRefusedText << QList<int>{1, 3, 5};
+    QTest::newRow("the code-0 row") << QList<int>{6, 1, 5} << 1 << shown::kSaveRefusedText
                                     << QList<int>{1, 0, 4};
 }
 

@@ -10,6 +10,7 @@
 #include "structure/screens/OptionalDateEdit.h"
 #include "structure/screens/frmTeacherMaster.h"
 #include "support/ScreenDriver.h"
+#include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 
 #include <QCalendarWidget>
@@ -226,7 +227,7 @@ void tst_Teachers::seedRowIsNeverEdited() {
         saveTeacher(gcnnVaviDizer, true, 0, QString(), entry("Anu Joseph", "AJ"), 40, kToday);
         QFAIL("the code-0 row was edited");
     } catch (const data::DbError& e) {
-        QCOMPARE(e.saveText(), data::kSaveRefusedText);
+        QCOMPARE(e.saveText(), shown::kSaveRefusedText);
     }
     QCOMPARE(gcnnVaviDizer.scalar("SELECT TeacherName FROM TeacherMaster WHERE TeacherCode = 0").toString(),
              QString());

@@ -13,6 +13,7 @@
 #include "substitution/screens/frmSubstituteAllotment.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -70,6 +71,14 @@ public:
         enter();
         return true;
     }
+    // Opens the list's popup and picks the entry there with Enter, as a user does (also the entry the list
+    // shows already).
+    void pick(const QString& box, const QString& entry) const {
+        QComboBox* list = combo(box);
+        list->showPopup();
+        list->view()->setCurrentIndex(list->model()->index(list->findText(entry), 0));
+        QTest::keyClick(list->view(), Qt::Key_Return);
+    }
     // The Allot cell of the grid row, reached with the keyboard and pressed with Space.
     void pressAllot(int row) const {
         auto* g = grid("msgTeachers");
@@ -101,6 +110,9 @@ private Q_SLOTS:
     void coveredPeriodThatLostItsClass();
     void cancel();
     void tabLeavesTheDate();
+    void halfKeptWhenTheDayIsLoadedAgain();
+    void repeatedChoiceRunsAgain_data();
+    void repeatedChoiceRunsAgain();
 };
 
 void tst_SubstituteAllotmentScreen::dayAndPeriods_data() {
@@ -176,7 +188,7 @@ void tst_SubstituteAllotmentScreen::absenceEnteredAndSubstituteAllottedByKeyboar
     QCOMPARE(w.teachers().rowCount(), 6);
     script.ok();
     w.pressAllot(4);
-    QCOMPARE(script.last(), substitution::kOnLeaveText);
+    QCOMPARE(script.last(), shown::kOnLeaveText);
     QCOMPARE(rows(), 5);
 
     // Bina in Chandra's place, then taken back.
@@ -205,9 +217,9 @@ void tst_SubstituteAllotmentScreen::leaveTypeRefusals_data() {
     QTest::addColumn<QString>("leave");
     QTest::addColumn<QString>("message");
     QTest::newRow("covers a full-day leave") << "Deepa"
-                                             << "Second Half" << substitution::kAssignedAsSubstituteText;
+                                             << "Second Half" << shown::kAssignedAsSubstituteText;
     QTest::newRow("covered periods outside the half") << "Hema"
-                                                      << "First Half" << substitution::kCoverOutsideHalfText;
+                                                      << "First Half" << shown::kCoverOutsideHalfText;
     QTest::newRow("accepted") << "Hema"
                               << "Full Day" << QString();
 }
@@ -224,7 +236,7 @@ void tst_SubstituteAllotmentScreen::leaveTypeRefusals() {
     if (!message.isEmpty())
         script.ok();
     // Picked from the list's popup: typing would pass through other entries on the way.
-    w.combo("cboLeave")->setCurrentIndex(w.combo("cboLeave")->findText(leave));
+    w.pick("cboLeave", leave);
     QCOMPARE(script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(w.text("cboLeave").trimmed(), message.isEmpty() ? leave : QString());
     QCOMPARE(w.items(w.combo("cboPeriod")).isEmpty(), !message.isEmpty());
@@ -313,6 +325,78 @@ void tst_SubstituteAllotmentScreen::tabLeavesTheDate() {
     w.key(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(w.focusedName(), QString("cmdDetails"));
     QCOMPARE(date->date(), kWednesday);
+}
+
+// With a half chosen, going back to the teacher list and on again without choosing loads the day again:
+// the period list still offers that half alone, so no period of the other half can be allotted under it.
+void tst_SubstituteAllotmentScreen::halfKeptWhenTheDayIsLoadedAgain() {
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.absence(kWednesday, "Asha", "First Half"));
+    QCOMPARE(w.focusedName(), QString("cboPeriod"));
+    QCOMPARE(w.items(w.combo("cboPeriod")), QStringList({" ", "P2", "P3"}));
+    w.key(Qt::Key_Tab, Qt::ShiftModifier);
+    w.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), QString("cboLeave"));
+    QCOMPARE(w.text("cboLeave"), QString("First Half"));
+    QCOMPARE(w.items(w.combo("cboPeriod")), QStringList({" ", "P2", "P3"}));
+    // The same after the second half is chosen.
+    w.pick("cboLeave", "Second Half");
+    w.key(Qt::Key_Tab, Qt::ShiftModifier);
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.items(w.combo("cboPeriod")), QStringList({" ", "P5", "P7"}));
+    QCOMPARE(script.shown.size(), 0);
+}
+
+// Choosing the entry a list shows already runs its step again, as in every other list: the teacher's
+// puts the leave type and the periods back to blank, the leave type's loads the day again (a period
+// placed meanwhile comes in), the period's lists the candidates again (a substitution written meanwhile
+// counts).
+void tst_SubstituteAllotmentScreen::repeatedChoiceRunsAgain_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("teacher") << "cboTeacher"
+                             << "Asha"
+                             << "Full Day/P2"
+                             << "/ ";
+    QTest::newRow("leave type") << "cboLeave"
+                                << "Full Day"
+                                << "Full Day/ |P2|P3|P5|P7"
+                                << "Full Day/ |P2|P3|P5|P7|P8";
+    QTest::newRow("period") << "cboPeriod"
+                            << "P2"
+                            << "1 Bina 6 0 6 NO"
+                            << "1 Bina 6 1 5 NO";
+}
+
+void tst_SubstituteAllotmentScreen::repeatedChoiceRunsAgain() {
+    QFETCH(QString, box);
+    QFETCH(QString, entry);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.absence(kWednesday, "Asha", "Full Day"));
+    QVERIFY(w.choose("cboPeriod", "P2"));
+    const auto state = [&] {
+        if (box == "cboPeriod")
+            return rowTexts(w.teachers(), 1).join(' ');
+        const QString list =
+            box == "cboLeave" ? w.items(w.combo("cboPeriod")).join('|') : w.text("cboPeriod");
+        return w.text("cboLeave").trimmed() + "/" + list;
+    };
+    QCOMPARE(state(), before);
+    // Another workstation places a period of Asha's and makes Bina a substitute meanwhile.
+    place(gcnnVaviDizer, 2, 1, kWednesdayCode, 8, 1, Asha);
+    cover(gcnnVaviDizer, kWednesday, Farid, kWednesdayCode, 0, 6, 1, 2, 2, Bina);
+    w.child<QWidget>(box)->setFocus();
+    w.pick(box, entry);
+    QCOMPARE(state(), after);
+    QCOMPARE(script.shown.size(), 0);
 }
 
 VD_TEST_MAIN(tst_SubstituteAllotmentScreen)

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void leaveListViewAndPrint();
     void leaveListDatesOutOfOrder();
     void substituteListFollowsTheDate();
+    void absentTeacherWithoutALineKeepsHisName();
     void allottedByKeyboardThenPreviewed();
 
 private:
@@ -140,6 +141,34 @@ void tst_SubstitutionRegisterScreens::substituteListFollowsTheDate() {
     script.ok();
     w.click("cmdView");
     QCOMPARE(script.last(), QString("No Record Exists"));
+    QVERIFY(!w.button("cmdPrint")->isEnabled());
+}
+
+// Esha's one covered period lost its period (the day was shortened): she is still an absent teacher of
+// the date, listed by name with no line; chosen alone, nothing is listed.
+void tst_SubstitutionRegisterScreens::absentTeacherWithoutALineKeepsHisName() {
+    gcnnVaviDizer.execute("UPDATE SubstituteAllotment SET PeriodCode = 99 WHERE TeacherCode = ?",
+                          {int(Esha)});
+    testing::ScreenDriver w("frmrptSubstituteList");
+    Messages::Script script;
+    w.child<QDateEdit>("dtpLeaveDate")->setFocus();
+    w.child<QDateEdit>("dtpLeaveDate")->setDate(kWednesday);
+    w.key(Qt::Key_Return);
+    auto* teacher = w.child<QComboBox>("cboTeacher");
+    QCOMPARE(w.items(teacher), QStringList({" ", "Esha", "Hema"}));
+    w.click("cmdView");
+    QCOMPARE(gridLines(gridOf(w)),
+             QStringList({"Teacher Name|Class Name|Division Name|Period|Substitute Name", "Esha||||",
+                          "Hema|X|B|P2|Deepa", "|X|B|P5|Chandra", "|X|B|P7|Chandra", "||||"}));
+    QVERIFY(w.button("cmdPrint")->isEnabled());
+    QCOMPARE(script.shown.size(), 0);
+
+    testing::ScreenDriver::pickEntry(teacher, "Esha");
+    script.ok();
+    w.click("cmdView");
+    QCOMPARE(gridLines(gridOf(w)),
+             QStringList({"Teacher Name|Class Name|Division Name|Period|Substitute Name", "Esha||||"}));
+    QCOMPARE(script.texts(), QStringList{"No Record Exists"});
     QVERIFY(!w.button("cmdPrint")->isEnabled());
 }
 

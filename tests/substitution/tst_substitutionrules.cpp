@@ -6,6 +6,7 @@
 #include "substitution/SubstitutionFixture.h"
 
 #include "substitution/rules/SubstitutionRules.h"
+#include "support/ShownTexts.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void allotRewritesTheLeaveTypeOfTheDate();
     void allotRefusals_data();
     void allotRefusals();
+    void allotRefusesAChoiceNoScreenMakes_data();
+    void allotRefusesAChoiceNoScreenMakes();
     void removeDeletesThePeriodsRows();
     void twoWorkstationsAllotAtOnce();
 };
@@ -426,6 +429,57 @@ void tst_SubstitutionRules::allotRefusals() {
     QCOMPARE(r.outcome, outcome);
     QCOMPARE(r.leaveRefusal, refusal);
     QCOMPARE(substituteRows(t.db()), before);
+}
+
+// What the screen can never hand over is refused with its words, inside the transaction, and nothing is
+// written: a half-day leave never takes a period of the other half (its LeaveCode would then say the
+// wrong half).
+void tst_SubstitutionRules::allotRefusesAChoiceNoScreenMakes_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("leave");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("substitute");
+    QTest::addColumn<QString>("words");
+    const int wed = kWednesdayCode;
+    const QString otherDay = "The Leave Date %1 Does Not Fall On The Selected Day";
+    QTest::newRow("no date") << QDate() << wed << 0 << 2 << int(Bina) << "Select The Leave Date";
+    QTest::newRow("a Tuesday for Wednesday's row")
+        << kWednesday.addDays(-1) << wed << 0 << 2 << int(Bina) << otherDay.arg("16/Jan/2024");
+    QTest::newRow("day code 0") << kWednesday << 0 << 0 << 2 << int(Bina) << otherDay.arg("17/Jan/2024");
+    QTest::newRow("a Saturday for Wednesday's row")
+        << kSaturday << wed << 0 << 2 << int(Bina) << otherDay.arg("20/Jan/2024");
+    QTest::newRow("leave code 7") << kWednesday << wed << 7 << 2 << int(Bina)
+                                  << "Leave Code 7 Is Not A Leave Type";
+    QTest::newRow("leave code -1") << kWednesday << wed << -1 << 2 << int(Bina)
+                                   << "Leave Code -1 Is Not A Leave Type";
+    QTest::newRow("first half, a period after the morning")
+        << kWednesday << wed << 1 << 5 << int(Bina) << "Period 5 Does Not Come Under The Selected Leave Type";
+    QTest::newRow("second half, a morning period")
+        << kWednesday << wed << 2 << 2 << int(Bina) << "Period 2 Does Not Come Under The Selected Leave Type";
+    QTest::newRow("a substitute who is no teacher")
+        << kWednesday << wed << 0 << 2 << 99 << shown::kSaveRefusedText;
+    QTest::newRow("no substitute") << kWednesday << wed << 0 << 2 << 0 << shown::kSaveRefusedText;
+}
+
+void tst_SubstitutionRules::allotRefusesAChoiceNoScreenMakes() {
+    QFETCH(QDate, date);
+    QFETCH(int, day);
+    QFETCH(int, leave);
+    QFETCH(int, period);
+    QFETCH(int, substitute);
+    QFETCH(QString, words);
+    testing::TestDatabase t;
+    buildSchool(t);
+    PeriodChoice c = choiceOf(Asha, period, LeaveType(leave));   // X-A MAT in P2 and P5
+    c.date = date;
+    c.dayCode = day;
+    const QStringList before = substituteRows(t.db());
+    const AllotResult r = allotSubstitute(t.db(), week(), c, Scope::SameClass, substitute);
+    QCOMPARE(r.outcome, AllotOutcome::Refused);
+    QCOMPARE(r.refusal, words);
+    QCOMPARE(substituteRows(t.db()), before);
+    QCOMPARE(t.db().transactionDepth(), 0);
 }
 
 void tst_SubstitutionRules::removeDeletesThePeriodsRows() {

@@ -9,6 +9,7 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 #include "support/WorkbookReader.h"
 #include "views/screens/TimeTableScreen.h"
 
@@ -422,7 +423,7 @@ void tst_TimeTableScreens::failedExport_data() {
     QTest::addColumn<bool>("written");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("text");   // the start of the message; "" for the workbook's place
-    const QString spreadsheet = output::kSpreadsheetNeededText;
+    const QString spreadsheet = shown::kSpreadsheetNeededText;
     const QString own = QStringLiteral("The folder ");
     QTest::newRow("class: not opened") << "frmrptClassTT" << true << int(Messages::Icon::Information) << "";
     QTest::newRow("class-teacher: not opened")

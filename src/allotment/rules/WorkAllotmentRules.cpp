@@ -7,12 +7,6 @@
 
 namespace allotment {
 
-const QString kOverLoadText = QStringLiteral("'Alloted Periods' Should Not Exceed 'No.Of Working Periods'");
-const QString kNoDetailsText = QStringLiteral("Enter WorkAllotment Details");
-const QString kIncompleteText = QStringLiteral("Enter Details Properly");
-const QString kSavedText = QStringLiteral("Record Saved");
-const QString kUpdatedText = QStringLiteral("Record Updated");
-
 namespace {
 
 const QString kPlacedDeleteText = QStringLiteral(

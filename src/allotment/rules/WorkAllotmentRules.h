@@ -47,10 +47,11 @@ std::optional<shell::Refused<CellEditor>> deleteRefusal(data::Database& db, int 
 shell::Deletion<CellEditor> deleteWorkAllotment(data::Database& db, int teacher,
                                                 const std::vector<AllotmentLine>& lines);
 
-extern const QString kOverLoadText;
-extern const QString kNoDetailsText;
-extern const QString kIncompleteText;
-extern const QString kSavedText;
-extern const QString kUpdatedText;
+inline constexpr QLatin1StringView kOverLoadText{
+    "'Alloted Periods' Should Not Exceed 'No.Of Working Periods'"};
+inline constexpr QLatin1StringView kNoDetailsText{"Enter WorkAllotment Details"};
+inline constexpr QLatin1StringView kIncompleteText{"Enter Details Properly"};
+inline constexpr QLatin1StringView kSavedText{"Record Saved"};
+inline constexpr QLatin1StringView kUpdatedText{"Record Updated"};
 
 }   // namespace allotment

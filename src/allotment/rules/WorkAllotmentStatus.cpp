@@ -7,16 +7,6 @@
 
 namespace allotment {
 
-const QString kDuplicateText = QStringLiteral(
-    "No Two Rows Should Have Same Class-Division-Subject Entry Or\rAlready An Entry Exists For "
-    "The Same Class-Division-Subject In Work Allotment Entry For Another Teacher");
-const QString kCountRefusedText = QStringLiteral("Vavidizer Entry Exists For More Periods Than The Entered "
-                                                 "'Periods'\r\nSo You Cannot Save This WorkAllotment Entry");
-const QString kPlacedRefusedText =
-    QStringLiteral("Changes You Made Is Not Saved\rBecause Time Table Entry Already Exists");
-const QString kClassTeacherRefusedText =
-    QStringLiteral("Changes You Made Is Not Saved\rBecause Class Teacher Entry Already Exists");
-
 namespace {
 
 data::Params params(int teacher, const AllotmentCodes& c) {

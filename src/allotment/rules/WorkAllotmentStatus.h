@@ -96,9 +96,15 @@ std::vector<StatusRow> loadStatus(data::Database& db, int teacher, const std::ve
 QString statusRefusal(const std::vector<StatusRow>& status);
 
 // The texts of these checks.
-extern const QString kDuplicateText;
-extern const QString kCountRefusedText;
-extern const QString kPlacedRefusedText;
-extern const QString kClassTeacherRefusedText;
+inline constexpr QLatin1StringView kDuplicateText{
+    "No Two Rows Should Have Same Class-Division-Subject Entry Or\rAlready An Entry Exists For "
+    "The Same Class-Division-Subject In Work Allotment Entry For Another Teacher"};
+inline constexpr QLatin1StringView kCountRefusedText{
+    "Vavidizer Entry Exists For More Periods Than The Entered "
+    "'Periods'\r\nSo You Cannot Save This WorkAllotment Entry"};
+inline constexpr QLatin1StringView kPlacedRefusedText{
+    "Changes You Made Is Not Saved\rBecause Time Table Entry Already Exists"};
+inline constexpr QLatin1StringView kClassTeacherRefusedText{
+    "Changes You Made Is Not Saved\rBecause Class Teacher Entry Already Exists"};
 
 }   // namespace allotment

@@ -13,19 +13,6 @@
 namespace combined {
 
 namespace texts {
-const QString kSaved = QStringLiteral("Record Saved");
-const QString kUpdated = QStringLiteral("Record Updated");
-const QString kDeleted = QStringLiteral("Record Deleted");
-const QString kMasterDeleted = QStringLiteral("Selected Master Data Is Deleted.\rYou Cannot Save This Data.");
-const QString kGroupPlaced =
-    QStringLiteral("Already Time Table Entry Exists For This Group\rSo Modification Is Not Allowed");
-const QString kCannotEdit = QStringLiteral(
-    "Already Time Table Entry Exists For This Group\r\nSo You Cannot Edit This Group\r\n(If You Want To "
-    "Edit, You Have To Delete The Corresponding VaviDizer Entries)");
-const QString kSamePeriods = QStringLiteral("Selected 'No. Of Periods' Should Be Same");
-const QString kSameClassDivision =
-    QStringLiteral("Already Selected Class-Division Exists In This Group\rClass-Division Should Be Different "
-                   "For Combined Subject Entry");
 
 QString toBeCombined(Kind kind) {
     switch (kind) {
@@ -51,9 +38,6 @@ QString alreadyExistsForSelection(Kind kind) {
 }   // namespace texts
 
 using namespace texts;
-
-const QString kCountsForTeacher = QStringLiteral("COALESCE(CCSystem,'')<>'Y'");
-const QString kCountsForClassDivision = QStringLiteral("COALESCE(CTSystem,'')<>'Y'");
 
 namespace {
 

@@ -57,8 +57,8 @@ struct GroupRow {
 // The load rules as SQL conditions on WorkAllotmentEntry, for readers that sum in their own queries:
 // a combined class system row is not the teacher's load (the main row already is), a combined teacher
 // system row is not the class-division's (the main row already is).
-extern const QString kCountsForTeacher;         // "COALESCE(CCSystem,'')<>'Y'"
-extern const QString kCountsForClassDivision;   // "COALESCE(CTSystem,'')<>'Y'"
+inline constexpr QLatin1StringView kCountsForTeacher{"COALESCE(CCSystem,'')<>'Y'"};
+inline constexpr QLatin1StringView kCountsForClassDivision{"COALESCE(CTSystem,'')<>'Y'"};
 int teacherLoad(data::Database& db, int teacherCode);
 int classDivisionLoad(data::Database& db, int classCode, int divisionCode);
 
@@ -143,15 +143,21 @@ shell::Deletion<Field> deleteMainGroup(data::Database& db, Kind kind, int number
 
 // The texts the screens share with these rules.
 namespace texts {
-extern const QString kSaved;
-extern const QString kUpdated;
-extern const QString kDeleted;
-extern const QString kMasterDeleted;
-extern const QString kGroupPlaced;
+inline constexpr QLatin1StringView kSaved{"Record Saved"};
+inline constexpr QLatin1StringView kUpdated{"Record Updated"};
+inline constexpr QLatin1StringView kDeleted{"Record Deleted"};
+inline constexpr QLatin1StringView kMasterDeleted{
+    "Selected Master Data Is Deleted.\rYou Cannot Save This Data."};
+inline constexpr QLatin1StringView kGroupPlaced{
+    "Already Time Table Entry Exists For This Group\rSo Modification Is Not Allowed"};
 // Edit refused while any row of the group has a placed period.
-extern const QString kCannotEdit;
-extern const QString kSamePeriods;
-extern const QString kSameClassDivision;
+inline constexpr QLatin1StringView kCannotEdit{
+    "Already Time Table Entry Exists For This Group\r\nSo You Cannot Edit This Group\r\n(If You Want To "
+    "Edit, You Have To Delete The Corresponding VaviDizer Entries)"};
+inline constexpr QLatin1StringView kSamePeriods{"Selected 'No. Of Periods' Should Be Same"};
+inline constexpr QLatin1StringView kSameClassDivision{
+    "Already Selected Class-Division Exists In This Group\rClass-Division Should Be Different "
+    "For Combined Subject Entry"};
 QString toBeCombined(Kind kind);
 QString entryName(Kind kind);   // "Combined Subject Entry" and its twins
 QString alreadyExistsForSelection(Kind kind);

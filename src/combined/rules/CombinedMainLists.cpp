@@ -7,9 +7,6 @@
 namespace combined {
 
 namespace texts {
-const QString kSystemGenerated = QStringLiteral(
-    "The Selected Combination Is A System Generated Work Allotment Entry\r\nSo It Cannot Be Selected");
-const QString kPlacedForSelection = QStringLiteral("Time Table Entry Already Exists For This Selection");
 
 QString removeQuestion(Kind kind) {
     return kind == Kind::Teacher

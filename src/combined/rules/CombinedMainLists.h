@@ -122,8 +122,9 @@ bool removeLocked(data::Database& db, Kind kind, const Allotment& main, const Li
 namespace texts {
 QString removeQuestion(Kind kind);
 QString deleteQuestion(Kind kind);
-extern const QString kSystemGenerated;
-extern const QString kPlacedForSelection;
+inline constexpr QLatin1StringView kSystemGenerated{
+    "The Selected Combination Is A System Generated Work Allotment Entry\r\nSo It Cannot Be Selected"};
+inline constexpr QLatin1StringView kPlacedForSelection{"Time Table Entry Already Exists For This Selection"};
 }   // namespace texts
 
 }   // namespace combined

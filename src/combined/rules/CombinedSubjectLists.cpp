@@ -7,25 +7,9 @@
 
 namespace combined {
 
-namespace texts {
-const QString kClassDivisionLoaded = QStringLiteral("Already This Class-Division Has Been Loaded");
-const QString kCandidatePlaced = QStringLiteral("Already VaviDizer Entry Exists. So You Cannot Combine");
-const QString kSameTeacher = QStringLiteral(
-    "Already Selected Teacher Exists In This Group\rTeachers Should Be Different For Combined Subject Entry");
-const QString kDeleteQuestion = QStringLiteral("Do You Want To Delete This Combined Subject Entry ?");
-}   // namespace texts
+namespace texts {}   // namespace texts
 
 using namespace texts;
-
-const QString kNamedAllotments =
-    QStringLiteral("FROM WorkAllotmentEntry a JOIN ClassDivisionDetails b ON a.ClassCode=b.ClassCode AND "
-                   "a.DivisionCode=b.DivisionCode JOIN ClassDivisionMaster c ON b.ClassCode=c.ClassCode "
-                   "JOIN SubjectMaster d ON a.SubjectCode=d.SubjectCode JOIN TeacherMaster e ON "
-                   "a.TeacherCode=e.TeacherCode ");
-
-const QString kSubjectRowColumns = QStringLiteral(
-    "a.TeacherCode, a.ClassCode, a.DivisionCode, a.SubjectCode, COALESCE(a.NoOfSectionPeriods,0), "
-    "a.CTGroupNo, e.TeacherName, c.ClassName, b.DivisionName, d.SubjectName");
 
 SubjectRow subjectRowOf(const data::Row& r) {
     SubjectRow row;

@@ -30,11 +30,17 @@ struct SubjectRow {
 
 // The allotment table a with its class-division b, class c, subject d and teacher e, all inner joins: an
 // allotment whose master row is gone is never listed. A FROM clause for the screens' queries.
-extern const QString kNamedAllotments;
+inline constexpr QLatin1StringView kNamedAllotments{
+    "FROM WorkAllotmentEntry a JOIN ClassDivisionDetails b ON a.ClassCode=b.ClassCode AND "
+    "a.DivisionCode=b.DivisionCode JOIN ClassDivisionMaster c ON b.ClassCode=c.ClassCode "
+    "JOIN SubjectMaster d ON a.SubjectCode=d.SubjectCode JOIN TeacherMaster e ON "
+    "a.TeacherCode=e.TeacherCode "};
 
 // The columns a SubjectRow is read from (a select list over kNamedAllotments), and the reading of the
 // row's first columns.
-extern const QString kSubjectRowColumns;
+inline constexpr QLatin1StringView kSubjectRowColumns{
+    "a.TeacherCode, a.ClassCode, a.DivisionCode, a.SubjectCode, COALESCE(a.NoOfSectionPeriods,0), "
+    "a.CTGroupNo, e.TeacherName, c.ClassName, b.DivisionName, d.SubjectName"};
 SubjectRow subjectRowOf(const data::Row& r);
 
 // The class list: the blank entry, then every class above code 0 in class order.
@@ -79,10 +85,11 @@ GridMove takeOutMember(data::Database& db, const SubjectRow& member, bool editin
 QString editRefusal(data::Database& db, int number, const Allotment& openedFrom);
 
 namespace texts {
-extern const QString kClassDivisionLoaded;
-extern const QString kCandidatePlaced;
-extern const QString kSameTeacher;
-extern const QString kDeleteQuestion;
+inline constexpr QLatin1StringView kClassDivisionLoaded{"Already This Class-Division Has Been Loaded"};
+inline constexpr QLatin1StringView kCandidatePlaced{"Already VaviDizer Entry Exists. So You Cannot Combine"};
+inline constexpr QLatin1StringView kSameTeacher{
+    "Already Selected Teacher Exists In This Group\rTeachers Should Be Different For Combined Subject Entry"};
+inline constexpr QLatin1StringView kDeleteQuestion{"Do You Want To Delete This Combined Subject Entry ?"};
 }   // namespace texts
 
 }   // namespace combined

@@ -1,5 +1,6 @@
 #include "maintenance/rules/DatabaseMaintenance.h"
 
+#include "data/ByteLock.h"
 #include "data/DatabaseFiles.h"
 #include "data/Workstations.h"
 
@@ -7,10 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,10 +53,16 @@ void removeIfThere(const QString& path) {
         failWith(QStringLiteral("%1 cannot be deleted: %2").arg(native(path), systemError()));
 }
 
+bool isBadName(int error) { return error == ENAMETOOLONG || error == EINVAL || error == EILSEQ; }
+[[noreturn]] void invalidFileName() { failWith(QStringLiteral("Invalid File Name")); }
+
 // Renames `from` over `to` in one step and makes the rename last.
 void replaceFile(const QString& from, const QString& to) {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        if (isBadName(errno))
+            invalidFileName();
         failWith(QStringLiteral("%1 cannot be replaced: %2").arg(native(to), systemError()));
+    }
     syncPath(QFileInfo(to).absolutePath(), true);
 }
 
@@ -90,6 +100,42 @@ QHash<QString, qint64> rowCounts(data::Database& db, const QString& schema = QSt
     return counts;
 }
 
+// The transaction of a copy: it reads `from` and writes the attached copy alone. A transaction that
+// wrote both (as BEGIN IMMEDIATE makes it) would commit through a super-journal beside `from`
+// ("VaviDizer.db-mj..."), which a process killed in the commit leaves behind.
+class CopyTransaction {
+public:
+    explicit CopyTransaction(data::Database& db) : m_db(db), m_nested(db.transactionDepth() > 0) {
+        if (m_nested)
+            m_savepoint.emplace(db);
+        else
+            db.execScript(QStringLiteral("BEGIN"));
+    }
+    ~CopyTransaction() {
+        if (m_nested || m_done || !m_db.inTransaction())
+            return;
+        try {
+            m_db.execScript(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+        }
+    }
+    CopyTransaction(const CopyTransaction&) = delete;
+    CopyTransaction& operator=(const CopyTransaction&) = delete;
+    void commit() {
+        if (m_nested)
+            m_savepoint->commit();
+        else
+            m_db.execScript(QStringLiteral("COMMIT"));
+        m_done = true;
+    }
+
+private:
+    data::Database& m_db;
+    bool m_nested;
+    bool m_done = false;
+    std::optional<data::Transaction> m_savepoint;
+};
+
 // Writes the whole database of `from` into a new keyed file at `target` (empty or missing) with the
 // program's cipher settings and the same schema version, in one read of `from`.
 void exportInto(data::Database& from, const QString& target, const QString& key) {
@@ -107,7 +153,7 @@ void exportInto(data::Database& from, const QString& target, const QString& key)
         for (QString pragma : data::cipherSettingsStatements())
             from.execScript(pragma.replace(QStringLiteral("PRAGMA "), QStringLiteral("PRAGMA vd_copy.")));
         const int version = from.userVersion();
-        data::Transaction t(from);
+        CopyTransaction t(from);
         from.scalar(QStringLiteral("SELECT sqlcipher_export('vd_copy')"));
         from.execScript(QStringLiteral("PRAGMA vd_copy.user_version = %1").arg(version));
         t.commit();
@@ -185,6 +231,123 @@ FileId idOf(const QString& path) {
     return {st.st_dev, st.st_ino, true};
 }
 
+// A backup is written to a hidden file of its own beside the destination, ".<name>.<6 letters>.part",
+// and renamed over the destination once checked. While it is written its maker holds a lock on one byte
+// of it, far beyond any database's end (so no one's reading or writing of the file meets the lock, even
+// where the file system enforces locks); a part file nobody holds that lock on is left by a backup that
+// was killed or crashed, and the next backup into the folder removes it, with its journal.
+constexpr off_t kPartLockOffset = off_t(1) << 62;
+const QRegularExpression& partName() {
+    static const QRegularExpression re(QStringLiteral("^\\..+\\.db\\.[A-Za-z0-9]{6}\\.part$"));
+    return re;
+}
+QString journalOf(const QString& path) { return path + QStringLiteral("-journal"); }
+
+// The longest file name the folder takes, in bytes.
+qsizetype nameLimit(const QString& folder) {
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
+}
+
+// True when no backup holds the part file (it is gone, or its maker ended without finishing it).
+bool isStalePart(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    const bool free = data::tryByteLock(fd, F_WRLCK, kPartLockOffset);
+    ::close(fd);   // the lock goes with it
+    return free;
+}
+
+void removeStaleParts(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const bool journal = name.endsWith(QLatin1String("-journal"));
+        const QString part = journal ? name.chopped(8) : name;
+        if (!partName().match(part).hasMatch())
+            continue;
+        // A journal goes with its part: only once the part is gone or left behind.
+        if (isStalePart(dir.filePath(part)))
+            ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+    }
+}
+
+class PartFile {
+public:
+    // Creates and holds a new part file for the destination; throws naming what failed ("Invalid File
+    // Name" when the folder's file system refuses the name).
+    explicit PartFile(const QString& destination) {
+        const QFileInfo target(destination);
+        const QString folder = target.absolutePath();
+        const qsizetype limit = nameLimit(folder);
+        if (QFile::encodeName(target.fileName()).size() > limit)
+            invalidFileName();
+        // The destination's name, cut where needed so that the part's own name fits the folder.
+        QString base = target.fileName();
+        if (!base.endsWith(kDatabaseSuffix))
+            base += kDatabaseSuffix;
+        // Room for the part's journal, which the library names after it, too.
+        const qsizetype room = limit - qsizetype(std::strlen("..XXXXXX.part-journal"));
+        while (QFile::encodeName(base).size() > room)
+            base = base.chopped(kDatabaseSuffix.size() + 1) + kDatabaseSuffix;
+        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString tag;
+            for (int i = 0; i < 6; ++i)
+                tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+            const QString path = QDir(folder).filePath(QStringLiteral(".%1.%2.part").arg(base, tag));
+            const int fd =
+                ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                if (isBadName(errno))
+                    invalidFileName();
+                failWith(QStringLiteral("%1 cannot be written: %2").arg(native(destination), systemError()));
+            }
+            // Taken before anyone else could find the file left behind; one that another backup's
+            // clean-up removed meanwhile is given up for a new name.
+            struct stat st {};
+            if (data::tryByteLock(fd, F_WRLCK, kPartLockOffset) && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+                m_fd = fd;
+                m_path = path;
+                return;
+            }
+            ::close(fd);
+        }
+        failWith(QStringLiteral("%1 cannot be written: no free temporary name.").arg(native(destination)));
+    }
+    ~PartFile() {
+        if (!m_kept) {
+            ::unlink(QFile::encodeName(m_path).constData());
+            ::unlink(QFile::encodeName(journalOf(m_path)).constData());
+        }
+        ::close(m_fd);
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    QString path() const { return m_path; }
+    void keep() { m_kept = true; }
+
+private:
+    int m_fd = -1;
+    QString m_path;
+    bool m_kept = false;
+};
+
+// The super-journals SQLite writes beside the database for a transaction over two files; the program's
+// copies made them before their transaction wrote the copy alone. One left by a killed process is
+// removed while this program alone has the database (no one can be committing through it then).
+void removeStaleSuperJournals(const QString& folder) {
+    const QString live = QFileInfo(livePath(folder)).fileName();
+    const QRegularExpression re(QStringLiteral("^%1-mj[0-9A-F]{9}$").arg(QRegularExpression::escape(live)));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (re.match(name).hasMatch())
+            removeIfThere(dir.filePath(name));
+}
+
 }   // namespace
 
 QString CompactionBackupPath(const QString& folder) {
@@ -260,19 +423,15 @@ SourceCheck CheckRestoreSource(const QString& path, const QString& key) {
 }
 
 void BackupDatabase(data::Database& live, const QString& destination, const QString& key) {
-    const QFileInfo target(destination);
+    removeStaleParts(QFileInfo(destination).absolutePath());
     // A hidden name of its own in the destination's folder, so the rename stays on one file system.
-    QTemporaryFile part(
-        QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
-    if (!part.open())
-        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(destination), part.errorString()));
-    part.close();
+    PartFile part(destination);
     const QHash<QString, qint64> counts = rowCounts(live);
-    exportInto(live, part.fileName(), key);
-    syncPath(part.fileName(), false);
-    checkCopy(part.fileName(), key, counts);
-    replaceFile(part.fileName(), destination);
-    part.setAutoRemove(false);
+    exportInto(live, part.path(), key);
+    syncPath(part.path(), false);
+    checkCopy(part.path(), key, counts);
+    replaceFile(part.path(), destination);
+    part.keep();
 }
 
 Replacement RestoreDatabase(data::Database& live, const QString& folder, const QString& source,
@@ -315,6 +474,7 @@ Replacement CompactDatabase(data::Database& live, const QString& folder, const Q
     for (const QString& stale :
          {before, partOf(before), copy, copy + QStringLiteral("-journal"), partOf(target)})
         removeIfThere(stale);
+    removeStaleSuperJournals(folder);
     copyFileSynced(target, partOf(before));
     replaceFile(partOf(before), before);
     QHash<QString, qint64> counts;

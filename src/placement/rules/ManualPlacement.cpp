@@ -10,11 +10,16 @@ namespace texts {
 QString lastDayOnly(int periodsOnLastDay) {
     return QStringLiteral("Last Working Day Has Only %1 Periods").arg(periodsOnLastDay);
 }
-const QString kOccupiedExceeds = QStringLiteral("'Occupied Periods' Should Not Exceed 'Allotted Periods'");
-const QString kTeacherNotFree = QStringLiteral("One Of The Teachers In This Group Is Not Free");
-const QString kClickInTeacherArea =
-    QStringLiteral("If You Want To Allot Vavidizer, Click In 'Teacher VaviDizer' Area");
-const QString kAllotmentGone = data::kSaveRefusedText;
+
+std::optional<QString> slotRefusal(const shell::Week& week, int dayCode, int period) {
+    if (week.dayOf(dayCode) < 0)
+        return QStringLiteral("Day Code %1 Is Not A Working Day Of The School").arg(dayCode);
+    if (period < 1 || period > week.periodsPerDay)
+        return QStringLiteral("Period %1 Is Not A Period Of The School Day").arg(period);
+    if (period > week.periodsOnDay(dayCode))
+        return lastDayOnly(week.periodsOnLastDay);
+    return std::nullopt;
+}
 
 namespace {
 const QString kCannotAllot = QStringLiteral("So You Cannot Allot This Period\r");
@@ -179,6 +184,9 @@ Busy busyAt(data::Database& db, const std::vector<GroupRow>& members, int dayCod
 
 PlaceResult placeGroup(data::Database& db, const Chosen& chosen, int dayCode, int period) {
     data::Transaction txn(db);
+    // The slot must be one of the school's week as stored now, whoever the caller is.
+    if (const auto refusal = slotRefusal(shell::storedWeek(db), dayCode, period))
+        return refused(*refusal);
     // The tests again, on the database as this transaction holds it.
     const std::vector<GroupRow> members = groupOf(db, chosen.classCode, chosen.division, chosen.subject);
     const QVariant allotted =
@@ -265,6 +273,11 @@ ClickResult teacherGridClick(data::Database& db, const shell::Week& week, const 
         return {};
     if (week.hasShortLastDay() && cell.lastDay && cell.period > week.periodsOnLastDay) {
         talk.tell(lastDayOnly(week.periodsOnLastDay), true);
+        return {};
+    }
+    // A slot outside the week (a caller other than the grid) is refused before anything is asked.
+    if (const auto refusal = slotRefusal(week, cell.dayCode, cell.period)) {
+        talk.tell(*refusal, true);
         return {};
     }
 

@@ -14,6 +14,7 @@
 // caller's Talk, never while a transaction is open. A database failure throws data::DbError.
 
 #include "combined/rules/CombinedGroups.h"
+#include "data/Database.h"
 #include "shell/rules/Refusal.h"
 #include "shell/rules/WeekGrid.h"
 
@@ -21,10 +22,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-namespace data {
-class Database;
-}
 
 namespace placement {
 
@@ -55,10 +52,15 @@ Busy busyAt(data::Database& db, const std::vector<combined::GroupRow>& members, 
 // The texts of the clicks.
 namespace texts {
 QString lastDayOnly(int periodsOnLastDay);   // "Last Working Day Has Only 5 Periods"
-extern const QString kOccupiedExceeds;
-extern const QString kTeacherNotFree;
-extern const QString kClickInTeacherArea;
-extern const QString kAllotmentGone;
+// Why a day code and period are no slot of the week: a day the school does not work (or no day at all),
+// a period outside the day; none for a slot of the week.
+std::optional<QString> slotRefusal(const shell::Week& week, int dayCode, int period);
+inline constexpr QLatin1StringView kOccupiedExceeds{
+    "'Occupied Periods' Should Not Exceed 'Allotted Periods'"};
+inline constexpr QLatin1StringView kTeacherNotFree{"One Of The Teachers In This Group Is Not Free"};
+inline constexpr QLatin1StringView kClickInTeacherArea{
+    "If You Want To Allot Vavidizer, Click In 'Teacher VaviDizer' Area"};
+inline constexpr QLatin1StringView kAllotmentGone = data::kSaveRefusedText;
 // The refusal of a group whose class-divisions are not free (shown without an icon).
 QString notFree(const Busy& busy);
 QString modifyQuestion(const QString& className, const QString& divisionName, const QString& occupant,

@@ -29,6 +29,8 @@ data::Rows classTeacherRows(data::Database& db) {
         " LEFT JOIN SubjectMaster e ON a.SubjectCode = e.SubjectCode"
         " LEFT JOIN PeriodDuration d ON a.PeriodCode = d.PeriodCode"
         " WHERE a.TeacherCode > 0 AND a.ClassCode > 0 AND a.DivisionCode > 0"
+        // A uniform period is listed only while its period exists.
+        " AND (a.PeriodCode = 0 OR d.PeriodCode IS NOT NULL)"
         " ORDER BY a.ClassCode, a.DivisionCode"));
 }
 
@@ -131,7 +133,9 @@ shell::WeekGrid conditionalPeriodGrid(const data::Rows& rows, GroupKind kind) {
     return g;
 }
 
-// Whole minutes stay integers up to the text, so 2000 minutes are 33.20 and never a rounded fraction.
+// Whole minutes stay integers up to the text, so 2000 minutes are 33.20 and never a rounded fraction. A
+// teacher's slot counts once, however many class-divisions share it (a combined class period has one row
+// per class-division).
 data::Rows workingHourRows(data::Database& db, int teacherCode) {
     data::Params params;
     QString counted, filter;
@@ -146,7 +150,9 @@ data::Rows workingHourRows(data::Database& db, int teacherCode) {
                 " AND z.TeacherName <= s.TeacherName) AS Rowno, s.TeacherName,"
                 " printf('%d.%02d', s.m / 60, s.m % 60) AS HW FROM"
                 " (SELECT c.TeacherCode, c.TeacherName, COALESCE(SUM(b.Minutes), 0) AS m"
-                " FROM TeacherMaster c LEFT JOIN VaviDizer a ON a.TeacherCode = c.TeacherCode"
+                " FROM TeacherMaster c LEFT JOIN (SELECT DISTINCT TeacherCode, DayCode, PeriodCode FROM "
+                "VaviDizer) a"
+                " ON a.TeacherCode = c.TeacherCode"
                 " LEFT JOIN PeriodDuration b ON a.PeriodCode = b.PeriodCode WHERE c.TeacherCode > 0") +
             filter +
             QStringLiteral(" GROUP BY c.TeacherCode, c.TeacherName) s ORDER BY s.TeacherName, s.TeacherCode"),

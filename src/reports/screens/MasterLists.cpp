@@ -14,7 +14,8 @@ const ListRegister& subjectListRegister() {
                                  .helpNumber = 31,
                                  .widthTwips = 7800,
                                  .heightTwips = 6000,
-                                 .emptyGrid = [] { return subjectListGrid({}); }},
+                                 .emptyGrid = [] { return subjectListGrid({}); },
+                                 .gridCaption = QStringLiteral("List of Subjects")},
                                 [] { return subjectListGrid(subjectList(gcnnVaviDizer)); },
                                 [] {
                                     return Printout{output::drSubjectList(subjectList(gcnnVaviDizer)),
@@ -29,7 +30,8 @@ const ListRegister& teachersListRegister() {
                                  .helpNumber = 32,
                                  .widthTwips = 9000,
                                  .heightTwips = 6000,
-                                 .emptyGrid = [] { return teacherListGrid({}); }},
+                                 .emptyGrid = [] { return teacherListGrid({}); },
+                                 .gridCaption = QStringLiteral("List of Teachers")},
                                 [] { return teacherListGrid(teacherList(gcnnVaviDizer)); },
                                 [] {
                                     return Printout{output::drTeachersList(teacherList(gcnnVaviDizer)),

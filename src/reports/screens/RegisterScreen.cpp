@@ -7,6 +7,7 @@
 #include "shell/screens/WeekGridView.h"
 #include "shell/screens/modVaviDizer.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -40,7 +41,14 @@ RegisterScreen::RegisterScreen(const RegisterDescription& description, QWidget* 
     m_grid = new shell::WeekGridView(this);
     m_grid->setObjectName(QStringLiteral("msgDetails"));
     m_grid->setFitToWidth(true);
-    layout->addWidget(m_grid, 1);
+    if (m_d.gridCaption.isEmpty()) {
+        layout->addWidget(m_grid, 1);
+    } else {
+        auto* frame = new QGroupBox(m_d.gridCaption, this);
+        frame->setObjectName(QStringLiteral("fraDetails"));
+        (new QVBoxLayout(frame))->addWidget(m_grid);
+        layout->addWidget(frame, 1);
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -82,8 +90,10 @@ void RegisterScreen::clearView() {
 
 void RegisterScreen::showGrid(const shell::WeekGrid& grid) {
     m_grid->setGrid(grid);
-    cmdPrint->setEnabled(m_d.printWithoutLines || hasLines(grid));
+    cmdPrint->setEnabled(m_d.printWithoutLines || listed(grid));
 }
+
+bool RegisterScreen::listed(const shell::WeekGrid& grid) const { return hasLines(grid); }
 
 void RegisterScreen::cmdView_Click() {
     std::optional<shell::WeekGrid> shown;
@@ -100,7 +110,7 @@ void RegisterScreen::cmdView_Click() {
         return;
     }
     showGrid(*shown);
-    if (!hasLines(*shown) && !m_d.nothingFoundText.isEmpty())
+    if (!listed(*shown) && !m_d.nothingFoundText.isEmpty())
         Messages::information(m_d.nothingFoundText);
     if (cmdPrint->isEnabled() && m_d.viewFocusesPrint)
         cmdPrint->setFocus();

@@ -86,6 +86,8 @@ struct RegisterDescription {
     bool hasView = true;
     // No grid (nor View): Print goes straight to the printout and is enabled at all times.
     bool hasGrid = true;
+    // The caption of the frame round the grid ("List of Subjects"); no frame when empty.
+    QString gridCaption;
 };
 
 // What Print hands to the preview: the layout with its rows, and the report's two heading lines.
@@ -118,6 +120,9 @@ protected:
     // Puts the register's own controls back to their start (by default ClearControls on the screen) and
     // gives the control that takes the focus after Cancel (by default View).
     virtual QWidget* cancel();
+    // Whether the grid lists anything (Print enabled, nothing-found not told); by default any text below
+    // its header.
+    virtual bool listed(const shell::WeekGrid& grid) const;
 
     // An option button of the choices, with its control name and caption, added to the layout and
     // parented to the layout's widget.

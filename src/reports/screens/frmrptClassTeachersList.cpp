@@ -15,7 +15,8 @@ const ListRegister& classTeachersListRegister() {
                                  .widthTwips = 11000,
                                  .heightTwips = 6600,
                                  .emptyGrid = [] { return classTeacherGrid({}); },
-                                 .nothingFoundText = QStringLiteral("No Record Exists")},
+                                 .nothingFoundText = QStringLiteral("No Record Exists"),
+                                 .gridCaption = QStringLiteral("Class Teachers List")},
                                 [] { return classTeacherGrid(classTeacherRows(gcnnVaviDizer)); },
                                 [] {
                                     return Printout{

@@ -1,6 +1,5 @@
 #include "shell/screens/mdiVaviDizer.h"
 
-#include "data/RuntimeTables.h"
 #include "shell/rules/MenuTree.h"
 #include "shell/rules/StartupRules.h"
 #include "shell/screens/AllotmentGate.h"
@@ -107,11 +106,6 @@ void mdiVaviDizer::Load() {
         LoadOptions();
         LoadSchoolTimings();
     });
-    try {
-        data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
-    } catch (const data::DbError&) {
-        // The table is there already or cannot be made now; the screens that need it report that.
-    }
 }
 
 void mdiVaviDizer::LoadOptions() {

@@ -122,27 +122,38 @@ std::vector<SubstituteLine> substituteLines(data::Database& db, const QDate& dat
     return lines;
 }
 
-shell::WeekGrid substituteGrid(const std::vector<SubstituteLine>& lines) {
+shell::WeekGrid substituteGrid(const std::vector<SubstituteLine>& lines,
+                               const std::vector<TeacherChoice>& absent) {
     shell::WeekGrid g = shell::WeekGrid::list({QStringLiteral("Teacher Name"), QStringLiteral("Class Name"),
                                                QStringLiteral("Division Name"), QStringLiteral("Period"),
                                                QStringLiteral("Substitute Name")});
     const int widths[] = {47, 12, 15, 22, 66};
     for (int c = 0; c < 5; ++c)
         g.column(c) = {shell::CellAlign::Left, g.text(0, c).leftJustified(widths[c])};
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const SubstituteLine& l = lines[i];
-        const int row = g.addRow();
-        if (i == 0 || lines[i - 1].teacherCode != l.teacherCode)
-            g.setText(row, 0, l.teacherName);
-        g.setText(row, 1, l.className);
-        g.setText(row, 2, l.divisionName);
-        g.setText(row, 3, l.periodName);
-        g.setText(row, 4, l.substituteName);
-        if (i + 1 == lines.size() || lines[i + 1].teacherCode != l.teacherCode)
+    std::vector<TeacherChoice> teachers = absent;
+    if (teachers.empty())
+        for (const SubstituteLine& l : lines)
+            if (teachers.empty() || teachers.back().code != l.teacherCode)
+                teachers.push_back({l.teacherCode, l.teacherName});
+    // The line being written; each written line adds the one below it.
+    int row = g.addRow();
+    for (size_t t = 0; t < teachers.size(); ++t) {
+        g.setText(row, 0, teachers[t].name);
+        for (const SubstituteLine& l : lines) {
+            if (l.teacherCode != teachers[t].code)
+                continue;
+            g.setText(row, 1, l.className);
+            g.setText(row, 2, l.divisionName);
+            g.setText(row, 3, l.periodName);
+            g.setText(row, 4, l.substituteName);
             g.addRow();
+            ++row;
+        }
+        if (t + 1 < teachers.size()) {
+            g.addRow();
+            ++row;
+        }
     }
-    if (lines.empty())
-        g.addRow();
     return g;
 }
 

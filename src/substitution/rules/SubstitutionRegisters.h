@@ -55,8 +55,12 @@ struct SubstituteLine {
 // class order and period.
 std::vector<SubstituteLine> substituteLines(data::Database& db, const QDate& date, int teacherCode = 0);
 // The substitute register's grid: "Teacher Name", "Class Name", "Division Name", "Period", "Substitute
-// Name"; the absent teacher's name on his first line only, an empty line after each absent teacher.
-shell::WeekGrid substituteGrid(const std::vector<SubstituteLine>& lines);
+// Name"; each absent teacher of `absent` (by default those of the lines) in turn, his name on his first
+// line only, an empty line after his last line before the next teacher and at the end. An absent teacher
+// none of whose rows makes a line (its period, class or substitute no longer there) shows his name alone,
+// with the next teacher on the line below.
+shell::WeekGrid substituteGrid(const std::vector<SubstituteLine>& lines,
+                               const std::vector<TeacherChoice>& absent = {});
 // The same for the printed layout, grouped by TeacherName: TeacherName, ClassName, DivisionName,
 // PeriodName, SubstituteName.
 data::Rows substituteReportRows(data::Database& db, const QDate& date, int teacherCode = 0);

@@ -14,22 +14,6 @@ namespace substitution {
 using shell::Shade;
 using shell::WeekGrid;
 
-const QString kAssignedAsSubstituteText =
-    QStringLiteral("This Teacher Has Been Alloted As Substitue To Another Teacher\r"
-                   "Remove That Substitution And Proceed With This Selection");
-const QString kCoverOutsideHalfText =
-    QStringLiteral("Substitute Allotment Already Exists For Period(s) Which Does Not Come Under The Selected "
-                   "Leave Type\rRemove That Substitution And Proceed With This Selection");
-const QString kOnLeaveText =
-    QStringLiteral("Teacher Is On Leave. So You Cannot Make Him/Her As A Substitute");
-
-const QStringList kCandidateHeaders{QStringLiteral("Sl.No."),
-                                    QStringLiteral("Teacher Name"),
-                                    QStringLiteral("Free Periods"),
-                                    QStringLiteral("Substitute Assigned"),
-                                    QStringLiteral("Available Free Periods"),
-                                    QStringLiteral("Allot")};
-
 QString leaveText(int leaveCode) {
     switch (leaveCode) {
     case 0:
@@ -354,8 +338,11 @@ WeekGrid candidatesGrid(const std::vector<Candidate>& candidates) {
     static const shell::CellAlign aligns[] = {shell::CellAlign::Right,  shell::CellAlign::Left,
                                               shell::CellAlign::Right,  shell::CellAlign::Center,
                                               shell::CellAlign::Center, shell::CellAlign::Center};
-    WeekGrid g = WeekGrid::list(kCandidateHeaders);
-    for (int c = 0; c < kCandidateHeaders.size(); ++c)
+    QStringList headers;
+    for (QLatin1StringView h : kCandidateHeaders)
+        headers << h;
+    WeekGrid g = WeekGrid::list(headers);
+    for (int c = 0; c < headers.size(); ++c)
         g.column(c) = {aligns[c], widths[c]};
     int serial = 0;
     for (const Candidate& cand : candidates) {
@@ -395,10 +382,35 @@ int candidateCodeAt(const WeekGrid& grid, int row) {
     return grid.cell(row, Name).data.toInt();
 }
 
+namespace {
+
+// What makes a choice one the screen can never hand over; empty when it is sound.
+QString choiceRefusal(data::Database& db, const shell::Week& week, const PeriodChoice& choice,
+                      int substituteTeacher) {
+    if (!choice.date.isValid())
+        return QStringLiteral("Select The Leave Date");
+    if (leaveText(int(choice.leave)).isEmpty())
+        return QStringLiteral("Leave Code %1 Is Not A Leave Type").arg(int(choice.leave));
+    if (choice.dayCode <= 0 || dayCodeOfDate(db, choice.date) != choice.dayCode)
+        return QStringLiteral("The Leave Date %1 Does Not Fall On The Selected Day")
+            .arg(data::displayDate(choice.date));
+    // The period list offers only the periods of the chosen half; a half-day leave never covers another.
+    if (!inHalf(choice.period, choice.leave, week.morningPeriods))
+        return QStringLiteral("Period %1 Does Not Come Under The Selected Leave Type").arg(choice.period);
+    if (substituteTeacher <= 0 ||
+        !db.exists(QStringLiteral("SELECT 1 FROM TeacherMaster WHERE TeacherCode = ?"), {substituteTeacher}))
+        return data::kSaveRefusedText;
+    return {};
+}
+
+}   // namespace
+
 AllotResult allotSubstitute(data::Database& db, const shell::Week& week, const PeriodChoice& choice,
                             Scope scope, int substituteTeacher) {
     const QString date = data::storedDate(choice.date);
     data::Transaction t(db);
+    if (const QString refusal = choiceRefusal(db, week, choice, substituteTeacher); !refusal.isEmpty())
+        return {AllotOutcome::Refused, LeaveRefusal::None, 0, refusal};
     if (!db.exists(
             QStringLiteral("SELECT 1 FROM VaviDizer WHERE TeacherCode = ? AND DayCode = ? AND PeriodCode = ?"
                            " AND ClassCode = ? AND DivisionCode = ? AND SubjectCode = ?"),

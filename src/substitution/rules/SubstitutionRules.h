@@ -85,8 +85,12 @@ enum class LeaveRefusal {
     // He has substitute rows on the date in periods outside the chosen half.
     CoverOutsideHalf,
 };
-extern const QString kAssignedAsSubstituteText;
-extern const QString kCoverOutsideHalfText;
+inline constexpr QLatin1StringView kAssignedAsSubstituteText{
+    "This Teacher Has Been Alloted As Substitue To Another Teacher\r"
+    "Remove That Substitution And Proceed With This Selection"};
+inline constexpr QLatin1StringView kCoverOutsideHalfText{
+    "Substitute Allotment Already Exists For Period(s) Which Does Not Come Under The Selected "
+    "Leave Type\rRemove That Substitution And Proceed With This Selection"};
 QString refusalText(LeaveRefusal refusal);
 
 bool isAssignedAsSubstitute(data::Database& db, const QDate& date, int teacherCode, LeaveType leave);
@@ -141,7 +145,12 @@ std::vector<Candidate> freeTeachers(data::Database& db, const PeriodChoice& choi
 // row after them. "YES" light green for this absent teacher's substitute, grey for another's; the name
 // coloured by the teacher's own leave.
 shell::WeekGrid candidatesGrid(const std::vector<Candidate>& candidates);
-extern const QStringList kCandidateHeaders;
+inline constexpr QLatin1StringView kCandidateHeaders[] = {QLatin1StringView("Sl.No."),
+                                                          QLatin1StringView("Teacher Name"),
+                                                          QLatin1StringView("Free Periods"),
+                                                          QLatin1StringView("Substitute Assigned"),
+                                                          QLatin1StringView("Available Free Periods"),
+                                                          QLatin1StringView("Allot")};
 enum CandidateColumn { SlNo = 0, Name, Free, Assigned, Available, AllotColumn };
 int candidateCodeAt(const shell::WeekGrid& grid, int row);   // 0 for the empty row and the header
 
@@ -154,13 +163,18 @@ enum class AllotOutcome {
     NotFree,        // he teaches or substitutes in the period, or has no free period left
     LessonGone,     // the absent teacher no longer has that lesson in the period
     LeaveRefused,   // the absent teacher's leave type is refused (see leaveRefusal)
+    // The choice is none the screen can make: no date, a date on another day than the chosen one, no leave
+    // type, a period outside the chosen half, a substitute who is no teacher (see refusal).
+    Refused,
 };
 struct AllotResult {
     AllotOutcome outcome = AllotOutcome::Allotted;
     LeaveRefusal leaveRefusal = LeaveRefusal::None;
     int saCode = 0;
+    QString refusal;   // Refused: what is wrong with the choice
 };
-extern const QString kOnLeaveText;   // "Teacher Is On Leave. So You Cannot Make Him/Her As A Substitute"
+inline constexpr QLatin1StringView kOnLeaveText{
+    "Teacher Is On Leave. So You Cannot Make Him/Her As A Substitute"};
 AllotResult allotSubstitute(data::Database& db, const shell::Week& week, const PeriodChoice& choice,
                             Scope scope, int substituteTeacher);
 

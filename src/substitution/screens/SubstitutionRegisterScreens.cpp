@@ -170,7 +170,21 @@ bool frmrptSubstituteList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 shell::WeekGrid frmrptSubstituteList::view() {
-    return substituteGrid(substituteLines(gcnnVaviDizer, dtpLeaveDate->date(), chosenTeacher(cboTeacher)));
+    const QDate date = dtpLeaveDate->date();
+    const int teacher = chosenTeacher(cboTeacher);
+    std::vector<TeacherChoice> absent = absentTeachers(gcnnVaviDizer, date);
+    if (teacher > 0)
+        std::erase_if(absent, [teacher](const TeacherChoice& c) { return c.code != teacher; });
+    return substituteGrid(substituteLines(gcnnVaviDizer, date, teacher), absent);
+}
+
+bool frmrptSubstituteList::listed(const shell::WeekGrid& grid) const {
+    // Covered periods, not the names of absent teachers without one.
+    for (int r = grid.headerRows(); r < grid.rowCount(); ++r)
+        for (int c = 1; c < grid.columnCount(); ++c)
+            if (!grid.text(r, c).isEmpty())
+                return true;
+    return false;
 }
 
 reports::Printout frmrptSubstituteList::print() {

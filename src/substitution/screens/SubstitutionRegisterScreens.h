@@ -42,6 +42,7 @@ protected:
     shell::WeekGrid view() override;
     reports::Printout print() override;
     QWidget* cancel() override;
+    bool listed(const shell::WeekGrid& grid) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

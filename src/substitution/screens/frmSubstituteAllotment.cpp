@@ -161,9 +161,11 @@ frmSubstituteAllotment::frmSubstituteAllotment()
                        static_cast<QWidget*>(cboLeave)})
         w->installEventFilter(this);
 
-    ConnectGuarded(cboTeacher, &QComboBox::currentIndexChanged, this, [this] { cboTeacher_Click(); });
-    ConnectGuarded(cboLeave, &QComboBox::currentIndexChanged, this, [this] { cboLeave_Click(); });
-    ConnectGuarded(cboPeriod, &QComboBox::currentIndexChanged, this, [this] { cboPeriod_Click(); });
+    // A choice runs its step also when it repeats the entry shown; a list set in code runs it through
+    // choose().
+    ConnectGuarded(cboTeacher, &QComboBox::activated, this, [this] { cboTeacher_Click(); });
+    ConnectGuarded(cboLeave, &QComboBox::activated, this, [this] { cboLeave_Click(); });
+    ConnectGuarded(cboPeriod, &QComboBox::activated, this, [this] { cboPeriod_Click(); });
     ConnectGuarded(optSameClass, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             optSameClass_Click();
@@ -227,10 +229,7 @@ PeriodChoice frmSubstituteAllotment::currentChoice() const {
 }
 
 void frmSubstituteAllotment::choose(QComboBox* box, int index) {
-    if (box->currentIndex() != index) {
-        box->setCurrentIndex(index);   // its handler runs through the signal
-        return;
-    }
+    box->setCurrentIndex(index);
     if (box == cboTeacher)
         cboTeacher_Click();
     else if (box == cboLeave)
@@ -303,11 +302,12 @@ void frmSubstituteAllotment::cboDay_LostFocus() {
                                       chosenCode(cboTeacher));
     m_periodsOfDay = day.periods;
     showPeriods(day);
-    // A day off, or no leave type yet: no period can be chosen.
+    // A day off, or no leave type yet: no period can be chosen. With a half chosen, the list keeps to it
+    // whenever the day is loaded again.
     if (day.periods == 0 || isBlank(cboLeave))
         fillPeriodList({}, false);
     else
-        fillPeriodList(periodsToCover(day, LeaveType::FullDay, 0));
+        fillPeriodList(periodsToCover(day, LeaveType(chosenCode(cboLeave)), currentWeek().morningPeriods));
 }
 
 bool frmSubstituteAllotment::IsAssignedAsSubstitute() {
@@ -324,7 +324,7 @@ void frmSubstituteAllotment::cboLeave_Click() {
     }
     if (chosen && !isBlank(cboDay)) {
         cboDay_LostFocus();
-        if (cboPeriod->count() > 1) {
+        if (!periodsToCover(m_day, LeaveType::FullDay, 0).empty()) {
             const LeaveType leave = LeaveType(chosenCode(cboLeave));
             const shell::Week week = currentWeek();
             if (hasCoverOutsideHalf(gcnnVaviDizer, week, dtpLeave->date(), chosenCode(cboDay),
@@ -408,6 +408,8 @@ void frmSubstituteAllotment::msgTeachers_Click(int row, int column) {
                 Messages::information(kOnLeaveText);
             else if (r.outcome == AllotOutcome::LeaveRefused)
                 Messages::information(refusalText(r.leaveRefusal));
+            else if (r.outcome == AllotOutcome::Refused)
+                Messages::information(r.refusal);
             // Whatever the outcome the list shows the rows as they are now (another workstation may
             // have taken the teacher or the period meanwhile).
             cboPeriod_Click();

@@ -59,7 +59,7 @@ private:
     // The period list: the blank entry and "P<n>" for each period, nothing chosen; or empty altogether.
     void fillPeriodList(const std::vector<int>& periods, bool withBlank = true);
 
-    // Sets the list to the entry; its handler runs even when that entry was chosen already.
+    // Sets the list to the entry and runs its handler, as a choice of the user does.
     void choose(QComboBox* box, int index);
     void chooseDay(int dayCode);
     bool leaving(QWidget* control);
