@@ -49,6 +49,8 @@ Report drWorkAllotmentDetails(const data::Rows& rows, int periodsPerWeek) {
         .add(label(QStringLiteral("/"), 35, 4, Align::Center).inBold())
         .add(field(QStringLiteral("DivisionName"), 39, 30).inBold());
     r.groupBy = {QStringLiteral("ClassCode"), QStringLiteral("DivisionCode")};
+    // A class-division's lines and totals are read as one block.
+    r.keepGroupsTogether = true;
     r.detail.add(field(QStringLiteral("SubjectShortName"), 80, 22, Align::Right).named("Text1"))
         .add(label(QStringLiteral("/"), 102, 4, Align::Center))
         .add(field(QStringLiteral("TeacherShortName"), 106, 22).named("Text2"))
@@ -70,6 +72,7 @@ Report drWorkAllotmentDetails1(const data::Rows& rows, int periodsPerWeek) {
     r.groupHeader.add(label(QStringLiteral("Teacher Name:"), 0, 25).inBold())
         .add(field(QStringLiteral("TeacherName"), 25, 125).inBold());
     r.groupBy = {QStringLiteral("TeacherCode")};
+    r.keepGroupsTogether = true;   // a teacher's lines and totals are read as one block
     r.detail.add(field(QStringLiteral("ClassName"), 80, 18, Align::Right).named("Text1"))
         .add(field(QStringLiteral("DivisionName"), 98, 10).named("Text2"))
         .add(label(QStringLiteral("/"), 108, 4, Align::Center))

@@ -272,27 +272,54 @@ private:
         return true;
     }
 
+    // A group's header never ends a page alone (it goes with the group's first row) and its footer never
+    // starts one (the group's last row goes with it), so that a reader always sees whose lines and totals
+    // they are. A layout that keeps its groups together starts a group that would be split on a new page,
+    // unless the group is taller than a page.
     void printGroup(const data::Row* first, const data::Row* last) {
         Context g;
         g.row = first;
         g.first = first;
         g.last = last;
-        const bool grouped = !m_report.groupBy.isEmpty();
-        if (grouped) {
-            // A group's header never stands alone at the foot of a page: it goes with its first row.
-            LaidBand header = lay(m_report.groupHeader, g);
-            Context d = g;
-            LaidBand firstRow = lay(m_report.detail, d);
-            room(header.height + firstRow.height);
-            draw(header);
+        if (m_report.groupBy.isEmpty()) {
+            for (const data::Row* r = first; r != last; ++r) {
+                Context d = g;
+                d.row = r;
+                place(m_report.detail, d);
+            }
+            return;
         }
+        const LaidBand header = lay(m_report.groupHeader, g);
+        const LaidBand footer = lay(m_report.groupFooter, g);
+        const double headerHeight = m_report.groupHeader.prints() ? header.height : 0;
+        const double footerHeight = m_report.groupFooter.prints() ? footer.height : 0;
+        std::vector<LaidBand> lines;
+        double whole = headerHeight + footerHeight;
         for (const data::Row* r = first; r != last; ++r) {
             Context d = g;
             d.row = r;
-            place(m_report.detail, d);
+            lines.push_back(lay(m_report.detail, d));
+            whole += m_report.detail.prints() ? lines.back().height : 0;
         }
-        if (grouped)
-            place(m_report.groupFooter, g);
+        if (m_report.keepGroupsTogether && whole <= m_bodyBottom - m_bodyTop)
+            room(whole);
+        const double detailShare = m_report.detail.prints() ? 1 : 0;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            double needed = lines[k].height * detailShare;
+            if (k == 0)
+                needed += headerHeight;
+            if (k + 1 == lines.size())
+                needed += footerHeight;
+            room(needed);
+            if (k == 0 && m_report.groupHeader.prints())
+                draw(header);
+            if (m_report.detail.prints())
+                draw(lines[k]);
+        }
+        if (m_report.groupFooter.prints()) {
+            room(footerHeight);
+            draw(footer);
+        }
     }
 
     void place(const Band& band, const Context& ctx) {

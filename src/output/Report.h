@@ -94,6 +94,9 @@ public:
     // The columns whose values start a new group when they change; empty for a plain list. The rows
     // come in group order (the query's ORDER BY); a group's header and footer read its first row.
     QStringList groupBy;
+    // A group that fits on a page is printed whole on one page: one that would be split starts a new
+    // page. (Any group's header goes with its first row and its footer with its last row, kept or not.)
+    bool keepGroupsTogether = false;
     data::Rows rows;
 
     // A band by its name, a control by band and control name (names compared without regard to case).

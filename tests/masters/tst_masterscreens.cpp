@@ -903,8 +903,9 @@ void tst_MasterScreens::cityAddStateButtonRefreshesTheList() {
     delete states.data();
 }
 
-// Enter from the state list passes over the add button on its way to the city: the state chosen stays,
-// so that a city can be entered with the keyboard alone.
+// Enter from the state list passes over the add button to the city box: the state chosen stays and what
+// is typed next is the city, so that a city is entered with the keyboard alone. Tab and Shift+Tab still
+// reach the add button.
 void tst_MasterScreens::cityByKeyboardPassesTheAddButton() {
     testing::TestDatabase t;
     addStates();
@@ -917,10 +918,12 @@ void tst_MasterScreens::cityByKeyboardPassesTheAddButton() {
     w.key(Qt::Key_Down);
     QCOMPARE(w.parentBox()->currentText(), QStringLiteral("Kerala"));
     w.key(Qt::Key_Return);
-    QCOMPARE(w.focusedName(), QStringLiteral("cmdAddStateName"));
-    w.key(Qt::Key_Return);
     QCOMPARE(w.focused(), static_cast<QWidget*>(w.box()));
     QCOMPARE(w.parentBox()->currentText(), QStringLiteral("Kerala"));
+    w.key(Qt::Key_Backtab);
+    QCOMPARE(w.focusedName(), QStringLiteral("cmdAddStateName"));
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.focused(), static_cast<QWidget*>(w.box()));
     w.keys(QStringLiteral("Kochi"));
     script.ok();
     w.key(Qt::Key_S, Qt::AltModifier);

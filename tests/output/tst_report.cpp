@@ -82,6 +82,8 @@ class tst_Report : public QObject {
 private Q_SLOTS:
     void groupedReportOverSeveralPages_data();
     void groupedReportOverSeveralPages();
+    void groupsKeepTheirHeadersAndFooters_data();
+    void groupsKeepTheirHeadersAndFooters();
     void headingDateTime_data();
     void headingDateTime();
     void setReportHeadingFillsTheSixLines();
@@ -200,6 +202,59 @@ void tst_Report::groupedReportOverSeveralPages() {
         from = s;
     }
     QCOMPARE(int(all.count("Mathematics")), int(values.size()));
+}
+
+void tst_Report::groupsKeepTheirHeadersAndFooters_data() {
+    QTest::addColumn<bool>("keepTogether");
+    QTest::newRow("groups may split") << false;
+    QTest::newRow("groups kept together") << true;
+}
+
+// Wherever a page ends in a group (the first group grows a line at a time across the foot of the first
+// page), a group's header never ends a page and its footer never starts one; a layout that keeps its
+// groups together prints each short group on one page.
+void tst_Report::groupsKeepTheirHeadersAndFooters() {
+    QFETCH(bool, keepTogether);
+    for (int firstLines = 36; firstLines <= 60; firstLines += 2) {
+        QList<QVariantList> values;
+        for (int k = 1; k <= firstLines; ++k)
+            values << QVariantList{"Asha Kulkarni", QString("Line %1").arg(k), 1};
+        for (const char* teacher : {"Bhaskar Rao", "Chitra Menon"})
+            for (int k = 1; k <= 3; ++k)
+                values << QVariantList{teacher, QString("Line %1").arg(k), 1};
+        Report r("drTestRegister", "Test Register");
+        addTable(r, {{"Line", "Line", 60}, {"Periods", "Periods", 25, Align::Right}});
+        r.groupBy = {"TeacherName"};
+        r.keepGroupsTogether = keepTogether;
+        r.groupHeader.add(label("Teacher Name :", 0, 30).inBold()).add(field("TeacherName", 30, 55).inBold());
+        r.groupFooter.add(label("Total Periods :", 0, 60, Align::Right).inBold()).add(sum("Periods", 60, 25));
+        r.groupFooter.lineAbove = r.groupFooter.lineBelow = true;
+        r.pageFooter.add(pageNumber());
+        r.rows = makeRows({"TeacherName", "Line", "Periods"}, values);
+        const QString pdf = m_dir.filePath(QString("kept-%1-%2.pdf").arg(keepTogether).arg(firstLines));
+        renderToPdf(r, pdf);
+        const QStringList pages = pdfPages(pdf);
+        QVERIFY(pages.size() >= 2);
+        QMap<QString, QSet<int>> pagesOf;   // the pages a short group's lines stand on
+        for (int p = 0; p < pages.size(); ++p) {
+            QStringList lines = nonEmptyLines(pages[p]);
+            // Between the captions (under the heading's six lines on page 1) and the page number.
+            lines = lines.mid(p == 0 ? 7 : 1, lines.size() - (p == 0 ? 8 : 2));
+            const QString where = QString("%1 lines, page %2").arg(firstLines).arg(p + 1);
+            QVERIFY2(!lines.isEmpty(), qPrintable(where));
+            QVERIFY2(!lines.first().contains("Total Periods"), qPrintable(where));
+            QVERIFY2(!lines.last().contains("Teacher Name"), qPrintable(where));
+            QString group;
+            for (const QString& l : lines)
+                if (l.contains("Teacher Name :"))
+                    group = l.section(':', 1).trimmed();
+                else if (!group.isEmpty() && group != "Asha Kulkarni")
+                    pagesOf[group].insert(p);
+        }
+        if (keepTogether)
+            for (const QString& g : {QString("Bhaskar Rao"), QString("Chitra Menon")})
+                QVERIFY2(pagesOf[g].size() == 1, qPrintable(QString("%1, %2 lines").arg(g).arg(firstLines)));
+    }
 }
 
 void tst_Report::headingDateTime_data() {

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void detailsPrint_data();
     void detailsPrint();
     void detailsPrintOverTwoPages();
+    void detailsBlocksNeverSplit_data();
+    void detailsBlocksNeverSplit();
 
 private:
     QTemporaryDir m_dir;
@@ -360,22 +362,29 @@ void tst_AllotmentRegisters::detailsPrint() {
 
 // Many class-divisions: the page header on every page, the heading on the first only, each group's
 // header once and before its own lines, numbered pages.
-void tst_AllotmentRegisters::detailsPrintOverTwoPages() {
-    testing::TestDatabase t;
+namespace {
+// Classes C4 to C15 with divisions A and B, three allotment lines each; the class-divisions chosen.
+std::vector<reports::ClassDivisionChoice> manyClassDivisions(testing::TestDatabase& t, int lastClass = 15,
+                                                             int subjects = 3) {
     buildSchool(t);
     std::vector<reports::ClassDivisionChoice> chosen;
-    {
-        data::Transaction tx(t.db());
-        for (int c = 4; c < 16; ++c) {
-            t.addClass(c, QString("C%1").arg(c), 2, c);
-            for (int d = 1; d <= 2; ++d) {
-                chosen.push_back({c, d, QString("C%1").arg(c), QString(QChar('A' + d - 1))});
-                for (int s = 1; s <= 3; ++s)
-                    t.addAllotment(1 + (c + s) % 4, c, d, s, s + d);
-            }
+    data::Transaction tx(t.db());
+    for (int c = 4; c <= lastClass; ++c) {
+        t.addClass(c, QString("C%1").arg(c), 2, c);
+        for (int d = 1; d <= 2; ++d) {
+            chosen.push_back({c, d, QString("C%1").arg(c), QString(QChar('A' + d - 1))});
+            for (int s = 1; s <= subjects; ++s)
+                t.addAllotment(1 + (c + s) % 4, c, d, s, s + d);
         }
-        tx.commit();
     }
+    tx.commit();
+    return chosen;
+}
+}   // namespace
+
+void tst_AllotmentRegisters::detailsPrintOverTwoPages() {
+    testing::TestDatabase t;
+    const std::vector<reports::ClassDivisionChoice> chosen = manyClassDivisions(t);
     output::Report r =
         output::drWorkAllotmentDetails(reports::classwiseAllotmentRows(t.db(), chosen, 40), 40);
     output::SetReportHeading(r, {"Test School", "Street 1,Area 2", "Kochi,Kerala-400001"},
@@ -400,6 +409,53 @@ void tst_AllotmentRegisters::detailsPrintOverTwoPages() {
         QCOMPARE(all[g * 5], QString("Class : %1 / %2").arg(cd.className, cd.divisionName));
         const int sum = 1 + 2 + 3 + 3 * cd.divisionCode;
         QCOMPARE(all[g * 5 + 4], QString("40 %1 Blank Periods : %2").arg(sum).arg(40 - sum));
+    }
+}
+
+void tst_AllotmentRegisters::detailsBlocksNeverSplit_data() {
+    QTest::addColumn<bool>("byClass");
+    QTest::addColumn<int>("lastClass");
+    QTest::addColumn<int>("subjects");
+    QTest::addColumn<QString>("header");
+    // Class-divisions of one line or three: blocks that end at a page's foot, just before it or just past
+    // it; teachers with a long block each.
+    for (int last = 12; last <= 19; ++last)
+        for (int subjects : {1, 3})
+            QTest::newRow(qPrintable(QString("classwise to C%1, %2 lines").arg(last).arg(subjects)))
+                << true << last << subjects << "Class :";
+    QTest::newRow("teacherwise") << false << 17 << 3 << "Teacher Name:";
+    QTest::newRow("teacherwise, longer") << false << 19 << 3 << "Teacher Name:";
+}
+
+// A block (a class-division's or a teacher's header, lines and totals) is printed whole on one page: no
+// page ends with a header and a line or two, no page starts with the totals cut from their lines.
+void tst_AllotmentRegisters::detailsBlocksNeverSplit() {
+    QFETCH(bool, byClass);
+    QFETCH(int, lastClass);
+    QFETCH(int, subjects);
+    QFETCH(QString, header);
+    testing::TestDatabase t;
+    const std::vector<reports::ClassDivisionChoice> chosen = manyClassDivisions(t, lastClass, subjects);
+    output::Report r =
+        byClass ? output::drWorkAllotmentDetails(reports::classwiseAllotmentRows(t.db(), chosen, 40), 40)
+                : output::drWorkAllotmentDetails1(
+                      reports::teacherwiseAllotmentRows(t.db(), {{1, ""}, {2, ""}, {3, ""}}), 40);
+    output::SetReportHeading(r, {"Test School", "Street 1,Area 2", "Kochi,Kerala-400001"},
+                             "WORK ALLOTMENT DETAILS", byClass ? "Classwise List" : "Teacherwise List");
+    const QString pdf =
+        m_dir.filePath(QString("details-blocks-%1-%2-%3.pdf").arg(byClass).arg(lastClass).arg(subjects));
+    output::renderToPdf(r, pdf);
+    const QStringList pages = testing::pdfPages(pdf);
+    QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList lines = simplifiedLines(pages[p]);
+        // Between the captions and the page number.
+        const QStringList body = lines.mid(p == 0 ? 7 : 1, lines.size() - (p == 0 ? 8 : 2));
+        QVERIFY2(!body.isEmpty(), qPrintable(QString("page %1").arg(p + 1)));
+        QVERIFY2(body.first().startsWith(header),
+                 qPrintable(QString("page %1: %2").arg(p + 1).arg(body.first())));
+        QVERIFY2(body.last().contains("Blank Periods"),
+                 qPrintable(QString("page %1: %2").arg(p + 1).arg(body.last())));
     }
 }
 

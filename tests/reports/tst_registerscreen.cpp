@@ -182,7 +182,8 @@ void tst_RegisterScreen::tabLeavesTheGrid() {
 }
 
 // A register opens on its first choice, and Tab goes through the choices, then the grid, then the buttons
-// (Print is disabled until View), and round again.
+// (Print is disabled until View), and round again; the leave and substitute registers go from their
+// choices straight on to View and reach the grid after the buttons.
 void tst_RegisterScreen::tabMeetsTheChoicesFirst_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QStringList>("order");
@@ -197,8 +198,11 @@ void tst_RegisterScreen::tabMeetsTheChoicesFirst_data() {
                                      << QStringList{"optDateofBirth", "chkSelectall", "lstTeacherName",
                                                     "cmdPrint",       "cmdCancel",    "cmdExit"};
     QTest::newRow("leave list, past its dates")
-        << "frmrptLeaveList" << QStringList{"dtpFromDate", "dtpToDate", "cboTeacher", "msgDetails",
-                                            "cmdView",     "cmdCancel", "cmdExit"};
+        << "frmrptLeaveList" << QStringList{"dtpFromDate", "dtpToDate", "cboTeacher", "cmdView",
+                                            "cmdCancel",   "cmdExit",   "msgDetails"};
+    QTest::newRow("substitute list, past its date")
+        << "frmrptSubstituteList"
+        << QStringList{"dtpLeaveDate", "cboTeacher", "cmdView", "cmdCancel", "cmdExit", "msgDetails"};
 }
 
 void tst_RegisterScreen::tabMeetsTheChoicesFirst() {

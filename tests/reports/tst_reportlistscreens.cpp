@@ -398,7 +398,7 @@ void tst_ReportListScreens::freeTeachers() {
     w.key(Qt::Key_Space);
     QCOMPARE(shownLines(w), QStringList({"1|Bina Rao", "2|Chris D'Souza", "|"}));
     QVERIFY(printEnabled(w));
-    QCOMPARE(w.focusedName(), QString("cmdView"));
+    QCOMPARE(w.focusedName(), QString("cmdPrint"));   // as after every other register's View
 
     output::PreviewRecorder recorder;
     w.click("cmdPrint");

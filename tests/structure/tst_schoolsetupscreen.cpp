@@ -256,15 +256,12 @@ void tst_SchoolSetupScreen::forcedOnANewDatabaseAndSavedByKeyboard() {
     QCOMPARE(w.focus(), w.combo("dbcStateName"));
     QTest::keyClicks(w.focus(), "K");
     QCOMPARE(w.combo("dbcStateName")->currentText(), QStringLiteral("Kerala"));
-    w.enter();   // over the add button, which keeps the state chosen
-    QCOMPARE(w.focus(), w.button("cmdAddState"));
-    w.enter();
+    w.enter();   // past the add button, the state kept
     QCOMPARE(w.focus(), w.combo("dbcCityName"));
     QCOMPARE(w.combo("dbcStateName")->currentText(), QStringLiteral("Kerala"));
     QTest::keyClicks(w.focus(), "K");
     QCOMPARE(w.combo("dbcCityName")->currentText(), QStringLiteral("Kochi"));
-    w.enter();
-    w.enter();
+    w.enter();   // past the city's add button
     QCOMPARE(w.focus(), w.box("txtPincode"));
     QTest::keyClicks(w.focus(), "682001");
     w.enter();

@@ -808,7 +808,8 @@ void tst_Teachers::screenChecksPrivileges() {
     QCOMPARE(sc.state(), QString("F---S"));
 }
 
-// Enter in a date picker moves on to a fixed control; elsewhere it moves to the next control.
+// Enter on a date picker's tick goes to its date box while the date is given, from the date box (or an
+// empty picker's tick) on to a fixed control; elsewhere to the next control, past the add buttons.
 void tst_Teachers::screenEnterInDatePickers() {
     testing::TestDatabase t;
     addBasics(t);
@@ -822,21 +823,27 @@ void tst_Teachers::screenEnterInDatePickers() {
         {"dtpDOB", "optSingle"}, {"dtpWedding", "dtpJoining"}, {"dtpJoining", "txtTelephone"}};
     for (const auto& [from, to] : moves) {
         OptionalDateEdit* picker = sc.date(from);
-        picker->setDate(QDate(2000, 1, 1));
-        for (QWidget* w :
-             {static_cast<QWidget*>(picker->tickBox()), static_cast<QWidget*>(picker->dateBox())}) {
-            w->setFocus();
-            QTest::keyClick(w, Qt::Key_Return);
-            QWidget* focused = QApplication::focusWidget();
-            QWidget* expected = sc.child(to);
-            QVERIFY2(focused == expected || expected->isAncestorOf(focused), from);
-        }
+        picker->clear();
+        picker->tickBox()->setFocus();
+        QTest::keyClick(picker->tickBox(), Qt::Key_Return);
+        QWidget* expected = sc.child(to);
+        QVERIFY2(QApplication::focusWidget() == expected ||
+                     expected->isAncestorOf(QApplication::focusWidget()),
+                 from);
+        picker->tickBox()->setFocus();
+        QTest::keyClick(picker->tickBox(), Qt::Key_Space);   // the date given
+        QTest::keyClick(picker->tickBox(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(picker->dateBox()));
+        QTest::keyClick(picker->dateBox(), Qt::Key_Return);
+        QVERIFY2(QApplication::focusWidget() == expected ||
+                     expected->isAncestorOf(QApplication::focusWidget()),
+                 from);
     }
     sc.box("txtTeacherName")->setFocus();
     QTest::keyClick(sc.box("txtTeacherName"), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), sc.child("cmdAddSalutation"));   // passed over, as every add button
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), sc.box("txtTeacherShortName"));
+    QCOMPARE(QApplication::focusWidget(), sc.box("txtTeacherShortName"));   // past the add button
+    QTest::keyClick(sc.box("txtTeacherShortName"), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), sc.child("cmdAddSalutation"));   // which Shift+Tab still reaches
     QVERIFY(script.shown.isEmpty());
 }
 

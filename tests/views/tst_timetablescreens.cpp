@@ -101,6 +101,8 @@ private Q_SLOTS:
     void opening();
     void classViews_data();
     void classViews();
+    void listsTakeDown_data();
+    void listsTakeDown();
     void teacherView();
     void allClassesView();
     void teacherGrids_data();
@@ -165,8 +167,11 @@ void tst_TimeTableScreens::opening() {
     QCOMPARE(s.s()->caption(), caption);
     QCOMPARE(s.s()->helpNumber(), help);
     QCOMPARE(qobject_cast<QGroupBox*>(s.grid()->parentWidget())->title(), frame);
-    for (const QString& name : lists)
-        QCOMPARE(s.child<QComboBox>(name)->currentIndex(), -1);
+    // Nothing chosen: the blank entry.
+    for (const QString& name : lists) {
+        QCOMPARE(s.child<QComboBox>(name)->currentIndex(), 0);
+        QCOMPARE(s.child<QComboBox>(name)->currentText(), QString(" "));
+    }
     QCOMPARE(s.s()->findChildren<QComboBox*>().size(), lists.size());
     QCOMPARE(s.shown().rowCount(), rows);
     QCOMPARE(s.filledCells(), 0);
@@ -231,8 +236,34 @@ void tst_TimeTableScreens::classViews() {
     QCOMPARE(s.filledCells(), 0);
     QVERIFY(!s.exportEnabled());
     QCOMPARE(s.entries("cboDivision"), QStringList({" "}));
-    QCOMPARE(s.box("cboClass")->currentIndex(), -1);
+    QCOMPARE(s.box("cboClass")->currentIndex(), 0);
     QCOMPARE(s.s()->focusWidget(), s.box("cboClass"));
+}
+
+// Down on a closed list chooses the next entry, from the opening on: the first class, its first division,
+// the first teacher, the first order.
+void tst_TimeTableScreens::listsTakeDown_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("chosen");   // after each Down, then Tab, of each list in turn
+    QTest::newRow("class") << "frmrptClassTT" << QStringList({"VIII", "ABC"});
+    QTest::newRow("class-teacher") << "frmrptClassTeacherTT" << QStringList({"VIII", "ABC"});
+    QTest::newRow("teacher") << "frmrptTeacherTT" << QStringList({"Asha Rao"});
+    QTest::newRow("all teachers") << "frmrptAllTeacherTT" << QStringList({"SeniorityNo"});
+}
+
+void tst_TimeTableScreens::listsTakeDown() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, chosen);
+    testing::TestDatabase t;
+    schoolWithPeriods(t);
+    Screen s(form);
+    for (const QString& entry : chosen) {
+        auto* list = qobject_cast<QComboBox*>(s.s()->focusWidget());
+        QVERIFY(list);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentText(), entry);
+        QTest::keyClick(list, Qt::Key_Tab);
+    }
 }
 
 void tst_TimeTableScreens::teacherView() {

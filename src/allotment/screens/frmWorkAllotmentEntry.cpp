@@ -57,6 +57,7 @@ frmWorkAllotmentEntry::frmWorkAllotmentEntry()
         b->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
         b->setToolTip(tip);
         b->installEventFilter(this);
+        shell::PassedOverByEnter(b);
         return b;
     };
     cmdAddTeacherName = addButtonFor(QStringLiteral("cmdAddTeacherName"), QStringLiteral("Add Teacher"));

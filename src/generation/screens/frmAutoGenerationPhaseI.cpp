@@ -306,8 +306,13 @@ void frmAutoGenerationPhaseI::layOutGrids() {
         g.grid->setHorizontalHeaderLabels(g.heads);
         g.grid->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         g.grid->setColumnWidth(0, g.nameWidth);
+        // The periods share the width beside the names alike (the last is not stretched over the rest).
+        QHeaderView* header = g.grid->horizontalHeader();
+        header->setStretchLastSection(false);
+        g.grid->setProperty(shell::kColumnsKept, true);
+        header->setSectionResizeMode(0, QHeaderView::Fixed);
         for (int c = 1; c <= p; ++c)
-            g.grid->setColumnWidth(c, 52);
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
         for (int c = p + 1; c < g.grid->columnCount(); ++c)
             g.grid->setColumnHidden(c, true);
     }

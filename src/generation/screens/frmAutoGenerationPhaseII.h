@@ -54,6 +54,7 @@ private:
     void handOnFocus();
 
     bool m_running = false;
+    bool m_runEnded = false;   // a run ended since the screen opened
 
     QProgressBar* prgDisplay = nullptr;
     QLabel* lblAchieved = nullptr;

@@ -57,6 +57,7 @@ MasterScreen::MasterScreen(const MasterDescription& description, QWidget* parent
         m_parentBox->setObjectName(p.comboName);
         m_addParent = addButton(p.addButtonName, QString(), Frame1);
         m_addParent->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+        shell::PassedOverByEnter(m_addParent);
         auto* row = new QHBoxLayout;
         row->addWidget(m_parentBox, 1);
         row->addWidget(m_addParent);

@@ -517,6 +517,7 @@ void frmManualPeriodsEntry::refreshPopup(combined::Kind kind, int number, QGroup
     if (!chosenIsBlank(cboClass) && !chosenIsBlank(cboDivision) && !chosenIsBlank(cboSubject)) {
         const shell::WeekGrid g = groupPopupGrid(gcnnVaviDizer, kind, number);
         view->setGrid(g);
+        placePopups();
         if (g.dataRows() > 1) {
             frame->show();
             frame->raise();
@@ -561,7 +562,12 @@ void frmManualPeriodsEntry::showFinder(QFrame* frame, QLabel* label, QPushButton
 // periods to be filled over the teacher grid, the finders at the left edge.
 void frmManualPeriodsEntry::placePopups() {
     const QRect c = fraClass->geometry(), t = fraTeacher->geometry();
-    const int subjectWidth = c.width() * 8565 / 11295;
+    // The class-divisions' panel shows its two columns whole (our font is wider than the one the panels
+    // were drawn for); the members' panel beside it gives up what that takes.
+    const int classFrame = fraCombinedClass->sizeHint().width() - msgCombinedClass->sizeHint().width();
+    const int classWidth =
+        std::max(c.width() - c.width() * 8565 / 11295, msgCombinedClass->narrowestWidth() + classFrame);
+    const int subjectWidth = c.width() - classWidth;
     fraCombined->setGeometry(c.x(), c.y(), subjectWidth, c.height());
     fraCombinedClass->setGeometry(c.x() + subjectWidth, c.y(), c.width() - subjectWidth, c.height());
     const int teacherWidth = t.width() * 5220 / 11295;

@@ -57,9 +57,9 @@ RegisterScreen::RegisterScreen(const RegisterDescription& description, QWidget* 
     cmdPrint = addButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), this);
     cmdExit = addButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
     // Without a grid Print is the first thing to do, and stands first, as Tab meets it.
-    const auto order = m_d.hasGrid ? std::array{cmdView, cmdCancel, cmdPrint, cmdExit}
-                                   : std::array{cmdView, cmdPrint, cmdCancel, cmdExit};
-    for (QPushButton* b : order)
+    m_buttonOrder = m_d.hasGrid ? std::array{cmdView, cmdCancel, cmdPrint, cmdExit}
+                                : std::array{cmdView, cmdPrint, cmdCancel, cmdExit};
+    for (QPushButton* b : m_buttonOrder)
         buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -94,6 +94,15 @@ void RegisterScreen::showGrid(const shell::WeekGrid& grid) {
 }
 
 bool RegisterScreen::listed(const shell::WeekGrid& grid) const { return hasLines(grid); }
+
+void RegisterScreen::buttonsAfterChoices(QWidget* lastChoice) {
+    QWidget* previous = lastChoice;
+    for (QPushButton* b : m_buttonOrder) {
+        setTabOrder(previous, b);
+        previous = b;
+    }
+    setTabOrder(previous, m_grid);
+}
 
 void RegisterScreen::cmdView_Click() {
     std::optional<shell::WeekGrid> shown;

@@ -48,6 +48,7 @@
 #include "shell/screens/Messages.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -136,6 +137,9 @@ protected:
     // Puts a grid on screen as View does (Print as its lines say); for registers that fill their grid
     // without View (on a change of choice).
     void showGrid(const shell::WeekGrid& grid);
+    // Tab goes from the last choice on to the buttons, in their row's order, and reaches the grid after
+    // them (the grid was made before the choices, so Tab met it between them and View).
+    void buttonsAfterChoices(QWidget* lastChoice);
 
     bool previewKey(QWidget* target, QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -153,6 +157,7 @@ private:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExit = nullptr;
+    std::array<QPushButton*, 4> m_buttonOrder{};   // as the row shows them
     bool m_shown = false;
 };
 

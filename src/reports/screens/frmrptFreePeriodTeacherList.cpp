@@ -26,8 +26,7 @@ frmrptFreePeriodTeacherList::frmrptFreePeriodTeacherList()
                       .widthTwips = 7800,
                       .heightTwips = 7200,
                       .emptyGrid = [] { return freeTeacherGrid({}); },
-                      .nothingFoundText = QStringLiteral("No Record Exists"),
-                      .viewFocusesPrint = false}) {
+                      .nothingFoundText = QStringLiteral("No Record Exists")}) {
     auto* column = new QVBoxLayout(choices());
     column->setContentsMargins(0, 0, 0, 0);
     auto* frame = new QGroupBox(choices());

@@ -10,6 +10,7 @@ namespace shell {
 
 AddButton::AddButton(QPushButton* button, AddedMaster master, std::function<void(int added)> offer)
     : QObject(button), m_master(std::move(master)), m_offer(std::move(offer)) {
+    PassedOverByEnter(button);
     ConnectGuarded(button, &QPushButton::clicked, this, [this] { open(); });
 }
 

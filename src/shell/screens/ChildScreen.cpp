@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace shell {
 
@@ -98,6 +100,24 @@ public:
             }
             return false;
         }
+        case QEvent::FocusIn:
+            // A date box entered backwards starts at its day, as it does when entered forwards: the
+            // arrow keys then change the day, not the year.
+            if (auto* date = qobject_cast<QDateTimeEdit*>(w);
+                date && static_cast<QFocusEvent*>(e)->reason() == Qt::BacktabFocusReason && screenOf(w)) {
+                QFocusEvent forwards(QEvent::FocusIn, Qt::TabFocusReason);
+                QCoreApplication::sendEvent(date, &forwards);
+                return true;
+            }
+            return false;
+        case QEvent::Hide:
+            // A dialog closing while the program has the keyboard hands it to the window under it.
+            if (w->isWindow() && qobject_cast<QDialog*>(w) && QApplication::activeWindow())
+                QTimer::singleShot(
+                    0, qApp, [closed = QPointer<QWidget>(w), parent = QPointer<QWidget>(w->parentWidget())] {
+                        returnKeyboard(closed, parent);
+                    });
+            return false;
         case QEvent::WindowActivate:
             if (w->isWindow()) {
                 // The same window again: the program comes back from another application.
@@ -124,6 +144,25 @@ public:
 
 private:
     using QObject::QObject;
+
+    // After a dialog closed: when no window of the program is left active (a dialog closed inside a
+    // dialog that closed with it, the platform's own choice of a window that is gone), the open modal
+    // dialog takes the keyboard, else the nearest open window under the closed one, else the main window.
+    static void returnKeyboard(const QPointer<QWidget>& closed, const QPointer<QWidget>& parent) {
+        if (closed && closed->isVisible())
+            return;
+        if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+            return;
+        QWidget* target = QApplication::activeModalWidget();
+        for (QWidget* p = parent; !target && p; p = p->window()->parentWidget())
+            if (p->window()->isVisible())
+                target = p->window();
+        if (!target)
+            target = modVaviDizer::MainWindow();
+        if (!target || !target->isVisible())
+            return;
+        target->activateWindow();
+    }
 
     // The enabled, visible button or labelled box of the screen whose access key the key is.
     static QWidget* mnemonicTarget(ChildScreen* s, const QKeyEvent* k) {
@@ -285,8 +324,9 @@ bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
     if (!m_keyPreview)
         return false;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // Enter moves on, on a button too (Space and the access keys press a button).
-        FocusNextControl(this, target);
+        // Enter moves on, on a button too (Space and the access keys press a button), past the add
+        // buttons beside the lists to the next box that takes input.
+        FocusNextInput(this, target);
         return true;
     }
     if (key == Qt::Key_F1) {
@@ -302,7 +342,9 @@ bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 namespace {
-void focusAlongChain(QWidget* screen, QWidget* from, bool backwards) {
+constexpr char kPassedOverByEnter[] = "passedOverByEnter";
+
+void focusAlongChain(QWidget* screen, QWidget* from, bool backwards, bool byEnter = false) {
     if (!from || !screen->isAncestorOf(from))
         from = screen;
     QWidget* w = from;
@@ -311,7 +353,7 @@ void focusAlongChain(QWidget* screen, QWidget* from, bool backwards) {
         if (!w || w == from)
             return;
         if (screen->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(screen) && !w->focusProxy() &&
-            (w->focusPolicy() & Qt::TabFocus)) {
+            (w->focusPolicy() & Qt::TabFocus) && !(byEnter && w->property(kPassedOverByEnter).toBool())) {
             w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             return;
         }
@@ -322,6 +364,10 @@ void focusAlongChain(QWidget* screen, QWidget* from, bool backwards) {
 void FocusNextControl(QWidget* screen, QWidget* from) { focusAlongChain(screen, from, false); }
 
 void FocusPreviousControl(QWidget* screen, QWidget* from) { focusAlongChain(screen, from, true); }
+
+void FocusNextInput(QWidget* screen, QWidget* from) { focusAlongChain(screen, from, false, true); }
+
+void PassedOverByEnter(QWidget* button) { button->setProperty(kPassedOverByEnter, true); }
 
 void StretchLastColumns(QWidget* screen) {
     for (QTableView* grid : screen->findChildren<QTableView*>())

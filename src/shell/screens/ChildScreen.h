@@ -133,6 +133,12 @@ void StretchLastColumns(QWidget* screen);
 void FocusNextControl(QWidget* screen, QWidget* from);
 // The same backwards, as Shift+Tab goes.
 void FocusPreviousControl(QWidget* screen, QWidget* from);
+// Where Enter moves: as FocusNextControl, passing over the add buttons beside the lists.
+void FocusNextInput(QWidget* screen, QWidget* from);
+// Marks an add button beside a list (it opens the master that adds rows to the list): Enter passes over
+// it to the next box that takes input, so that what is typed next is not lost on the button; Tab and
+// Shift+Tab still reach it.
+void PassedOverByEnter(QWidget* button);
 
 // True while a message box is on screen or has just closed: a screen becoming active then is not the
 // user coming back to it.

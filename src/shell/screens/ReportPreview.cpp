@@ -2,14 +2,20 @@
 
 #include "shell/screens/Messages.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QGraphicsView>
 #include <QHash>
+#include <QKeySequence>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
+#include <QToolButton>
 #include <exception>
 
 namespace output {
@@ -32,6 +38,14 @@ public:
                 Messages::critical(QString::fromUtf8(e.what()));
             }
         });
+        useKeyboard();
+    }
+
+    // The pages take the keyboard: the arrows and Page Up/Down move through them, Tab goes on to the
+    // tool bar, Ctrl+P prints, Esc closes.
+    void takeKeyboard() {
+        if (auto* pages = findChild<QGraphicsView*>())
+            pages->setFocus(Qt::ActiveWindowFocusReason);
     }
 
     void setReport(const Report& report) {
@@ -41,6 +55,23 @@ public:
     }
 
 private:
+    // The tool bar's buttons are reached with Tab like any other control (a tool bar's buttons take no
+    // focus of their own), and its Print has the key every desktop program gives it.
+    void useKeyboard() {
+        for (QToolBar* bar : findChildren<QToolBar*>())
+            for (QToolButton* button : bar->findChildren<QToolButton*>())
+                if (button->defaultAction())
+                    button->setFocusPolicy(Qt::TabFocus);
+        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* action : findChildren<QAction*>())
+            if (action->text() == print) {
+                action->setShortcut(QKeySequence::Print);
+                action->setShortcutContext(Qt::WindowShortcut);
+                action->setToolTip(action->text() + QStringLiteral(" (") +
+                                   action->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+            }
+    }
+
     Report m_report;
 };
 
@@ -76,6 +107,7 @@ void showPreview(const Report& report, QWidget* parent) {
     window->show();
     window->raise();
     window->activateWindow();
+    window->takeKeyboard();
 }
 
 }   // namespace output

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -167,46 +168,87 @@ void WeekGridView::setEditable(bool editable) {
 }
 
 // Every column as wide as its widest text (a merged block counts only where it stays in one column) and
-// at least as wide as its width text.
-void WeekGridView::fitColumns() {
+// at least as wide as its width text; `least` the width of its widest text without trailing blanks,
+// `words` that of its widest word (what a wrapped text cannot go below).
+void WeekGridView::naturalWidths(std::vector<int>& widths, std::vector<int>& least,
+                                 std::vector<int>& words) const {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QFontMetrics fm(font());
-    std::vector<int> widths, least;
+    widths.clear();
+    least.clear();
+    words.clear();
     for (int c = 0; c < m_grid.columnCount(); ++c) {
         int width = textWidth(fm, m_grid.column(c).widthText);
         int content = 0;   // without trailing blanks
+        int word = 0;
         for (int r = 0; r < m_grid.rowCount(); ++r) {
             const auto span = m_grid.spanAt(r, c);
             if (!span || span->columns == 1) {
-                width = std::max(width, textWidth(fm, m_grid.text(r, c)));
-                content = std::max(content, textWidth(fm, m_grid.text(r, c).trimmed()));
+                const QString text = m_grid.text(r, c);
+                width = std::max(width, textWidth(fm, text));
+                content = std::max(content, textWidth(fm, text.trimmed()));
+                for (const QString& w : text.split(blanks, Qt::SkipEmptyParts))
+                    word = std::max(word, fm.horizontalAdvance(w));
             }
         }
         widths.push_back(width + kPadding);
         least.push_back(content + kPadding);
+        words.push_back(word + kPadding);
     }
     // The periods of a day-by-period grid share one width, the widest of them.
-    if (m_grid.shape() == WeekGrid::Shape::DaysByPeriods && int(widths.size()) > m_grid.headerColumns()) {
-        const auto periods = widths.begin() + m_grid.headerColumns();
-        std::fill(periods, widths.end(), *std::max_element(periods, widths.end()));
-        const auto fewest = least.begin() + m_grid.headerColumns();
-        std::fill(fewest, least.end(), *std::max_element(fewest, least.end()));
+    if (m_grid.shape() == WeekGrid::Shape::DaysByPeriods && int(widths.size()) > m_grid.headerColumns())
+        for (std::vector<int>* v : {&widths, &least, &words}) {
+            const auto periods = v->begin() + m_grid.headerColumns();
+            std::fill(periods, v->end(), *std::max_element(periods, v->end()));
+        }
+}
+
+namespace {
+// Takes `excess` pixels from the columns, from each in proportion to what it has above its floor
+// (rounded up, never below the floor); returns what could not be taken.
+int giveUp(std::vector<int>& widths, const std::vector<int>& floors, int excess) {
+    int room = 0;
+    for (size_t c = 0; c < widths.size(); ++c)
+        room += std::max(0, widths[c] - floors[c]);
+    const int taken = std::min(excess, room);
+    for (size_t c = 0; c < widths.size() && taken > 0; ++c) {
+        const int share = int((qint64(taken) * std::max(0, widths[c] - floors[c]) + room - 1) / room);
+        widths[c] = std::max(floors[c], widths[c] - share);
     }
+    return excess - taken;
+}
+}   // namespace
+
+void WeekGridView::fitColumns() {
+    std::vector<int> widths, least, words;
+    naturalWidths(widths, least, words);
     if (m_fitToWidth) {
-        int total = 0, padding = 0;
-        for (size_t c = 0; c < widths.size(); ++c) {
-            total += widths[c];
-            padding += widths[c] - least[c];
-        }
-        const int excess = std::min(total - availableWidth(), padding);
-        // Each column gives up its share of the excess (rounded up, never below its texts).
-        for (size_t c = 0; c < widths.size() && excess > 0; ++c) {
-            const int share = int((qint64(excess) * (widths[c] - least[c]) + padding - 1) / padding);
-            widths[c] = std::max(least[c], widths[c] - share);
-        }
+        int total = 0;
+        for (int w : widths)
+            total += w;
+        // The padding goes first; then, where texts may wrap, what stands beside a text's widest word.
+        const int left = giveUp(widths, least, total - availableWidth());
+        if (m_wrapToFit && left > 0)
+            giveUp(widths, words, left);
     }
     for (size_t c = 0; c < widths.size(); ++c)
         setColumnWidth(int(c), widths[c]);
     resizeRowsToContents();
+}
+
+int WeekGridView::narrowestWidth() const {
+    std::vector<int> widths, least, words;
+    naturalWidths(widths, least, words);
+    int w = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int c : m_wrapToFit ? words : least)
+        w += c;
+    return w;
+}
+
+void WeekGridView::setWrapToFit(bool on) {
+    m_wrapToFit = on;
+    m_fitToWidth = m_fitToWidth || on;
+    fitColumns();
 }
 
 void WeekGridView::setFitToWidth(bool on) {

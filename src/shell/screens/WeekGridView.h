@@ -7,6 +7,7 @@
 #include "shell/rules/WeekGrid.h"
 
 #include <QTableView>
+#include <vector>
 
 class QStandardItemModel;
 
@@ -29,6 +30,12 @@ public:
     // proportion, until the grid fits its width without a horizontal scroll bar; no column is cut below
     // its widest text. Off by default.
     void setFitToWidth(bool on);
+    // Fits the width as setFitToWidth does and, where that is not enough, narrows columns further down to
+    // their widest word: their texts wrap onto more lines and the rows grow. Off by default.
+    void setWrapToFit(bool on);
+    // The narrowest the grid can be and still show every column whole (padding given up, texts wrapped
+    // where the grid may wrap them), frame and vertical scroll bar included.
+    int narrowestWidth() const;
 
     // The width and height the whole grid needs, frame included, to show without scroll bars.
     QSize fullSize() const;
@@ -42,6 +49,7 @@ protected:
 private:
     QTableView* makeOverlay();
     void fitColumns();
+    void naturalWidths(std::vector<int>& widths, std::vector<int>& least, std::vector<int>& words) const;
     // The width the columns may take without a horizontal scroll bar.
     int availableWidth() const;
     void syncOverlays();
@@ -54,6 +62,7 @@ private:
     QTableView* m_left = nullptr;     // the header columns
     QTableView* m_corner = nullptr;   // where both meet
     bool m_fitToWidth = false;
+    bool m_wrapToFit = false;
 };
 
 }   // namespace shell

@@ -70,6 +70,7 @@ frmUtilUserPrivilegeMaster::frmUtilUserPrivilegeMaster()
     dbcUserName->setObjectName(QStringLiteral("dbcUserName"));
     cmdAddUserName = addButton(QStringLiteral("cmdAddUserName"), QString(), Frame1);
     cmdAddUserName->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    PassedOverByEnter(cmdAddUserName);
     auto* userRow = new QHBoxLayout;
     userRow->addWidget(dbcUserName, 1);
     userRow->addWidget(cmdAddUserName);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -52,15 +53,31 @@ frmClasswiseWorkingDaysSetup::frmClasswiseWorkingDaysSetup()
     msgClassDetails->verticalHeader()->hide();
     msgClassDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msgClassDetails->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The narrow window fits the three headings on two lines.
+    // The narrow window fits the three headings on two lines ("Working Days/" over "Week"): the priority
+    // and the days take what their headings need, the class name the rest, and nothing scrolls sideways.
     QHeaderView* header = msgClassDetails->horizontalHeader();
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     header->setMinimumHeight(2 * header->fontMetrics().lineSpacing() + 6);
+    header->setStretchLastSection(false);
+    msgClassDetails->setProperty(shell::kColumnsKept, true);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
-    msgClassDetails->setColumnWidth(0, 56);
-    msgClassDetails->setColumnWidth(kDaysColumn, 80);
-    (new QVBoxLayout(frame))->addWidget(msgClassDetails);
+    const QFontMetrics fm = header->fontMetrics();
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    const int priorityWidth = fm.horizontalAdvance(QStringLiteral("Priority")) + padding;
+    const int daysWidth = fm.horizontalAdvance(QStringLiteral("Working Days/")) + padding;
+    msgClassDetails->setColumnWidth(0, priorityWidth);
+    msgClassDetails->setColumnWidth(kDaysColumn, daysWidth);
+    msgClassDetails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inFrame = new QVBoxLayout(frame);
+    inFrame->addWidget(msgClassDetails);
     layout->addWidget(frame, 1);
+    // Where the font is wider than the window was drawn for, the window widens to hold the three columns.
+    const QMargins outer = layout->contentsMargins(), inner = inFrame->contentsMargins();
+    const int gridWidth = priorityWidth + fm.horizontalAdvance(QStringLiteral("Class Name")) + padding +
+                          daysWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                          2 * msgClassDetails->frameWidth();
+    const int needed = gridWidth + outer.left() + outer.right() + inner.left() + inner.right() + 2 * 2;
+    setFixedSize(std::max(twips(3795), needed), twips(5880));
 
     txtWorkingDays = new QLineEdit(msgClassDetails->viewport());
     txtWorkingDays->setObjectName(QStringLiteral("txtWorkingDays"));

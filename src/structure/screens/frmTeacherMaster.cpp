@@ -9,6 +9,7 @@
 #include "shell/screens/modVaviDizer.h"
 #include "structure/screens/OptionalDateEdit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -412,15 +413,16 @@ bool frmTeacherMaster::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmTeacherMaster::previewKey(QWidget* target, QKeyEvent* event) {
-    // Enter in a date picker moves to the control after it in the order of the form.
+    // Enter on a date picker's tick moves to its date box while the date is given; from the date box (or
+    // an empty picker) it moves to the control after the picker in the order of the form.
     if (isEnter(event)) {
         QWidget* next = nullptr;
-        if (within(target, dtpDOB))
-            next = optSingle;
-        else if (within(target, dtpWedding))
-            next = dtpJoining;
-        else if (within(target, dtpJoining))
-            next = txtTelephone;
+        for (auto [picker, after] : {std::pair<OptionalDateEdit*, QWidget*>{dtpDOB, optSingle},
+                                     {dtpWedding, dtpJoining},
+                                     {dtpJoining, txtTelephone}})
+            if (within(target, picker))
+                next =
+                    target == picker->tickBox() && picker->dateBox()->isEnabled() ? picker->dateBox() : after;
         if (next) {
             next->setFocus();
             return true;

@@ -32,6 +32,8 @@ QDateEdit* datePicker(const QString& name, QWidget* parent) {
     d->setLocale(QLocale::c());
     d->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
     d->setCalendarPopup(true);
+    // Room for the widest date beside the drop button, whatever the font.
+    d->setMinimumWidth(d->sizeHint().width() + d->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     return d;
 }
 
@@ -93,6 +95,7 @@ frmrptLeaveList::frmrptLeaveList()
     connect(dtpToDate->calendarWidget(), &QCalendarWidget::activated, this, closed);
 
     FillTeacherCombo();
+    buttonsAfterChoices(cboTeacher);
     dtpFromDate->setFocus();
 }
 
@@ -143,6 +146,7 @@ frmrptSubstituteList::frmrptSubstituteList()
     shell::ConnectGuarded(cboTeacher, &QComboBox::activated, this, [this] { cutGrid(); });
     // The list gets its teachers when the date is first left.
     fillTeachers(cboTeacher, {});
+    buttonsAfterChoices(cboTeacher);
     dtpLeaveDate->setFocus();
 }
 

@@ -413,6 +413,7 @@ void frmSubstituteAllotment::msgTeachers_Click(int row, int column) {
             // Whatever the outcome the list shows the rows as they are now (another workstation may
             // have taken the teacher or the period meanwhile).
             cboPeriod_Click();
+            keepCurrentCell(teacher, row, column);
         } else if (allot == QLatin1String("YES") &&
                    grid.cell(row, AllotColumn).shade == shell::Shade::LightGreen) {
             if (!Messages::askYesNo(QStringLiteral("Do You Want To Remove This Substitution ?"),
@@ -421,9 +422,24 @@ void frmSubstituteAllotment::msgTeachers_Click(int row, int column) {
             removePeriodSubstitutes(gcnnVaviDizer, choice.date, choice.dayCode, choice.period,
                                     choice.absentTeacher);
             cboPeriod_Click();
+            keepCurrentCell(teacher, row, column);
         }
     }
     MarkAllottedPeriods();
+}
+
+// The rebuilt list leaves the grid without a current cell: the keyboard stays on the row just changed
+// (the teacher's row, wherever the list now has it), so that Space acts on it again at once.
+void frmSubstituteAllotment::keepCurrentCell(int teacher, int row, int column) {
+    const shell::WeekGrid& grid = msgTeachers->grid();
+    for (int r = grid.headerRows(); r < grid.rowCount(); ++r)
+        if (teacher > 0 && candidateCodeAt(grid, r) == teacher) {
+            row = r;
+            break;
+        }
+    if (row < grid.headerRows() || row >= grid.rowCount() || column >= grid.columnCount())
+        return;
+    msgTeachers->setCurrentIndex(msgTeachers->model()->index(row, column));
 }
 
 void frmSubstituteAllotment::msgPeriods_Click(int row, int column) {
@@ -470,6 +486,10 @@ void frmSubstituteAllotment::cmdCancel_Click() {
         optSameClass_Click();
     else
         optSameClass->setChecked(true);
+    // Back to the start: the keyboard on the date, the first thing to choose.
+    m_quiet = true;
+    dtpLeave->setFocus(Qt::OtherFocusReason);
+    m_quiet = false;
 }
 
 bool frmSubstituteAllotment::leaving(QWidget* control) {

@@ -47,6 +47,7 @@ private:
     void optAllClasses_Click();
     void msgPeriods_Click(int row, int column);
     void msgTeachers_Click(int row, int column);
+    void keepCurrentCell(int teacher, int row, int column);
     void cmdDetails_Click();
     void cmdCancel_Click();
 

@@ -54,15 +54,16 @@ QComboBox* comboBox(const QString& name, QWidget* parent) {
     return box;
 }
 
-// The blank entry (code 0) and then the choices, in the order given; nothing chosen afterwards. Filling
-// is not the user's choice: the box's handlers do not run.
+// The blank entry (code 0) and then the choices, in the order given; the blank entry is chosen (nothing
+// is), so that Down on the closed list chooses the first choice, as on every other list. Filling is not
+// the user's choice: the box's handlers do not run.
 void fillChoices(QComboBox* box, const std::vector<Choice>& choices) {
     const QSignalBlocker quiet(box);
     box->clear();
     box->addItem(kBlank, 0);
     for (const Choice& c : choices)
         box->addItem(c.name, c.code);
-    box->setCurrentIndex(-1);
+    box->setCurrentIndex(0);
 }
 
 int chosenCode(const QComboBox* box) { return box->currentIndex() < 0 ? 0 : box->currentData().toInt(); }
@@ -103,7 +104,7 @@ TimeTableScreen::TimeTableScreen(const TimeTableDescription& description, QWidge
     case TimeTableKind::FreeTeachers:
         cboSort = comboBox(QStringLiteral("cboSort"), this);
         cboSort->addItems({kBlank, QStringLiteral("SeniorityNo"), QStringLiteral("TeacherName")});
-        cboSort->setCurrentIndex(-1);
+        cboSort->setCurrentIndex(0);   // the blank entry: nothing chosen
         choices->addStretch(1);
         labelled(QStringLiteral("Sort By :"), cboSort);
         choices->setStretchFactor(cboSort, 0);
@@ -123,6 +124,11 @@ TimeTableScreen::TimeTableScreen(const TimeTableDescription& description, QWidge
     m_grid = new shell::WeekGridView(frame);
     m_grid->setObjectName(m_d.gridName);
     m_grid->setVerticalScrollBarPolicy(isSingleView() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // A day of one class or teacher is meant to show whole in the window, as its columns were drawn
+    // for a narrower font: the cells give up their padding and, where that is not enough, wrap their two
+    // names onto two lines. The week grids scroll instead, their headers kept in view.
+    if (isSingleView())
+        m_grid->setWrapToFit(true);
     // Rows no lower than the screens have always shown them.
     const int lowestRow = isSingleView() ? 400 : m_d.kind == TimeTableKind::AllClasses ? 315 : 415;
     m_grid->verticalHeader()->setMinimumSectionSize(twips(lowestRow));
@@ -262,11 +268,7 @@ void TimeTableScreen::cboClass_Click() {
             [this] { fillChoices(cboDivision, divisionChoices(gcnnVaviDizer, chosenCode(cboClass))); });
     else
         fillChoices(cboDivision, {});
-    // The blank entry is chosen, so that a division must be picked again.
-    {
-        const QSignalBlocker quiet(cboDivision);
-        cboDivision->setCurrentIndex(0);
-    }
+    // The blank entry is chosen (by the fill), so that a division must be picked again.
     FormatGrid();
 }
 
