@@ -15,7 +15,7 @@
 namespace maintenance {
 
 // What every database file of the program ends with; backup and restore paths must too.
-inline const QString kDatabaseSuffix = QStringLiteral(".db");
+inline constexpr QLatin1StringView kDatabaseSuffix{".db"};
 
 // The compaction's files in the application folder: the database as it was before the last compaction,
 // and the compacted copy. Both stay there until the next compaction replaces them.
