@@ -75,6 +75,8 @@ private Q_SLOTS:
     void saveThenLoadReproducesTheSettings();
     void loadAfterThePeriodsPerDayChanged();
     void periodNameThatCannotNameAColumnChangesNothing();
+    void settingsNoScreenMakesAreRefused_data();
+    void settingsNoScreenMakesAreRefused();
     void defaultSettingsAreSavedWhenNoneExist();
     void deleteEmptiesTheTables();
     void subjectTeachersLeaveOutCombinedClasses();
@@ -409,6 +411,67 @@ void tst_PhaseOneSettings::periodNameThatCannotNameAColumnChangesNothing() {
         QCOMPARE(loaded->teachers[0].free, (std::vector<bool>{false, false, true}));
     }
     compareSettings(*loadPhaseOneSettings(gcnnVaviDizer, {"P1", "P2", "P3"}), s);
+}
+
+// The rules hold what the screen's grids and list hold, whatever the caller: refused with its words, and
+// the saved settings stay as they were.
+void tst_PhaseOneSettings::settingsNoScreenMakesAreRefused_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("teachers");   // rows of teachers 1.., all of them known
+    QTest::addColumn<int>("subjects");
+    QTest::addColumn<int>("teacherCode");   // of the first teacher row
+    QTest::addColumn<int>("subjectCode");   // of the first subject row
+    QTest::addColumn<QString>("words");
+    const QString gone = "Selected Master Data Is Deleted.\rYou Cannot Save This Data.";
+    QTest::newRow("option MAYBE") << "MAYBE" << 1 << 1 << 1 << 1
+                                  << "Select Whether Uniform Period Is Required Or Not";
+    QTest::newRow("no option") << " " << 1 << 1 << 1 << 1
+                               << "Select Whether Uniform Period Is Required Or Not";
+    QTest::newRow("option yes in small letters")
+        << "yes" << 1 << 1 << 1 << 1 << "Select Whether Uniform Period Is Required Or Not";
+    QTest::newRow("8 teachers") << "NO" << 8 << 1 << 1 << 1
+                                << "Uniform Free Periods Can Be Set For 7 Teachers At The Most";
+    QTest::newRow("4 subjects") << "NO" << 1 << 4 << 1 << 1
+                                << "Uniform Free Periods Can Be Set For 3 Subjects At The Most";
+    QTest::newRow("a teacher code naming no one") << "NO" << 1 << 1 << 99 << 1 << gone;
+    QTest::newRow("teacher code 0") << "NO" << 1 << 1 << 0 << 1 << gone;
+    QTest::newRow("a subject code naming nothing") << "YES" << 1 << 1 << 1 << 42 << gone;
+    QTest::newRow("subject code -1") << "YES" << 1 << 1 << 1 << -1 << gone;
+    QTest::newRow("7 teachers, 3 subjects: saved") << "YES" << 7 << 3 << 1 << 1 << QString();
+}
+
+void tst_PhaseOneSettings::settingsNoScreenMakesAreRefused() {
+    QFETCH(QString, option);
+    QFETCH(int, teachers);
+    QFETCH(int, subjects);
+    QFETCH(int, teacherCode);
+    QFETCH(int, subjectCode);
+    QFETCH(QString, words);
+    testing::TestDatabase t;
+    testing::SchoolBuilder(gcnnVaviDizer).week(5, 8, 8).teachers(9, 30).subjects(5).build();
+    const QStringList periods = periodNames(gcnnVaviDizer);
+    saveSettings(gcnnVaviDizer, sample(8), periods, Week{5, 8, 8});
+    PhaseOneSettings s;
+    s.uniformPeriod = option;
+    for (int i = 1; i <= teachers; ++i) {
+        FreeRow r = rowWith(QString("Teacher %1").arg(i, 4, 10, QChar('0')), 8, {i}, "20");
+        r.code = i == 1 ? teacherCode : i;
+        s.teachers.push_back(r);
+    }
+    for (int i = 1; i <= subjects; ++i) {
+        FreeRow r = rowWith(QString("Subject %1").arg(i), 8, {i});
+        r.code = i == 1 ? subjectCode : i;
+        s.subjects.push_back(r);
+    }
+    QString refusal;
+    try {
+        saveSettings(gcnnVaviDizer, s, periods, Week{5, 8, 8});
+    } catch (const data::DbError& e) {
+        refusal = e.description();
+    }
+    QCOMPARE(refusal, words);
+    compareSettings(*loadPhaseOneSettings(gcnnVaviDizer, periods), words.isEmpty() ? s : sample(8));
+    QCOMPARE(gcnnVaviDizer.transactionDepth(), 0);
 }
 
 void tst_PhaseOneSettings::defaultSettingsAreSavedWhenNoneExist() {

@@ -2,7 +2,6 @@
 // the tree's rules hold for the content, F1 opens a screen's topic, the tree shows a title's text, and a
 // help database that cannot be read gives a message instead of a viewer.
 
-#include "data/RuntimeTables.h"
 #include "masters/screens/MasterScreen.h"
 #include "shell/rules/HelpRules.h"
 #include "shell/screens/ChildScreen.h"
@@ -263,7 +262,6 @@ void tst_Help::f1OnEveryScreen() {
         .allot(1, 1, 1, 1, 10)
         .allot(2, 1, 1, 2, 10)
         .build();
-    data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);   // as the main window does at start
     LoadSchoolTimings();
     data::Database help;
     shell::OpenHelpDatabase(help, ApplicationFolder(), Settings().databaseKey);

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <sqlcipher/sqlite3.h>
 
 namespace generation {
 
@@ -92,6 +93,31 @@ QString limitBlock(const QString& who, const QString& periods, int allowed, cons
            QStringLiteral(" Uniform Free Periods' For ") + tail;
 }
 
+// Refuses (DbError) settings no screen can make: an option other than "YES" and "NO", more rows than the
+// grids hold, a row whose code names no teacher or subject (the save's own text for a master row gone).
+void checkSettings(data::Database& db, const PhaseOneSettings& settings) {
+    const QString option = settings.uniformPeriod.trimmed();
+    if (option != QLatin1String("YES") && option != QLatin1String("NO"))
+        throw data::DbError(0, QStringLiteral("Select Whether Uniform Period Is Required Or Not"));
+    if (settings.teachers.size() > size_t(kMaxFreeTeachers))
+        throw data::DbError(0, QStringLiteral("Uniform Free Periods Can Be Set For %1 Teachers At The Most")
+                                   .arg(kMaxFreeTeachers));
+    if (settings.subjects.size() > size_t(kMaxFreeSubjects))
+        throw data::DbError(0, QStringLiteral("Uniform Free Periods Can Be Set For %1 Subjects At The Most")
+                                   .arg(kMaxFreeSubjects));
+    const auto named = [&db](const char* table, const char* column, int code) {
+        return code > 0 && db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                         .arg(QLatin1String(table), QLatin1String(column)),
+                                     {code});
+    };
+    for (const FreeRow& t : settings.teachers)
+        if (!named("TeacherMaster", "TeacherCode", t.code))
+            throw data::DbError(SQLITE_CONSTRAINT_FOREIGNKEY, data::kSaveRefusedText);
+    for (const FreeRow& subject : settings.subjects)
+        if (!named("SubjectMaster", "SubjectCode", subject.code))
+            throw data::DbError(SQLITE_CONSTRAINT_FOREIGNKEY, data::kSaveRefusedText);
+}
+
 }   // namespace
 
 int FreeRow::count() const { return int(std::count(free.begin(), free.end(), true)); }
@@ -134,6 +160,7 @@ std::optional<PhaseOneSettings> loadPhaseOneSettings(data::Database& db, const Q
 void saveSettings(data::Database& db, const PhaseOneSettings& settings, const QStringList& periods,
                   const Week& week) {
     data::Transaction t(db);
+    checkSettings(db, settings);
     clearTables(db);
     db.execute(QStringLiteral("INSERT INTO AGP1Master (UniformPeriod) VALUES (?)"),
                {settings.uniformPeriod.trimmed()});

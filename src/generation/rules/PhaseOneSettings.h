@@ -60,7 +60,9 @@ bool settingsExist(data::Database& db);
 // change of the periods per day since the save never fails a load.
 std::optional<PhaseOneSettings> loadPhaseOneSettings(data::Database& db, const QStringList& periods);
 
-// Replaces all four tables in one transaction; on any failure nothing changes and DbError is thrown.
+// Replaces all four tables in one transaction; on any failure nothing changes and DbError is thrown. An
+// option other than "YES" or "NO", more rows than the grids hold, or a code that names no teacher or
+// subject is refused so, with the text to show.
 void saveSettings(data::Database& db, const PhaseOneSettings& settings, const QStringList& periods,
                   const Week& week);
 

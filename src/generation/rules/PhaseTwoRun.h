@@ -40,7 +40,7 @@ PhaseTwoResult runPhaseTwo(data::Database& db, RunProgress* progress, const Draw
 PhaseTwoResult fixBalancePeriods(data::Database& db, RunProgress* progress, const Draw& draw);
 
 // The Manual text of the periods the second phase writes.
-inline const QString kPhaseTwoMarker = QStringLiteral("2");
+inline constexpr QLatin1StringView kPhaseTwoMarker{"2"};
 
 // Whether any period of the second phase stands in the time table.
 bool phaseTwoPeriodsExist(data::Database& db);

@@ -11,10 +11,10 @@
 
 namespace generation::phaseonescreen {
 
-inline const QString kFormName = QStringLiteral("frmAutoGenerationPhaseI");
-inline const QString kNo = QStringLiteral("No");
-inline const QString kYes = QStringLiteral("YES");
-inline const QString kPendingSource = QStringLiteral("AutoGenPhaseI");
+inline constexpr QLatin1StringView kFormName{"frmAutoGenerationPhaseI"};
+inline constexpr QLatin1StringView kNo{"No"};
+inline constexpr QLatin1StringView kYes{"YES"};
+inline constexpr QLatin1StringView kPendingSource{"AutoGenPhaseI"};
 
 // Rows that may hold a setting: teachers rows 0..6, subjects rows 0..2; the row below stays empty.
 constexpr int kTeacherRows = kMaxFreeTeachers;

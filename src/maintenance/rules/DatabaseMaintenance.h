@@ -15,7 +15,7 @@
 namespace maintenance {
 
 // What every database file of the program ends with; backup and restore paths must too.
-inline const QString kDatabaseSuffix = QStringLiteral(".db");
+inline constexpr QLatin1StringView kDatabaseSuffix{".db"};
 
 // The compaction's files in the application folder: the database as it was before the last compaction,
 // and the compacted copy. Both stay there until the next compaction replaces them.
@@ -47,8 +47,9 @@ struct SourceCheck {
 SourceCheck CheckRestoreSource(const QString& path, const QString& key);
 
 // Writes a new keyed copy of the live database at the destination, replacing a file there only once
-// the copy is whole and checked. Throws (data::DbError, std::runtime_error) naming what failed; the
-// destination is then as it was.
+// the copy is whole and checked. Throws (data::DbError, std::runtime_error) naming what failed ("Invalid
+// File Name" for a name the folder's file system refuses); the destination is then as it was. The
+// hidden copies that backups into the same folder left when they were killed are removed first.
 void BackupDatabase(data::Database& live, const QString& destination, const QString& key);
 
 enum class Replacement { Done, OtherWorkstations };
@@ -61,7 +62,8 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
 
 // Compacts the live database: keeps it in CompactionBackupPath, writes the compacted copy to
 // CompactionCopyPath, checks that the copy holds every row, puts it in place and opens `live` on it.
-// When the compacted database will not open, the one from before is put back and opened.
+// When the compacted database will not open, the one from before is put back and opened. The files a
+// killed compaction (or copy) left in the folder are removed first.
 Replacement CompactDatabase(data::Database& live, const QString& folder, const QString& key);
 
 }   // namespace maintenance

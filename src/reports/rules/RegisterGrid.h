@@ -13,7 +13,7 @@ namespace reports {
 
 // The name a grid column gives instead of a column of the rows to be numbered 1, 2, ... down the list,
 // as the registers' grids count their rows.
-inline const QString kSerialNumber = QStringLiteral("#");
+inline constexpr QLatin1StringView kSerialNumber{"#"};
 
 // A plain register's grid: its header from the format text (WeekGrid::listOfFormat), one line per row
 // holding the rows' columns named in `fields` (or the serial number), and one empty line below, as

@@ -19,7 +19,7 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 // The title of a message box that names none of its own.
-inline const QString kAppTitle = QStringLiteral("VaviDizer");
+inline constexpr QLatin1StringView kAppTitle{"VaviDizer"};
 
 struct Shown {
     QString text;   // as the program wrote it ("\r" and "\r\n" stand for line breaks)
