@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace placementfixture;
@@ -229,6 +230,10 @@ void tst_ManualScreen::chosenAllotment() {
     }
     for (const char* frame : {"fraCombined", "fraCombinedClass", "fraCombinedTeacher"})
         QCOMPARE(w.shown(frame), popups.contains(QLatin1String(frame)));
+    // Each group panel shows its columns whole, without scrolling sideways.
+    for (const char* panel : {"msgCombined", "msgCombinedClass", "msgCombinedTeacher"})
+        if (w.grid(panel)->isVisible())
+            QTRY_COMPARE(w.grid(panel)->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(w.button("cmdTeachersFree")->isEnabled(), finders);
     QCOMPARE(w.focusedName(), focus);
 }
