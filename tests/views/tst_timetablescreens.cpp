@@ -111,6 +111,7 @@ private Q_SLOTS:
     void periodColumnsOfADayAreEven();
     void singleViewsShowTheWholeWeek_data();
     void singleViewsShowTheWholeWeek();
+    void weekScrollsWithTheKeyboard();
     void exportOfOneClass();
     void exportOfTheWeek();
     void failedExport_data();
@@ -435,6 +436,35 @@ void tst_TimeTableScreens::singleViewsShowTheWholeWeek() {
     for (int c = 1; c < s.shown().columnCount(); ++c)
         for (const QString& word : s.shown().text(1, c).split(' ', Qt::SkipEmptyParts))
             QVERIFY2(fm.horizontalAdvance(word) < grid->columnWidth(c), qPrintable(word));
+}
+
+// A week wider than the window scrolls under the keyboard: the arrows move the current cell among the
+// periods of the class-divisions (never into the header rows or the name column), the grid follows it,
+// and the day and period headers and the names stay in view.
+void tst_TimeTableScreens::weekScrollsWithTheKeyboard() {
+    testing::TestDatabase t;
+    viewfixture::buildSchool(t, 6, 8, 8);
+    modVaviDizer::LoadSchoolTimings();
+    Screen s("frmrptAllClassesTT");
+    s.click("cmdView");
+    shell::WeekGridView* grid = s.grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(grid->currentIndex().row(), 2);
+    QCOMPARE(grid->currentIndex().column(), 1);
+    for (int k = 0; k < 40; ++k)
+        QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(grid->currentIndex().column(), 41);
+    QVERIFY(grid->horizontalScrollBar()->value() > 0);
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    QVERIFY(cell.left() >= grid->columnWidth(0) && cell.right() <= grid->viewport()->width());
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->currentIndex().row(), 2);
+    // The headers and the names stand over and beside what scrolled.
+    const auto overlays = grid->findChildren<QTableView*>("weekGridHeaders");
+    QCOMPARE(overlays.size(), 3);
+    for (QTableView* o : overlays)
+        QVERIFY(o->isVisible());
 }
 
 // One class-division's week in a workbook: the titles with the class and division, the header and day
