@@ -108,6 +108,7 @@ private Q_SLOTS:
     void fixChain();
     void failedRunRestoresTheScreen();
     void keyboardBackAfterThePendingView();
+    void totalAchievedBackFromBalancePeriods();
 };
 
 void tst_PhaseTwoScreen::processChain_data() {
@@ -437,6 +438,31 @@ void tst_PhaseTwoScreen::keyboardBackAfterThePendingView() {
         script.answer(Answer::No);
         s.w.key(Qt::Key_F, Qt::AltModifier);
         QTRY_COMPARE(script.shown.size(), 5);
+    }
+    delete shell::mdiVaviDizer::Current();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The screen opens with Total Achieved blank; back from the pending view that Balance Periods opened, it
+// shows the share of the week as it stands.
+void tst_PhaseTwoScreen::totalAchievedBackFromBalancePeriods() {
+    testing::TestDatabase t;
+    school(t);
+    t.addAllotment(1, 1, 1, 1, 4);
+    placed(1, 1, 1, 1, 1);
+    auto* main = shell::mdiVaviDizer::Get();
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    {
+        Screen s;
+        settle();
+        QCOMPARE(s.label("lblAchieved"), QString());
+        s.w.key(Qt::Key_B, Qt::AltModifier);
+        QTRY_VERIFY(modVaviDizer::FindForm("frmPendingPeriods"));
+        s.w.key(Qt::Key_Escape);
+        QTRY_VERIFY(!modVaviDizer::FindForm("frmPendingPeriods"));
+        QCOMPARE(s.label("lblAchieved"), QString("25"));   // 1 of 4 periods placed
     }
     delete shell::mdiVaviDizer::Current();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
