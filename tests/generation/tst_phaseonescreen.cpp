@@ -166,6 +166,12 @@ void tst_PhaseOneScreen::openingWithoutSettings() {
             !s.enabled("cmdProcess"));
     QVERIFY(!s.c("Frame1")->isEnabled());
     QVERIFY(!s.c("fraValidity")->isVisible());
+    // The eight periods share the width beside the names alike, the last one no wider than the others.
+    for (QTableWidget* grid : {s.teachers(), s.subjects()}) {
+        QTRY_VERIFY(grid->columnWidth(1) > 20);
+        for (int c = 2; c <= 8; ++c)
+            QVERIFY2(qAbs(grid->columnWidth(c) - grid->columnWidth(1)) <= 1, qPrintable(QString::number(c)));
+    }
     // The free-period figures are rebuilt as the screen opens, the class-wise days follow the classes.
     QCOMPARE(gcnnVaviDizer.scalar("SELECT COUNT(*) FROM FreePeriodDetails WHERE TeacherCode = 1").toInt(), 1);
     QCOMPARE(gcnnVaviDizer.scalar("SELECT COUNT(*) FROM ClasswiseNoOfWorkingDays WHERE NoOfWorkingDays = 5")

@@ -1,10 +1,12 @@
 // The phase II screen driven as a user drives it: the chain of checks before a run and the state of
-// Process and Fix after each end of it, a run that leaves periods pending with its view, the phase I
+// Process and Fix after each end of it, a run that leaves periods pending with its view (and Total
+// Achieved shown again once the view has closed), the phase I
 // work list brought up to date at Process, the pending view read afresh at every opening, Fix with its
 // question and its end, and a run the database fails.
 
 #include "data/Database.h"
 #include "data/RuntimeTables.h"
+#include "generation/rules/FreePeriodMarks.h"
 #include "generation/rules/PhaseTwoRun.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
@@ -106,6 +108,7 @@ private Q_SLOTS:
     void fixChain();
     void failedRunRestoresTheScreen();
     void keyboardBackAfterThePendingView();
+    void totalAchievedBackFromBalancePeriods();
 };
 
 void tst_PhaseTwoScreen::processChain_data() {
@@ -422,14 +425,44 @@ void tst_PhaseTwoScreen::keyboardBackAfterThePendingView() {
         QVERIFY(!s.enabled("cmdProcess"));
         QPointer<shell::ChildScreen> view = modVaviDizer::FindForm("frmPendingPeriods");
         QTRY_VERIFY(view->isAncestorOf(s.w.focused()));
+        QCOMPARE(s.label("lblAchieved"), QString());   // the run's end empties it
         s.w.key(Qt::Key_Escape);
         QTRY_VERIFY(!modVaviDizer::FindForm("frmPendingPeriods"));
         QVERIFY(s.w.focused());
         QVERIFY(s.w.screen()->isAncestorOf(s.w.focused()));
+        // Back on the screen, Total Achieved shows the share of the week as it stands.
+        const QString share = generation::achievedPercentage(gcnnVaviDizer).value_or(QString("0"));
+        QVERIFY(!share.isEmpty() && share != "0");
+        QCOMPARE(s.label("lblAchieved"), share);
         // The access keys reach the screen: Fix Balance Periods asks its question.
         script.answer(Answer::No);
         s.w.key(Qt::Key_F, Qt::AltModifier);
         QTRY_COMPARE(script.shown.size(), 5);
+    }
+    delete shell::mdiVaviDizer::Current();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The screen opens with Total Achieved blank; back from the pending view that Balance Periods opened, it
+// shows the share of the week as it stands.
+void tst_PhaseTwoScreen::totalAchievedBackFromBalancePeriods() {
+    testing::TestDatabase t;
+    school(t);
+    t.addAllotment(1, 1, 1, 1, 4);
+    placed(1, 1, 1, 1, 1);
+    auto* main = shell::mdiVaviDizer::Get();
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    {
+        Screen s;
+        settle();
+        QCOMPARE(s.label("lblAchieved"), QString());
+        s.w.key(Qt::Key_B, Qt::AltModifier);
+        QTRY_VERIFY(modVaviDizer::FindForm("frmPendingPeriods"));
+        s.w.key(Qt::Key_Escape);
+        QTRY_VERIFY(!modVaviDizer::FindForm("frmPendingPeriods"));
+        QCOMPARE(s.label("lblAchieved"), QString("25"));   // 1 of 4 periods placed
     }
     delete shell::mdiVaviDizer::Current();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

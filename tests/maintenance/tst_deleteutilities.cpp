@@ -7,6 +7,7 @@
 #include "maintenance/screens/frmGetPassword.h"
 #include "shell/screens/Dialogs.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void promptRunsTheUtility_data();
     void promptRunsTheUtility();
     void promptShowsItsWholeTitle();
+    void lastMessageGivesTheKeyboardBack();
     void setUtilityPasswordCommand_data();
     void setUtilityPasswordCommand();
 
@@ -319,6 +321,25 @@ void tst_DeleteUtilities::promptShowsItsWholeTitle() {
             QFontMetrics(prompt.font()).horizontalAdvance("Enter Password"));
     QVERIFY(prompt.width() >= shell::TitleFittingWidth(&prompt));
     prompt.reject();
+}
+
+// The utility's last message closes, and the prompt with it: the keyboard goes back to the main window,
+// so that its menu keys work at once.
+void tst_DeleteUtilities::lastMessageGivesTheKeyboardBack() {
+    mdiVaviDizer* w = window();
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    frmGetPassword::SetUtilityHook([](int) { Messages::information("Work Allotment Entries Deleted"); });
+    const shell::ScopedOverride unhook([] { frmGetPassword::SetUtilityHook({}); });
+    testing::RealBox box;
+    testing::AnswerNextMessageBox(QMessageBox::Ok, &box);
+    PromptSeen seen;
+    answerPrompt({"mirkolan"}, false, &seen);
+    w->menu("mnuDeleteWorkAllotmentEntries")->trigger();
+    QVERIFY(box.seen);
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w));
 }
 
 void tst_DeleteUtilities::setUtilityPasswordCommand_data() {

@@ -8,11 +8,16 @@
 #include "support/TestDatabase.h"
 
 #include "support/ScreenTest.h"
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 #include <QtTest>
@@ -96,6 +101,7 @@ private Q_SLOTS:
     void previewWindowPerLayout();
     void previewOutlivesTheScreen();
     void failedPrintIsReported();
+    void previewPrintsByKeys();
 
 private:
     QTemporaryDir m_dir;
@@ -527,6 +533,81 @@ void tst_Report::failedPrintIsReported() {
     QVERIFY(preview->isVisible());
     preview->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A register printed by keys alone: the preview opens with the keyboard in it, Tab reaches every button
+// of its tool bar, Ctrl+P brings the print dialog, whose printer, file name and Print are reached by
+// keys too; the file holds the report. Esc closes a preview.
+void tst_Report::previewPrintsByKeys() {
+    Report r("drSubjectList", "Subject List");
+    addTable(r, {{"Subject Name", "SubjectName", 80}});
+    r.rows = makeRows({"SubjectName"}, {{"English"}, {"Hindi"}});
+    showPreview(r);
+    QCOMPARE(visiblePreviews().size(), 1);
+    QPrintPreviewDialog* preview = visiblePreviews().front();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    const auto keyboardIn = [](QWidget* window) {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && window->isAncestorOf(focused);
+    };
+    QVERIFY(keyboardIn(preview));
+
+    QSet<QToolButton*> buttons;
+    for (QToolBar* bar : preview->findChildren<QToolBar*>())
+        for (QToolButton* b : bar->findChildren<QToolButton*>())
+            if (b->defaultAction() && b->isVisibleTo(preview) && b->isEnabled())
+                buttons << b;
+    QVERIFY2(buttons.size() >= 10, qPrintable(QString::number(buttons.size())));
+    QSet<QToolButton*> reached;
+    for (int k = 0; k < 60 && reached.size() < buttons.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(keyboardIn(preview));
+        if (auto* b = qobject_cast<QToolButton*>(QApplication::focusWidget()))
+            reached << b;
+    }
+    QCOMPARE(reached, buttons);
+
+    const QString pdf = m_dir.filePath("by-keys.pdf");
+    bool dialogAnswered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialogAnswered)
+            return;
+        dialogAnswered = true;
+        poll.stop();
+        [&] {
+            // The printer list has the keyboard; the file's name is two Tabs on; Enter prints.
+            QVERIFY(keyboardIn(dialog));
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString("printers"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto* file = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(file);
+            QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(file, pdf);
+            QTest::keyClick(file, Qt::Key_Return);
+        }();
+        // A failed check must not leave the test waiting on the dialog.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll.start(20);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(dialogAnswered);
+    QVERIFY(QFileInfo::exists(pdf));
+    const QString text = pdfPages(pdf).join(' ');
+    QVERIFY(text.contains("Subject Name") && text.contains("English") && text.contains("Hindi"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(visiblePreviews().size(), 0);   // printed: the preview closes
+
+    showPreview(r);
+    QCOMPARE(visiblePreviews().size(), 1);
+    preview = visiblePreviews().front();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(visiblePreviews().size(), 0);
 }
 
 VD_TEST_MAIN(tst_Report)

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace placementfixture;
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void chosenAllotment_data();
     void chosenAllotment();
     void listsCascade();
+    void listsTakeDown();
     void weekFilledByKeyboard();
     void failedWriteIsShownAndGridsRebuilt();
 };
@@ -229,6 +231,10 @@ void tst_ManualScreen::chosenAllotment() {
     }
     for (const char* frame : {"fraCombined", "fraCombinedClass", "fraCombinedTeacher"})
         QCOMPARE(w.shown(frame), popups.contains(QLatin1String(frame)));
+    // Each group panel shows its columns whole, without scrolling sideways.
+    for (const char* panel : {"msgCombined", "msgCombinedClass", "msgCombinedTeacher"})
+        if (w.grid(panel)->isVisible())
+            QTRY_COMPARE(w.grid(panel)->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(w.button("cmdTeachersFree")->isEnabled(), finders);
     QCOMPARE(w.focusedName(), focus);
 }
@@ -250,7 +256,7 @@ void tst_ManualScreen::listsCascade() {
     w.tabTo("cboClass");
     w.key(Qt::Key_Tab);
     QCOMPARE(w.entries("cboDivision"), (QStringList{" ", "A", "B"}));
-    QCOMPARE(w.list("cboDivision")->currentIndex(), -1);
+    QCOMPARE(w.list("cboDivision")->currentText(), QString(" "));   // nothing chosen
     QCOMPARE(w.entries("cboSubject"), QStringList());
     QCOMPARE(w.label("lblAllotedPeriods"), QString());
     QCOMPARE(w.label("lblTeacherName"), QString());
@@ -274,6 +280,20 @@ void tst_ManualScreen::listsCascade() {
 // Six/A's whole week from the keyboard: each subject chosen, each period placed by arrows and Space or
 // Enter in the teacher grid, one taken out again from the class grid. The class and the teacher views
 // then show every period in the same day and period.
+// Down on a closed list chooses its first entry from the opening on, as on every other list.
+void tst_ManualScreen::listsTakeDown() {
+    Manual w;
+    QCOMPARE(w.focusedName(), QString("cboClass"));
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.list("cboClass")->currentIndex(), 1);
+    QVERIFY(w.entries("cboDivision").size() > 1);
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), QString("cboDivision"));
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.list("cboDivision")->currentIndex(), 1);
+    QVERIFY(w.entries("cboSubject").size() > 1);
+}
+
 void tst_ManualScreen::weekFilledByKeyboard() {
     Manual w;
     Messages::Script script;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void otherKeysAndClosesDoNothing();
     void boxesFilterTheirKeys();
     void lockMenuCommand();
+    void unlockedByKeysGivesTheKeyboardBack();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -365,6 +367,37 @@ void tst_Lock::lockMenuCommand() {
     QVERIFY(sawLock);
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<frmStartLock*>(w));   // released after the unlock
+    QVERIFY(script.shown.isEmpty());
+}
+
+// Unlocked by keys alone: the unlock box closes and the lock closes with it; the keyboard goes back to the
+// main window, so that its menu keys work at once.
+void tst_Lock::unlockedByKeysGivesTheKeyboardBack() {
+    addUserLogin(*m_db, 1, "Asha", "Secret1");
+    gintUserCode = 1;
+    QMainWindow main;
+    main.setCentralWidget(new QLineEdit(&main));
+    SetMainWindow(&main);
+    const shell::ScopedOverride noMain([] { SetMainWindow(nullptr); });
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    Messages::Script script;
+    QTimer::singleShot(0, [&] {
+        auto* lock = qobject_cast<frmStartLock*>(QApplication::activeModalWidget());
+        QVERIFY(lock);
+        onUnlock([](frmStartUnlock* u) {
+            QTest::keyClicks(u->focusWidget(), "asha");
+            QTest::keyClick(u->focusWidget(), Qt::Key_Return);
+            QTest::keyClicks(u->focusWidget(), "Secret1");
+            QTest::keyClick(u->focusWidget(), Qt::Key_Return);   // on to OK
+            QTest::keyClick(u->focusWidget(), Qt::Key_Return);   // OK
+            QVERIFY(!u->isVisible());
+        });
+        QTest::keyClick(lock, Qt::Key_F10);
+    });
+    QVERIFY(shell::RunMenuCommand("mnuLock"));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&main));
     QVERIFY(script.shown.isEmpty());
 }
 

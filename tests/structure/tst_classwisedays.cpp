@@ -8,6 +8,7 @@
 #include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -176,6 +177,18 @@ void tst_ClasswiseDays::screenListsTheClasses() {
     QVERIFY(sc.s()->findChild<QPushButton*>("cmdEdit")->isEnabled());
     QVERIFY(!sc.s()->findChild<QPushButton*>("cmdSave")->isEnabled());
     QVERIFY(!sc.grid()->isEnabled());
+    // The three columns fit the window, their headings whole ("Working Days/" over "Week").
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(sc.s()));
+    QTableWidget* grid = sc.grid();
+    int width = 0;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        width += grid->columnWidth(c);
+    QVERIFY2(width <= grid->viewport()->width(),
+             qPrintable(QString("%1 > %2").arg(width).arg(grid->viewport()->width())));
+    const QFontMetrics fm(grid->horizontalHeader()->font());
+    QVERIFY(grid->columnWidth(2) > fm.horizontalAdvance("Working Days/"));
+    QVERIFY(grid->columnWidth(1) > fm.horizontalAdvance("Class Name"));
 }
 
 void tst_ClasswiseDays::editorRefusesMoreDaysThanTheSchool() {

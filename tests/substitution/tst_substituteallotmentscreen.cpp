@@ -108,6 +108,7 @@ private Q_SLOTS:
     void leaveTypeRefusals();
     void candidateOnLeaveAndMissingChoices();
     void coveredPeriodThatLostItsClass();
+    void currentCellStaysOnTheChangedRow();
     void cancel();
     void tabLeavesTheDate();
     void halfKeptWhenTheDayIsLoadedAgain();
@@ -293,13 +294,42 @@ void tst_SubstituteAllotmentScreen::coveredPeriodThatLostItsClass() {
     QCOMPARE(w.periods().cell(2, 2).shade, shell::Shade::LightGreen);
 }
 
+// After an allotment or a removal the grid keeps its current cell on the row just changed: Space acts on
+// it again at once, and the arrows move on from there.
+void tst_SubstituteAllotmentScreen::currentCellStaysOnTheChangedRow() {
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.absence(kWednesday, "Asha", "Full Day"));
+    QVERIFY(w.choose("cboPeriod", "P2"));
+    auto* grid = w.grid("msgTeachers");
+    script.answer(Answer::Yes);
+    w.pressAllot(2);   // Chandra
+    QCOMPARE(rows("TeacherCode = 1 AND AssignedTeacherCode = 3"), 1);
+    QCOMPARE(grid->currentIndex().row(), 2);
+    QCOMPARE(grid->currentIndex().column(), int(substitution::AllotColumn));
+    script.answer(Answer::Yes);
+    w.key(Qt::Key_Space);
+    QCOMPARE(script.last(), QString("Do You Want To Remove This Substitution ?"));
+    QCOMPARE(rows("TeacherCode = 1"), 0);
+    QCOMPARE(grid->currentIndex().row(), 2);
+    QCOMPARE(grid->currentIndex().column(), int(substitution::AllotColumn));
+    w.key(Qt::Key_Up);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(grid->currentIndex().column(), int(substitution::AllotColumn));
+    script.answer(Answer::Yes);
+    w.key(Qt::Key_Space);   // Bina, on the row the arrow reached
+    QCOMPARE(rows("TeacherCode = 1 AND AssignedTeacherCode = 2"), 1);
+    QCOMPARE(script.pending(), 0);
+}
+
 void tst_SubstituteAllotmentScreen::cancel() {
     Screen w;
     Messages::Script script;
     QVERIFY(w.absence(kWednesday, "Asha", "Full Day"));
     QVERIFY(w.choose("cboPeriod", "P2"));
     w.child<QRadioButton>("optAllClasses")->click();
-    w.click("cmdCancel");
+    w.key(Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(w.focusedName(), QString("dtpLeave"));   // back to the first thing to choose
     QCOMPARE(w.child<QDateEdit>("dtpLeave")->date(), QDate::currentDate());
     QCOMPARE(w.text("cboDay"), substitution::weekdayName(QDate::currentDate()));
     QCOMPARE(w.text("cboTeacher").trimmed(), QString());
@@ -322,6 +352,11 @@ void tst_SubstituteAllotmentScreen::tabLeavesTheDate() {
     QCOMPARE(w.text("cboDay"), QString("Wednesday"));
     w.key(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(w.focusedName(), QString("dtpLeave"));
+    // Entered backwards, the date box starts at its day, as entered forwards: Up changes the day.
+    QCOMPARE(date->currentSection(), QDateTimeEdit::DaySection);
+    w.key(Qt::Key_Up);
+    QCOMPARE(date->date(), kWednesday.addDays(1));
+    w.key(Qt::Key_Down);
     w.key(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(w.focusedName(), QString("cmdDetails"));
     QCOMPARE(date->date(), kWednesday);

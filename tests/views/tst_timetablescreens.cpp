@@ -110,6 +110,9 @@ private Q_SLOTS:
     void weekOfSevenTeachersShowsThemAll_data();
     void weekOfSevenTeachersShowsThemAll();
     void periodColumnsOfADayAreEven();
+    void singleViewsShowTheWholeWeek_data();
+    void singleViewsShowTheWholeWeek();
+    void weekScrollsWithTheKeyboard();
     void exportOfOneClass();
     void exportOfTheWeek();
     void failedExport_data();
@@ -382,6 +385,87 @@ void tst_TimeTableScreens::periodColumnsOfADayAreEven() {
         for (int c = 2; c < s.shown().columnCount(); ++c)
             QCOMPARE(s.grid()->columnWidth(c), s.grid()->columnWidth(1));
     }
+}
+
+void tst_TimeTableScreens::singleViewsShowTheWholeWeek_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("class") << "frmrptClassTT"
+                           << "cboClass"
+                           << "X";
+    QTest::newRow("class-teacher") << "frmrptClassTeacherTT"
+                                   << "cboClass"
+                                   << "X";
+    QTest::newRow("teacher") << "frmrptTeacherTT"
+                             << "cboTeacher"
+                             << "Asha Rao";
+}
+
+// A week of six days of eight periods, every period of a class held by the widest short names: the
+// window shows every day and period whole, without scrolling (the cells wrap their names where the
+// width asks for it), and no text is cut within its cell.
+void tst_TimeTableScreens::singleViewsShowTheWholeWeek() {
+    QFETCH(QString, form);
+    QFETCH(QString, list);
+    QFETCH(QString, entry);
+    testing::TestDatabase t;
+    viewfixture::buildSchool(t, 6, 8, 8);
+    t.db().execute("UPDATE SubjectMaster SET SubjectShortName = 'WWW' WHERE SubjectCode = 1");
+    t.db().execute("UPDATE TeacherMaster SET TeacherShortName = 'MMM' WHERE TeacherCode = 1");
+    t.db().execute("UPDATE ClassDivisionMaster SET ClassName = 'WWWW' WHERE ClassCode = 1");
+    for (int d = 1; d <= 6; ++d)
+        for (int p = 1; p <= 8; ++p)
+            place(t.db(), 1, 1, d, p, 1, 1);
+    modVaviDizer::LoadSchoolTimings();
+    Screen s(form);
+    s.choose(qPrintable(list), list == "cboClass" ? "WWWW" : entry);
+    if (list == "cboClass")
+        s.choose("cboDivision", "A");
+    QCOMPARE(s.filledCells(), 48);
+    shell::WeekGridView* grid = s.grid();
+    QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    const int last = s.shown().rowCount() - 1;
+    QVERIFY(grid->rowViewportPosition(last) + grid->rowHeight(last) <= grid->viewport()->height());
+    int width = 0;
+    for (int c = 0; c < s.shown().columnCount(); ++c)
+        width += grid->columnWidth(c);
+    QVERIFY2(width <= grid->viewport()->width(),
+             qPrintable(QString("%1 > %2").arg(width).arg(grid->viewport()->width())));
+    // Each word of a cell fits its column.
+    const QFontMetrics fm(grid->font());
+    for (int c = 1; c < s.shown().columnCount(); ++c)
+        for (const QString& word : s.shown().text(1, c).split(' ', Qt::SkipEmptyParts))
+            QVERIFY2(fm.horizontalAdvance(word) < grid->columnWidth(c), qPrintable(word));
+}
+
+// A week wider than the window scrolls under the keyboard: the arrows move the current cell among the
+// periods of the class-divisions (never into the header rows or the name column), the grid follows it,
+// and the day and period headers and the names stay in view.
+void tst_TimeTableScreens::weekScrollsWithTheKeyboard() {
+    testing::TestDatabase t;
+    viewfixture::buildSchool(t, 6, 8, 8);
+    modVaviDizer::LoadSchoolTimings();
+    Screen s("frmrptAllClassesTT");
+    s.click("cmdView");
+    shell::WeekGridView* grid = s.grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(grid->currentIndex().row(), 2);
+    QCOMPARE(grid->currentIndex().column(), 1);
+    for (int k = 0; k < 40; ++k)
+        QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(grid->currentIndex().column(), 41);
+    QVERIFY(grid->horizontalScrollBar()->value() > 0);
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    QVERIFY(cell.left() >= grid->columnWidth(0) && cell.right() <= grid->viewport()->width());
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->currentIndex().row(), 2);
+    // The headers and the names stand over and beside what scrolled.
+    const auto overlays = grid->findChildren<QTableView*>("weekGridHeaders");
+    QCOMPARE(overlays.size(), 3);
+    for (QTableView* o : overlays)
+        QVERIFY(o->isVisible());
 }
 
 // One class-division's week in a workbook: the titles with the class and division, the header and day

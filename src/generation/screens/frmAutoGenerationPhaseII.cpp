@@ -124,10 +124,12 @@ void frmAutoGenerationPhaseII::Form_Activate() {
     if (phaseTwoPeriodsExist(gcnnVaviDizer))
         cmdProcess->setEnabled(false);
     cmdFixBalancePeriods->setEnabled(!cmdProcess->isEnabled());
-    // Back after a run (from the pending view it opened, or any other screen): Total Achieved shows the
-    // share of the week as it stands now, not the blank the run's end left.
-    if (m_runEnded || !lblAchieved->text().isEmpty())
+    // Back on the screen (from the pending view a run or Balance Periods opened, or any other screen):
+    // Total Achieved shows the share of the week as it stands now, not the blank a run's end leaves.
+    // It opens blank.
+    if (m_activatedBefore)
         ShowVaviDizerPercentage();
+    m_activatedBefore = true;
 }
 
 void frmAutoGenerationPhaseII::ShowVaviDizerPercentage() {
@@ -176,7 +178,6 @@ void frmAutoGenerationPhaseII::endRun() {
     prgDisplay->setValue(0);
     lblProgress->clear();
     lblAchieved->clear();
-    m_runEnded = true;
 }
 
 template <typename Run, typename After> void frmAutoGenerationPhaseII::runLocked(Run run, After after) {

@@ -54,7 +54,7 @@ private:
     void handOnFocus();
 
     bool m_running = false;
-    bool m_runEnded = false;   // a run ended since the screen opened
+    bool m_activatedBefore = false;   // the screen has been the active one since it opened
 
     QProgressBar* prgDisplay = nullptr;
     QLabel* lblAchieved = nullptr;

@@ -41,14 +41,15 @@ QComboBox* list(const QString& name, QWidget* parent) {
     return box;
 }
 
-// The blank entry and the choices, nothing chosen; filling is no choice of the user's.
+// The blank entry and the choices, the blank entry chosen (nothing is), so that Down on the closed list
+// chooses the first choice; filling is no choice of the user's.
 void fill(QComboBox* box, const std::vector<views::Choice>& choices) {
     const QSignalBlocker quiet(box);
     box->clear();
     box->addItem(kBlank, 0);
     for (const views::Choice& c : choices)
         box->addItem(c.name, c.code);
-    box->setCurrentIndex(-1);
+    box->setCurrentIndex(0);
 }
 
 void empty(QComboBox* box) {

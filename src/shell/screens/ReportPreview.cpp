@@ -8,6 +8,7 @@
 #include <QGraphicsView>
 #include <QHash>
 #include <QKeySequence>
+#include <QLayout>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPointer>
@@ -58,10 +59,14 @@ private:
     // The tool bar's buttons are reached with Tab like any other control (a tool bar's buttons take no
     // focus of their own), and its Print has the key every desktop program gives it.
     void useKeyboard() {
-        for (QToolBar* bar : findChildren<QToolBar*>())
+        for (QToolBar* bar : findChildren<QToolBar*>()) {
             for (QToolButton* button : bar->findChildren<QToolButton*>())
                 if (button->defaultAction())
                     button->setFocusPolicy(Qt::TabFocus);
+            // Wide enough that no button hides behind the tool bar's overflow, where Tab cannot reach.
+            const QMargins m = contentsMargins() + (layout() ? layout()->contentsMargins() : QMargins());
+            setMinimumWidth(bar->sizeHint().width() + m.left() + m.right());
+        }
         const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
         for (QAction* action : findChildren<QAction*>())
             if (action->text() == print) {

@@ -315,6 +315,18 @@ void WeekGridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (headerWidth() - rect.left()));
 }
 
+QModelIndex WeekGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (m_grid.dataRows() <= 0 || m_grid.columnCount() <= m_grid.headerColumns())
+        return next;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || m_grid.isHeader(current.row(), current.column()))
+        return m_model->index(m_grid.headerRows(), m_grid.headerColumns());
+    if (!next.isValid() || m_grid.isHeader(next.row(), next.column()))
+        return current;
+    return next;
+}
+
 void WeekGridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     if (m_fitToWidth && event->size().width() != event->oldSize().width())

@@ -43,6 +43,9 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
+    // The keyboard moves among the data cells: the first key puts the current cell on the first of them,
+    // and no key takes it into the header rows or columns (which stay in view as the grid scrolls).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
 
