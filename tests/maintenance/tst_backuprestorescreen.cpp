@@ -280,6 +280,8 @@ void tst_BackupRestoreScreen::refusals_data() {
     QTest::newRow("restore of a link to it") << false << "@link.db" << same << false << source;
     QTest::newRow("restore of random bytes") << false << "random.db" << kNotOurs << true << source;
     QTest::newRow("restore of another program's file") << false << "plain.db" << kNotOurs << true << source;
+    QTest::newRow("restore of a database with another key")
+        << false << "otherkey.db" << kNotOurs << true << source;
     QTest::newRow("restore from a newer program")
         << false << "newer.db"
         << "The database file %path was written by a newer version of the program..." << true << source;
@@ -299,9 +301,10 @@ void tst_BackupRestoreScreen::refusals() {
     QVERIFY(writeFile(m_dir->filePath("plain.txt"), "text"));
     if (path == "random.db")
         QVERIFY(writeFile(m_dir->filePath(path), QByteArray(8192, '\x5a')));
-    if (path == "plain.db") {
+    if (path == "plain.db" || path == "otherkey.db") {
         data::Database other;
-        other.create(m_dir->filePath(path), QString());
+        other.create(m_dir->filePath(path),
+                     path == "plain.db" ? QString() : QStringLiteral("another-key-12345"));
         other.execScript("CREATE TABLE TTCODE (x)");
     }
     if (path == "newer.db") {
