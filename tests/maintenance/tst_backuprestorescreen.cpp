@@ -183,7 +183,7 @@ void tst_BackupRestoreScreen::backupThenRestoreByKeyboard() {
     gcnnVaviDizer.execute("DELETE FROM VaviDizer");
     modVaviDizer::LoadSchoolTimings();
     modVaviDizer::LoadSchoolDetails();
-    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 6);
+    QCOMPARE(modVaviDizer::SchoolWeek().workingDays, 6);
 
     // Restore: the arrow key chooses the mode, the source comes from the Open dialog.
     w.child<QRadioButton>("optBackUp")->setFocus();
@@ -210,8 +210,8 @@ void tst_BackupRestoreScreen::backupThenRestoreByKeyboard() {
     QCOMPARE(content(gcnnVaviDizer), saved);
     QCOMPARE(contentOf(live()), saved);
     QCOMPARE(modVaviDizer::gstrSchoolName, QString("Test School"));
-    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 5);
-    QCOMPARE(modVaviDizer::gintPeriodsPerDay, 7);
+    QCOMPARE(modVaviDizer::SchoolWeek().workingDays, 5);
+    QCOMPARE(modVaviDizer::SchoolWeek().periodsPerDay, 7);
     QCOMPARE(gridRows(w), (QStringList{"1|" + today + "|" + native(target), "||"}));
     QCOMPARE(w.box("txtSourcePath")->text(), native(target));   // the boxes keep their contents
 
@@ -231,7 +231,7 @@ void tst_BackupRestoreScreen::restoreOfADatabaseWithoutASchoolForgetsTheOldOne()
     BackupDatabase(gcnnVaviDizer, target, kTestKey);
     m_db->setSchool(6, 8, 5, 4);
     modVaviDizer::LoadSchoolTimings();
-    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 6);
+    QCOMPARE(modVaviDizer::SchoolWeek().workingDays, 6);
     QVERIFY(!modVaviDizer::gstrSchoolName.isEmpty());
 
     testing::ScreenDriver w(kForm);
@@ -243,8 +243,8 @@ void tst_BackupRestoreScreen::restoreOfADatabaseWithoutASchoolForgetsTheOldOne()
     press(w, "cmdBackup");
     QCOMPARE(script.last(), QString("Database Restore Completed"));
     QVERIFY(!modVaviDizer::gblnSchoolSetupDone);
-    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 0);
-    QCOMPARE(modVaviDizer::gintPeriodsPerWeek, 0);
+    QCOMPARE(modVaviDizer::SchoolWeek().workingDays, 0);
+    QCOMPARE(modVaviDizer::SchoolWeek().periodsPerWeek(), 0);
     QCOMPARE(modVaviDizer::gstrSchoolName, QString());
     QCOMPARE(modVaviDizer::gstrSchoolCity, QString());
 }

@@ -223,7 +223,9 @@ void frmWorkAllotmentEntry::setMode(Mode mode) {
 // ---- lists
 
 void frmWorkAllotmentEntry::FillTeacherCombo() {
-    Guarded([this] { setComboEntries(cboTeacher, teacherEntries(gcnnVaviDizer)); });
+    Guarded([this] {
+        setComboEntries(cboTeacher, masters::withBlankEntry(masters::teacherComboEntries(gcnnVaviDizer)));
+    });
     clearCombo(cboTeacher);
 }
 
@@ -238,7 +240,10 @@ void frmWorkAllotmentEntry::FillClassCombo() {
 }
 
 void frmWorkAllotmentEntry::FillDivisionCombo() {
-    Guarded([this] { setComboEntries(cboDivision, divisionEntries(gcnnVaviDizer, comboCode(cboClass))); });
+    Guarded([this] {
+        setComboEntries(cboDivision, masters::withBlankEntry(
+                                         masters::divisionComboEntries(gcnnVaviDizer, comboCode(cboClass))));
+    });
     clearCombo(cboDivision);
 }
 

@@ -14,6 +14,7 @@ namespace modVaviDizer {
 namespace {
 QString gApplicationFolder;
 std::optional<data::Settings> gSettings;
+shell::Week gSchoolWeek;
 }   // namespace
 
 QString ApplicationFolder() {
@@ -99,7 +100,6 @@ void ResetState() {
     gstrUserName.clear();
     gstrLoginID.clear();
     ForgetSchool();
-    gintNewPeriodsPerDay = 0;
     gstrPrivilegeMsg.clear();
     gblnPrivilege = false;
     gblnConfirmExit = false;
@@ -125,8 +125,7 @@ int GetNextNo(data::Database& db, const QString& id) {
 }
 
 void ForgetSchool() {
-    gintNoOfWorkingDays = gintPeriodsPerDay = gintDayCode = 0;
-    gintPeriodsOnLastWorkingDay = gintPeriodsInMorningSession = gintPeriodsPerWeek = 0;
+    gSchoolWeek = shell::Week{};
     gblnSchoolSetupDone = false;
     gstrSchoolName.clear();
     gstrSchoolAddress.clear();
@@ -134,28 +133,13 @@ void ForgetSchool() {
 }
 
 void LoadSchoolTimings() {
-    const std::optional<shell::Week> week = shell::readSchoolWeek(gcnnVaviDizer);
+    std::optional<shell::Week> week = shell::readSchoolWeek(gcnnVaviDizer);
     gblnSchoolSetupDone = week.has_value();
-    if (!week)
-        return;
-    gintNoOfWorkingDays = week->workingDays;
-    gintPeriodsPerDay = week->periodsPerDay;
-    gintDayCode = week->firstDayCode;
-    gintPeriodsInMorningSession = week->morningPeriods;
-    gintPeriodsOnLastWorkingDay = week->periodsOnLastDay;
-    gintPeriodsPerWeek = week->periodsPerWeek();
+    if (week)
+        gSchoolWeek = std::move(*week);
 }
 
-shell::Week SchoolWeek() {
-    shell::Week week;
-    week.workingDays = gintNoOfWorkingDays;
-    week.periodsPerDay = gintPeriodsPerDay;
-    week.periodsOnLastDay = gintPeriodsOnLastWorkingDay;
-    week.firstDayCode = gintDayCode > 0 ? gintDayCode : 1;
-    week.morningPeriods = gintPeriodsInMorningSession;
-    week.dayNames = shell::dayNamesByCode(gcnnVaviDizer);
-    return week;
-}
+const shell::Week& SchoolWeek() { return gSchoolWeek; }
 
 SchoolDetails ReadSchoolDetails(data::Database& db) {
     const data::Rows rows =
@@ -247,9 +231,9 @@ std::vector<ClassDivisionLoad> AllottedClassDivisionLoads() {
     return AllottedClassDivisionLoads(gcnnVaviDizer);
 }
 
-bool IsPeriodsShort() { return IsPeriodsShort(gcnnVaviDizer, gintPeriodsPerWeek); }
+bool IsPeriodsShort() { return IsPeriodsShort(gcnnVaviDizer, gSchoolWeek.periodsPerWeek()); }
 
-bool IsPeriodsExceeded() { return IsPeriodsExceeded(gcnnVaviDizer, gintPeriodsPerWeek); }
+bool IsPeriodsExceeded() { return IsPeriodsExceeded(gcnnVaviDizer, gSchoolWeek.periodsPerWeek()); }
 
 double RandomSequence::next() { return double(m_engine()) / 4294967296.0; }
 
