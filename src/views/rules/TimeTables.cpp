@@ -1,6 +1,7 @@
 #include "views/rules/TimeTables.h"
 
 #include "data/Database.h"
+#include "masters/rules/MasterLists.h"
 #include "shell/rules/modVaviDizer.h"
 
 #include <QHash>
@@ -79,13 +80,14 @@ std::vector<Listed> listedRows(data::Database& db, WeekView view, TeacherOrder o
             listed.push_back({r.toInt(0), r.toInt(1), r.toText(2) + QLatin1Char('/') + r.toText(3)});
         return listed;
     }
-    // The order comes from a fixed list of statements, never from the sort box's text.
-    const QString sql = order == TeacherOrder::SeniorityNo
-                            ? QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster"
-                                             " WHERE TeacherCode > 0 ORDER BY SeniorityNo, TeacherCode")
-                            : QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster"
-                                             " WHERE TeacherCode > 0 ORDER BY TeacherName, TeacherCode");
-    for (const data::Row& r : db.select(sql))
+    if (order == TeacherOrder::TeacherName) {
+        for (const shell::ComboEntry& t : masters::teacherComboEntries(db))
+            listed.push_back({t.code, 0, t.name});
+        return listed;
+    }
+    for (const data::Row& r :
+         db.select(QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster"
+                                  " WHERE TeacherCode > 0 ORDER BY SeniorityNo, TeacherCode")))
         listed.push_back({r.toInt(0), 0, r.toText(1)});
     return listed;
 }
