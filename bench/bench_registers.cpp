@@ -7,6 +7,7 @@
 
 #include "BenchFigures.h"
 #include "FullSchool.h"
+#include "masters/rules/MasterLists.h"
 #include "output/AllotmentLayouts.h"
 #include "output/DesktopOpen.h"
 #include "output/EntryFormatSheet.h"
@@ -88,11 +89,11 @@ int main(int argc, char** argv) {
 
     std::vector<reports::ClassDivisionChoice> divisions;
     for (const reports::ClassChoice& c : reports::classChoices(db))
-        for (const reports::Choice& d : c.divisions)
+        for (const shell::ComboEntry& d : c.divisions)
             divisions.push_back({c.code, d.code, c.name, d.name});
-    const std::vector<reports::Choice> teachers = reports::teacherChoices(db);
+    const std::vector<shell::ComboEntry> teachers = masters::teacherComboEntries(db);
     std::vector<int> teacherCodes;
-    for (const reports::Choice& c : teachers)
+    for (const shell::ComboEntry& c : teachers)
         teacherCodes.push_back(c.code);
     using reports::GroupKind;
 
@@ -104,7 +105,10 @@ int main(int argc, char** argv) {
                  output::drWorkAllotmentNonTalliedClasses(reports::nonTalliedClassDivisions(db, week + 1)));
          }},
         {"allotment details, classwise",
-         [&] { return reports::classAllotmentBlocks(db, divisions, reports::weekPeriods(db)).rowCount(); },
+         [&] {
+             return reports::classAllotmentBlocks(db, divisions, shell::storedWeek(db).periodsPerWeek())
+                 .rowCount();
+         },
          [&] {
              layOut(
                  output::drWorkAllotmentDetails(reports::classwiseAllotmentRows(db, divisions, week), week));

@@ -28,7 +28,7 @@ private Q_SLOTS:
             tx.commit();
         }
         modVaviDizer::LoadSchoolTimings();
-        QCOMPARE(modVaviDizer::gintPeriodsPerWeek, 40);
+        QCOMPARE(modVaviDizer::SchoolWeek().periodsPerWeek(), 40);
 
         testing::ScreenDriver w(QStringLiteral("frmBlankPeriods"));
         QVERIFY(w.screen());

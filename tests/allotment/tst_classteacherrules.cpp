@@ -34,8 +34,8 @@ private Q_SLOTS:
     void lists() {
         testing::TestDatabase t;
         addSchool(t);
-        QCOMPARE(names(classEntriesInOrder(t.db())), QStringList({"Nine", "Ten"}));
-        QCOMPARE(names(classDivisionEntries(t.db(), 1)), QStringList({"A", "B"}));
+        QCOMPARE(names(masters::classComboEntries(t.db())), QStringList({"Nine", "Ten"}));
+        QCOMPARE(names(masters::divisionComboEntries(t.db(), 1)), QStringList({"A", "B"}));
         QCOMPARE(names(allottedTeacherEntries(t.db())), QStringList({"Amy", "Bob", "Zed"}));
         // Bob teaches Ten A only through combined rows; Zed's two subjects give him one item.
         QCOMPARE(names(classDivisionTeacherEntries(t.db(), 1, 1)), QStringList({"Amy", "Zed"}));

@@ -133,11 +133,11 @@ void tst_WorkAllotmentRules::duplicates() {
 }
 
 void tst_WorkAllotmentRules::lists() {
-    QCOMPARE(teacherEntries(db()).size(), size_t(4));
-    QCOMPARE(teacherEntries(db()).front().name, QStringLiteral(" "));
+    QCOMPARE(masters::withBlankEntry(masters::teacherComboEntries(db())).size(), size_t(4));
+    QCOMPARE(masters::withBlankEntry(masters::teacherComboEntries(db())).front().name, QStringLiteral(" "));
     QCOMPARE(subjectEntries(db())[1].name, QStringLiteral("English"));
-    QCOMPARE(divisionEntries(db(), ClassII).size(), size_t(3));
-    QCOMPARE(divisionEntries(db(), 9).size(), size_t(1));
+    QCOMPARE(masters::divisionComboEntries(db(), ClassII).size(), size_t(2));
+    QCOMPARE(masters::divisionComboEntries(db(), 9).size(), size_t(0));
     // A row whose subject is gone is not listed.
     m_t->addAllotment(Anna, ClassI, 1, Maths, 2);
     m_t->addAllotment(Anna, ClassI, 2, English, 2);

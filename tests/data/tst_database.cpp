@@ -108,14 +108,21 @@ void tst_Database::existingDatabaseIsNeverSeededAgain() {
 
 void tst_Database::badFilesAreRefusedByName_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("keyed with another password") << "otherkey";
-    QTest::newRow("not a database") << "garbage";
-    QTest::newRow("seed table missing") << "notable";
-    QTest::newRow("plain unkeyed database") << "plain";
+    QTest::addColumn<QString>("words");   // what the refusal says besides the file's name
+    // No other file of the folder opens with the key, so nothing says the file is damaged.
+    QTest::newRow("keyed with another password") << "otherkey"
+                                                 << "protected by another password";
+    QTest::newRow("not a database") << "garbage"
+                                    << "";
+    QTest::newRow("seed table missing") << "notable"
+                                        << "ControlFileMaster";
+    QTest::newRow("plain unkeyed database") << "plain"
+                                            << "";
 }
 
 void tst_Database::badFilesAreRefusedByName() {
     QFETCH(QString, kind);
+    QFETCH(QString, words);
     testing::TestDatabase t;
     gcnnVaviDizer.close();
     const QString path = t.path();
@@ -146,8 +153,8 @@ void tst_Database::badFilesAreRefusedByName() {
     } catch (const DbError& e) {
         QVERIFY2(e.description().contains("VaviDizer.db"), qPrintable(e.description()));
         QVERIFY(!e.description().contains(testing::kTestKey));
-        if (kind == "notable")
-            QVERIFY(e.description().contains("ControlFileMaster"));
+        QVERIFY2(e.description().contains(words), qPrintable(e.description()));
+        QVERIFY2(!e.description().contains("damaged"), qPrintable(e.description()));
     }
     QVERIFY(!gcnnVaviDizer.isOpen());
     QFile after(path);
@@ -207,6 +214,24 @@ void tst_Database::transactionRollsBackUnlessCommitted() {
         tr.commit();
     }
     QCOMPARE(gcnnVaviDizer.scalar("SELECT count(*) FROM StateMaster WHERE StateCode>0").toInt(), 1);
+    // An inner guard left without its commit takes its own rows back, though the outer one commits.
+    {
+        Transaction outer(gcnnVaviDizer);
+        t.addState(2, "Goa");
+        {
+            Transaction inner(gcnnVaviDizer);
+            t.addState(3, "Assam");
+        }
+        QVERIFY(gcnnVaviDizer.inTransaction());
+        t.addState(4, "Bihar");
+        outer.commit();
+    }
+    QCOMPARE(gcnnVaviDizer
+                 .scalar("SELECT group_concat(StateName) FROM (SELECT StateName FROM StateMaster "
+                         "WHERE StateCode>0 ORDER BY StateCode)")
+                 .toString(),
+             QString("Kerala,Goa,Bihar"));
+    QCOMPARE(gcnnVaviDizer.transactionDepth(), 0);
 }
 
 void tst_Database::fiveColumnAllotmentInsertReadsBackDefaults() {

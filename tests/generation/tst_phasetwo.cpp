@@ -721,25 +721,47 @@ void tst_PhaseTwo::tenFixPressesNeverLowerAClassDivision() {
 // ---- the preparation of the first phase ----
 
 void tst_PhaseTwo::preparation_data() {
-    QTest::addColumn<QString>(
-        "settings");   // none, saved (teacher 2 set), missing (saved, then the teacher table dropped)
+    // none; saved (teacher 2 set); missing (saved, then the teacher table dropped); yes (saved with the
+    // uniform period, teacher 3 class teacher of class 3 in period 1)
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<int>("lastDay");         // periods of the last of the five days of six
     QTest::addColumn<int>("classwiseRows");   // rows of ClasswiseNoOfWorkingDays before, at 5 days each
     QTest::addColumn<bool>("oneAboveTheWeek");
     QTest::addColumn<QStringList>("classwiseAfter");
-    QTest::newRow("no settings, classes missing") << "none" << 1 << false << QStringList{"1/5", "2/5", "3/5"};
+    QTest::addColumn<QStringList>("groups");   // AutoGenPhase1's "group:teacher"
+    QTest::addColumn<QString>("types");        // the teachers' free types (teacher 1 has 20 periods)
+    const QStringList combinedGroup{"4:1", "4:2"};
+    QTest::newRow("no settings, classes missing")
+        << "none" << 6 << 1 << false << QStringList{"1/5", "2/5", "3/5"} << combinedGroup << "2,3,3";
     QTest::newRow("settings saved, more days than the week kept")
-        << "saved" << 3 << true << QStringList{"1/5", "2/5", "3/7"};
-    QTest::newRow("a settings table missing") << "missing" << 3 << false << QStringList{"1/5", "2/5", "3/5"};
+        << "saved" << 6 << 3 << true << QStringList{"1/5", "2/5", "3/7"} << QStringList{"2:1", "2:2"}
+        << "2,3,3";
+    QTest::newRow("a settings table missing")
+        << "missing" << 6 << 3 << false << QStringList{"1/5", "2/5", "3/5"} << combinedGroup << "2,3,3";
+    // 27 periods a week: teacher 1's 7 free periods over 5 days are fewer than 2 a day.
+    QTest::newRow("a short last day counts its own periods")
+        << "none" << 3 << 3 << false << QStringList{"1/5", "2/5", "3/5"} << combinedGroup << "1,3,3";
+    QTest::newRow("the uniform period saved: the class teacher's group as phase I builds it")
+        << "yes" << 6 << 3 << false << QStringList{"1/5", "2/5", "3/5"} << QStringList{"1:3", "4:1", "4:2"}
+        << "2,3,3";
 }
 
 void tst_PhaseTwo::preparation() {
     QFETCH(QString, settings);
+    QFETCH(int, lastDay);
     QFETCH(int, classwiseRows);
     QFETCH(bool, oneAboveTheWeek);
     QFETCH(QStringList, classwiseAfter);
+    QFETCH(QStringList, groups);
+    QFETCH(QString, types);
     testing::TestDatabase t;
     data::Database& db = t.db();
-    school(db, 5, 6, 6, 3, 3, 3, 3);
+    school(db, 5, 6, lastDay, 3, 3, 3, 3);
+    db.execute("UPDATE TeacherMaster SET NoOfPeriods = 20 WHERE TeacherCode = 1");
+    if (settings == "yes")
+        db.execute(
+            "UPDATE TeacherMaster SET ClassCode = 3, DivisionCode = 1, SubjectCode = 2, PeriodCode = 1 "
+            "WHERE TeacherCode = 3");
     t.addAllotment(1, 1, 1, 1, 4);
     t.addAllotment(2, 2, 1, 1, 4);
     t.addAllotment(3, 3, 1, 2, 5);
@@ -753,14 +775,15 @@ void tst_PhaseTwo::preparation() {
     const QStringList periods = periodNames(db);
     if (settings != "none") {
         PhaseOneSettings s;
-        s.uniformPeriod = "NO";
+        s.uniformPeriod = settings == "yes" ? "YES" : "NO";
         FreeRow teacher;
         teacher.name = "Teacher 0002";
         teacher.code = 2;
         teacher.noOfPeriods = "30";
         teacher.free.assign(6, false);
         teacher.free[5] = true;
-        s.teachers.push_back(teacher);
+        if (settings != "yes")
+            s.teachers.push_back(teacher);
         saveSettings(db, s, periods, shell::storedWeek(db));
         if (settings == "missing")
             db.execute("DROP TABLE AGP1TeacherDetails");
@@ -774,26 +797,27 @@ void tst_PhaseTwo::preparation() {
     const Preparation p = prepareFirstPhase(db);
     QCOMPARE(p.failures, QStringList());
     QVERIFY(p.workListBuilt);
-    QCOMPARE(tableRows(db, "AGP1Master"), QStringList{"NO"});
+    QCOMPARE(tableRows(db, "AGP1Master"), QStringList{settings == "yes" ? "YES" : "NO"});
     QVERIFY(db.tableExists("AGP1TeacherDetails"));
     QVERIFY(db.tableExists("AGP1SubjectDetails"));
     if (settings == "none") {
         QCOMPARE(tableRows(db, "AGP1SubjectTeacherDetails"), QStringList());
         QCOMPARE(tableRows(db, "AGP1TeacherDetails"), QStringList());
     }
-    // The combined group's rows (group 4), and teacher 2's own as a set teacher when he is set.
-    QStringList groups;
+    // The combined group's rows (group 4), teacher 2's own as a set teacher when he is set, the class
+    // teacher's with the uniform period: the very list that phase I's own Process builds.
+    QStringList listed;
     for (const data::Row& r : db.select("SELECT GroupNo, TeacherCode FROM AutoGenPhase1 ORDER BY rowid"))
-        groups << QString("%1:%2").arg(r.toInt(0)).arg(r.toInt(1));
-    const QStringList expectedGroups =
-        settings == "saved" ? QStringList{"2:1", "2:2"} : QStringList{"4:1", "4:2"};
-    QCOMPARE(groups, expectedGroups);
+        listed << QString("%1:%2").arg(r.toInt(0)).arg(r.toInt(1));
+    QCOMPARE(listed, groups);
+    QCOMPARE(readWorkList(db), withPlacedTakenOff(phaseOneEntries(db, settings == "yes"), db));
     QStringList marks;
     for (const data::Row& r : db.select("SELECT TeacherCode, FreeType, TeacherSetting FROM FreePeriodDetails "
                                         "WHERE TeacherCode > 0 ORDER BY TeacherCode"))
         marks << QString("%1:%2:%3").arg(r.toInt(0)).arg(r.toInt(1)).arg(r.toText(2));
     const QString two = settings == "saved" ? "Y" : "";
-    QCOMPARE(marks, QStringList({"1:3:", "2:3:" + two, "3:3:"}));
+    const QStringList type = types.split(',');
+    QCOMPARE(marks, QStringList({"1:" + type[0] + ":", "2:" + type[1] + ":" + two, "3:" + type[2] + ":"}));
     QCOMPARE(tableRows(db, "ClasswiseNoOfWorkingDays"), classwiseAfter);
     QCOMPARE(rowsOf(db, "1"), placed);
     QCOMPARE(modVaviDizer::gRandom.next(), before.next());

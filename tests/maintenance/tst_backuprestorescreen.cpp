@@ -184,7 +184,7 @@ void tst_BackupRestoreScreen::backupThenRestoreByKeyboard() {
     gcnnVaviDizer.execute("DELETE FROM VaviDizer");
     modVaviDizer::LoadSchoolTimings();
     modVaviDizer::LoadSchoolDetails();
-    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 6);
+    QCOMPARE(modVaviDizer::SchoolWeek().workingDays, 6);
 
     // Restore: the arrow key chooses the mode, the source comes from the Open dialog.
     w.child<QRadioButton>("optBackUp")->setFocus();
@@ -211,8 +211,8 @@ void tst_BackupRestoreScreen::backupThenRestoreByKeyboard() {
     QCOMPARE(content(gcnnVaviDizer), saved);
     QCOMPARE(contentOf(live()), saved);
     QCOMPARE(modVaviDizer::gstrSchoolName, QString("Test School"));
-    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 5);
-    QCOMPARE(modVaviDizer::gintPeriodsPerDay, 7);
+    QCOMPARE(modVaviDizer::SchoolWeek().workingDays, 5);
+    QCOMPARE(modVaviDizer::SchoolWeek().periodsPerDay, 7);
     QCOMPARE(gridRows(w), (QStringList{"1|" + today + "|" + native(target), "||"}));
     QCOMPARE(w.box("txtSourcePath")->text(), native(target));   // the boxes keep their contents
 
@@ -232,7 +232,7 @@ void tst_BackupRestoreScreen::restoreOfADatabaseWithoutASchoolForgetsTheOldOne()
     BackupDatabase(gcnnVaviDizer, target, kTestKey);
     m_db->setSchool(6, 8, 5, 4);
     modVaviDizer::LoadSchoolTimings();
-    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 6);
+    QCOMPARE(modVaviDizer::SchoolWeek().workingDays, 6);
     QVERIFY(!modVaviDizer::gstrSchoolName.isEmpty());
 
     testing::ScreenDriver w(kForm);
@@ -244,8 +244,8 @@ void tst_BackupRestoreScreen::restoreOfADatabaseWithoutASchoolForgetsTheOldOne()
     press(w, "cmdBackup");
     QCOMPARE(script.last(), QString("Database Restore Completed"));
     QVERIFY(!modVaviDizer::gblnSchoolSetupDone);
-    QCOMPARE(modVaviDizer::gintNoOfWorkingDays, 0);
-    QCOMPARE(modVaviDizer::gintPeriodsPerWeek, 0);
+    QCOMPARE(modVaviDizer::SchoolWeek().workingDays, 0);
+    QCOMPARE(modVaviDizer::SchoolWeek().periodsPerWeek(), 0);
     QCOMPARE(modVaviDizer::gstrSchoolName, QString());
     QCOMPARE(modVaviDizer::gstrSchoolCity, QString());
 }
@@ -281,6 +281,8 @@ void tst_BackupRestoreScreen::refusals_data() {
     QTest::newRow("restore of a link to it") << false << "@link.db" << same << false << source;
     QTest::newRow("restore of random bytes") << false << "random.db" << kNotOurs << true << source;
     QTest::newRow("restore of another program's file") << false << "plain.db" << kNotOurs << true << source;
+    QTest::newRow("restore of a database with another key")
+        << false << "otherkey.db" << kNotOurs << true << source;
     QTest::newRow("restore from a newer program")
         << false << "newer.db"
         << "The database file %path was written by a newer version of the program..." << true << source;
@@ -300,9 +302,10 @@ void tst_BackupRestoreScreen::refusals() {
     QVERIFY(writeFile(m_dir->filePath("plain.txt"), "text"));
     if (path == "random.db")
         QVERIFY(writeFile(m_dir->filePath(path), QByteArray(8192, '\x5a')));
-    if (path == "plain.db") {
+    if (path == "plain.db" || path == "otherkey.db") {
         data::Database other;
-        other.create(m_dir->filePath(path), QString());
+        other.create(m_dir->filePath(path),
+                     path == "plain.db" ? QString() : QStringLiteral("another-key-12345"));
         other.execScript("CREATE TABLE TTCODE (x)");
     }
     if (path == "newer.db") {

@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <csignal>
 #include <memory>
+#include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void backupReplacesAFileOnlyWhenWhole();
     void backupNamesTheFileSystemRefuses_data();
     void backupNamesTheFileSystemRefuses();
+    void saveElsewhereWhileTheBackupCounts();
     void restoreSources_data();
     void restoreSources();
     void restoreReplacesTheDatabase();
@@ -158,6 +160,66 @@ void tst_DatabaseMaintenance::backupNamesTheFileSystemRefuses() {
              written ? QStringList{name} : QStringList());
     if (written)
         QCOMPARE(contentOf(target), content(gcnnVaviDizer));
+}
+
+namespace {
+
+// Another workstation that saves a state the moment the backup, having counted the rows of the first
+// table, goes on to its next statement.
+struct SaveAfterTheCount {
+    sqlite3* watched = nullptr;   // the backup's connection
+    data::Database other;
+    bool counted = false;
+    bool tried = false;
+    bool saved = false;
+    bool waited = false;   // refused as busy: the backup held the database
+
+    static int onStatement(unsigned, void* self, void*, void* sql) {
+        auto* s = static_cast<SaveAfterTheCount*>(self);
+        if (QByteArray(static_cast<const char*>(sql)).startsWith("SELECT count(*)")) {
+            s->counted = true;
+        } else if (s->counted && !s->tried) {
+            s->tried = true;
+            // Watching no further: the export's own statements must not meet the watch.
+            sqlite3_trace_v2(s->watched, 0, nullptr, nullptr);
+            try {
+                data::Transaction tx(s->other);
+                s->other.execute("INSERT INTO StateMaster (StateCode, StateName) VALUES (99, 'Sikkim')");
+                tx.commit();
+                s->saved = true;
+            } catch (const data::DbError& e) {
+                s->waited = e.isBusy();
+            }
+        }
+        return 0;
+    }
+};
+
+}   // namespace
+
+// The rows a backup is checked against are counted in the same read as the copy is made from, so that
+// a save by another workstation on the way cannot make a sound backup fail.
+void tst_DatabaseMaintenance::saveElsewhereWhileTheBackupCounts() {
+    SaveAfterTheCount elsewhere;
+    elsewhere.other.open(live(), kTestKey);
+    elsewhere.other.setBusyTimeout(50);
+    elsewhere.watched = gcnnVaviDizer.handle();
+    sqlite3_trace_v2(elsewhere.watched, SQLITE_TRACE_STMT, &SaveAfterTheCount::onStatement, &elsewhere);
+    const QString target = m_dir->filePath("backup.db");
+    try {
+        BackupDatabase(gcnnVaviDizer, target, kTestKey);
+    } catch (const data::DbError& e) {
+        qWarning("%s", qPrintable(e.description()));
+    }
+    sqlite3_trace_v2(gcnnVaviDizer.handle(), 0, nullptr, nullptr);
+    QVERIFY(elsewhere.tried);
+    QVERIFY(elsewhere.saved || elsewhere.waited);
+    QVERIFY(QFile::exists(target));
+    // The copy holds the database as it was read, with the save or without it.
+    const QString copy = contentOf(target);
+    QCOMPARE(copy.contains("Sikkim"), elsewhere.saved);
+    if (!elsewhere.saved)
+        QCOMPARE(copy, content(gcnnVaviDizer));
 }
 
 void tst_DatabaseMaintenance::restoreSources_data() {
@@ -376,11 +438,14 @@ void tst_DatabaseMaintenance::logListsEachOperation() {
     QCOMPARE(AddLogEntry(log, LogKind::Backup, "/backups/it's;one.db", day), 1);
     QCOMPARE(AddLogEntry(log, LogKind::Restore, "/backups/r.db", day.addDays(1)), 1);
     QCOMPARE(AddLogEntry(log, LogKind::Backup, "/backups/two.db", day.addDays(2)), 2);
+    // Made last, with the clock set back: it is still listed last, whatever its name and date.
+    QCOMPARE(AddLogEntry(log, LogKind::Backup, "/backups/a.db", day.addDays(-30)), 3);
     const std::vector<LogEntry> backups = ReadLog(log, LogKind::Backup);
-    QCOMPARE(backups.size(), size_t(2));
+    QCOMPARE(backups.size(), size_t(3));
     QCOMPARE(backups[0].path, QString("/backups/it's;one.db"));
     QCOMPARE(backups[0].date, day);
     QCOMPARE(backups[1].code, 2);
+    QCOMPARE(backups[2].path, QString("/backups/a.db"));
     QCOMPARE(ReadLog(log, LogKind::Restore).front().date, QDate(2024, 3, 1));
     QCOMPARE(log.scalar("SELECT BackupDate FROM BackupDatabase WHERE BackupCode=1").toString(),
              QString("2024-02-29"));

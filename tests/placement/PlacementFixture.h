@@ -8,7 +8,7 @@
 //     subject group 2; Esha's row also heads combined teacher group 1 (the pair Anna-History in Seven/B)
 //     and combined class group 1 (Esha-Science in Eight/B);
 //   - rows of no group: Devi English in Six/A (2), Bala English in Eight/A (5), Chitra History in Six/A (1),
-//     Chitra English in Seven/B (2).
+//     Chitra English in Seven/B (2) and in Seven/A (2).
 // Day codes 1..5 are Monday..Friday; Friday is the short day.
 
 #include "combined/CombinedFixture.h"
@@ -45,6 +45,7 @@ inline void addSchool(testing::TestDatabase& t) {
     t.addAllotment(Bala, Eight, A, English, 5);
     t.addAllotment(Chitra, Six, A, History, 1);
     t.addAllotment(Chitra, Seven, B, English, 2);
+    t.addAllotment(Chitra, Seven, A, English, 2);
     tx.commit();
 }
 

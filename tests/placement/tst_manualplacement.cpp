@@ -192,6 +192,10 @@ void tst_ManualPlacement::refusalsInOrder_data() {
     QTest::newRow("an added teacher busy")
         << Devi << Six << B << Science << Monday << 3 << QStringList{row(Anna, Eight, B, Maths, Monday, 3)}
         << -1 << QStringList{shown::kTeacherNotFree} << true << 0;
+    QTest::newRow("the same subject's periods in the other division do not count")
+        << Chitra << Seven << B << English << Monday << 1
+        << QStringList{row(Chitra, Seven, A, English, Tuesday, 1), row(Chitra, Seven, A, English, Tuesday, 2)}
+        << -1 << QStringList() << true << 1;
     QTest::newRow("a group of three, all free")
         << Anna << Six << A << Maths << Monday << 2 << QStringList() << -1 << QStringList() << true << 3;
 }

@@ -184,6 +184,15 @@ void tst_ManualScreen::chosenAllotment_data() {
         << "1" << QStringList{"SCI " + lilac, " " + none, "ENG " + green}
         << QStringList{" " + none, "Eight/A " + blue, "Seven/B " + green} << QStringList() << false
         << "cboSubject";
+    QTest::newRow("the same subject in the other division is not counted")
+        << "Seven"
+        << "A"
+        << "English"
+        << "Chitra"
+        << "2"
+        << "" << QStringList{" " + none, "MAT " + lilac, " " + none}
+        << QStringList{" " + none, "Eight/A " + blue, "Seven/B " + blue} << QStringList() << false
+        << "cboSubject";
     QTest::newRow("occupied stays empty, not 0")
         << "Six"
         << "A"

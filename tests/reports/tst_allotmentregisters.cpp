@@ -3,6 +3,7 @@
 
 #include "reports/RegisterFixture.h"
 
+#include "masters/rules/MasterLists.h"
 #include "output/AllotmentLayouts.h"
 #include "reports/rules/AllotmentRegisters.h"
 #include "support/ScreenTest.h"
@@ -141,7 +142,7 @@ QString pad33(const QString& s) { return s.rightJustified(33, ' '); }
 }   // namespace
 
 Q_DECLARE_METATYPE(std::vector<reports::ClassDivisionChoice>)
-Q_DECLARE_METATYPE(std::vector<reports::Choice>)
+Q_DECLARE_METATYPE(std::vector<shell::ComboEntry>)
 
 // The trees list classes above code 0 in ClassOrder with their divisions, teachers above code 0 by name.
 void tst_AllotmentRegisters::choices() {
@@ -150,13 +151,13 @@ void tst_AllotmentRegisters::choices() {
     QStringList classes;
     for (const reports::ClassChoice& c : reports::classChoices(t.db())) {
         QStringList divisions;
-        for (const reports::Choice& d : c.divisions)
+        for (const shell::ComboEntry& d : c.divisions)
             divisions << QString("%1:%2").arg(d.code).arg(d.name);
         classes << QString("%1 %2 [%3]").arg(c.code).arg(c.name, divisions.join(","));
     }
     QCOMPARE(classes, QStringList({"2 9 [1:A]", "1 10 [1:A,2:B]", "3 XI [1:A]"}));
     QStringList teachers;
-    for (const reports::Choice& c : reports::teacherChoices(t.db()))
+    for (const shell::ComboEntry& c : masters::teacherComboEntries(t.db()))
         teachers << QString("%1 %2").arg(c.code).arg(c.name);
     QCOMPARE(teachers, QStringList({"1 Asha Menon", "2 Bina Rao", "3 Chris D'Souza", "4 Dev Pillai"}));
 }
@@ -164,7 +165,7 @@ void tst_AllotmentRegisters::choices() {
 void tst_AllotmentRegisters::blocks_data() {
     QTest::addColumn<bool>("byClass");
     QTest::addColumn<std::vector<reports::ClassDivisionChoice>>("divisions");
-    QTest::addColumn<std::vector<reports::Choice>>("teachers");
+    QTest::addColumn<std::vector<shell::ComboEntry>>("teachers");
     QTest::addColumn<QStringList>("lines");
     const QString classCaptions =
         "Periods Per Week        |Periods Alloted        |Subject / Teacher  : Periods          ";
@@ -172,7 +173,7 @@ void tst_AllotmentRegisters::blocks_data() {
         "Periods Per Week        |Periods Alloted        |Class / Subject  : Periods          ";
     QTest::newRow("class-divisions: counted rows, none, over the week")
         << true << std::vector<reports::ClassDivisionChoice>{k9A, k10A, k10B, kXIA}
-        << std::vector<reports::Choice>{}
+        << std::vector<shell::ComboEntry>{}
         << QStringList{"Class : 9 / A||",
                        classCaptions,
                        "||" + pad33("MAT / ASH : 6"),
@@ -199,16 +200,16 @@ void tst_AllotmentRegisters::blocks_data() {
                        "||"};
     QTest::newRow("a name with a slash and a colon stands as given")
         << true << std::vector<reports::ClassDivisionChoice>{{1, 1, "1/2:x", "A/B"}}
-        << std::vector<reports::Choice>{} << QStringList{"Class : 1/2:x / A/B||",
-                                                         classCaptions,
-                                                         "||" + pad33("MAT / ASH : 6"),
-                                                         "||" + pad33("ENG / BIN : 5"),
-                                                         "||",
-                                                         "40|11|Blank Periods : 29",
-                                                         "||"};
+        << std::vector<shell::ComboEntry>{} << QStringList{"Class : 1/2:x / A/B||",
+                                                           classCaptions,
+                                                           "||" + pad33("MAT / ASH : 6"),
+                                                           "||" + pad33("ENG / BIN : 5"),
+                                                           "||",
+                                                           "40|11|Blank Periods : 29",
+                                                           "||"};
     QTest::newRow("teachers: combined class rows are not theirs, combined teacher rows are")
         << false << std::vector<reports::ClassDivisionChoice>{}
-        << std::vector<reports::Choice>{{1, "Asha Menon"}, {3, "Chris D'Souza"}, {4, "Dev Pillai"}}
+        << std::vector<shell::ComboEntry>{{1, "Asha Menon"}, {3, "Chris D'Souza"}, {4, "Dev Pillai"}}
         << QStringList{"Teacher : Asha Menon|Teacher : Asha Menon|Teacher : Asha Menon",
                        teacherCaptions,
                        "||10A/MAT : 6",
@@ -228,13 +229,13 @@ void tst_AllotmentRegisters::blocks_data() {
                        "10/40|42|Blank Periods : -32",
                        "||"};
     QTest::newRow("nothing chosen: no line") << true << std::vector<reports::ClassDivisionChoice>{}
-                                             << std::vector<reports::Choice>{} << QStringList{};
+                                             << std::vector<shell::ComboEntry>{} << QStringList{};
 }
 
 void tst_AllotmentRegisters::blocks() {
     QFETCH(bool, byClass);
     QFETCH(std::vector<reports::ClassDivisionChoice>, divisions);
-    QFETCH(std::vector<reports::Choice>, teachers);
+    QFETCH(std::vector<shell::ComboEntry>, teachers);
     QFETCH(QStringList, lines);
     testing::TestDatabase t;
     detailsSchool(t);

@@ -167,30 +167,52 @@ void tst_WorkAllotmentDetails::nothingTicked() {
 
 void tst_WorkAllotmentDetails::viewAndPrintByKeyboard_data() {
     QTest::addColumn<bool>("teacherwise");
+    QTest::addColumn<int>("lastDay");   // periods of the last of the five days of eight
     QTest::addColumn<QStringList>("ticks");
     QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("totals");   // the blocks' totals lines
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("subHeading");
+    QTest::addColumn<QString>("week");        // the printout's periods per week
+    QTest::addColumn<QStringList>("blank");   // the classwise printout's blank periods, by row
     QTest::addColumn<int>("rows");
-    QTest::newRow("classwise") << false << QStringList{"10", "XI/A"}
+    QTest::newRow("classwise") << false << 8 << QStringList{"10", "XI/A"}
                                << QStringList{"Class : 10 / A", "Class : 10 / B", "Class : XI / A"}
+                               << QStringList{"40|11|Blank Periods : 29", "40|0|Blank Periods : 40",
+                                              "40|42|Blank Periods : -2"}
                                << "drWorkAllotmentDetails"
-                               << "Classwise List" << 4;
-    QTest::newRow("teacherwise") << true << QStringList{"Dev Pillai", "Asha Menon"}
+                               << "Classwise List"
+                               << "40" << QStringList{"29", "29", "40", "-2"} << 4;
+    QTest::newRow("classwise, the last day short")
+        << false << 5 << QStringList{"10", "XI/A"}
+        << QStringList{"Class : 10 / A", "Class : 10 / B", "Class : XI / A"}
+        << QStringList{"37|11|Blank Periods : 26", "37|0|Blank Periods : 37", "37|42|Blank Periods : -5"}
+        << "drWorkAllotmentDetails"
+        << "Classwise List"
+        << "37" << QStringList{"26", "26", "37", "-5"} << 4;
+    QTest::newRow("teacherwise") << true << 8 << QStringList{"Dev Pillai", "Asha Menon"}
                                  << QStringList{"Teacher : Asha Menon", "Teacher : Dev Pillai"}
+                                 << QStringList{"30/40|6|Blank Periods : 24", "10/40|42|Blank Periods : -32"}
                                  << "drWorkAllotmentDetails1"
-                                 << "Teacherwise List" << 2;
+                                 << "Teacherwise List"
+                                 << "40" << QStringList() << 2;
 }
 
 void tst_WorkAllotmentDetails::viewAndPrintByKeyboard() {
     QFETCH(bool, teacherwise);
+    QFETCH(int, lastDay);
     QFETCH(QStringList, ticks);
     QFETCH(QStringList, titles);
+    QFETCH(QStringList, totals);
     QFETCH(QString, layout);
     QFETCH(QString, subHeading);
+    QFETCH(QString, week);
+    QFETCH(QStringList, blank);
     QFETCH(int, rows);
     testing::TestDatabase t;
     school(t);
+    t.db().execute("UPDATE SchoolSetup SET PeriodsOnLastWorkingDay = ?", {lastDay});
+    modVaviDizer::LoadSchoolTimings();
     const int before = changesSoFar(t);
     Screen w;
     if (teacherwise) {
@@ -207,6 +229,11 @@ void tst_WorkAllotmentDetails::viewAndPrintByKeyboard() {
         if (l.startsWith("Class :") || l.startsWith("Teacher :"))
             shownTitles << l.section('|', 0, 0);
     QCOMPARE(shownTitles, titles);
+    QStringList shownTotals;
+    for (const QString& l : w.grid())
+        if (l.section('|', 2).startsWith("Blank Periods"))
+            shownTotals << l;
+    QCOMPARE(shownTotals, totals);
     QCOMPARE(w.grid().last(), QString("||"));
     QVERIFY(w.printEnabled());
     QCOMPARE(w.focusedName(), QString("cmdPrint"));
@@ -218,8 +245,14 @@ void tst_WorkAllotmentDetails::viewAndPrintByKeyboard() {
     QCOMPARE(r.layoutName, layout);
     QCOMPARE(r.control("Section4", "lblReportHeading").text, QString("WORK ALLOTMENT DETAILS"));
     QCOMPARE(r.control("Section4", "lblSubHeading").text, subHeading);
-    QCOMPARE(r.control("Section7", "Label8").text, QString("40"));
+    QCOMPARE(r.control("Section7", "Label8").text, week);
     QCOMPARE(int(r.rows.size()), rows);
+    if (!teacherwise) {
+        QStringList printedBlank;
+        for (const data::Row& row : r.rows)
+            printedBlank << row.toText("Blankperiod");
+        QCOMPARE(printedBlank, blank);
+    }
     QCOMPARE(changesSoFar(t), before);
 }
 

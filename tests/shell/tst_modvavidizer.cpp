@@ -104,25 +104,28 @@ void tst_ModVaviDizer::periodsPerWeek() {
     testing::TestDatabase t;
     t.setSchool(days, perDay, lastDay);
     QVERIFY(gblnSchoolSetupDone);
-    QCOMPARE(gintPeriodsPerWeek, expected);
-    QCOMPARE(gintNoOfWorkingDays, days);
-    QCOMPARE(gintPeriodsPerDay, perDay);
-    QCOMPARE(gintPeriodsOnLastWorkingDay, lastDay);
-    QCOMPARE(gintDayCode, 1);
+    QCOMPARE(SchoolWeek().periodsPerWeek(), expected);
+    QCOMPARE(SchoolWeek().workingDays, days);
+    QCOMPARE(SchoolWeek().periodsPerDay, perDay);
+    QCOMPARE(SchoolWeek().periodsOnLastDay, lastDay);
+    QCOMPARE(SchoolWeek().firstDayCode, 1);
+    QCOMPARE(SchoolWeek().dayName(0), QString("Monday"));
 }
 
 void tst_ModVaviDizer::loadSchoolTimings() {
     testing::TestDatabase t;
     LoadSchoolTimings();
     QVERIFY(!gblnSchoolSetupDone);
-    QCOMPARE(gintPeriodsPerWeek, 0);
+    QCOMPARE(SchoolWeek().periodsPerWeek(), 0);
     t.setSchool(6, 8, 5, 4);
-    QCOMPARE(gintPeriodsInMorningSession, 4);
+    QCOMPARE(SchoolWeek().morningPeriods, 4);
     gcnnVaviDizer.execute("DELETE FROM SchoolSetup");
     LoadSchoolTimings();
     QVERIFY(!gblnSchoolSetupDone);
-    QCOMPARE(gintPeriodsPerWeek, 45);   // the last values stay
-    QCOMPARE(gintNoOfWorkingDays, 6);
+    QCOMPARE(SchoolWeek().periodsPerWeek(), 45);   // the last week stays
+    QCOMPARE(SchoolWeek().workingDays, 6);
+    ForgetSchool();
+    QCOMPARE(SchoolWeek().periodsPerWeek(), 0);
 }
 
 void tst_ModVaviDizer::loadSchoolDetails_data() {
@@ -245,7 +248,7 @@ void tst_ModVaviDizer::gateCountsRowsOfMissingMastersOnceTheDivisionIsIn() {
     QCOMPARE(loads.front().total, 51);
     QCOMPARE(loads.front().divisionName, QString("B"));
     // With no school the week has 0 periods: any allotment exceeds it.
-    gintPeriodsPerWeek = 0;
+    ForgetSchool();
     QVERIFY(IsPeriodsExceeded());
 }
 
@@ -270,7 +273,6 @@ void tst_ModVaviDizer::rulesTakeTheirConnectionAndValues() {
     other.execute(
         "INSERT INTO UserPrivilegeDetails (FormName, ButtonName, UserCode) VALUES ('frmCityMaster', 'E', 3)");
     gintUserCode = 3;
-    gintPeriodsPerWeek = 40;
 
     const std::optional<shell::Week> week = shell::readSchoolWeek(other);
     QVERIFY(week);

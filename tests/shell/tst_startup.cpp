@@ -329,7 +329,7 @@ void tst_Startup::correctPairLogsIn() {
     QCOMPARE(gintUserCode, 1);
     QCOMPARE(gstrUserName, QString("Asha Rao"));
     QCOMPARE(gstrLoginID, QString("ASHA"));
-    QCOMPARE(gintPeriodsPerWeek, 35);   // the school timings are loaded
+    QCOMPARE(SchoolWeek().periodsPerWeek(), 35);   // the school timings are loaded
     QVERIFY(mdiVaviDizer::Current()->isVisible());
     QCOMPARE(mdiVaviDizer::Current()->statusBar()->findChild<QLabel*>()->text(),
              QString("User Name : Asha Rao"));

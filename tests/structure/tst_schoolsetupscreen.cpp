@@ -302,8 +302,8 @@ void tst_SchoolSetupScreen::forcedOnANewDatabaseAndSavedByKeyboard() {
     QCOMPARE(gcnnVaviDizer.scalar("SELECT Minutes FROM PeriodDuration WHERE PeriodCode = 4").toInt(), 30);
     QCOMPARE(dayCodes().first(), QStringLiteral("Monday:6"));
     QVERIFY(modVaviDizer::gblnSchoolSetupDone);
-    QCOMPARE(modVaviDizer::gintPeriodsPerWeek, 45);
-    QCOMPARE(modVaviDizer::gintPeriodsInMorningSession, 4);
+    QCOMPARE(modVaviDizer::SchoolWeek().periodsPerWeek(), 45);
+    QCOMPARE(modVaviDizer::SchoolWeek().morningPeriods, 4);
     QCOMPARE(modVaviDizer::gstrSchoolName, QStringLiteral("Model School"));
     QCOMPARE(modVaviDizer::gstrSchoolCity, QStringLiteral("Kochi,Kerala-682001"));
     QCOMPARE(w.combo("cboFirstDayOfTheWeek")->currentText(), QStringLiteral("Wednesday"));

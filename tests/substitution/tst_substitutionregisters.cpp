@@ -4,6 +4,7 @@
 
 #include "substitution/SubstitutionFixture.h"
 
+#include "masters/rules/MasterLists.h"
 #include "output/SubstitutionReports.h"
 #include "shell/screens/modVaviDizer.h"
 #include "substitution/rules/SubstitutionRegisters.h"
@@ -140,11 +141,11 @@ void tst_SubstitutionRegisters::teacherLists() {
     testing::TestDatabase t;
     buildSchool(t);
     QStringList names;
-    for (const TeacherChoice& c : allTeachers(t.db()))
+    for (const shell::ComboEntry& c : masters::teacherComboEntries(t.db()))
         names << c.name;
     QCOMPARE(names, QStringList({"Asha", "Bina", "Chandra", "Deepa", "Esha", "Farid", "Gita", "Hema"}));
     names.clear();
-    for (const TeacherChoice& c : absentTeachers(t.db(), kWednesday))
+    for (const shell::ComboEntry& c : absentTeachers(t.db(), kWednesday))
         names << c.name;
     QCOMPARE(names, QStringList({"Esha", "Hema"}));
     QVERIFY(absentTeachers(t.db(), kFriday).empty());

@@ -73,6 +73,10 @@ private Q_SLOTS:
     void offDayGrid();
     void periodsOfTheChosenHalf_data();
     void periodsOfTheChosenHalf();
+    void lessonInTheDaysLastPeriod_data();
+    void lessonInTheDaysLastPeriod();
+    void coverOutsideTheHalf_data();
+    void coverOutsideTheHalf();
     void leaveTypeRefusals_data();
     void leaveTypeRefusals();
     void ownLeave_data();
@@ -185,23 +189,97 @@ void tst_SubstitutionRules::offDayGrid() {
 }
 
 void tst_SubstitutionRules::periodsOfTheChosenHalf_data() {
+    QTest::addColumn<int>("teacher");
     QTest::addColumn<LeaveType>("leave");
     QTest::addColumn<std::vector<int>>("periods");
-    QTest::newRow("first half") << LeaveType::FirstHalf << std::vector<int>{2, 3};
-    QTest::newRow("second half") << LeaveType::SecondHalf << std::vector<int>{5, 7};
-    QTest::newRow("full day") << LeaveType::FullDay << std::vector<int>{2, 3, 5, 7};
+    QTest::newRow("first half") << int(Asha) << LeaveType::FirstHalf << std::vector<int>{2, 3};
+    QTest::newRow("second half") << int(Asha) << LeaveType::SecondHalf << std::vector<int>{5, 7};
+    QTest::newRow("full day") << int(Asha) << LeaveType::FullDay << std::vector<int>{2, 3, 5, 7};
+    // Deepa teaches the morning's last period (P4) and the afternoon's first (P5).
+    QTest::newRow("first half ends with the morning's last")
+        << int(Deepa) << LeaveType::FirstHalf << std::vector<int>{1, 3, 4};
+    QTest::newRow("second half starts with the afternoon's first")
+        << int(Deepa) << LeaveType::SecondHalf << std::vector<int>{5, 6, 7, 8};
+    QTest::newRow("full day across the sessions")
+        << int(Deepa) << LeaveType::FullDay << std::vector<int>{1, 3, 4, 5, 6, 7, 8};
 }
 
 void tst_SubstitutionRules::periodsOfTheChosenHalf() {
+    QFETCH(int, teacher);
     QFETCH(LeaveType, leave);
     QFETCH(std::vector<int>, periods);
     testing::TestDatabase t;
     buildSchool(t);
-    QCOMPARE(periodsToCover(teacherDay(t.db(), week(), kWednesday, kWednesdayCode, Asha), leave, kMorning),
+    QCOMPARE(periodsToCover(teacherDay(t.db(), week(), kWednesday, kWednesdayCode, teacher), leave, kMorning),
              periods);
     // A teacher without lessons that day has nothing to cover.
     QVERIFY(periodsToCover(teacherDay(t.db(), week(), kWednesday, kWednesdayCode, Farid), leave, kMorning)
                 .empty());
+}
+
+void tst_SubstitutionRules::lessonInTheDaysLastPeriod_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("dayCode");
+    QTest::addColumn<int>("period");
+    QTest::newRow("Wednesday's P8") << kWednesday << kWednesdayCode << 8;
+    QTest::newRow("P6 of the short Friday") << kFriday << 5 << 6;
+}
+
+// The absent teacher's lesson in the last period of the day is in the grid and the list, and Bina, free
+// then, takes it.
+void tst_SubstitutionRules::lessonInTheDaysLastPeriod() {
+    QFETCH(QDate, date);
+    QFETCH(int, dayCode);
+    QFETCH(int, period);
+    testing::TestDatabase t;
+    buildSchool(t);
+    place(t.db(), 1, 1, dayCode, period, 1, Asha);
+    const TeacherDay day = teacherDay(t.db(), week(), date, dayCode, Asha);
+    QCOMPARE(day.periods, period);
+    const shell::WeekGrid g = periodsGrid(day);
+    QCOMPARE(g.columnCount(), period);
+    QCOMPARE(g.text(0, period - 1), QString("P%1").arg(period));
+    QCOMPARE(g.text(1, period - 1), QString("X"));
+    QCOMPARE(lessonCodesAt(g, period - 1).subjectCode, 1);
+    QCOMPARE(periodsToCover(day, LeaveType::FullDay, kMorning).back(), period);
+    QCOMPARE(periodsToCover(day, LeaveType::SecondHalf, kMorning).back(), period);
+    const PeriodChoice c{date, dayCode, Asha, LeaveType::FullDay, period, 1, 1, 1, day.periods, kMorning};
+    QCOMPARE(describe(freeTeachers(t.db(), c, Scope::SameClass)).first(), QString("Bina 6/0/6 NO leave0"));
+    QCOMPARE(allotSubstitute(t.db(), week(), c, Scope::SameClass, Bina).outcome, AllotOutcome::Allotted);
+    QVERIFY(teacherDay(t.db(), week(), date, dayCode, Asha).covered.back());
+}
+
+void tst_SubstitutionRules::coverOutsideTheHalf_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("dayCode");
+    QTest::addColumn<int>("covered");   // the period of Asha's that Bina already covers
+    QTest::addColumn<LeaveType>("chosen");
+    QTest::addColumn<bool>("refused");
+    const QDate wed = kWednesday;
+    const int w = kWednesdayCode;
+    QTest::newRow("the day's last; first half") << wed << w << 8 << LeaveType::FirstHalf << true;
+    QTest::newRow("the short Friday's last; first half") << kFriday << 5 << 6 << LeaveType::FirstHalf << true;
+    QTest::newRow("the afternoon's first; first half") << wed << w << 5 << LeaveType::FirstHalf << true;
+    QTest::newRow("the morning's last; first half") << wed << w << 4 << LeaveType::FirstHalf << false;
+    QTest::newRow("the morning's last; second half") << wed << w << 4 << LeaveType::SecondHalf << true;
+    QTest::newRow("the day's first; second half") << wed << w << 1 << LeaveType::SecondHalf << true;
+    QTest::newRow("the afternoon's first; second half") << wed << w << 5 << LeaveType::SecondHalf << false;
+    QTest::newRow("the day's last; full day") << wed << w << 8 << LeaveType::FullDay << false;
+}
+
+void tst_SubstitutionRules::coverOutsideTheHalf() {
+    QFETCH(QDate, date);
+    QFETCH(int, dayCode);
+    QFETCH(int, covered);
+    QFETCH(LeaveType, chosen);
+    QFETCH(bool, refused);
+    testing::TestDatabase t;
+    buildSchool(t);
+    cover(t.db(), date, Asha, dayCode, 0, covered, 1, 1, 1, Bina);
+    QCOMPARE(hasCoverOutsideHalf(t.db(), week(), date, dayCode, Asha, chosen), refused);
+    // Another date, or another absent teacher, never counts.
+    QVERIFY(!hasCoverOutsideHalf(t.db(), week(), kMonday, 1, Asha, chosen));
+    QVERIFY(!hasCoverOutsideHalf(t.db(), week(), date, dayCode, Bina, chosen));
 }
 
 void tst_SubstitutionRules::leaveTypeRefusals_data() {

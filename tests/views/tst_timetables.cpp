@@ -3,6 +3,7 @@
 
 #include "views/ViewFixture.h"
 
+#include "masters/rules/MasterLists.h"
 #include "views/rules/TimeTables.h"
 
 #include <QtTest>
@@ -130,11 +131,12 @@ void tst_TimeTables::paddedHeaders() {
 void tst_TimeTables::choices() {
     testing::TestDatabase t;
     viewfixture::buildSchool(t);
-    QCOMPARE(classChoices(t.db()), (std::vector<Choice>{{2, "VIII"}, {1, "X"}}));
-    QCOMPARE(divisionChoices(t.db(), 1), (std::vector<Choice>{{1, "A"}, {2, "B"}}));
-    QVERIFY(divisionChoices(t.db(), 0).empty());
-    QCOMPARE(teacherChoices(t.db()),
-             (std::vector<Choice>{{1, "Asha Rao"}, {2, "bina Das"}, {3, "Chandra"}, {4, "Deepa"}}));
+    using shell::ComboEntry;
+    QCOMPARE(masters::classComboEntries(t.db()), (std::vector<ComboEntry>{{2, "VIII"}, {1, "X"}}));
+    QCOMPARE(masters::divisionComboEntries(t.db(), 1), (std::vector<ComboEntry>{{1, "A"}, {2, "B"}}));
+    QVERIFY(masters::divisionComboEntries(t.db(), 0).empty());
+    QCOMPARE(masters::teacherComboEntries(t.db()),
+             (std::vector<ComboEntry>{{1, "Asha Rao"}, {2, "bina Das"}, {3, "Chandra"}, {4, "Deepa"}}));
 }
 
 void tst_TimeTables::classView() {
@@ -374,8 +376,8 @@ void tst_TimeTables::emptySchool() {
         QCOMPARE(f.placed, 0);
         QCOMPARE(blankWeekGrid(t.db(), week, view).rowCount(), 2);
     }
-    QVERIFY(teacherChoices(t.db()).empty());
-    QVERIFY(classChoices(t.db()).empty());
+    QVERIFY(masters::teacherComboEntries(t.db()).empty());
+    QVERIFY(masters::classComboEntries(t.db()).empty());
 }
 
 // One period a day: each day's label heads one column and nothing in row 0 is merged.

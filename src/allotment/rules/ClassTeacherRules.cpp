@@ -21,20 +21,6 @@ const QString kClearColumns = QStringLiteral("ClassCode=0, DivisionCode=0, Subje
 
 }   // namespace
 
-std::vector<ComboEntry> classEntriesInOrder(data::Database& db) {
-    return comboEntries(
-        db, QStringLiteral("SELECT ClassCode, ClassName FROM ClassDivisionMaster WHERE ClassCode>0 "
-                           "ORDER BY ClassOrder, ClassCode"));
-}
-
-std::vector<ComboEntry> classDivisionEntries(data::Database& db, int classCode) {
-    return comboEntries(
-        db,
-        QStringLiteral("SELECT DivisionCode, DivisionName FROM ClassDivisionDetails WHERE ClassCode=? "
-                       "ORDER BY DivisionName, DivisionCode"),
-        {classCode});
-}
-
 std::vector<ComboEntry> allottedTeacherEntries(data::Database& db) {
     return comboEntries(db,
                         QStringLiteral("SELECT DISTINCT t.TeacherCode, t.TeacherName FROM TeacherMaster t "

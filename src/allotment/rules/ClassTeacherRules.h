@@ -20,9 +20,8 @@ namespace allotment {
 
 using masters::ComboEntry;
 
-// The lists of the screen's boxes, without their blank entry.
-std::vector<ComboEntry> classEntriesInOrder(data::Database& db);   // above code 0, by ClassOrder
-std::vector<ComboEntry> classDivisionEntries(data::Database& db, int classCode);   // by name, no blank entry
+// The lists of the screen's boxes, without their blank entry (the classes and a class's divisions are
+// the master lookups masters::classComboEntries and masters::divisionComboEntries).
 std::vector<ComboEntry> allottedTeacherEntries(data::Database& db);   // any allotment row, by name
 // Teachers with an ordinary row of the class-division, each once, by name.
 std::vector<ComboEntry> classDivisionTeacherEntries(data::Database& db, int classCode, int divisionCode);

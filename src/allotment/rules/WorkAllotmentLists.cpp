@@ -7,20 +7,11 @@ namespace allotment {
 namespace {
 
 // The blank entry, then the query's (code, name) rows.
-std::vector<ComboEntry> entries(data::Database& db, const QString& sql, const data::Params& params = {}) {
-    std::vector<ComboEntry> list{{0, QStringLiteral(" ")}};
-    const std::vector<ComboEntry> rows = masters::comboEntries(db, sql, params);
-    list.insert(list.end(), rows.begin(), rows.end());
-    return list;
+std::vector<ComboEntry> entries(data::Database& db, const QString& sql) {
+    return masters::withBlankEntry(masters::comboEntries(db, sql));
 }
 
 }   // namespace
-
-std::vector<ComboEntry> teacherEntries(data::Database& db) {
-    return entries(db,
-                   QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster WHERE TeacherCode > 0 "
-                                  "ORDER BY TeacherName COLLATE NOCASE"));
-}
 
 std::vector<ComboEntry> subjectEntries(data::Database& db) {
     return entries(db,
@@ -32,14 +23,6 @@ std::vector<ComboEntry> classEntries(data::Database& db) {
     return entries(db,
                    QStringLiteral("SELECT ClassCode, ClassName FROM ClassDivisionMaster WHERE ClassCode > 0 "
                                   "ORDER BY ClassName COLLATE NOCASE"));
-}
-
-std::vector<ComboEntry> divisionEntries(data::Database& db, int classCode) {
-    return entries(
-        db,
-        QStringLiteral("SELECT DivisionCode, DivisionName FROM ClassDivisionDetails WHERE ClassCode = ? "
-                       "ORDER BY DivisionName COLLATE NOCASE"),
-        {classCode});
 }
 
 std::optional<TeacherInfo> readTeacher(data::Database& db, int teacher) {

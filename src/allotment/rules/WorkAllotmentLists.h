@@ -15,12 +15,10 @@ namespace allotment {
 
 using masters::ComboEntry;
 
-// Each list is the blank entry (code 0, the name " ") and then the rows above code 0 by name.
-std::vector<ComboEntry> teacherEntries(data::Database& db);
+// Each list is the blank entry (code 0, the name " ") and then the rows above code 0 by name; the
+// teachers and a class's divisions are masters::withBlankEntry over the master lookups.
 std::vector<ComboEntry> subjectEntries(data::Database& db);
 std::vector<ComboEntry> classEntries(data::Database& db);
-// The divisions of one class.
-std::vector<ComboEntry> divisionEntries(data::Database& db, int classCode);
 
 struct TeacherInfo {
     QString shortName;

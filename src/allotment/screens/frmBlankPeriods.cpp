@@ -59,7 +59,8 @@ frmBlankPeriods::frmBlankPeriods()
 void frmBlankPeriods::LoadData() {
     std::vector<OverAllottedRow> rows;
     try {
-        rows = overAllottedClassDivisions(modVaviDizer::gcnnVaviDizer, modVaviDizer::gintPeriodsPerWeek);
+        rows = overAllottedClassDivisions(modVaviDizer::gcnnVaviDizer,
+                                          modVaviDizer::SchoolWeek().periodsPerWeek());
     } catch (const data::DbError& e) {
         Messages::critical(e.description());
     }

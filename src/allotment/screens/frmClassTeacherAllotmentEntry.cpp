@@ -140,11 +140,11 @@ frmClassTeacherAllotmentEntry::frmClassTeacherAllotmentEntry()
 // ---- lists
 
 void frmClassTeacherAllotmentEntry::FillClassCombo() {
-    fillList(cboClass, classEntriesInOrder(gcnnVaviDizer));
+    fillList(cboClass, masters::classComboEntries(gcnnVaviDizer));
 }
 
 void frmClassTeacherAllotmentEntry::FillDivisionCombo() {
-    fillList(cboDivision, classDivisionEntries(gcnnVaviDizer, comboCode(cboClass)));
+    fillList(cboDivision, masters::divisionComboEntries(gcnnVaviDizer, comboCode(cboClass)));
 }
 
 void frmClassTeacherAllotmentEntry::FillAllottedTeacherCombo() {

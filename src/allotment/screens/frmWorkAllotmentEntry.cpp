@@ -224,7 +224,9 @@ void frmWorkAllotmentEntry::setMode(Mode mode) {
 // ---- lists
 
 void frmWorkAllotmentEntry::FillTeacherCombo() {
-    Guarded([this] { setComboEntries(cboTeacher, teacherEntries(gcnnVaviDizer)); });
+    Guarded([this] {
+        setComboEntries(cboTeacher, masters::withBlankEntry(masters::teacherComboEntries(gcnnVaviDizer)));
+    });
     clearCombo(cboTeacher);
 }
 
@@ -239,7 +241,10 @@ void frmWorkAllotmentEntry::FillClassCombo() {
 }
 
 void frmWorkAllotmentEntry::FillDivisionCombo() {
-    Guarded([this] { setComboEntries(cboDivision, divisionEntries(gcnnVaviDizer, comboCode(cboClass))); });
+    Guarded([this] {
+        setComboEntries(cboDivision, masters::withBlankEntry(
+                                         masters::divisionComboEntries(gcnnVaviDizer, comboCode(cboClass))));
+    });
     clearCombo(cboDivision);
 }
 

@@ -433,7 +433,8 @@ void frmWorkAllotmentEntry::msgDetails_Click(int row, int col) {
             editor = cboClass;
         } else if (col == colDivisionName && hasClass) {
             Guarded([&] {
-                setComboEntries(cboDivision, divisionEntries(gcnnVaviDizer, number(row, colClassCode)));
+                setComboEntries(cboDivision, masters::withBlankEntry(masters::divisionComboEntries(
+                                                 gcnnVaviDizer, number(row, colClassCode))));
             });
             editor = cboDivision;
         } else if (col == colSubjectName && hasDivision) {

@@ -78,15 +78,6 @@ GridMove refused(const QString& message, bool reset = false) { return {false, me
 
 }   // namespace
 
-std::vector<masters::ComboEntry> classesInOrder(data::Database& db) {
-    std::vector<masters::ComboEntry> list{{0, QStringLiteral(" ")}};
-    const std::vector<masters::ComboEntry> rows = masters::comboEntries(
-        db, QStringLiteral("SELECT ClassCode, ClassName FROM ClassDivisionMaster WHERE ClassCode > 0 "
-                           "ORDER BY ClassOrder, ClassCode"));
-    list.insert(list.end(), rows.begin(), rows.end());
-    return list;
-}
-
 std::vector<SubjectRow> ungroupedAllotments(data::Database& db, int classCode, int divisionCode) {
     return selectRows(db,
                       QStringLiteral("WHERE a.CPGroupNo=0 AND a.ClassCode=? AND a.DivisionCode=? AND "

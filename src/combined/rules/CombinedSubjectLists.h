@@ -43,9 +43,6 @@ inline constexpr QLatin1StringView kSubjectRowColumns{
     "a.CTGroupNo, e.TeacherName, c.ClassName, b.DivisionName, d.SubjectName"};
 SubjectRow subjectRowOf(const data::Row& r);
 
-// The class list: the blank entry, then every class above code 0 in class order.
-std::vector<masters::ComboEntry> classesInOrder(data::Database& db);
-
 // The allotments of one class-division in no combined subject group and no system row of another
 // group, each with its names (an allotment whose class-division, subject or teacher row is missing is
 // left out), fewest periods a week first.

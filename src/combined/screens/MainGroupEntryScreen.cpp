@@ -205,8 +205,9 @@ MainGroupEntryScreen::MainGroupEntryScreen(Kind kind, const QString& formName, c
     blankList(cboSubject);
     blankList(addList2);
     setComboEntries(cboClass, mainClassEntries(gcnnVaviDizer));
-    setComboEntries(addList1, teacherKind ? allotment::teacherEntries(gcnnVaviDizer)
-                                          : allotment::classEntries(gcnnVaviDizer));
+    setComboEntries(addList1, teacherKind
+                                  ? masters::withBlankEntry(masters::teacherComboEntries(gcnnVaviDizer))
+                                  : allotment::classEntries(gcnnVaviDizer));
     cboClass->setCurrentIndex(-1);
     addList1->setCurrentIndex(-1);
     cmdAdd->setEnabled(false);
@@ -399,7 +400,8 @@ void MainGroupEntryScreen::addList1_Click() {
         if (!comboIsBlank(addList1))
             setComboEntries(addList2, allotment::subjectEntries(gcnnVaviDizer));
     } else if (!comboIsBlank(addList1)) {
-        setComboEntries(addList2, allotment::divisionEntries(gcnnVaviDizer, comboCode(addList1)));
+        setComboEntries(addList2, masters::withBlankEntry(
+                                      masters::divisionComboEntries(gcnnVaviDizer, comboCode(addList1))));
     }
 }
 

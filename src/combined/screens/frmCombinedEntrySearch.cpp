@@ -156,9 +156,10 @@ frmCombinedEntrySearch::frmCombinedEntrySearch(const SearchDescription& descript
     connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
 
     // Load: the three lists, nothing chosen, nothing listed until the first Search.
-    masters::setComboEntries(cboClass, classesInOrder(gcnnVaviDizer));
+    masters::setComboEntries(cboClass, masters::withBlankEntry(masters::classComboEntries(gcnnVaviDizer)));
     masters::setComboEntries(cboSubject, allotment::subjectEntries(gcnnVaviDizer));
-    masters::setComboEntries(cboTeacher, allotment::teacherEntries(gcnnVaviDizer));
+    masters::setComboEntries(cboTeacher,
+                             masters::withBlankEntry(masters::teacherComboEntries(gcnnVaviDizer)));
     for (QComboBox* box : {cboClass, cboSubject, cboTeacher})
         masters::clearCombo(box);
 }

@@ -146,7 +146,7 @@ frmCombinedSubjectEntry::frmCombinedSubjectEntry()
     connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
 
     // Load: both grids empty, the class list filled, nothing chosen, idle.
-    masters::setComboEntries(cboClass, classesInOrder(gcnnVaviDizer));
+    masters::setComboEntries(cboClass, masters::withBlankEntry(masters::classComboEntries(gcnnVaviDizer)));
     masters::clearCombo(cboClass);
     fillDivisions();
     setMode(Mode::Idle);
@@ -226,7 +226,8 @@ void frmCombinedSubjectEntry::fillDivisions() {
     if (comboIsBlank(cboClass))
         masters::setComboEntries(cboDivision, {{0, QStringLiteral(" ")}});
     else
-        masters::setComboEntries(cboDivision, allotment::divisionEntries(gcnnVaviDizer, comboCode(cboClass)));
+        masters::setComboEntries(cboDivision, masters::withBlankEntry(masters::divisionComboEntries(
+                                                  gcnnVaviDizer, comboCode(cboClass))));
     masters::clearCombo(cboDivision);
 }
 

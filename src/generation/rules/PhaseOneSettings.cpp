@@ -3,6 +3,7 @@
 #include "combined/rules/CombinedGroups.h"
 #include "data/Database.h"
 #include "data/RuntimeTables.h"
+#include "masters/rules/MasterLists.h"
 #include "structure/rules/ClasswiseDaysRules.h"
 
 #include <QHash>
@@ -276,10 +277,9 @@ std::vector<const combined::GroupRow*> membersOf(const std::vector<combined::Gro
 Validity checkClassTeacherClashes(data::Database& db, const Week& week) {
     Validity v;
     const int ppd = week.periodsPerDay;
-    for (const data::Row& r : db.select(QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster "
-                                                       "WHERE TeacherCode > 0 ORDER BY TeacherName")))
-        v.rows.push_back({r.toInt(0), r.toText(1), std::vector<int>(size_t(ppd), 0),
-                          std::vector<Clash>(size_t(ppd), Clash::None)});
+    for (const shell::ComboEntry& t : masters::teacherComboEntries(db))
+        v.rows.push_back(
+            {t.code, t.name, std::vector<int>(size_t(ppd), 0), std::vector<Clash>(size_t(ppd), Clash::None)});
     auto rowOf = [&v](int teacher) -> ValidityRow* {
         for (ValidityRow& r : v.rows)
             if (r.teacherCode == teacher)

@@ -67,12 +67,8 @@ frmAutoGenerationPhaseI::frmAutoGenerationPhaseI()
     buildControls();
     layOutGrids();
 
-    masters::setComboEntries(
-        cboTeacher,
-        masters::comboEntries(gcnnVaviDizer, QStringLiteral("SELECT 0, ' ' UNION ALL SELECT * FROM "
-                                                            "(SELECT TeacherCode, TeacherName FROM "
-                                                            "TeacherMaster WHERE TeacherCode > 0 "
-                                                            "ORDER BY TeacherName)")));
+    masters::setComboEntries(cboTeacher,
+                             masters::withBlankEntry(masters::teacherComboEntries(gcnnVaviDizer)));
     masters::setComboEntries(
         cboSubject,
         masters::comboEntries(gcnnVaviDizer, QStringLiteral("SELECT 0, ' ' UNION ALL SELECT * FROM "
@@ -82,8 +78,8 @@ frmAutoGenerationPhaseI::frmAutoGenerationPhaseI()
 
     // Each teacher's free-period figures, once per opening; a failure is told and the screen opens all
     // the same, with the figures of the last rebuild.
-    const QString failure = buildFreePeriodDetails(gcnnVaviDizer, modVaviDizer::gintPeriodsPerWeek,
-                                                   modVaviDizer::gintNoOfWorkingDays);
+    const QString failure =
+        buildFreePeriodDetails(gcnnVaviDizer, m_week.periodsPerWeek(), m_week.workingDays);
     if (!failure.isEmpty())
         Messages::critical(failure);
 }
@@ -334,7 +330,7 @@ void frmAutoGenerationPhaseI::Form_Activate() {
         cmdEdit->setEnabled(false);
         cmdDelete->setEnabled(false);
     }
-    syncClasswiseWorkingDays(gcnnVaviDizer, modVaviDizer::gintNoOfWorkingDays);
+    syncClasswiseWorkingDays(gcnnVaviDizer, modVaviDizer::SchoolWeek().workingDays);
 }
 
 void frmAutoGenerationPhaseI::clearScreen() {

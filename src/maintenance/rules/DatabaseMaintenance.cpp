@@ -137,8 +137,10 @@ private:
 };
 
 // Writes the whole database of `from` into a new keyed file at `target` (empty or missing) with the
-// program's cipher settings and the same schema version, in one read of `from`.
-void exportInto(data::Database& from, const QString& target, const QString& key) {
+// program's cipher settings and the same schema version, in one read of `from`. Returns every table's
+// rows as that same read counted them: what the copy must hold, whatever another workstation saves
+// before or after it.
+QHash<QString, qint64> exportInto(data::Database& from, const QString& target, const QString& key) {
     const QString copy = QStringLiteral("vd_copy");
     {
         // The attached file is made here, empty, so that it is the caller's file and no other.
@@ -147,6 +149,7 @@ void exportInto(data::Database& from, const QString& target, const QString& key)
             failWith(QStringLiteral("%1 cannot be written: %2").arg(native(target), made.errorString()));
     }
     from.execute(QStringLiteral("ATTACH DATABASE ? AS vd_copy KEY ?"), {target, key});
+    QHash<QString, qint64> counts;
     try {
         // An attached file takes the library's defaults; the program's own settings are set before its
         // first page is written.
@@ -154,6 +157,7 @@ void exportInto(data::Database& from, const QString& target, const QString& key)
             from.execScript(pragma.replace(QStringLiteral("PRAGMA "), QStringLiteral("PRAGMA vd_copy.")));
         const int version = from.userVersion();
         CopyTransaction t(from);
+        counts = rowCounts(from);
         from.scalar(QStringLiteral("SELECT sqlcipher_export('vd_copy')"));
         from.execScript(QStringLiteral("PRAGMA vd_copy.user_version = %1").arg(version));
         t.commit();
@@ -165,6 +169,7 @@ void exportInto(data::Database& from, const QString& target, const QString& key)
         throw;
     }
     from.execScript(QStringLiteral("DETACH DATABASE ") + copy);
+    return counts;
 }
 
 // Opens the copy as a database of the program (without writing) and compares its rows with `counts`.
@@ -426,8 +431,7 @@ void BackupDatabase(data::Database& live, const QString& destination, const QStr
     removeStaleParts(QFileInfo(destination).absolutePath());
     // A hidden name of its own in the destination's folder, so the rename stays on one file system.
     PartFile part(destination);
-    const QHash<QString, qint64> counts = rowCounts(live);
-    exportInto(live, part.path(), key);
+    const QHash<QString, qint64> counts = exportInto(live, part.path(), key);
     syncPath(part.path(), false);
     checkCopy(part.path(), key, counts);
     replaceFile(part.path(), destination);
@@ -481,8 +485,7 @@ Replacement CompactDatabase(data::Database& live, const QString& folder, const Q
     {
         data::Database source;
         source.open(target, key);
-        counts = rowCounts(source);
-        exportInto(source, copy, key);
+        counts = exportInto(source, copy, key);
     }
     syncPath(copy, false);
     checkCopy(copy, key, counts);

@@ -48,6 +48,32 @@ std::vector<ComboEntry> cityComboEntries(data::Database& db, int stateCode) {
                         {stateCode});
 }
 
+std::vector<ComboEntry> teacherComboEntries(data::Database& db) {
+    return comboEntries(
+        db, QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster WHERE TeacherCode > 0 "
+                           "ORDER BY TeacherName COLLATE NOCASE, TeacherCode"));
+}
+
+std::vector<ComboEntry> classComboEntries(data::Database& db) {
+    return comboEntries(
+        db, QStringLiteral("SELECT ClassCode, ClassName FROM ClassDivisionMaster WHERE ClassCode > 0 "
+                           "ORDER BY ClassOrder, ClassCode"));
+}
+
+std::vector<ComboEntry> divisionComboEntries(data::Database& db, int classCode) {
+    return comboEntries(db,
+                        QStringLiteral("SELECT DivisionCode, DivisionName FROM ClassDivisionDetails "
+                                       "WHERE ClassCode = ? AND ClassCode > 0 AND DivisionCode > 0 "
+                                       "ORDER BY DivisionName COLLATE NOCASE, DivisionCode"),
+                        {classCode});
+}
+
+std::vector<ComboEntry> withBlankEntry(const std::vector<ComboEntry>& entries) {
+    std::vector<ComboEntry> list{{0, kBlank}};
+    list.insert(list.end(), entries.begin(), entries.end());
+    return list;
+}
+
 int stateOfCity(data::Database& db, int cityCode) {
     return db.scalar(QStringLiteral("SELECT StateCode FROM CityMaster WHERE CityCode = ?"), {cityCode})
         .toInt();

@@ -1,7 +1,8 @@
 #pragma once
-// The lists of master rows that screens offer in combo boxes: a state, blood group or salutation list is
-// a blank entry (code 0, the name " ") first and then every row above code 0 by name; a city list is the
-// cities above code 0 of one state by name, without a blank entry.
+// The lists of master rows that screens offer in combo boxes, lists and trees, each read by one query
+// here: a state, blood group or salutation list is a blank entry (code 0, the name " ") first and then
+// every row above code 0 by name; the city, teacher, class and division lists have no blank entry
+// (withBlankEntry puts one first).
 
 #include <QString>
 #include <vector>
@@ -31,6 +32,15 @@ std::vector<ComboEntry> comboEntries(data::Database& db, const QString& sql, con
 std::vector<ComboEntry> masterComboEntries(data::Database& db, MasterList list);
 // The cities above code 0 of one state, by name.
 std::vector<ComboEntry> cityComboEntries(data::Database& db, int stateCode);
+// The teachers above code 0 by name, without regard to case.
+std::vector<ComboEntry> teacherComboEntries(data::Database& db);
+// The classes above code 0 in their class order.
+std::vector<ComboEntry> classComboEntries(data::Database& db);
+// The divisions above code 0 of one class (above code 0) by name, without regard to case.
+std::vector<ComboEntry> divisionComboEntries(data::Database& db, int classCode);
+
+// The blank entry (code 0, the name " ") and then the entries.
+std::vector<ComboEntry> withBlankEntry(const std::vector<ComboEntry>& entries);
 
 // A city's state, which schools and teachers do not store but take from their city (0 when unknown).
 int stateOfCity(data::Database& db, int cityCode);

@@ -1,6 +1,7 @@
 #include "placement/rules/ManualGrids.h"
 
 #include "data/Database.h"
+#include "views/rules/TimeTables.h"
 
 #include <algorithm>
 
@@ -18,22 +19,24 @@ const QString kSharedCellsLast =
 
 }   // namespace
 
-std::vector<views::Choice> subjectChoices(data::Database& db, int classCode, int division) {
-    std::vector<views::Choice> choices;
+std::vector<shell::ComboEntry> subjectChoices(data::Database& db, int classCode, int division) {
+    std::vector<shell::ComboEntry> choices;
     for (const data::Row& r :
          db.select(QStringLiteral("SELECT DISTINCT s.SubjectCode, s.SubjectName FROM WorkAllotmentEntry a "
                                   "JOIN SubjectMaster s ON s.SubjectCode=a.SubjectCode "
                                   "WHERE a.ClassCode=? AND a.DivisionCode=? AND s.SubjectCode>0"),
                    {classCode, division}))
         choices.push_back({r.toInt(0), r.toText(1)});
-    std::stable_sort(choices.begin(), choices.end(), [](const views::Choice& a, const views::Choice& b) {
-        const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.code < b.code;
-    });
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const shell::ComboEntry& a, const shell::ComboEntry& b) {
+                         const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+                         return c != 0 ? c < 0 : a.code < b.code;
+                     });
     return choices;
 }
 
-std::optional<views::Choice> allotmentTeacher(data::Database& db, int classCode, int division, int subject) {
+std::optional<shell::ComboEntry> allotmentTeacher(data::Database& db, int classCode, int division,
+                                                  int subject) {
     const data::Rows rows = db.select(
         QStringLiteral(
             "SELECT TeacherCode, TeacherName FROM TeacherMaster WHERE TeacherCode>0 AND TeacherCode IN "
@@ -42,7 +45,7 @@ std::optional<views::Choice> allotmentTeacher(data::Database& db, int classCode,
         {classCode, division, subject});
     if (rows.empty())
         return std::nullopt;
-    return views::Choice{rows.front().toInt(0), rows.front().toText(1)};
+    return shell::ComboEntry{rows.front().toInt(0), rows.front().toText(1)};
 }
 
 std::optional<int> allottedPeriods(data::Database& db, int teacher, int classCode, int division,

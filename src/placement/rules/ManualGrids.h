@@ -7,8 +7,8 @@
 // class-division, or a combined class entry in the teacher's week), the period of the group's own row is
 // written last and stands, with its colour.
 
+#include "shell/rules/ComboEntry.h"
 #include "shell/rules/WeekGrid.h"
-#include "views/rules/TimeTables.h"
 
 #include <optional>
 #include <vector>
@@ -20,9 +20,10 @@ class Database;
 namespace placement {
 
 // The subjects allotted to the class-division (system rows too), by name.
-std::vector<views::Choice> subjectChoices(data::Database& db, int classCode, int division);
+std::vector<shell::ComboEntry> subjectChoices(data::Database& db, int classCode, int division);
 // The teacher of the class-division's subject: the first teacher found among its allotment rows.
-std::optional<views::Choice> allotmentTeacher(data::Database& db, int classCode, int division, int subject);
+std::optional<shell::ComboEntry> allotmentTeacher(data::Database& db, int classCode, int division,
+                                                  int subject);
 // The allotment's periods per week; none without the row.
 std::optional<int> allottedPeriods(data::Database& db, int teacher, int classCode, int division, int subject);
 

@@ -1,6 +1,7 @@
 #include "placement/screens/frmManualPeriodsEntry.h"
 
 #include "data/Database.h"
+#include "masters/rules/MasterLists.h"
 #include "masters/screens/MasterCombo.h"
 #include "placement/rules/ManualGrids.h"
 #include "placement/rules/ManualPlacement.h"
@@ -43,11 +44,11 @@ QComboBox* list(const QString& name, QWidget* parent) {
 
 // The blank entry and the choices, the blank entry chosen (nothing is), so that Down on the closed list
 // chooses the first choice; filling is no choice of the user's.
-void fill(QComboBox* box, const std::vector<views::Choice>& choices) {
+void fill(QComboBox* box, const std::vector<shell::ComboEntry>& choices) {
     const QSignalBlocker quiet(box);
     box->clear();
     box->addItem(kBlank, 0);
-    for (const views::Choice& c : choices)
+    for (const shell::ComboEntry& c : choices)
         box->addItem(c.name, c.code);
     box->setCurrentIndex(0);
 }
@@ -280,21 +281,16 @@ frmManualPeriodsEntry::frmManualPeriodsEntry()
         cmdTeachersClassesFree->setFocus();
     });
 
-    // Load: the days and periods as the school set-up holds them now, the classes, both grids with their
-    // days only.
-    if (const auto stored = shell::readSchoolWeek(gcnnVaviDizer)) {
-        modVaviDizer::gintNoOfWorkingDays = stored->workingDays;
-        modVaviDizer::gintPeriodsPerDay = stored->periodsPerDay;
-        modVaviDizer::gintDayCode = stored->firstDayCode;
-    }
+    // Load: the school's week as the school set-up holds it now, read again as a whole so that the
+    // program's one week never mixes two set-ups; the classes; both grids with their days only.
+    modVaviDizer::LoadSchoolTimings();
     m_week = currentWeek();
-    fill(cboClass, views::classChoices(gcnnVaviDizer));
+    fill(cboClass, masters::classComboEntries(gcnnVaviDizer));
     InitVaviDizerGrids();
     cboClass->setFocus();
 }
 
-// The school's week as the screen works on it: the days and periods read when it opened, the last day's
-// periods as the program loaded them.
+// The school's week as the screen works on it: the program's one week, as it was when the screen opened.
 shell::Week frmManualPeriodsEntry::currentWeek() const { return modVaviDizer::SchoolWeek(); }
 
 bool frmManualPeriodsEntry::chosenIsBlank(const QComboBox* box) const { return masters::comboIsBlank(box); }
@@ -312,7 +308,7 @@ void frmManualPeriodsEntry::cboClass_Click() {
         lblTeacherName->clear();
         return;
     }
-    fill(cboDivision, views::divisionChoices(gcnnVaviDizer, comboCode(cboClass)));
+    fill(cboDivision, masters::divisionComboEntries(gcnnVaviDizer, comboCode(cboClass)));
     LoadClassVaviDizer();
     FillClassSubjectCombo();
 }

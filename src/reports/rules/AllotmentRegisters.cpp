@@ -1,8 +1,8 @@
 #include "reports/rules/AllotmentRegisters.h"
 
 #include "combined/rules/CombinedGroups.h"
+#include "masters/rules/MasterLists.h"
 #include "reports/rules/RegisterGrid.h"
-#include "shell/rules/SchoolWeek.h"
 
 #include <set>
 #include <utility>
@@ -36,10 +36,8 @@ shell::WeekGrid nonTalliedGrid(const data::Rows& rows) {
 
 std::vector<ClassChoice> classChoices(data::Database& db) {
     std::vector<ClassChoice> classes;
-    for (const data::Row& r :
-         db.select(QStringLiteral("SELECT ClassCode, ClassName FROM ClassDivisionMaster WHERE ClassCode > 0 "
-                                  "ORDER BY ClassOrder, ClassCode")))
-        classes.push_back({r.toInt(0), r.toText(1), {}});
+    for (const shell::ComboEntry& c : masters::classComboEntries(db))
+        classes.push_back({c.code, c.name, {}});
     for (const data::Row& r : db.select(
              QStringLiteral("SELECT ClassCode, DivisionCode, DivisionName FROM ClassDivisionDetails "
                             "WHERE ClassCode > 0 AND DivisionCode > 0 ORDER BY ClassCode, DivisionCode")))
@@ -48,17 +46,6 @@ std::vector<ClassChoice> classChoices(data::Database& db) {
                 c.divisions.push_back({r.toInt(1), r.toText(2)});
     return classes;
 }
-
-std::vector<Choice> teacherChoices(data::Database& db) {
-    std::vector<Choice> teachers;
-    for (const data::Row& r :
-         db.select(QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster WHERE TeacherCode > 0 "
-                                  "ORDER BY TeacherName, TeacherCode")))
-        teachers.push_back({r.toInt(0), r.toText(1)});
-    return teachers;
-}
-
-int weekPeriods(data::Database& db) { return shell::storedWeek(db).periodsPerWeek(); }
 
 namespace {
 
@@ -142,7 +129,7 @@ shell::WeekGrid classAllotmentBlocks(data::Database& db, const std::vector<Class
     return g;
 }
 
-shell::WeekGrid teacherAllotmentBlocks(data::Database& db, const std::vector<Choice>& chosen,
+shell::WeekGrid teacherAllotmentBlocks(data::Database& db, const std::vector<shell::ComboEntry>& chosen,
                                        int periodsPerWeek) {
     shell::WeekGrid g = blockGrid(kTeacherCaptions);
     data::Statement lines(
@@ -156,7 +143,7 @@ shell::WeekGrid teacherAllotmentBlocks(data::Database& db, const std::vector<Cho
                 combined::kCountsForTeacher + QStringLiteral(" ORDER BY a.rowid"));
     data::Statement working(db,
                             QStringLiteral("SELECT NoOfPeriods FROM TeacherMaster WHERE TeacherCode = ?"));
-    for (const Choice& t : chosen) {
+    for (const shell::ComboEntry& t : chosen) {
         QStringList texts;
         int allotted = 0;
         lines.reset();
@@ -217,7 +204,7 @@ data::Rows classwiseAllotmentRows(data::Database& db, const std::vector<ClassDiv
     return onlyChosen(all, keys, 5, 6);
 }
 
-data::Rows teacherwiseAllotmentRows(data::Database& db, const std::vector<Choice>& chosen) {
+data::Rows teacherwiseAllotmentRows(data::Database& db, const std::vector<shell::ComboEntry>& chosen) {
     const data::Rows all = db.select(
         QStringLiteral(
             "SELECT c.ClassName, b.DivisionName, d.SubjectShortName, a.NoOfSectionPeriods, "
@@ -234,7 +221,7 @@ data::Rows teacherwiseAllotmentRows(data::Database& db, const std::vector<Choice
             "ORDER BY e.TeacherName, e.TeacherCode, a.rowid")
             .arg(combined::kCountsForTeacher));
     std::set<std::pair<int, int>> keys;
-    for (const Choice& t : chosen)
+    for (const shell::ComboEntry& t : chosen)
         keys.insert({t.code, 0});
     return onlyChosen(all, keys, 6, -1);
 }

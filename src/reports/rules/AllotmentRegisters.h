@@ -5,6 +5,7 @@
 // (combined/rules/CombinedGroups.h), and the rows with code 0 that stand for "none" are never listed.
 
 #include "data/Database.h"
+#include "shell/rules/ComboEntry.h"
 #include "shell/rules/WeekGrid.h"
 
 #include <QString>
@@ -26,17 +27,13 @@ shell::WeekGrid nonTalliedGrid(const data::Rows& rows);
 
 // The choices of the classwise tree: classes (code above 0) in ClassOrder, each with its divisions by
 // code; and of the teacherwise list: the teachers (code above 0) by name.
-struct Choice {
-    int code = 0;
-    QString name;
-};
+// (The teacherwise list is masters::teacherComboEntries.)
 struct ClassChoice {
     int code = 0;
     QString name;
-    std::vector<Choice> divisions;
+    std::vector<shell::ComboEntry> divisions;
 };
 std::vector<ClassChoice> classChoices(data::Database& db);
-std::vector<Choice> teacherChoices(data::Database& db);
 
 // One ticked class-division, with the names its block's title shows.
 struct ClassDivisionChoice {
@@ -45,9 +42,6 @@ struct ClassDivisionChoice {
     QString className;
     QString divisionName;
 };
-
-// The periods of the school's week as the school set-up row holds it now (0 without one).
-int weekPeriods(data::Database& db);
 
 // The blocks View shows, one per choice in the order given, in a grid of three columns without header:
 //   title ("Class : 10 / A", light blue; a teacher's "Teacher : <name>" across all three cells)
@@ -59,7 +53,7 @@ int weekPeriods(data::Database& db);
 // A row whose teacher, subject or class-division is missing from its master shows no line.
 shell::WeekGrid classAllotmentBlocks(data::Database& db, const std::vector<ClassDivisionChoice>& chosen,
                                      int periodsPerWeek);
-shell::WeekGrid teacherAllotmentBlocks(data::Database& db, const std::vector<Choice>& chosen,
+shell::WeekGrid teacherAllotmentBlocks(data::Database& db, const std::vector<shell::ComboEntry>& chosen,
                                        int periodsPerWeek);
 
 // The rows of the classwise printout for the chosen class-divisions, by ClassOrder and division code:
@@ -74,7 +68,7 @@ data::Rows classwiseAllotmentRows(data::Database& db, const std::vector<ClassDiv
 // with empty allotment columns for a teacher without any; none for a teacher whose rows all belong to
 // combined class entries. Columns ClassName, DivisionName, SubjectShortName, NoOfSectionPeriods,
 // TeacherName, NoOfPeriods, TeacherCode, Blankperiods (the teacher's periods minus the counted ones).
-data::Rows teacherwiseAllotmentRows(data::Database& db, const std::vector<Choice>& chosen);
+data::Rows teacherwiseAllotmentRows(data::Database& db, const std::vector<shell::ComboEntry>& chosen);
 
 // ---- the work allotment entry format ----
 

@@ -16,7 +16,7 @@
 namespace reports {
 
 // The subject and teachers lists are Lists.h's; the teachers of the details list are
-// AllotmentRegisters.h's teacherChoices.
+// MasterLists.h's teacherComboEntries.
 
 // Every class teacher, by class code then division code: ClassName, DivisionName, TeacherName,
 // SubjectName, PeriodName (empty without a uniform period).

@@ -1,5 +1,6 @@
 #include "reports/screens/frmrptTeachersDetails.h"
 
+#include "masters/rules/MasterLists.h"
 #include "output/ListLayouts.h"
 #include "reports/rules/AllotmentRegisters.h"
 #include "shell/screens/Guard.h"
@@ -68,7 +69,7 @@ frmrptTeachersDetails::frmrptTeachersDetails()
     setTabOrder(lstTeacherName, printButton());
 
     // Every teacher (the row of code 0 stands for none and is no teacher), none ticked.
-    for (const Choice& t : teacherChoices(gcnnVaviDizer)) {
+    for (const shell::ComboEntry& t : masters::teacherComboEntries(gcnnVaviDizer)) {
         auto* item = new QListWidgetItem(t.name, lstTeacherName);
         item->setData(Qt::UserRole, t.code);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

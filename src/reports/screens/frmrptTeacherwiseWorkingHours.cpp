@@ -72,7 +72,7 @@ frmrptTeacherwiseWorkingHours::frmrptTeacherwiseWorkingHours()
 }
 
 void frmrptTeacherwiseWorkingHours::FillTeacherCombo() {
-    shell::setComboEntries(cboTeacher, allotment::teacherEntries(gcnnVaviDizer));
+    shell::setComboEntries(cboTeacher, masters::withBlankEntry(masters::teacherComboEntries(gcnnVaviDizer)));
     shell::clearCombo(cboTeacher);
 }
 

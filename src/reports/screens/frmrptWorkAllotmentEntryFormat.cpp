@@ -53,7 +53,7 @@ frmrptWorkAllotmentEntryFormat::frmrptWorkAllotmentEntryFormat()
 
 void frmrptWorkAllotmentEntryFormat::LoadEntryFormat() {
     msgDetails->setGrid(entryFormatGrid(modVaviDizer::gcnnVaviDizer, chkPrint->isChecked(),
-                                        modVaviDizer::gintPeriodsPerWeek));
+                                        modVaviDizer::SchoolWeek().periodsPerWeek()));
 }
 
 void frmrptWorkAllotmentEntryFormat::cmdExport_Click() {

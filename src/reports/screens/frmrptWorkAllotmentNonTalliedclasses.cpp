@@ -8,7 +8,7 @@ namespace reports {
 
 namespace {
 data::Rows readRows() {
-    return nonTalliedClassDivisions(modVaviDizer::gcnnVaviDizer, modVaviDizer::gintPeriodsPerWeek);
+    return nonTalliedClassDivisions(modVaviDizer::gcnnVaviDizer, modVaviDizer::SchoolWeek().periodsPerWeek());
 }
 }   // namespace
 

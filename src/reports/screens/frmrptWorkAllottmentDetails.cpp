@@ -1,5 +1,6 @@
 #include "reports/screens/frmrptWorkAllottmentDetails.h"
 
+#include "masters/rules/MasterLists.h"
 #include "output/AllotmentLayouts.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/WeekGridView.h"
@@ -104,7 +105,7 @@ void frmrptWorkAllottmentDetails::fillTree() {
             QTreeWidgetItem* cls = node(ClassNode, c.name);
             cls->setData(0, CodeRole, c.code);
             tvwDisplay->addTopLevelItem(cls);
-            for (const Choice& d : c.divisions) {
+            for (const shell::ComboEntry& d : c.divisions) {
                 QTreeWidgetItem* div = node(DivisionNode, c.name + QLatin1Char('/') + d.name);
                 div->setData(0, CodeRole, c.code);
                 div->setData(0, DivisionRole, d.code);
@@ -115,7 +116,7 @@ void frmrptWorkAllottmentDetails::fillTree() {
             cls->setExpanded(true);
         }
     } else {
-        for (const Choice& t : teacherChoices(gcnnVaviDizer)) {
+        for (const shell::ComboEntry& t : masters::teacherComboEntries(gcnnVaviDizer)) {
             QTreeWidgetItem* teacher = node(TeacherNode, t.name);
             teacher->setData(0, CodeRole, t.code);
             tvwDisplay->addTopLevelItem(teacher);
@@ -183,8 +184,8 @@ std::vector<ClassDivisionChoice> frmrptWorkAllottmentDetails::tickedDivisions() 
     return chosen;
 }
 
-std::vector<Choice> frmrptWorkAllottmentDetails::tickedTeachers() const {
-    std::vector<Choice> chosen;
+std::vector<shell::ComboEntry> frmrptWorkAllottmentDetails::tickedTeachers() const {
+    std::vector<shell::ComboEntry> chosen;
     for (QTreeWidgetItemIterator it(tvwDisplay, QTreeWidgetItemIterator::Checked); *it; ++it)
         chosen.push_back({(*it)->data(0, CodeRole).toInt(), (*it)->text(0)});
     return chosen;
@@ -198,19 +199,19 @@ void frmrptWorkAllottmentDetails::refuseWithoutTicks() const {
 shell::WeekGrid frmrptWorkAllottmentDetails::view() {
     grid()->setGrid(emptyBlocks());
     refuseWithoutTicks();
-    const int week = weekPeriods(gcnnVaviDizer);
+    const int week = modVaviDizer::SchoolWeek().periodsPerWeek();
     return classwise() ? classAllotmentBlocks(gcnnVaviDizer, tickedDivisions(), week)
                        : teacherAllotmentBlocks(gcnnVaviDizer, tickedTeachers(), week);
 }
 
 Printout frmrptWorkAllottmentDetails::print() {
     refuseWithoutTicks();
-    const int week = modVaviDizer::gintPeriodsPerWeek;
+    // The footers and the blank periods of the rows from the one week the grid's blocks show too.
+    const int week = modVaviDizer::SchoolWeek().periodsPerWeek();
     if (classwise())
-        return {
-            output::drWorkAllotmentDetails(
-                classwiseAllotmentRows(gcnnVaviDizer, tickedDivisions(), weekPeriods(gcnnVaviDizer)), week),
-            QStringLiteral("WORK ALLOTMENT DETAILS"), QStringLiteral("Classwise List")};
+        return {output::drWorkAllotmentDetails(classwiseAllotmentRows(gcnnVaviDizer, tickedDivisions(), week),
+                                               week),
+                QStringLiteral("WORK ALLOTMENT DETAILS"), QStringLiteral("Classwise List")};
     return {output::drWorkAllotmentDetails1(teacherwiseAllotmentRows(gcnnVaviDizer, tickedTeachers()), week),
             QStringLiteral("WORK ALLOTMENT DETAILS"), QStringLiteral("Teacherwise List")};
 }

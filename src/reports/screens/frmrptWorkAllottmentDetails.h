@@ -41,7 +41,7 @@ private:
     void resetView();
     bool classwise() const;
     std::vector<ClassDivisionChoice> tickedDivisions() const;
-    std::vector<Choice> tickedTeachers() const;
+    std::vector<shell::ComboEntry> tickedTeachers() const;
     // "Select Class(es)" or "Select Teacher(s)" when nothing is ticked.
     void refuseWithoutTicks() const;
 

@@ -1,5 +1,6 @@
 #pragma once
-// One entry of a list box that names rows by code: the code a screen stores, the name it shows.
+// One entry of a list that names rows by code: the code a screen stores, the name it shows. Every list
+// of master rows is made of these.
 
 #include <QString>
 
@@ -8,6 +9,7 @@ namespace shell {
 struct ComboEntry {
     int code = 0;
     QString name;
+    bool operator==(const ComboEntry&) const = default;
 };
 
 }   // namespace shell

@@ -4,6 +4,10 @@
 
 namespace modVaviDizer {
 
+namespace {
+shell::Week gSchoolWeek;
+}   // namespace
+
 void ConnectDatabase() { OpenMainDatabase(gcnnVaviDizer); }
 
 void ResetState() {
@@ -11,7 +15,6 @@ void ResetState() {
     gstrUserName.clear();
     gstrLoginID.clear();
     ForgetSchool();
-    gintNewPeriodsPerDay = 0;
     gstrPrivilegeMsg.clear();
     gblnPrivilege = false;
     gblnConfirmExit = false;
@@ -22,8 +25,7 @@ void ResetState() {
 }
 
 void ForgetSchool() {
-    gintNoOfWorkingDays = gintPeriodsPerDay = gintDayCode = 0;
-    gintPeriodsOnLastWorkingDay = gintPeriodsInMorningSession = gintPeriodsPerWeek = 0;
+    gSchoolWeek = shell::Week{};
     gblnSchoolSetupDone = false;
     gstrSchoolName.clear();
     gstrSchoolAddress.clear();
@@ -31,28 +33,13 @@ void ForgetSchool() {
 }
 
 void LoadSchoolTimings() {
-    const std::optional<shell::Week> week = shell::readSchoolWeek(gcnnVaviDizer);
+    std::optional<shell::Week> week = shell::readSchoolWeek(gcnnVaviDizer);
     gblnSchoolSetupDone = week.has_value();
-    if (!week)
-        return;
-    gintNoOfWorkingDays = week->workingDays;
-    gintPeriodsPerDay = week->periodsPerDay;
-    gintDayCode = week->firstDayCode;
-    gintPeriodsInMorningSession = week->morningPeriods;
-    gintPeriodsOnLastWorkingDay = week->periodsOnLastDay;
-    gintPeriodsPerWeek = week->periodsPerWeek();
+    if (week)
+        gSchoolWeek = std::move(*week);
 }
 
-shell::Week SchoolWeek() {
-    shell::Week week;
-    week.workingDays = gintNoOfWorkingDays;
-    week.periodsPerDay = gintPeriodsPerDay;
-    week.periodsOnLastDay = gintPeriodsOnLastWorkingDay;
-    week.firstDayCode = gintDayCode > 0 ? gintDayCode : 1;
-    week.morningPeriods = gintPeriodsInMorningSession;
-    week.dayNames = shell::dayNamesByCode(gcnnVaviDizer);
-    return week;
-}
+const shell::Week& SchoolWeek() { return gSchoolWeek; }
 
 void LoadSchoolDetails() {
     const SchoolDetails d = ReadSchoolDetails(gcnnVaviDizer);
@@ -74,8 +61,8 @@ std::vector<ClassDivisionLoad> AllottedClassDivisionLoads() {
     return AllottedClassDivisionLoads(gcnnVaviDizer);
 }
 
-bool IsPeriodsShort() { return IsPeriodsShort(gcnnVaviDizer, gintPeriodsPerWeek); }
+bool IsPeriodsShort() { return IsPeriodsShort(gcnnVaviDizer, gSchoolWeek.periodsPerWeek()); }
 
-bool IsPeriodsExceeded() { return IsPeriodsExceeded(gcnnVaviDizer, gintPeriodsPerWeek); }
+bool IsPeriodsExceeded() { return IsPeriodsExceeded(gcnnVaviDizer, gSchoolWeek.periodsPerWeek()); }
 
 }   // namespace modVaviDizer

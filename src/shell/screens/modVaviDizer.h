@@ -20,15 +20,9 @@ inline int gintUserCode = 0;
 inline QString gstrUserName;
 inline QString gstrLoginID;
 
-// The school's week, as LoadSchoolTimings last read it.
-inline int gintNoOfWorkingDays = 0;
-inline int gintPeriodsPerDay = 0;
-inline int gintDayCode = 0;
-inline int gintPeriodsOnLastWorkingDay = 0;
-inline int gintPeriodsInMorningSession = 0;
-inline int gintPeriodsPerWeek = 0;
+// Whether the database holds a school, as LoadSchoolTimings last found it. The school's week itself is
+// held once, behind SchoolWeek().
 inline bool gblnSchoolSetupDone = false;
-inline int gintNewPeriodsPerDay = 0;
 
 // The school's heading lines for reports and exports, as LoadSchoolDetails last read them.
 inline QString gstrSchoolName;
@@ -49,21 +43,23 @@ void ConnectDatabase();
 // Puts every shared variable back to its start value (the connection excepted).
 void ResetState();
 
-// Screens' entry points: read on gcnnVaviDizer into the shared variables (a missing row leaves the
-// timings, or the heading lines, as they were; gblnSchoolSetupDone follows the row).
+// Screens' entry points: read on gcnnVaviDizer into the shared state (a missing row leaves the week,
+// or the heading lines, as they were; gblnSchoolSetupDone follows the row).
 void LoadSchoolTimings();
 void LoadSchoolDetails();
 // Forgets the school's week and heading, for a database that replaced the one they were read from.
 void ForgetSchool();
 
-// The school's week as the shared timings hold it, with the day names read on gcnnVaviDizer.
-shell::Week SchoolWeek();
+// The school's week, with its day names, as LoadSchoolTimings last read it: the one copy every screen
+// takes its days, periods, morning session and periods per week from. Only LoadSchoolTimings and
+// ForgetSchool change it, always as a whole, so that it never describes two weeks at once.
+const shell::Week& SchoolWeek();
 
 // Screens' entry point: the logged-in user on gcnnVaviDizer; a refusal leaves its text in
 // gstrPrivilegeMsg.
 bool CheckPrivilege(const QString& formName, const QString& buttonName);
 
-// Screens' entry points: gcnnVaviDizer and gintPeriodsPerWeek.
+// Screens' entry points: gcnnVaviDizer and the periods of SchoolWeek().
 std::vector<ClassDivisionLoad> AllottedClassDivisionLoads();
 bool IsPeriodsShort();
 bool IsPeriodsExceeded();

@@ -122,7 +122,7 @@ void frmClasswiseWorkingDaysSetup::activated() { LoadData(); }
 void frmClasswiseWorkingDaysSetup::LoadData() {
     std::vector<ClassDays> classes;
     try {
-        m_schoolDays = shell::storedWeek(gcnnVaviDizer).workingDays;
+        m_schoolDays = modVaviDizer::SchoolWeek().workingDays;
         reseedClasswiseDaysIfClassesChanged(gcnnVaviDizer, m_schoolDays);
         classes = listClasswiseDays(gcnnVaviDizer, m_schoolDays);
     } catch (const data::DbError& e) {
@@ -219,7 +219,7 @@ void frmClasswiseWorkingDaysSetup::cmdSave_Click() {
     }
     std::optional<ClassDaysRefusal> refusal;
     try {
-        refusal = saveClasswiseDays(gcnnVaviDizer, rows, shell::storedWeek(gcnnVaviDizer).workingDays);
+        refusal = saveClasswiseDays(gcnnVaviDizer, rows, modVaviDizer::SchoolWeek().workingDays);
     } catch (const data::DbError& e) {
         Messages::critical(e.description());   // rolled back; the grid stays as it was for another try
         return;

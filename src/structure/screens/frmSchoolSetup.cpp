@@ -182,7 +182,7 @@ frmSchoolSetup::frmSchoolSetup()
         BoxRule r;
         if (reported([&] {
                 r = morningTyped(gcnnVaviDizer, number(txtPeriodsInMorningSession),
-                                 modVaviDizer::gintPeriodsInMorningSession);
+                                 modVaviDizer::SchoolWeek().morningPeriods);
             }))
             apply(r, txtPeriodsInMorningSession);
     });
@@ -213,6 +213,7 @@ void frmSchoolSetup::sizeGrid(int periodsPerDay) {
 }
 
 void frmSchoolSetup::LoadData() {
+    OldNoOfWorkingDays = modVaviDizer::SchoolWeek().workingDays;
     std::optional<StoredSchool> school;
     if (!reported([&] { school = loadSchool(gcnnVaviDizer); }) || !school)
         return;
@@ -228,7 +229,7 @@ void frmSchoolSetup::LoadData() {
     txtPeriodsInMorningSession->setText(QString::number(e.periodsInMorning));
     reported([&] { masters::showCity(dbcStateName, dbcCityName, gcnnVaviDizer, e.cityCode); });
     masters::setComboText(cboFirstDayOfTheWeek, school->firstDayName);
-    modVaviDizer::gintNoOfWorkingDays = e.workingDays;
+    OldNoOfWorkingDays = e.workingDays;
     OldPeriodsPerDay = e.periodsPerDay;
     showPeriods(e.periods);
     fraPeriodDetails->showTotal();
@@ -360,7 +361,7 @@ QWidget* frmSchoolSetup::fieldWidget(SchoolField field) const {
 }
 
 void frmSchoolSetup::cmdSave_Click() {
-    SchoolSaveContext context{IsEditMode, modVaviDizer::gintNoOfWorkingDays, OldPeriodsPerDay, false};
+    SchoolSaveContext context{IsEditMode, OldNoOfWorkingDays, OldPeriodsPerDay, false};
     SchoolSaveResult r;
     for (;;) {
         try {
@@ -513,7 +514,7 @@ void frmSchoolSetup::boxLeft(QLineEdit* box) {
     const int value = number(box);
     BoxRule r;
     if (box == txtNoOfWorkingDays) {
-        if (reported([&] { r = workingDaysLeft(gcnnVaviDizer, value, modVaviDizer::gintNoOfWorkingDays); }))
+        if (reported([&] { r = workingDaysLeft(gcnnVaviDizer, value, OldNoOfWorkingDays); }))
             apply(r, box);
     } else if (box == txtPeriodsOnLastWorkingDay) {
         if (reported([&] { r = lastDayLeft(gcnnVaviDizer, value, number(txtNoOfWorkingDays)); }))

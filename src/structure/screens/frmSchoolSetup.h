@@ -59,6 +59,7 @@ private:
 
     bool IsEditMode = false;
     int OldPeriodsPerDay = 0;
+    int OldNoOfWorkingDays = 0;   // the working days of the stored school, as the screen loaded it
     bool IsActivated = false;
     bool m_quiet = false;    // the screen itself is filling its boxes: no rule runs
     bool m_inRule = false;   // a rule of a box left is running: leaving boxes meanwhile runs none

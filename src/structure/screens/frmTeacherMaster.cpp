@@ -298,7 +298,7 @@ QWidget* frmTeacherMaster::fieldBox(TeacherField field) const {
 shell::EntryController::SaveResult frmTeacherMaster::save(bool editing, int code) {
     if (!editing)
         intOldTeacherCode = 0;   // a new teacher: no loaded teacher is left out of the name tests
-    const shell::Week week = shell::storedWeek(gcnnVaviDizer);
+    const shell::Week& week = modVaviDizer::SchoolWeek();
     const TeacherSaveResult r = saveTeacher(gcnnVaviDizer, editing, code, OldTeacherName, typedEntry(),
                                             week.periodsPerWeek(), QDate::currentDate());
     if (r.emptyPeriods) {
@@ -369,11 +369,11 @@ void frmTeacherMaster::checkPeriodsAgainstWeek() {
     const int periods = txtNoOfPeriods->text().toInt();
     if (m_checkingPeriods || periods <= 0)
         return;
-    shell::Week week;
-    if (!shell::Guarded([&] { week = shell::storedWeek(gcnnVaviDizer); }) || periods <= week.periodsPerWeek())
+    const int weekPeriods = modVaviDizer::SchoolWeek().periodsPerWeek();
+    if (periods <= weekPeriods)
         return;
     m_checkingPeriods = true;
-    Messages::information(periodsAboveWeekText(week.periodsPerWeek()));
+    Messages::information(periodsAboveWeekText(weekPeriods));
     txtNoOfPeriods->clear();
     m_checkingPeriods = false;
 }

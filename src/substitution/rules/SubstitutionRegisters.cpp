@@ -7,8 +7,8 @@ namespace substitution {
 
 namespace {
 
-std::vector<TeacherChoice> choicesOf(const data::Rows& rows) {
-    std::vector<TeacherChoice> choices;
+std::vector<shell::ComboEntry> choicesOf(const data::Rows& rows) {
+    std::vector<shell::ComboEntry> choices;
     for (const data::Row& r : rows)
         choices.push_back({r.toInt(0), r.toText(1)});
     return choices;
@@ -33,12 +33,7 @@ QString teacherFilter(int teacherCode, data::Params& params) {
 
 }   // namespace
 
-std::vector<TeacherChoice> allTeachers(data::Database& db) {
-    return choicesOf(db.select(QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster"
-                                              " WHERE TeacherCode > 0 ORDER BY TeacherName, TeacherCode")));
-}
-
-std::vector<TeacherChoice> absentTeachers(data::Database& db, const QDate& date) {
+std::vector<shell::ComboEntry> absentTeachers(data::Database& db, const QDate& date) {
     return choicesOf(
         db.select(QStringLiteral("SELECT DISTINCT a.TeacherCode, b.TeacherName FROM SubstituteAllotment a"
                                  " JOIN TeacherMaster b ON a.TeacherCode = b.TeacherCode"

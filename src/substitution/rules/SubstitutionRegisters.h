@@ -9,19 +9,14 @@
 #include <vector>
 
 #include "data/Database.h"
+#include "shell/rules/ComboEntry.h"
 #include "shell/rules/WeekGrid.h"
 
 namespace substitution {
 
-// The teachers of the leave register's list: every teacher above code 0, by name.
-struct TeacherChoice {
-    int code = 0;
-    QString name;
-    bool operator==(const TeacherChoice&) const = default;
-};
-std::vector<TeacherChoice> allTeachers(data::Database& db);
-// The teachers absent on the date (named as absent teacher by a substitute row), by name.
-std::vector<TeacherChoice> absentTeachers(data::Database& db, const QDate& date);
+// The teachers absent on the date (named as absent teacher by a substitute row), by name. (The leave
+// register lists every teacher: masters::teacherComboEntries.)
+std::vector<shell::ComboEntry> absentTeachers(data::Database& db, const QDate& date);
 
 // One absence: a teacher on a date with his leave code.
 struct LeaveLine {

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Dates.h"
+#include "shell/rules/ComboEntry.h"
 #include "shell/rules/SchoolWeek.h"
 #include "shell/rules/SharedRoutines.h"
 
@@ -233,15 +234,10 @@ QHash<int, int> countsByTeacher(data::Database& db, const QString& sql, const da
     return counts;
 }
 
-struct Named {
-    int code;
-    QString name;
-};
-
 // The candidates of the list that may take the period, with their figures; a few queries for the whole
 // list whatever its length.
 std::vector<Candidate> evaluate(data::Database& db, const PeriodChoice& choice,
-                                const std::vector<Named>& list) {
+                                const std::vector<shell::ComboEntry>& list) {
     const QString date = data::storedDate(choice.date);
     std::set<int> busy;
     for (const data::Row& r :
@@ -271,7 +267,7 @@ std::vector<Candidate> evaluate(data::Database& db, const PeriodChoice& choice,
     const QHash<int, std::set<int>> leaves = leaveCodes(db, choice.date, choice.dayCode);
 
     std::vector<Candidate> candidates;
-    for (const Named& n : list) {
+    for (const shell::ComboEntry& n : list) {
         if (n.code <= 0 || n.code == choice.absentTeacher || busy.count(n.code))
             continue;
         Candidate c;
@@ -320,7 +316,7 @@ std::vector<Candidate> freeTeachers(data::Database& db, const PeriodChoice& choi
         sql += QStringLiteral(" AND a.ClassCode = ? AND a.DivisionCode = ?");
         params.insert(params.end(), {choice.classCode, choice.divisionCode});
     }
-    std::vector<Named> list;
+    std::vector<shell::ComboEntry> list;
     for (const data::Row& r :
          db.select(sql + QStringLiteral(" ORDER BY b.TeacherName, a.TeacherCode"), params))
         list.push_back({r.toInt(0), r.toText(1)});

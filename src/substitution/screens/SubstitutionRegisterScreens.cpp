@@ -1,5 +1,6 @@
 #include "substitution/screens/SubstitutionRegisterScreens.h"
 
+#include "masters/rules/MasterLists.h"
 #include "output/SubstitutionReports.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
@@ -45,11 +46,11 @@ QComboBox* teacherList(QWidget* parent) {
 }
 
 // The blank entry and the teachers, nothing chosen; filling is not the user's choice.
-void fillTeachers(QComboBox* box, const std::vector<TeacherChoice>& teachers) {
+void fillTeachers(QComboBox* box, const std::vector<shell::ComboEntry>& teachers) {
     const QSignalBlocker quiet(box);
     box->clear();
     box->addItem(QStringLiteral(" "), 0);
-    for (const TeacherChoice& t : teachers)
+    for (const shell::ComboEntry& t : teachers)
         box->addItem(t.name, t.code);
     box->setCurrentIndex(-1);
 }
@@ -99,7 +100,9 @@ frmrptLeaveList::frmrptLeaveList()
     dtpFromDate->setFocus();
 }
 
-void frmrptLeaveList::FillTeacherCombo() { fillTeachers(cboTeacher, allTeachers(gcnnVaviDizer)); }
+void frmrptLeaveList::FillTeacherCombo() {
+    fillTeachers(cboTeacher, masters::teacherComboEntries(gcnnVaviDizer));
+}
 
 bool frmrptLeaveList::DatesRefused() {
     if (dtpFromDate->date() <= dtpToDate->date())

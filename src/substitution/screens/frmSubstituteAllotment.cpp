@@ -1,5 +1,6 @@
 #include "substitution/screens/frmSubstituteAllotment.h"
 
+#include "masters/rules/MasterLists.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
@@ -246,7 +247,7 @@ void frmSubstituteAllotment::FillTeacherCombo() {
     const QSignalBlocker quiet(cboTeacher);
     cboTeacher->clear();
     cboTeacher->addItem(kBlank, 0);
-    for (const views::Choice& c : views::teacherChoices(gcnnVaviDizer))
+    for (const shell::ComboEntry& c : masters::teacherComboEntries(gcnnVaviDizer))
         cboTeacher->addItem(c.name, c.code);
     cboTeacher->setCurrentIndex(-1);
 }

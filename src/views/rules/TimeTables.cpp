@@ -1,6 +1,7 @@
 #include "views/rules/TimeTables.h"
 
 #include "data/Database.h"
+#include "masters/rules/MasterLists.h"
 #include "shell/rules/SchoolWeek.h"
 
 #include <QHash>
@@ -11,22 +12,6 @@ namespace views {
 using shell::WeekGrid;
 
 namespace {
-
-// Names sorted as the choice lists keep them: alphabetically without regard to case, codes breaking ties.
-void sortByName(std::vector<Choice>& choices) {
-    std::stable_sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
-        const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.code < b.code;
-    });
-}
-
-std::vector<Choice> choicesOf(const data::Rows& rows) {
-    std::vector<Choice> choices;
-    choices.reserve(rows.size());
-    for (const data::Row& r : rows)
-        choices.push_back({r.toInt(0), r.toText(1)});
-    return choices;
-}
 
 QString spaces(int n) { return QString(std::max(0, n), QLatin1Char(' ')); }
 
@@ -95,13 +80,14 @@ std::vector<Listed> listedRows(data::Database& db, WeekView view, TeacherOrder o
             listed.push_back({r.toInt(0), r.toInt(1), r.toText(2) + QLatin1Char('/') + r.toText(3)});
         return listed;
     }
-    // The order comes from a fixed list of statements, never from the sort box's text.
-    const QString sql = order == TeacherOrder::SeniorityNo
-                            ? QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster"
-                                             " WHERE TeacherCode > 0 ORDER BY SeniorityNo, TeacherCode")
-                            : QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster"
-                                             " WHERE TeacherCode > 0 ORDER BY TeacherName, TeacherCode");
-    for (const data::Row& r : db.select(sql))
+    if (order == TeacherOrder::TeacherName) {
+        for (const shell::ComboEntry& t : masters::teacherComboEntries(db))
+            listed.push_back({t.code, 0, t.name});
+        return listed;
+    }
+    for (const data::Row& r :
+         db.select(QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster"
+                                  " WHERE TeacherCode > 0 ORDER BY SeniorityNo, TeacherCode")))
         listed.push_back({r.toInt(0), 0, r.toText(1)});
     return listed;
 }
@@ -109,27 +95,6 @@ std::vector<Listed> listedRows(data::Database& db, WeekView view, TeacherOrder o
 qint64 key(int a, int b) { return (qint64(a) << 32) | quint32(b); }
 
 }   // namespace
-
-std::vector<Choice> classChoices(data::Database& db) {
-    return choicesOf(db.select(QStringLiteral("SELECT ClassCode, ClassName FROM ClassDivisionMaster"
-                                              " WHERE ClassCode > 0 ORDER BY ClassOrder, ClassCode")));
-}
-
-std::vector<Choice> divisionChoices(data::Database& db, int classCode) {
-    auto choices =
-        choicesOf(db.select(QStringLiteral("SELECT DivisionCode, DivisionName FROM ClassDivisionDetails"
-                                           " WHERE ClassCode = ? AND ClassCode > 0 AND DivisionCode > 0"),
-                            {classCode}));
-    sortByName(choices);
-    return choices;
-}
-
-std::vector<Choice> teacherChoices(data::Database& db) {
-    auto choices = choicesOf(db.select(
-        QStringLiteral("SELECT TeacherCode, TeacherName FROM TeacherMaster WHERE TeacherCode > 0")));
-    sortByName(choices);
-    return choices;
-}
 
 QString paddedHeader(const QString& name, int width) {
     return name + spaces(width - int(name.trimmed().size()));

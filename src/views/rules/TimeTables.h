@@ -22,19 +22,6 @@ class Database;
 
 namespace views {
 
-// An entry of a choice list: the name shown and the code it stands for.
-struct Choice {
-    int code = 0;
-    QString name;
-    bool operator==(const Choice&) const = default;
-};
-
-// The classes above code 0 in their class order; the divisions above code 0 of one class and the
-// teachers above code 0, each by name without regard to case. No blank entry: the screens add theirs.
-std::vector<Choice> classChoices(data::Database& db);
-std::vector<Choice> divisionChoices(data::Database& db, int classCode);
-std::vector<Choice> teacherChoices(data::Database& db);
-
 // The single views: one class-division (subjects; subjects and teachers) or one teacher.
 enum class SingleView { Class, ClassTeacher, Teacher };
 

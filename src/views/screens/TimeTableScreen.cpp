@@ -1,6 +1,7 @@
 #include "views/screens/TimeTableScreen.h"
 
 #include "data/Database.h"
+#include "masters/rules/MasterLists.h"
 #include "output/Export.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/WaitCursor.h"
@@ -57,11 +58,11 @@ QComboBox* comboBox(const QString& name, QWidget* parent) {
 // The blank entry (code 0) and then the choices, in the order given; the blank entry is chosen (nothing
 // is), so that Down on the closed list chooses the first choice, as on every other list. Filling is not
 // the user's choice: the box's handlers do not run.
-void fillChoices(QComboBox* box, const std::vector<Choice>& choices) {
+void fillChoices(QComboBox* box, const std::vector<shell::ComboEntry>& choices) {
     const QSignalBlocker quiet(box);
     box->clear();
     box->addItem(kBlank, 0);
-    for (const Choice& c : choices)
+    for (const shell::ComboEntry& c : choices)
         box->addItem(c.name, c.code);
     box->setCurrentIndex(0);
 }
@@ -170,7 +171,7 @@ TimeTableScreen::TimeTableScreen(const TimeTableDescription& description, QWidge
     if (cboClass)
         FillClassCombo();
     if (cboTeacher)
-        shell::Guarded([this] { fillChoices(cboTeacher, teacherChoices(gcnnVaviDizer)); });
+        shell::Guarded([this] { fillChoices(cboTeacher, masters::teacherComboEntries(gcnnVaviDizer)); });
     FormatGrid();
     // The user starts at the first choice to make (or at View).
     for (QWidget* first : {static_cast<QWidget*>(cboClass), static_cast<QWidget*>(cboTeacher),
@@ -189,7 +190,7 @@ bool TimeTableScreen::isSingleView() const {
 shell::Week TimeTableScreen::currentWeek() const { return modVaviDizer::SchoolWeek(); }
 
 void TimeTableScreen::FillClassCombo() {
-    shell::Guarded([this] { fillChoices(cboClass, classChoices(gcnnVaviDizer)); });
+    shell::Guarded([this] { fillChoices(cboClass, masters::classComboEntries(gcnnVaviDizer)); });
     fillChoices(cboDivision, {});
 }
 
@@ -264,8 +265,9 @@ void TimeTableScreen::FillGrid() {
 
 void TimeTableScreen::cboClass_Click() {
     if (!chosenIsBlank(cboClass))
-        shell::Guarded(
-            [this] { fillChoices(cboDivision, divisionChoices(gcnnVaviDizer, chosenCode(cboClass))); });
+        shell::Guarded([this] {
+            fillChoices(cboDivision, masters::divisionComboEntries(gcnnVaviDizer, chosenCode(cboClass)));
+        });
     else
         fillChoices(cboDivision, {});
     // The blank entry is chosen (by the fill), so that a division must be picked again.
