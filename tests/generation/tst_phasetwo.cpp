@@ -408,12 +408,12 @@ void tst_PhaseTwo::acceptance_data() {
     QTest::newRow("two a day: a third with no session test")
         << 3 << QList<int>() << QList<int>() << 4 << QList<int>{1, 1, 1, 2, 1, 3, 1, 4}
         << QStringList{"1.1", "2.1", "1.3", "1.4"};
-    // Every try of day 1's day-by-day pass draws period 2, which is free: the day holds the subject
-    // already, so day 1 stays without, day 2 takes period 2, and the random pass puts the second period
-    // into day 1's afternoon.
+    // Every try of day 1's day-by-day pass draws period 4, free and in the other session than the
+    // subject's period there: the day holds the subject already, so day 1 stays without, day 2 takes
+    // period 4, and only the random pass puts the second period into day 1.
     QTest::newRow("day by day: never a second period on a day that holds one")
-        << 3 << QList<int>() << QList<int>{1} << 2 << (QList<int>(3 * 4 + 1, 2) << 1 << 4)
-        << QStringList{"2.2", "1.4"};
+        << 3 << QList<int>() << QList<int>{1} << 2 << (QList<int>(3 * 4 + 1, 4) << 1 << 3)
+        << QStringList{"2.4", "1.3"};
 }
 
 void tst_PhaseTwo::acceptance() {
