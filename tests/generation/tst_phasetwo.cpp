@@ -1,9 +1,9 @@
 // The second generation phase apart from its screen: its work list, the draws of a row no slot takes,
 // the per-day, session and free-period rules a placed period keeps, an over-placed row beside a pending
-// one, Fix on a short class-division and its fill of the first common free slots, a Fix that fails
-// half-way, combined groups placed only whole by Process, Fix and the fill, Fix never leaving a
-// class-division with fewer periods, the preparation of the first phase's work list, and runs on
-// synthetic schools checked by the independent checker.
+// one, the order of a class-division's rows, Fix on a short class-division and its fill of the first
+// common free slots, a Fix that fails half-way, combined groups placed only whole by Process, Fix and
+// the fill, Fix never leaving a class-division with fewer periods, the preparation of the first phase's
+// work list, and runs on synthetic schools checked by the independent checker.
 
 #include "combined/rules/CombinedGroups.h"
 #include "data/Database.h"
@@ -39,6 +39,8 @@ private Q_SLOTS:
     void acceptance_data();
     void acceptance();
     void overPlacedRowHidesNoPendingOne();
+    void rowsOfAClassDivisionMostPendingFirst_data();
+    void rowsOfAClassDivisionMostPendingFirst();
     void fixRedrawsOnlyShortClassDivisions();
     void fillTakesFirstCommonSlots_data();
     void fillTakesFirstCommonSlots();
@@ -376,37 +378,48 @@ void tst_PhaseTwo::unplaceableRowDraws() {
 
 void tst_PhaseTwo::acceptance_data() {
     // Two days of four periods, two in the morning. Teacher 1 teaches subject 1 in class 1; busy: the
-    // periods of day 1 in which he teaches class 2.
+    // periods of day 1 in which he teaches class 2; own: those of day 1 in which he has the row's subject
+    // in class 1 already (placed by the first phase).
     QTest::addColumn<int>("type");
     QTest::addColumn<QList<int>>("busy");
+    QTest::addColumn<QList<int>>("own");
     QTest::addColumn<int>("pending");
     QTest::addColumn<QList<int>>("script");
     QTest::addColumn<QStringList>("cells");
     QTest::newRow("type 1: two free left")
-        << 1 << QList<int>{2, 3} << 1 << QList<int>{1, 1} << QStringList{"1.1"};
+        << 1 << QList<int>{2, 3} << QList<int>() << 1 << QList<int>{1, 1} << QStringList{"1.1"};
     QTest::newRow("type 1: one free left")
-        << 1 << QList<int>{2, 3, 4} << 1 << QList<int>{1, 1} << QStringList();
+        << 1 << QList<int>{2, 3, 4} << QList<int>() << 1 << QList<int>{1, 1} << QStringList();
     QTest::newRow("type 2: morning with one free")
-        << 2 << QList<int>{2} << 1 << QList<int>{1, 1} << QStringList();
+        << 2 << QList<int>{2} << QList<int>() << 1 << QList<int>{1, 1} << QStringList();
     QTest::newRow("type 2: afternoon with two free")
-        << 2 << QList<int>{2} << 1 << QList<int>{1, 3} << QStringList{"1.3"};
+        << 2 << QList<int>{2} << QList<int>() << 1 << QList<int>{1, 3} << QStringList{"1.3"};
     QTest::newRow("type 3: the last free")
-        << 3 << QList<int>{2, 3, 4} << 1 << QList<int>{1, 1} << QStringList{"1.1"};
+        << 3 << QList<int>{2, 3, 4} << QList<int>() << 1 << QList<int>{1, 1} << QStringList{"1.1"};
     QTest::newRow("type 3: none free")
-        << 3 << QList<int>{1, 2, 3, 4} << 1 << QList<int>{1, 1} << QStringList();
-    QTest::newRow("no other type") << 4 << QList<int>() << 1 << QList<int>{1, 1} << QStringList();
+        << 3 << QList<int>{1, 2, 3, 4} << QList<int>() << 1 << QList<int>{1, 1} << QStringList();
+    QTest::newRow("no other type") << 4 << QList<int>() << QList<int>() << 1 << QList<int>{1, 1}
+                                   << QStringList();
     QTest::newRow("second the same day refused below one a day")
-        << 3 << QList<int>() << 1 << QList<int>{1, 1} << QStringList{"1.1"};
+        << 3 << QList<int>() << QList<int>() << 1 << QList<int>{1, 1} << QStringList{"1.1"};
     QTest::newRow("one a day: second in the same session refused")
-        << 3 << QList<int>() << 3 << QList<int>{1, 1, 1, 2, 1, 3} << QStringList{"1.1", "2.1", "1.3"};
+        << 3 << QList<int>() << QList<int>() << 3 << QList<int>{1, 1, 1, 2, 1, 3}
+        << QStringList{"1.1", "2.1", "1.3"};
     QTest::newRow("two a day: a third with no session test")
-        << 3 << QList<int>() << 4 << QList<int>{1, 1, 1, 2, 1, 3, 1, 4}
+        << 3 << QList<int>() << QList<int>() << 4 << QList<int>{1, 1, 1, 2, 1, 3, 1, 4}
         << QStringList{"1.1", "2.1", "1.3", "1.4"};
+    // Every try of day 1's day-by-day pass draws period 4, free and in the other session than the
+    // subject's period there: the day holds the subject already, so day 1 stays without, day 2 takes
+    // period 4, and only the random pass puts the second period into day 1.
+    QTest::newRow("day by day: never a second period on a day that holds one")
+        << 3 << QList<int>() << QList<int>{1} << 2 << (QList<int>(3 * 4 + 1, 4) << 1 << 3)
+        << QStringList{"2.4", "1.3"};
 }
 
 void tst_PhaseTwo::acceptance() {
     QFETCH(int, type);
     QFETCH(QList<int>, busy);
+    QFETCH(QList<int>, own);
     QFETCH(int, pending);
     QFETCH(QList<int>, script);
     QFETCH(QStringList, cells);
@@ -415,6 +428,8 @@ void tst_PhaseTwo::acceptance() {
     const Week week{2, 4, 4, 1, {}, 2};
     for (int p : busy)
         placeRow(t.db(), "M", 2, 1, p, 1, 1);
+    for (int p : own)
+        placeRow(t.db(), "1", 1, 1, p, 1, 1);
     QCOMPARE(placeOne(t.db(), week, {{1, type}}, rowOf(1, 1, 1, pending), scripted(script)), cells.size());
     QCOMPARE(slotsOf(t.db(), "Manual = '2'"), cells);
 }
@@ -434,6 +449,33 @@ void tst_PhaseTwo::overPlacedRowHidesNoPendingOne() {
     QCOMPARE(r.placed, 3);
     QCOMPARE(r.pending, 0);
     QCOMPARE(slotsOf(t.db(), "Manual = '2' AND TeacherCode = 1").size(), 3);
+}
+
+void tst_PhaseTwo::rowsOfAClassDivisionMostPendingFirst_data() {
+    QTest::addColumn<bool>("fix");   // else Process
+    QTest::newRow("Process") << false;
+    QTest::newRow("Fix's redraw") << true;
+}
+
+// Class 1 has, in table order, teacher 1's subject 1 for one period and teacher 2's subject 2 for three,
+// in a week of three days of two periods; every draw is period 1 but each fifth, period 2. The row of
+// three goes first and takes period 1 of each day by the day-by-day pass; the row of one then draws day
+// 1, period 2.
+void tst_PhaseTwo::rowsOfAClassDivisionMostPendingFirst() {
+    QFETCH(bool, fix);
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    school(db, 3, 2, 2, 1, 1, 2, 2);
+    t.addAllotment(1, 1, 1, 1, 1);
+    t.addAllotment(2, 1, 1, 2, 3);
+    freeType(db, 1, 3);
+    freeType(db, 2, 3);
+    const Draw draw = scripted({1, 1, 1, 1, 2});
+    const PhaseTwoResult r = fix ? fixBalancePeriods(db, nullptr, draw) : runPhaseTwo(db, nullptr, draw);
+    QCOMPARE(slotsOf(db, "TeacherCode = 2"), QStringList({"1.1", "2.1", "3.1"}));
+    QCOMPARE(slotsOf(db, "TeacherCode = 1"), QStringList{"1.2"});
+    QCOMPARE(r.pending, 0);
+    QCOMPARE(r.filled, 0);
 }
 
 // ---- Fix ----
@@ -473,30 +515,43 @@ void tst_PhaseTwo::fixRedrawsOnlyShortClassDivisions() {
 }
 
 void tst_PhaseTwo::fillTakesFirstCommonSlots_data() {
-    // Two days of three periods; teacher 1 (no free-period type) has the pending periods in class 1.
+    // Two days of three periods; teacher 1 (no free-period type) has the pending periods in class 1, and
+    // where otherAllotted is above 0 that many periods of the same subject in class 2, of which the
+    // teacherBusy ones stand.
     QTest::addColumn<QStringList>("classBusy");     // class 1 with teacher 2
     QTest::addColumn<QStringList>("teacherBusy");   // teacher 1 in class 2
     QTest::addColumn<int>("pending");
+    QTest::addColumn<int>("otherAllotted");
     QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QStringList>("otherCells");   // the fill's in class 2
     QTest::addColumn<int>("left");
     QTest::newRow("several on one day")
-        << QStringList() << QStringList() << 3 << QStringList{"1.1", "1.2", "1.3"} << 0;
-    QTest::newRow("past the class and the teacher")
-        << QStringList{"1.1"} << QStringList{"1.2"} << 2 << QStringList{"1.3", "2.1"} << 0;
+        << QStringList() << QStringList() << 3 << 0 << QStringList{"1.1", "1.2", "1.3"} << QStringList() << 0;
+    QTest::newRow("past the class and the teacher") << QStringList{"1.1"} << QStringList{"1.2"} << 2 << 0
+                                                    << QStringList{"1.3", "2.1"} << QStringList() << 0;
     QTest::newRow("fewer free than pending")
-        << QStringList{"1.1", "1.2", "1.3", "2.1", "2.2"} << QStringList() << 2 << QStringList{"2.3"} << 1;
+        << QStringList{"1.1", "1.2", "1.3", "2.1", "2.2"} << QStringList() << 2 << 0 << QStringList{"2.3"}
+        << QStringList() << 1;
+    // The teacher is free only in the last period: class 2, two short, gets it before class 1, one short.
+    QTest::newRow("the scarce slot to the class short by more")
+        << QStringList() << QStringList{"1.1", "1.2", "1.3", "2.1", "2.2"} << 1 << 7 << QStringList()
+        << QStringList{"2.3"} << 2;
 }
 
 void tst_PhaseTwo::fillTakesFirstCommonSlots() {
     QFETCH(QStringList, classBusy);
     QFETCH(QStringList, teacherBusy);
     QFETCH(int, pending);
+    QFETCH(int, otherAllotted);
     QFETCH(QStringList, cells);
+    QFETCH(QStringList, otherCells);
     QFETCH(int, left);
     testing::TestDatabase t;
     data::Database& db = t.db();
     school(db, 2, 3, 3, 1, 2, 2, 2);
     t.addAllotment(1, 1, 1, 1, pending);
+    if (otherAllotted > 0)
+        t.addAllotment(1, 2, 1, 1, otherAllotted);
     for (const QString& s : classBusy)
         placeRow(db, "M", 1, s.section('.', 0, 0).toInt(), s.section('.', 1, 1).toInt(), 2, 2);
     for (const QString& s : teacherBusy)
@@ -504,9 +559,10 @@ void tst_PhaseTwo::fillTakesFirstCommonSlots() {
     const Draw draw = freshDraws();
     QCOMPARE(runPhaseTwo(db, nullptr, draw).placed, 0);
     const PhaseTwoResult fix = fixBalancePeriods(db, nullptr, draw);
-    QCOMPARE(fix.filled, cells.size());
+    QCOMPARE(fix.filled, cells.size() + otherCells.size());
     QCOMPARE(fix.pending, left);
-    QCOMPARE(slotsOf(db, "Manual = '2'"), cells);
+    QCOMPARE(slotsOf(db, "Manual = '2' AND ClassCode = 1"), cells);
+    QCOMPARE(slotsOf(db, "Manual = '2' AND ClassCode = 2"), otherCells);
 }
 
 void tst_PhaseTwo::failedFixLeavesEverything() {

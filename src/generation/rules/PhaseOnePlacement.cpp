@@ -117,26 +117,9 @@ void PhaseOnePlacement::placeGroup(const WorkList& list, int groupNo) {
 void PhaseOnePlacement::placeEntry(const Members& members, int n, bool achievedOnDayByDay) {
     if (n <= 0)
         return;
-    const Week& week = m_placer.week();
-    const PerDayFlags flags = PerDayFlags::forPeriods(n, week);
-    if (flags.onePerDay) {
-        // One period a day, never on a day that already holds the subject with the teacher.
-        const auto written = reporter(PercentStyle::Whole, achievedOnDayByDay);
-        for (int i = 0; i < week.workingDays && n > 0; ++i) {
-            const int day = week.dayCode(i);
-            // An entry of two periods a day draws from the periods of the short last day on every day.
-            const int periodsOfDay = flags.twoPerDay ? week.periodsOnLastDay : week.periodsOnDay(day);
-            for (int attempt = 0; attempt < kDayAttempts; ++attempt) {
-                const int period = m_draw(periodsOfDay);
-                if (m_placer.fits(members, day, period, periodsOfDay, DayRule::Strict)) {
-                    m_placer.place(members, day, period, written);
-                    --n;
-                    break;
-                }
-            }
-        }
-    }
-    m_placer.placeRandomly(members, n, flags, m_draw, reporter(PercentStyle::OneDecimal, true));
+    static constexpr EntrySearch search{[](int) { return kDayAttempts; }, SearchBound::AllAttempts};
+    m_placer.placeEntry(members, n, search, m_draw, reporter(PercentStyle::Whole, achievedOnDayByDay),
+                        reporter(PercentStyle::OneDecimal, true));
 }
 
 }   // namespace generation

@@ -35,29 +35,11 @@ int PhaseTwoPlacement::placeEntry(const PhaseTwoEntry& entry) {
     if (n <= 0 || entry.members.empty())
         return 0;
     const int before = m_written;
-    const Week& week = m_placer.week();
-    const Members& members = entry.members;
-    const PerDayFlags flags = PerDayFlags::forPeriods(n, week);
+    // Three draws per period of the day; the random search gives up after too many refusals in a row.
+    static constexpr EntrySearch search{[](int periodsOfDay) { return std::max(1, 3 * periodsOfDay); },
+                                        SearchBound::RefusalsInARow};
     const auto written = reporter(PercentStyle::OneDecimal);
-    int placed = 0;
-    if (flags.onePerDay) {
-        // At most one period a day, never on a day that holds the subject with the teacher already.
-        for (int i = 0; i < week.workingDays; ++i) {
-            const int day = week.dayCode(i);
-            // An entry of two periods a day draws from the periods of the last day on every day.
-            const int periodsOfDay = flags.twoPerDay ? week.periodsOnLastDay : week.periodsOnDay(day);
-            const int tries = std::max(1, 3 * periodsOfDay);
-            for (int attempt = 0; attempt < tries; ++attempt) {
-                const int period = m_draw(periodsOfDay);
-                if (m_placer.fits(members, day, period, periodsOfDay, DayRule::Strict)) {
-                    m_placer.place(members, day, period, written);
-                    ++placed;
-                    break;
-                }
-            }
-        }
-    }
-    m_placer.placeRandomly(members, n - placed, flags, m_draw, written, SearchBound::RefusalsInARow);
+    m_placer.placeEntry(entry.members, n, search, m_draw, written, written);
     return m_written - before;
 }
 

@@ -76,4 +76,27 @@ int SlotPlacer::placeRandomly(const Members& members, int n, PerDayFlags flags, 
     return placed;
 }
 
+int SlotPlacer::placeEntry(const Members& members, int n, const EntrySearch& search, const Draw& draw,
+                           const RowWritten& dayByDay, const RowWritten& random) {
+    const Week& w = week();
+    const PerDayFlags flags = PerDayFlags::forPeriods(n, w);
+    int placed = 0;
+    if (flags.onePerDay) {
+        for (int i = 0; i < w.workingDays && placed < n; ++i) {
+            const int day = w.dayCode(i);
+            const int periodsOfDay = flags.twoPerDay ? w.periodsOnLastDay : w.periodsOnDay(day);
+            const int attempts = search.attemptsOnDay(periodsOfDay);
+            for (int attempt = 0; attempt < attempts; ++attempt) {
+                const int period = draw(periodsOfDay);
+                if (fits(members, day, period, periodsOfDay, DayRule::Strict)) {
+                    place(members, day, period, dayByDay);
+                    ++placed;
+                    break;
+                }
+            }
+        }
+    }
+    return placed + placeRandomly(members, n - placed, flags, draw, random, search.bound);
+}
+
 }   // namespace generation

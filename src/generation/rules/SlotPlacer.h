@@ -1,9 +1,9 @@
 #pragma once
 // The placement core both generation phases share: whether every member of an entry may take one day
 // and period of the week, the writing of a placement (one row per member, all in the same slot), and
-// the bounded random search. It decides on the in-memory week (WeekModel) and writes through the run's
-// prepared insert (PlacedRowWriter); the draws come from the caller, in a run the program's one random
-// sequence.
+// the bounded searches of an entry, day by day and at random. It decides on the in-memory week (WeekModel)
+// and writes through the run's prepared insert (PlacedRowWriter); the draws come from the caller, in a run
+// the program's one random sequence.
 
 #include "generation/rules/Percentages.h"
 #include "generation/rules/PlacedRowWriter.h"
@@ -46,6 +46,13 @@ enum class DayRule {
 // refused since the entry's last placement (a placement starts the count again).
 enum class SearchBound { AllAttempts, RefusalsInARow };
 
+// How the search of an entry is bounded, the one thing in which the two phases' searches differ.
+struct EntrySearch {
+    // The draws the day-by-day pass makes on a day of the given periods before it gives the day up.
+    int (*attemptsOnDay)(int periodsOfDay);
+    SearchBound bound;
+};
+
 class SlotPlacer {
 public:
     // Called after each row written, with the row.
@@ -75,6 +82,14 @@ public:
     // placements made; an entry with n at 0 or below draws nothing.
     int placeRandomly(const Members& members, int n, PerDayFlags flags, const Draw& draw,
                       const RowWritten& written, SearchBound bound = SearchBound::AllAttempts);
+
+    // Up to n placements of the entry (n above 0). An entry of a period a day or more first gets at most
+    // one period on each working day, never on a day that holds the subject with the teacher already:
+    // each attempt draws a period of the day (of the short last day on every day for two a day), and the
+    // day is given up after its attempts. The random search then takes the rest. dayByDay is called for
+    // the rows of the first pass, random for those of the second. Returns the placements made.
+    int placeEntry(const Members& members, int n, const EntrySearch& search, const Draw& draw,
+                   const RowWritten& dayByDay, const RowWritten& random);
 
 private:
     bool memberFits(const Member& m, int dayCode, int period, int periodsOfDay, DayRule rule,
