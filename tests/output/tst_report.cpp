@@ -8,6 +8,7 @@
 #include "support/TestDatabase.h"
 
 #include "support/ScreenTest.h"
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -550,7 +551,7 @@ void tst_Report::previewPrintsByKeys() {
         QWidget* focused = QApplication::focusWidget();
         return focused && window->isAncestorOf(focused);
     };
-    QVERIFY(keyboardIn(preview));
+    QTRY_VERIFY(keyboardIn(preview));
 
     QSet<QToolButton*> buttons;
     for (QToolBar* bar : preview->findChildren<QToolBar*>())
@@ -569,10 +570,17 @@ void tst_Report::previewPrintsByKeys() {
 
     const QString pdf = m_dir.filePath("by-keys.pdf");
     bool dialogAnswered = false;
+    QElapsedTimer sinceShown;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible() || dialogAnswered)
+            return;
+        // A loaded machine may show the dialog some time before it has the keyboard; a few seconds
+        // without it is the failure.
+        if (!sinceShown.isValid())
+            sinceShown.start();
+        if (!keyboardIn(dialog) && sinceShown.elapsed() < 5000)
             return;
         dialogAnswered = true;
         poll.stop();
