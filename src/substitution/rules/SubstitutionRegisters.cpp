@@ -118,14 +118,14 @@ std::vector<SubstituteLine> substituteLines(data::Database& db, const QDate& dat
 }
 
 shell::WeekGrid substituteGrid(const std::vector<SubstituteLine>& lines,
-                               const std::vector<TeacherChoice>& absent) {
+                               const std::vector<shell::ComboEntry>& absent) {
     shell::WeekGrid g = shell::WeekGrid::list({QStringLiteral("Teacher Name"), QStringLiteral("Class Name"),
                                                QStringLiteral("Division Name"), QStringLiteral("Period"),
                                                QStringLiteral("Substitute Name")});
     const int widths[] = {47, 12, 15, 22, 66};
     for (int c = 0; c < 5; ++c)
         g.column(c) = {shell::CellAlign::Left, g.text(0, c).leftJustified(widths[c])};
-    std::vector<TeacherChoice> teachers = absent;
+    std::vector<shell::ComboEntry> teachers = absent;
     if (teachers.empty())
         for (const SubstituteLine& l : lines)
             if (teachers.empty() || teachers.back().code != l.teacherCode)

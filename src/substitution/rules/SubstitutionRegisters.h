@@ -55,7 +55,7 @@ std::vector<SubstituteLine> substituteLines(data::Database& db, const QDate& dat
 // none of whose rows makes a line (its period, class or substitute no longer there) shows his name alone,
 // with the next teacher on the line below.
 shell::WeekGrid substituteGrid(const std::vector<SubstituteLine>& lines,
-                               const std::vector<TeacherChoice>& absent = {});
+                               const std::vector<shell::ComboEntry>& absent = {});
 // The same for the printed layout, grouped by TeacherName: TeacherName, ClassName, DivisionName,
 // PeriodName, SubstituteName.
 data::Rows substituteReportRows(data::Database& db, const QDate& date, int teacherCode = 0);

@@ -179,9 +179,9 @@ bool frmrptSubstituteList::eventFilter(QObject* watched, QEvent* event) {
 shell::WeekGrid frmrptSubstituteList::view() {
     const QDate date = dtpLeaveDate->date();
     const int teacher = chosenTeacher(cboTeacher);
-    std::vector<TeacherChoice> absent = absentTeachers(gcnnVaviDizer, date);
+    std::vector<shell::ComboEntry> absent = absentTeachers(gcnnVaviDizer, date);
     if (teacher > 0)
-        std::erase_if(absent, [teacher](const TeacherChoice& c) { return c.code != teacher; });
+        std::erase_if(absent, [teacher](const shell::ComboEntry& c) { return c.code != teacher; });
     return substituteGrid(substituteLines(gcnnVaviDizer, date, teacher), absent);
 }
 
