@@ -569,10 +569,14 @@ void tst_Report::previewPrintsByKeys() {
 
     const QString pdf = m_dir.filePath("by-keys.pdf");
     bool dialogAnswered = false;
+    int waits = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible() || dialogAnswered)
+            return;
+        // Shown is not yet active: the keyboard comes with the activation (checked below after 5 s).
+        if (QApplication::activeWindow() != dialog && ++waits < 250)
             return;
         dialogAnswered = true;
         poll.stop();
