@@ -91,6 +91,7 @@ private Q_SLOTS:
     void promptRunsTheUtility_data();
     void promptRunsTheUtility();
     void promptShowsItsWholeTitle();
+    void lastMessageGivesTheKeyboardBack_data();
     void lastMessageGivesTheKeyboardBack();
     void setUtilityPasswordCommand_data();
     void setUtilityPasswordCommand();
@@ -323,9 +324,17 @@ void tst_DeleteUtilities::promptShowsItsWholeTitle() {
     prompt.reject();
 }
 
+void tst_DeleteUtilities::lastMessageGivesTheKeyboardBack_data() {
+    QTest::addColumn<bool>("deactivatedFirst");
+    QTest::newRow("the box active while it closes") << false;
+    // An X11 session takes the activation away from the box before it is hidden.
+    QTest::newRow("no window active while the box closes") << true;
+}
+
 // The utility's last message closes, and the prompt with it: the keyboard goes back to the main window,
 // so that its menu keys work at once.
 void tst_DeleteUtilities::lastMessageGivesTheKeyboardBack() {
+    QFETCH(bool, deactivatedFirst);
     mdiVaviDizer* w = window();
     w->show();
     w->activateWindow();
@@ -333,7 +342,7 @@ void tst_DeleteUtilities::lastMessageGivesTheKeyboardBack() {
     frmGetPassword::SetUtilityHook([](int) { Messages::information("Work Allotment Entries Deleted"); });
     const shell::ScopedOverride unhook([] { frmGetPassword::SetUtilityHook({}); });
     testing::RealBox box;
-    testing::AnswerNextMessageBox(QMessageBox::Ok, &box);
+    testing::AnswerNextMessageBox(QMessageBox::Ok, &box, deactivatedFirst);
     PromptSeen seen;
     answerPrompt({"mirkolan"}, false, &seen);
     w->menu("mnuDeleteWorkAllotmentEntries")->trigger();

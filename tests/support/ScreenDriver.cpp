@@ -122,11 +122,11 @@ void ScreenDriver::clickCell(QAbstractItemView* grid, int row, int column) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
 }
 
-void AnswerNextMessageBox(QMessageBox::StandardButton answer, RealBox* seen) {
+void AnswerNextMessageBox(QMessageBox::StandardButton answer, RealBox* seen, bool deactivatedFirst) {
     auto* timer = new QTimer(qApp);
     timer->setInterval(10);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, seen, tries] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, seen, tries, deactivatedFirst] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) {
             if (++*tries > 1000) {   // no box came: give up rather than wait for ever
@@ -143,6 +143,8 @@ void AnswerNextMessageBox(QMessageBox::StandardButton answer, RealBox* seen) {
         seen->title = box->windowTitle();
         seen->icon = box->icon();
         seen->width = box->width();
+        if (deactivatedFirst)
+            QApplication::setActiveWindow(nullptr);
         if (QAbstractButton* b = box->button(answer))
             b->click();
         else

@@ -112,7 +112,9 @@ struct RealBox {
 };
 
 // The next real QMessageBox that opens (no Script active) is answered by pressing its button `answer`;
-// what it showed is written to `seen`, which must outlive the box.
-void AnswerNextMessageBox(QMessageBox::StandardButton answer, RealBox* seen);
+// what it showed is written to `seen`, which must outlive the box. With `deactivatedFirst` the box
+// loses its activation before the press hides it, as an X11 session does: the program then has no
+// active window while the box closes.
+void AnswerNextMessageBox(QMessageBox::StandardButton answer, RealBox* seen, bool deactivatedFirst = false);
 
 }   // namespace testing

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -111,8 +112,11 @@ public:
             }
             return false;
         case QEvent::Hide:
-            // A dialog closing while the program has the keyboard hands it to the window under it.
-            if (w->isWindow() && qobject_cast<QDialog*>(w) && QApplication::activeWindow())
+            // A dialog closing while the program has the keyboard hands it to the window under it. An X11
+            // session may already have taken the activation from the closing dialog: the program still
+            // has the keyboard while the platform gives it one of its windows.
+            if (w->isWindow() && qobject_cast<QDialog*>(w) &&
+                (QApplication::activeWindow() || QGuiApplication::focusWindow()))
                 QTimer::singleShot(
                     0, qApp, [closed = QPointer<QWidget>(w), parent = QPointer<QWidget>(w->parentWidget())] {
                         returnKeyboard(closed, parent);
