@@ -416,8 +416,10 @@ namespace {
 QString savepointName(int depth) { return QStringLiteral("vd_nest_%1").arg(depth); }
 }   // namespace
 
-Transaction::Transaction(Database& db) : m_db(db), m_depth(db.m_transactionDepth + 1) {
-    if (m_depth == 1)
+Transaction::Transaction(Database& db, Begin begin) : m_db(db), m_depth(db.m_transactionDepth + 1) {
+    if (m_depth == 1 && begin == Begin::ReadFirst)
+        m_db.execScript(QStringLiteral("BEGIN"));
+    else if (m_depth == 1)
         m_db.beginWrite();
     else
         m_db.execScript(QStringLiteral("SAVEPOINT ") + savepointName(m_depth));

@@ -200,7 +200,12 @@ private:
 // inner part, one that nobody catches undoes the whole.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    // How the outermost guard begins: Write takes the write lock at once (BEGIN IMMEDIATE, above);
+    // ReadFirst begins deferred, so a transaction that reads this database and writes only an attached
+    // one never takes this database's write lock (a commit over both would leave a super-journal
+    // beside it). Inner guards are savepoints either way.
+    enum class Begin { Write, ReadFirst };
+    explicit Transaction(Database& db, Begin begin = Begin::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

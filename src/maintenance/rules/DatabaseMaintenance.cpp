@@ -14,7 +14,6 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +51,8 @@ void removeIfThere(const QString& path) {
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         failWith(QStringLiteral("%1 cannot be deleted: %2").arg(native(path), systemError()));
 }
+
+QString journalOf(const QString& path) { return path + QStringLiteral("-journal"); }
 
 bool isBadName(int error) { return error == ENAMETOOLONG || error == EINVAL || error == EILSEQ; }
 [[noreturn]] void invalidFileName() { failWith(QStringLiteral("Invalid File Name")); }
@@ -100,42 +101,6 @@ QHash<QString, qint64> rowCounts(data::Database& db, const QString& schema = QSt
     return counts;
 }
 
-// The transaction of a copy: it reads `from` and writes the attached copy alone. A transaction that
-// wrote both (as BEGIN IMMEDIATE makes it) would commit through a super-journal beside `from`
-// ("VaviDizer.db-mj..."), which a process killed in the commit leaves behind.
-class CopyTransaction {
-public:
-    explicit CopyTransaction(data::Database& db) : m_db(db), m_nested(db.transactionDepth() > 0) {
-        if (m_nested)
-            m_savepoint.emplace(db);
-        else
-            db.execScript(QStringLiteral("BEGIN"));
-    }
-    ~CopyTransaction() {
-        if (m_nested || m_done || !m_db.inTransaction())
-            return;
-        try {
-            m_db.execScript(QStringLiteral("ROLLBACK"));
-        } catch (const DbError&) {
-        }
-    }
-    CopyTransaction(const CopyTransaction&) = delete;
-    CopyTransaction& operator=(const CopyTransaction&) = delete;
-    void commit() {
-        if (m_nested)
-            m_savepoint->commit();
-        else
-            m_db.execScript(QStringLiteral("COMMIT"));
-        m_done = true;
-    }
-
-private:
-    data::Database& m_db;
-    bool m_nested;
-    bool m_done = false;
-    std::optional<data::Transaction> m_savepoint;
-};
-
 // Writes the whole database of `from` into a new keyed file at `target` (empty or missing) with the
 // program's cipher settings and the same schema version, in one read of `from`. Returns every table's
 // rows as that same read counted them: what the copy must hold, whatever another workstation saves
@@ -156,7 +121,8 @@ QHash<QString, qint64> exportInto(data::Database& from, const QString& target, c
         for (QString pragma : data::cipherSettingsStatements())
             from.execScript(pragma.replace(QStringLiteral("PRAGMA "), QStringLiteral("PRAGMA vd_copy.")));
         const int version = from.userVersion();
-        CopyTransaction t(from);
+        // Reads `from` and writes the attached copy alone.
+        data::Transaction t(from, data::Transaction::Begin::ReadFirst);
         counts = rowCounts(from);
         from.scalar(QStringLiteral("SELECT sqlcipher_export('vd_copy')"));
         from.execScript(QStringLiteral("PRAGMA vd_copy.user_version = %1").arg(version));
@@ -184,7 +150,7 @@ void checkCopy(const QString& path, const QString& key, const QHash<QString, qin
 // The live database's journal is left only by a write that never ended; the live connection rolled it
 // back on its first read. Once this program alone has the file, a journal left there belongs to the old
 // file and must not be played onto the new one.
-void dropJournal(const QString& live) { removeIfThere(live + QStringLiteral("-journal")); }
+void dropJournal(const QString& live) { removeIfThere(journalOf(live)); }
 
 // Holds the exclusive marker for the length of a replacement.
 class SoleUse {
@@ -246,7 +212,6 @@ const QRegularExpression& partName() {
     static const QRegularExpression re(QStringLiteral("^\\..+\\.db\\.[A-Za-z0-9]{6}\\.part$"));
     return re;
 }
-QString journalOf(const QString& path) { return path + QStringLiteral("-journal"); }
 
 // The longest file name the folder takes, in bytes.
 qsizetype nameLimit(const QString& folder) {
@@ -475,8 +440,7 @@ Replacement CompactDatabase(data::Database& live, const QString& folder, const Q
     const QString copy = CompactionCopyPath(folder);
     ReopenOnExit reopen(live, folder, key);
     live.close();
-    for (const QString& stale :
-         {before, partOf(before), copy, copy + QStringLiteral("-journal"), partOf(target)})
+    for (const QString& stale : {before, partOf(before), copy, journalOf(copy), partOf(target)})
         removeIfThere(stale);
     removeStaleSuperJournals(folder);
     copyFileSynced(target, partOf(before));
