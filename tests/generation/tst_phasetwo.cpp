@@ -517,25 +517,37 @@ void tst_PhaseTwo::fixRedrawsOnlyShortClassDivisions() {
 void tst_PhaseTwo::fillTakesFirstCommonSlots_data() {
     // Two days of three periods; teacher 1 (no free-period type) has the pending periods in class 1, and
     // where otherAllotted is above 0 that many periods of the same subject in class 2, of which the
-    // teacherBusy ones stand.
+    // teacherBusy ones stand. Where grouped, teacher 2 (no free-period type either) teaches subject 1 to
+    // class 2 as many periods as teacher 1 to class 1, the two a combined subject group, and teaches
+    // subject 2 to class 2 in the partnerBusy periods.
     QTest::addColumn<QStringList>("classBusy");     // class 1 with teacher 2
     QTest::addColumn<QStringList>("teacherBusy");   // teacher 1 in class 2
     QTest::addColumn<int>("pending");
     QTest::addColumn<int>("otherAllotted");
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<QStringList>("partnerBusy");   // class 2 with teacher 2
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QStringList>("otherCells");   // the fill's in class 2
     QTest::addColumn<int>("left");
+    const QStringList none;
     QTest::newRow("several on one day")
-        << QStringList() << QStringList() << 3 << 0 << QStringList{"1.1", "1.2", "1.3"} << QStringList() << 0;
-    QTest::newRow("past the class and the teacher") << QStringList{"1.1"} << QStringList{"1.2"} << 2 << 0
-                                                    << QStringList{"1.3", "2.1"} << QStringList() << 0;
-    QTest::newRow("fewer free than pending")
-        << QStringList{"1.1", "1.2", "1.3", "2.1", "2.2"} << QStringList() << 2 << 0 << QStringList{"2.3"}
-        << QStringList() << 1;
+        << none << none << 3 << 0 << false << none << QStringList{"1.1", "1.2", "1.3"} << none << 0;
+    QTest::newRow("past the class and the teacher")
+        << QStringList{"1.1"} << QStringList{"1.2"} << 2 << 0 << false << none << QStringList{"1.3", "2.1"}
+        << none << 0;
+    QTest::newRow("fewer free than pending") << QStringList{"1.1", "1.2", "1.3", "2.1", "2.2"} << none << 2
+                                             << 0 << false << none << QStringList{"2.3"} << none << 1;
     // The teacher is free only in the last period: class 2, two short, gets it before class 1, one short.
     QTest::newRow("the scarce slot to the class short by more")
-        << QStringList() << QStringList{"1.1", "1.2", "1.3", "2.1", "2.2"} << 1 << 7 << QStringList()
+        << none << QStringList{"1.1", "1.2", "1.3", "2.1", "2.2"} << 1 << 7 << false << none << none
         << QStringList{"2.3"} << 2;
+    // Period 1.1 is free for class 1 and teacher 1 but not for the partner, 1.2 for neither.
+    QTest::newRow("a combined group: both allotments in each slot, where both are free")
+        << QStringList{"1.2"} << none << 4 << 0 << true << QStringList{"1.1"}
+        << QStringList{"1.3", "2.1", "2.2", "2.3"} << QStringList{"1.3", "2.1", "2.2", "2.3"} << 0;
+    QTest::newRow("a combined group: whole or pending for both")
+        << none << none << 2 << 0 << true << QStringList{"1.1", "1.2", "1.3", "2.1", "2.2"}
+        << QStringList{"2.3"} << QStringList{"2.3"} << 2;
 }
 
 void tst_PhaseTwo::fillTakesFirstCommonSlots() {
@@ -543,19 +555,28 @@ void tst_PhaseTwo::fillTakesFirstCommonSlots() {
     QFETCH(QStringList, teacherBusy);
     QFETCH(int, pending);
     QFETCH(int, otherAllotted);
+    QFETCH(bool, grouped);
+    QFETCH(QStringList, partnerBusy);
     QFETCH(QStringList, cells);
     QFETCH(QStringList, otherCells);
     QFETCH(int, left);
     testing::TestDatabase t;
     data::Database& db = t.db();
     school(db, 2, 3, 3, 1, 2, 2, 2);
-    t.addAllotment(1, 1, 1, 1, pending);
+    if (grouped) {
+        combinedPair(t, combined::Kind::Subject);
+        db.execute("UPDATE WorkAllotmentEntry SET NoOfSectionPeriods = ?", {pending});
+    } else {
+        t.addAllotment(1, 1, 1, 1, pending);
+    }
     if (otherAllotted > 0)
         t.addAllotment(1, 2, 1, 1, otherAllotted);
     for (const QString& s : classBusy)
         placeRow(db, "M", 1, s.section('.', 0, 0).toInt(), s.section('.', 1, 1).toInt(), 2, 2);
     for (const QString& s : teacherBusy)
         placeRow(db, "M", 2, s.section('.', 0, 0).toInt(), s.section('.', 1, 1).toInt(), 1, 1);
+    for (const QString& s : partnerBusy)
+        placeRow(db, "M", 2, s.section('.', 0, 0).toInt(), s.section('.', 1, 1).toInt(), 2, 2);
     const Draw draw = freshDraws();
     QCOMPARE(runPhaseTwo(db, nullptr, draw).placed, 0);
     const PhaseTwoResult fix = fixBalancePeriods(db, nullptr, draw);
@@ -592,14 +613,24 @@ void tst_PhaseTwo::failedFixLeavesEverything() {
 void tst_PhaseTwo::groupPendingInPhaseTwoPlacedWhole_data() {
     QTest::addColumn<combined::Kind>("kind");
     QTest::addColumn<QString>("blocked");   // "": nothing; else the teacher or class the partner cannot get
-    QTest::newRow("combined subject") << combined::Kind::Subject << "";
-    QTest::newRow("combined class") << combined::Kind::Class << "";
-    QTest::newRow("combined teacher") << combined::Kind::Teacher << "";
+    QTest::addColumn<QList<int>>("allotted");   // the main allotment's periods and the partner's
+    const QList<int> four{4, 4};
+    QTest::newRow("combined subject") << combined::Kind::Subject << "" << four;
+    QTest::newRow("combined class") << combined::Kind::Class << "" << four;
+    QTest::newRow("combined teacher") << combined::Kind::Teacher << "" << four;
     QTest::newRow("combined subject, partner's teacher busy all week")
-        << combined::Kind::Subject << "teacher";
-    QTest::newRow("combined class, partner's class full") << combined::Kind::Class << "class";
+        << combined::Kind::Subject << "teacher" << four;
+    QTest::newRow("combined class, partner's class full") << combined::Kind::Class << "class" << four;
     QTest::newRow("combined teacher, partner's teacher busy all week")
-        << combined::Kind::Teacher << "teacher";
+        << combined::Kind::Teacher << "teacher" << four;
+    // The allotments lack different numbers of periods: the group is placed as often as the one that
+    // lacks the fewest, and the other keeps the rest pending.
+    QTest::newRow("combined subject, 2 and 3 pending: 2 placed")
+        << combined::Kind::Subject << "" << QList<int>{2, 3};
+    QTest::newRow("combined subject, 3 and 2 pending: 2 placed")
+        << combined::Kind::Subject << "" << QList<int>{3, 2};
+    QTest::newRow("combined class, 3 and 2 pending: 2 placed")
+        << combined::Kind::Class << "" << QList<int>{3, 2};
 }
 
 // Phase II meets a combined group with all its periods pending (phase I never placed it): Process places
@@ -608,10 +639,18 @@ void tst_PhaseTwo::groupPendingInPhaseTwoPlacedWhole_data() {
 void tst_PhaseTwo::groupPendingInPhaseTwoPlacedWhole() {
     QFETCH(combined::Kind, kind);
     QFETCH(QString, blocked);
+    QFETCH(QList<int>, allotted);
     testing::TestDatabase t;
     data::Database& db = t.db();
     school(db, 5, 6, 6, 3, 3, 4, 3);
     const std::vector<combined::Allotment> group = combinedPair(t, kind);
+    for (size_t i = 0; i < group.size(); ++i)
+        db.execute(
+            "UPDATE WorkAllotmentEntry SET NoOfSectionPeriods = ? WHERE TeacherCode = ? AND "
+            "ClassCode = ? AND DivisionCode = ? AND SubjectCode = ?",
+            {allotted[int(i)], group[i].teacher, group[i].classCode, group[i].division, group[i].subject});
+    const int whole = blocked.isEmpty() ? std::min(allotted[0], allotted[1]) : 0;
+    const int allottedBoth = allotted[0] + allotted[1];
     // The partner's teacher teaches class 3 all week, or teacher 4 fills the partner's class-division.
     const combined::Allotment blocker =
         blocked == "teacher" ? combined::Allotment{2, 3, 1, 2} : combined::Allotment{4, 2, 1, 2};
@@ -628,15 +667,17 @@ void tst_PhaseTwo::groupPendingInPhaseTwoPlacedWhole() {
     const PhaseTwoResult run = runPhaseTwo(db, nullptr, freshDraws());
     const QStringList main = slotsOfAllotment(db, group[0]);
     QCOMPARE(slotsOfAllotment(db, group[1]), main);
-    QCOMPARE(main.size(), blocked.isEmpty() ? 4 : 0);
-    QCOMPARE(run.pending, 8 - 2 * int(main.size()));
+    QCOMPARE(main.size(), whole);
+    QCOMPARE(run.pending, allottedBoth - 2 * whole);
 
     const PhaseTwoResult fix = fixBalancePeriods(db, nullptr, freshDraws());
     QCOMPARE(slotsOfAllotment(db, group[1]), slotsOfAllotment(db, group[0]));
     if (!blocked.isEmpty()) {
         QCOMPARE(slotsOfAllotment(db, group[0]), QStringList());
-        QCOMPARE(fix.pending, 8);
+        QCOMPARE(fix.pending, allottedBoth);
     }
+    if (allotted[0] != allotted[1])   // what the one lacking more still lacks cannot be placed whole
+        QCOMPARE(fix.pending, allottedBoth - 2 * whole);
     QCOMPARE(checker.problems(), QStringList());
 }
 
