@@ -42,11 +42,11 @@ struct Word {
     double xMin, yMin, xMax, yMax;   // points
 };
 
-// Every word of the first page with its box.
-QList<Word> pdfWords(const QString& pdf) {
-    const QString html =
-        testing::runPdfToText({QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                               QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+// Every word of a page (the first unless told) with its box.
+QList<Word> pdfWords(const QString& pdf, int page = 1) {
+    const QString number = QString::number(page);
+    const QString html = testing::runPdfToText({QStringLiteral("-bbox"), QStringLiteral("-f"), number,
+                                                QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
     QList<Word> words;
     QXmlStreamReader xml(html);
     while (!xml.atEnd()) {
@@ -213,18 +213,31 @@ void tst_Report::groupedReportOverSeveralPages() {
 
 void tst_Report::groupsKeepTheirHeadersAndFooters_data() {
     QTest::addColumn<bool>("keepTogether");
-    QTest::newRow("groups may split") << false;
-    QTest::newRow("groups kept together") << true;
+    QTest::addColumn<QList<int>>("firstLines");   // the first group's lines, one report for each
+    QTest::addColumn<double>("bandHeight");       // mm; 0: every band as tall as its text
+    QList<int> growing;
+    for (int n = 36; n <= 60; n += 2)
+        growing << n;
+    QTest::newRow("groups may split") << false << growing << 0.0;
+    QTest::newRow("groups kept together") << true << growing << 0.0;
+    // Bands of fixed height put the page end exactly: the heading block 50 mm and its 3 mm below, the
+    // captions 9.5 mm, the page number 10 mm leave 273 - 72.5 = 200.5 mm for the groups, and a group of
+    // n lines takes 10 (n + 2) mm. After a first group of 17 lines 10.5 mm are left: the next group's
+    // header fits there, its header and first line do not. 16 lines leave room for both, 18 for neither.
+    QTest::newRow("header fits at the page end, its first line does not")
+        << false << QList<int>{16, 17, 18} << 10.0;
 }
 
 // Wherever a page ends in a group (the first group grows a line at a time across the foot of the first
-// page), a group's header never ends a page and its footer never starts one; a layout that keeps its
-// groups together prints each short group on one page.
+// page), a group's header never ends a page and its footer never starts one, and nothing stands over the
+// page number; a layout that keeps its groups together prints each short group on one page.
 void tst_Report::groupsKeepTheirHeadersAndFooters() {
     QFETCH(bool, keepTogether);
-    for (int firstLines = 36; firstLines <= 60; firstLines += 2) {
+    QFETCH(QList<int>, firstLines);
+    QFETCH(double, bandHeight);
+    for (int lineCount : firstLines) {
         QList<QVariantList> values;
-        for (int k = 1; k <= firstLines; ++k)
+        for (int k = 1; k <= lineCount; ++k)
             values << QVariantList{"Asha Kulkarni", QString("Line %1").arg(k), 1};
         for (const char* teacher : {"Bhaskar Rao", "Chitra Menon"})
             for (int k = 1; k <= 3; ++k)
@@ -237,8 +250,15 @@ void tst_Report::groupsKeepTheirHeadersAndFooters() {
         r.groupFooter.add(label("Total Periods :", 0, 60, Align::Right).inBold()).add(sum("Periods", 60, 25));
         r.groupFooter.lineAbove = r.groupFooter.lineBelow = true;
         r.pageFooter.add(pageNumber());
+        if (bandHeight > 0) {
+            r.reportHeader.minHeight = 5 * bandHeight;
+            r.pageHeader.minHeight = bandHeight - 0.5;
+            for (Band* b : {&r.groupHeader, &r.detail, &r.groupFooter, &r.pageFooter})
+                b->minHeight = bandHeight;
+        }
         r.rows = makeRows({"TeacherName", "Line", "Periods"}, values);
-        const QString pdf = m_dir.filePath(QString("kept-%1-%2.pdf").arg(keepTogether).arg(firstLines));
+        const QString pdf =
+            m_dir.filePath(QString("kept-%1-%2-%3.pdf").arg(keepTogether).arg(lineCount).arg(bandHeight));
         renderToPdf(r, pdf);
         const QStringList pages = pdfPages(pdf);
         QVERIFY(pages.size() >= 2);
@@ -247,7 +267,7 @@ void tst_Report::groupsKeepTheirHeadersAndFooters() {
             QStringList lines = nonEmptyLines(pages[p]);
             // Between the captions (under the heading's six lines on page 1) and the page number.
             lines = lines.mid(p == 0 ? 7 : 1, lines.size() - (p == 0 ? 8 : 2));
-            const QString where = QString("%1 lines, page %2").arg(firstLines).arg(p + 1);
+            const QString where = QString("%1 lines, page %2").arg(lineCount).arg(p + 1);
             QVERIFY2(!lines.isEmpty(), qPrintable(where));
             QVERIFY2(!lines.first().contains("Total Periods"), qPrintable(where));
             QVERIFY2(!lines.last().contains("Teacher Name"), qPrintable(where));
@@ -257,10 +277,20 @@ void tst_Report::groupsKeepTheirHeadersAndFooters() {
                     group = l.section(':', 1).trimmed();
                 else if (!group.isEmpty() && group != "Asha Kulkarni")
                     pagesOf[group].insert(p);
+            // The page number is the lowest of the words that read as it; every other word ends above it.
+            const QList<Word> words = pdfWords(pdf, p + 1);
+            const Word* number = nullptr;
+            for (const Word& w : words)
+                if (w.text == QString::number(p + 1) && (!number || w.yMin > number->yMin))
+                    number = &w;
+            QVERIFY2(number, qPrintable(where));
+            for (const Word& w : words)
+                QVERIFY2(&w == number || w.yMax <= number->yMin,
+                         qPrintable(QString("%1: %2 over the page footer").arg(where, w.text)));
         }
         if (keepTogether)
             for (const QString& g : {QString("Bhaskar Rao"), QString("Chitra Menon")})
-                QVERIFY2(pagesOf[g].size() == 1, qPrintable(QString("%1, %2 lines").arg(g).arg(firstLines)));
+                QVERIFY2(pagesOf[g].size() == 1, qPrintable(QString("%1, %2 lines").arg(g).arg(lineCount)));
     }
 }
 

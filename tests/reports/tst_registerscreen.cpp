@@ -29,6 +29,14 @@ QStringList shownLines(const testing::ScreenDriver& w) {
 
 bool printEnabled(const testing::ScreenDriver& w) { return w.button("cmdPrint")->isEnabled(); }
 
+// The screens open in the main window, whose child window hands the keyboard on as it activates.
+bool mainWindowActive() {
+    auto* main = shell::mdiVaviDizer::Get();
+    main->show();
+    main->activateWindow();
+    return QTest::qWaitForWindowActive(main);
+}
+
 }   // namespace
 
 class tst_RegisterScreen : public QObject {
@@ -43,6 +51,8 @@ private Q_SLOTS:
     void tabLeavesTheGrid();
     void tabMeetsTheChoicesFirst_data();
     void tabMeetsTheChoicesFirst();
+    void buttonsInTheirOrder_data();
+    void buttonsInTheirOrder();
 };
 
 void tst_RegisterScreen::viewPrintCancel() {
@@ -210,11 +220,7 @@ void tst_RegisterScreen::tabMeetsTheChoicesFirst() {
     QFETCH(QStringList, order);
     testing::TestDatabase t;
     buildSchool(t);
-    // In the main window, whose child window hands the keyboard on as it activates.
-    auto* main = shell::mdiVaviDizer::Get();
-    main->show();
-    main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
+    QVERIFY(mainWindowActive());
     {
         testing::ScreenDriver w(form);
         QVERIFY(w.screen());
@@ -227,6 +233,67 @@ void tst_RegisterScreen::tabMeetsTheChoicesFirst() {
                 QVERIFY2(x > left, qPrintable(name));
                 left = x;
             }
+    }
+    delete shell::mdiVaviDizer::Current();
+}
+
+// Each register's buttons stand left to right in its own order, and Tab goes from the first of them
+// through the others in that same order (with Print enabled, as a View that lists something leaves it).
+void tst_RegisterScreen::buttonsInTheirOrder_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("buttons");
+    const QStringList printFirst{"cmdView", "cmdPrint", "cmdCancel", "cmdExit"};
+    const QStringList cancelFirst{"cmdView", "cmdCancel", "cmdPrint", "cmdExit"};
+    QTest::newRow("leave list, print before cancel") << "frmrptLeaveList" << printFirst;
+    QTest::newRow("subject list, print before cancel") << "frmrptSubjectList" << printFirst;
+    QTest::newRow("teachers list, print before cancel") << "frmrptTeachersList" << printFirst;
+    QTest::newRow("class teachers list, print before cancel") << "frmrptClassTeachersList" << printFirst;
+    QTest::newRow("teacherwise working hours, print before cancel")
+        << "frmrptTeacherwiseWorkingHours" << printFirst;
+    QTest::newRow("free period teacher list, print before cancel")
+        << "frmrptFreePeriodTeacherList" << printFirst;
+    QTest::newRow("substitute list, cancel before print") << "frmrptSubstituteList" << cancelFirst;
+    QTest::newRow("work allotment details, cancel before print")
+        << "frmrptWorkAllottmentDetails" << cancelFirst;
+    QTest::newRow("non tallied classes, cancel before print")
+        << "frmrptWorkAllotmentNonTalliedclasses" << cancelFirst;
+    QTest::newRow("teacher details, no view, print first")
+        << "frmrptTeachersDetails" << QStringList{"cmdPrint", "cmdCancel", "cmdExit"};
+    QTest::newRow("conditional periods, no view, print first")
+        << "frmrptConditionalPeriodsDisplay" << QStringList{"cmdPrint", "cmdCancel", "cmdExit"};
+}
+
+void tst_RegisterScreen::buttonsInTheirOrder() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, buttons);
+    testing::TestDatabase t;
+    buildSchool(t);
+    QVERIFY(mainWindowActive());
+    {
+        testing::ScreenDriver w(form);
+        QVERIFY(w.screen());
+        QVERIFY(w.screen()->isVisible());
+        w.button("cmdPrint")->setEnabled(true);
+
+        QList<QPushButton*> shown;
+        for (const char* name : {"cmdView", "cmdPrint", "cmdCancel", "cmdExit"})
+            if (QPushButton* b = w.button(name); b->isVisible())
+                shown << b;
+        std::sort(shown.begin(), shown.end(), [&w](QPushButton* a, QPushButton* b) {
+            return a->mapTo(w.screen(), QPoint()).x() < b->mapTo(w.screen(), QPoint()).x();
+        });
+        QStringList leftToRight;
+        for (QPushButton* b : shown)
+            leftToRight << b->objectName();
+        QCOMPARE(leftToRight, buttons);
+
+        w.button(buttons.front())->setFocus();
+        QStringList tabbed{w.focusedName()};
+        while (tabbed.size() < buttons.size()) {
+            w.key(Qt::Key_Tab);
+            tabbed << w.focusedName();
+        }
+        QCOMPARE(tabbed, buttons);
     }
     delete shell::mdiVaviDizer::Current();
 }

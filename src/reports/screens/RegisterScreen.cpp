@@ -56,11 +56,13 @@ RegisterScreen::RegisterScreen(const RegisterDescription& description, QWidget* 
     cmdCancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     cmdPrint = addButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), this);
     cmdExit = addButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
-    // Without a grid Print is the first thing to do, and stands first, as Tab meets it.
-    m_buttonOrder = m_d.hasGrid ? std::array{cmdView, cmdCancel, cmdPrint, cmdExit}
-                                : std::array{cmdView, cmdPrint, cmdCancel, cmdExit};
+    m_buttonOrder = m_d.cancelBeforePrint ? std::array{cmdView, cmdCancel, cmdPrint, cmdExit}
+                                          : std::array{cmdView, cmdPrint, cmdCancel, cmdExit};
     for (QPushButton* b : m_buttonOrder)
         buttons->addWidget(b);
+    // Tab meets the buttons as the row shows them, not as they were made.
+    for (size_t i = 1; i < m_buttonOrder.size(); ++i)
+        setTabOrder(m_buttonOrder[i - 1], m_buttonOrder[i]);
     buttons->addStretch();
     layout->addLayout(buttons);
 

@@ -87,6 +87,9 @@ struct RegisterDescription {
     bool hasView = true;
     // No grid (nor View): Print goes straight to the printout and is enabled at all times.
     bool hasGrid = true;
+    // The buttons read View, Cancel, Print, Exit, left to right and in the Tab order; otherwise View,
+    // Print, Cancel, Exit.
+    bool cancelBeforePrint = false;
     // The caption of the frame round the grid ("List of Subjects"); no frame when empty.
     QString gridCaption;
 };

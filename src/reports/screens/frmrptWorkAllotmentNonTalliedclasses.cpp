@@ -24,7 +24,8 @@ const ListRegister& nonTalliedClassesRegister() {
          // The screen takes Enter as it comes, closes like any window, and tells a failed print plainly.
          .enterMovesFocus = false,
          .refusesClose = false,
-         .printFailureIcon = Messages::Icon::None},
+         .printFailureIcon = Messages::Icon::None,
+         .cancelBeforePrint = true},
         [] { return nonTalliedGrid(readRows()); },
         [] {
             return Printout{output::drWorkAllotmentNonTalliedClasses(readRows()),

@@ -50,7 +50,8 @@ frmrptWorkAllottmentDetails::frmrptWorkAllottmentDetails()
                       .helpNumber = 19,
                       .widthTwips = 9000,
                       .heightTwips = 8700,
-                      .emptyGrid = emptyBlocks}) {
+                      .emptyGrid = emptyBlocks,
+                      .cancelBeforePrint = true}) {
     auto* row = new QHBoxLayout(choices());
     row->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;

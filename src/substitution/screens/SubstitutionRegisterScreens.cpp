@@ -135,9 +135,15 @@ QWidget* frmrptLeaveList::cancel() {
 // ---- the substitute register
 
 frmrptSubstituteList::frmrptSubstituteList()
-    : RegisterScreen({QStringLiteral("frmrptSubstituteList"), QStringLiteral("Substitute List"), 34, 11000,
-                      6600, [] { return substituteGrid({}); }, kNoRecord, false, true, true,
-                      Messages::Icon::Information}) {
+    : RegisterScreen({.formName = QStringLiteral("frmrptSubstituteList"),
+                      .caption = QStringLiteral("Substitute List"),
+                      .helpNumber = 34,
+                      .widthTwips = 11000,
+                      .heightTwips = 6600,
+                      .emptyGrid = [] { return substituteGrid({}); },
+                      .nothingFoundText = kNoRecord,
+                      .printFailureIcon = Messages::Icon::Information,
+                      .cancelBeforePrint = true}) {
     auto* grid = new QGridLayout(choices());
     grid->setContentsMargins(0, 0, 0, 0);
     dtpLeaveDate = datePicker(QStringLiteral("dtpLeaveDate"), choices());
