@@ -322,6 +322,25 @@ PhaseOneSettings sample(int perDay) {
     return s;
 }
 
+// Every row of the four settings tables with its column names, for "nothing was written".
+QStringList settingsTables() {
+    QStringList all;
+    for (const char* table :
+         {"AGP1Master", "AGP1TeacherDetails", "AGP1SubjectDetails", "AGP1SubjectTeacherDetails"}) {
+        all << QString("[%1]").arg(table);
+        if (!gcnnVaviDizer.tableExists(table))
+            continue;
+        for (const data::Row& r :
+             gcnnVaviDizer.select(QString("SELECT * FROM %1 ORDER BY rowid").arg(table))) {
+            QStringList cells;
+            for (int k = 0; k < r.columns().size(); ++k)
+                cells << r.columns().at(k) + '=' + r.toText(k);
+            all << cells.join('|');
+        }
+    }
+    return all;
+}
+
 void compareSettings(const PhaseOneSettings& got, const PhaseOneSettings& want) {
     QCOMPARE(got.uniformPeriod, want.uniformPeriod);
     QCOMPARE(got.teachers.size(), want.teachers.size());
@@ -419,25 +438,51 @@ void tst_PhaseOneSettings::settingsNoScreenMakesAreRefused_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<int>("teachers");   // rows of teachers 1.., all of them known
     QTest::addColumn<int>("subjects");
-    QTest::addColumn<int>("teacherCode");   // of the first teacher row
-    QTest::addColumn<int>("subjectCode");   // of the first subject row
+    QTest::addColumn<int>("teacherCode");    // of the first teacher row
+    QTest::addColumn<int>("subjectCode");    // of the first subject row
+    QTest::addColumn<int>("teacherMarks");   // the marks the first teacher row carries; the day has 8
+    QTest::addColumn<int>("subjectMarks");   // the same for the first subject row
+    QTest::addColumn<QString>("weekly");     // the first teacher row's weekly periods
     QTest::addColumn<QString>("words");
     const QString gone = "Selected Master Data Is Deleted.\rYou Cannot Save This Data.";
-    QTest::newRow("option MAYBE") << "MAYBE" << 1 << 1 << 1 << 1
-                                  << "Select Whether Uniform Period Is Required Or Not";
-    QTest::newRow("no option") << " " << 1 << 1 << 1 << 1
-                               << "Select Whether Uniform Period Is Required Or Not";
+    const QString optionWords = "Select Whether Uniform Period Is Required Or Not";
+    const QString teacherMarksWords = "Free Periods Of Teacher 0001 Do Not Match The 8 Periods Of A Day";
+    QTest::newRow("option MAYBE") << "MAYBE" << 1 << 1 << 1 << 1 << 8 << 8 << "20" << optionWords;
+    QTest::newRow("no option") << " " << 1 << 1 << 1 << 1 << 8 << 8 << "20" << optionWords;
     QTest::newRow("option yes in small letters")
-        << "yes" << 1 << 1 << 1 << 1 << "Select Whether Uniform Period Is Required Or Not";
-    QTest::newRow("8 teachers") << "NO" << 8 << 1 << 1 << 1
+        << "yes" << 1 << 1 << 1 << 1 << 8 << 8 << "20" << optionWords;
+    QTest::newRow("8 teachers") << "NO" << 8 << 1 << 1 << 1 << 8 << 8 << "20"
                                 << "Uniform Free Periods Can Be Set For 7 Teachers At The Most";
-    QTest::newRow("4 subjects") << "NO" << 1 << 4 << 1 << 1
+    QTest::newRow("4 subjects") << "NO" << 1 << 4 << 1 << 1 << 8 << 8 << "20"
                                 << "Uniform Free Periods Can Be Set For 3 Subjects At The Most";
-    QTest::newRow("a teacher code naming no one") << "NO" << 1 << 1 << 99 << 1 << gone;
-    QTest::newRow("teacher code 0") << "NO" << 1 << 1 << 0 << 1 << gone;
-    QTest::newRow("a subject code naming nothing") << "YES" << 1 << 1 << 1 << 42 << gone;
-    QTest::newRow("subject code -1") << "YES" << 1 << 1 << 1 << -1 << gone;
-    QTest::newRow("7 teachers, 3 subjects: saved") << "YES" << 7 << 3 << 1 << 1 << QString();
+    QTest::newRow("a teacher code naming no one") << "NO" << 1 << 1 << 99 << 1 << 8 << 8 << "20" << gone;
+    QTest::newRow("teacher code 0") << "NO" << 1 << 1 << 0 << 1 << 8 << 8 << "20" << gone;
+    QTest::newRow("a subject code naming nothing") << "YES" << 1 << 1 << 1 << 42 << 8 << 8 << "20" << gone;
+    QTest::newRow("subject code -1") << "YES" << 1 << 1 << 1 << -1 << 8 << 8 << "20" << gone;
+    // The first row names the teacher (subject) of the second.
+    QTest::newRow("the same teacher twice") << "NO" << 2 << 1 << 2 << 1 << 8 << 8 << "20"
+                                            << "Teacher Already Selected";
+    QTest::newRow("the same subject twice") << "NO" << 1 << 2 << 1 << 2 << 8 << 8 << "20"
+                                            << "Subject Already Selected";
+    QTest::newRow("a teacher's 1000 marks")
+        << "NO" << 1 << 1 << 1 << 1 << 1000 << 8 << "20" << teacherMarksWords;
+    QTest::newRow("a teacher's marks none")
+        << "NO" << 1 << 1 << 1 << 1 << 0 << 8 << "20" << teacherMarksWords;
+    QTest::newRow("a teacher's marks one short")
+        << "NO" << 1 << 1 << 1 << 1 << 7 << 8 << "20" << teacherMarksWords;
+    QTest::newRow("a subject's 1000 marks")
+        << "NO" << 1 << 1 << 1 << 1 << 8 << 1000 << "20"
+        << "Free Periods Of Subject 1 Do Not Match The 8 Periods Of A Day";
+    QTest::newRow("weekly periods abc") << "NO" << 1 << 1 << 1 << 1 << 8 << 8 << "abc"
+                                        << "No. Of Periods Of Teacher 0001 Is Not A Number";
+    QTest::newRow("weekly periods -3") << "NO" << 1 << 1 << 1 << 1 << 8 << 8 << "-3"
+                                       << "No. Of Periods Of Teacher 0001 Is Not A Number";
+    QTest::newRow("weekly periods 20abc") << "NO" << 1 << 1 << 1 << 1 << 8 << 8 << "20abc"
+                                          << "No. Of Periods Of Teacher 0001 Is Not A Number";
+    QTest::newRow("7 teachers, 3 subjects: saved")
+        << "YES" << 7 << 3 << 1 << 1 << 8 << 8 << "20" << QString();
+    // A teacher master row without weekly periods gives the screen an empty text.
+    QTest::newRow("weekly periods blank: saved") << "NO" << 1 << 1 << 1 << 1 << 8 << 8 << "" << QString();
 }
 
 void tst_PhaseOneSettings::settingsNoScreenMakesAreRefused() {
@@ -446,21 +491,33 @@ void tst_PhaseOneSettings::settingsNoScreenMakesAreRefused() {
     QFETCH(int, subjects);
     QFETCH(int, teacherCode);
     QFETCH(int, subjectCode);
+    QFETCH(int, teacherMarks);
+    QFETCH(int, subjectMarks);
+    QFETCH(QString, weekly);
     QFETCH(QString, words);
     testing::TestDatabase t;
     testing::SchoolBuilder(gcnnVaviDizer).week(5, 8, 8).teachers(9, 30).subjects(5).build();
     const QStringList periods = periodNames(gcnnVaviDizer);
     saveSettings(gcnnVaviDizer, sample(8), periods, Week{5, 8, 8});
+    const QStringList before = settingsTables();
     PhaseOneSettings s;
     s.uniformPeriod = option;
     for (int i = 1; i <= teachers; ++i) {
         FreeRow r = rowWith(QString("Teacher %1").arg(i, 4, 10, QChar('0')), 8, {i}, "20");
-        r.code = i == 1 ? teacherCode : i;
+        if (i == 1) {
+            r.code = teacherCode;
+            r.free.resize(size_t(teacherMarks));
+            r.noOfPeriods = weekly;
+        } else {
+            r.code = i;
+        }
         s.teachers.push_back(r);
     }
     for (int i = 1; i <= subjects; ++i) {
         FreeRow r = rowWith(QString("Subject %1").arg(i), 8, {i});
         r.code = i == 1 ? subjectCode : i;
+        if (i == 1)
+            r.free.resize(size_t(subjectMarks));
         s.subjects.push_back(r);
     }
     QString refusal;
@@ -470,7 +527,10 @@ void tst_PhaseOneSettings::settingsNoScreenMakesAreRefused() {
         refusal = e.description();
     }
     QCOMPARE(refusal, words);
-    compareSettings(*loadPhaseOneSettings(gcnnVaviDizer, periods), words.isEmpty() ? s : sample(8));
+    if (words.isEmpty())
+        compareSettings(*loadPhaseOneSettings(gcnnVaviDizer, periods), s);
+    else
+        QCOMPARE(settingsTables(), before);
     QCOMPARE(gcnnVaviDizer.transactionDepth(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "shell/rules/MenuTree.h"
 #include "shell/rules/Passwords.h"
 #include "shell/rules/PrivilegeTree.h"
+#include "shell/rules/StartupRules.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -53,6 +54,9 @@ const QString kNeedAdmin =
     "'Utilities > User Master', 'Utilities > User Privileges', 'Utilities > User Privileges > New', "
     "'Utilities > User Privileges > Edit'";
 const QString kBlockAll = "All The Users Cannot Be Blocked";
+const QString kIdTooLong = "Login ID Can Have At Most 15 Characters";
+const QString kIdUntypable = "Login ID Holds A Character That Cannot Be Typed";
+const QString kNoSuchPrivilege = "Selected Privilege Does Not Exist";
 
 }   // namespace
 
@@ -79,6 +83,7 @@ private Q_SLOTS:
     void fieldChecks_data();
     void fieldChecks();
     void passwordIsStoredAsHashOfTrimmedText();
+    void quotesInLoginIdAreKeptExactly();
     void editWithEmptyPasswordsKeepsTheStoredHash();
     void editOfAnotherUserWithoutLoginNeedsAPassword();
     void firstLogin_data();
@@ -303,48 +308,93 @@ void tst_Privileges::fieldChecks_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("focus");
     QTest::addColumn<bool>("clears");
+    QTest::addColumn<TickedNodes>("ticks");
     const int user = int(LoginField::UserName), id = int(LoginField::LoginId), pw = int(LoginField::Password),
-              re = int(LoginField::RePassword), bl = int(LoginField::Blocked);
+              re = int(LoginField::RePassword), bl = int(LoginField::Blocked), none = int(LoginField::None);
+    const TickedNodes some{1, 2};
     QTest::newRow("no user") << 0 << "ravi"
                              << "pw"
                              << "pw"
                              << "NO"
-                             << "Select User Name" << user << false;
+                             << "Select User Name" << user << false << some;
     QTest::newRow("blank id") << 2 << "  "
                               << "pw"
                               << "pw"
                               << "NO"
-                              << "Enter Login ID" << id << false;
+                              << "Enter Login ID" << id << false << some;
     QTest::newRow("blank password") << 2 << "ravi"
                                     << "  "
                                     << "pw"
                                     << "NO"
-                                    << "Enter Password" << pw << false;
+                                    << "Enter Password" << pw << false << some;
     QTest::newRow("blank re-type") << 2 << "ravi"
                                    << "pw"
                                    << ""
                                    << "NO"
-                                   << "Enter Re-Type Password" << re << false;
+                                   << "Enter Re-Type Password" << re << false << some;
     QTest::newRow("blank Blocked") << 2 << "ravi"
                                    << "pw"
                                    << "pw"
                                    << " "
-                                   << "Select Whether User Is Blocked Or Not" << bl << false;
+                                   << "Select Whether User Is Blocked Or Not" << bl << false << some;
     QTest::newRow("mismatch") << 2 << "ravi"
                               << "pw"
                               << "Pw"
                               << "NO"
-                              << "Password Does Not Match" << pw << true;
+                              << "Password Does Not Match" << pw << true << some;
     QTest::newRow("mismatch by spaces") << 2 << "ravi"
                                         << " pw"
                                         << "pw"
                                         << "NO"
-                                        << "Password Does Not Match" << pw << true;
+                                        << "Password Does Not Match" << pw << true << some;
     QTest::newRow("id of another user in other case") << 2 << " ASHA "
                                                       << "pw"
                                                       << "pw"
                                                       << "NO"
-                                                      << "Login ID Already Exists" << id << false;
+                                                      << "Login ID Already Exists" << id << false << some;
+    // What the screen's boxes cannot hold: its login id box takes 15 characters and no control
+    // character, its Blocked box offers "YES" and "NO" only, its tree has no other node.
+    QTest::newRow("id of 10,000 characters") << 2 << QString(10000, QChar('r')) << "pw"
+                                             << "pw"
+                                             << "NO" << kIdTooLong << id << false << some;
+    QTest::newRow("id of 16 characters") << 2 << " ravi-ravi-ravi-r "
+                                         << "pw"
+                                         << "pw"
+                                         << "NO" << kIdTooLong << id << false << some;
+    QTest::newRow("id holding a NUL") << 2 << QString("ra") + QChar(0) + QString("vi") << "pw"
+                                      << "pw"
+                                      << "NO" << kIdUntypable << id << false << some;
+    QTest::newRow("id holding a line break") << 2 << "ra\nvi"
+                                             << "pw"
+                                             << "pw"
+                                             << "NO" << kIdUntypable << id << false << some;
+    QTest::newRow("Blocked MAYBE") << 2 << "ravi"
+                                   << "pw"
+                                   << "pw"
+                                   << "MAYBE"
+                                   << "Select Whether User Is Blocked Or Not" << bl << false << some;
+    QTest::newRow("Blocked yes in small letters")
+        << 2 << "ravi"
+        << "pw"
+        << "pw"
+        << "yes"
+        << "Select Whether User Is Blocked Or Not" << bl << false << some;
+    QTest::newRow("tick -1") << 2 << "ravi"
+                             << "pw"
+                             << "pw"
+                             << "NO" << kNoSuchPrivilege << none << false << TickedNodes{-1, 2};
+    QTest::newRow("tick 99999") << 2 << "ravi"
+                                << "pw"
+                                << "pw"
+                                << "NO" << kNoSuchPrivilege << none << false << TickedNodes{2, 99999};
+    QTest::newRow("tick 0") << 2 << "ravi"
+                            << "pw"
+                            << "pw"
+                            << "NO" << kNoSuchPrivilege << none << false << TickedNodes{0};
+    QTest::newRow("tick 97") << 2 << "ravi"
+                             << "pw"
+                             << "pw"
+                             << "NO" << kNoSuchPrivilege << none << false << TickedNodes{97};
 }
 
 // Each refusal gives its text and field, and nothing is written.
@@ -357,10 +407,11 @@ void tst_Privileges::fieldChecks() {
     QFETCH(QString, message);
     QFETCH(int, focus);
     QFETCH(bool, clears);
+    QFETCH(TickedNodes, ticks);
     addLogin(*m_db, 1, "Asha", "asha", "secret", "N", adminTicks());
     m_db->addUser(2, "Ravi");
     const QStringList before = everything();
-    LoginEntry e = entry(user, id, password, blocked, {1, 2});
+    LoginEntry e = entry(user, id, password, blocked, ticks);
     e.rePassword = rePassword;
     const LoginResult r = SaveLogin(m_db->db(), e);
     QVERIFY(!r.done);
@@ -368,6 +419,7 @@ void tst_Privileges::fieldChecks() {
     QCOMPARE(int(r.refusal.focus), focus);
     QCOMPARE(r.clearPasswords, clears);
     QCOMPARE(everything(), before);
+    QCOMPARE(m_db->db().transactionDepth(), 0);
 }
 
 void tst_Privileges::passwordIsStoredAsHashOfTrimmedText() {
@@ -385,6 +437,23 @@ void tst_Privileges::passwordIsStoredAsHashOfTrimmedText() {
     QVERIFY(LoginPasswordMatches(row.toText("Password"), "SECRET9"));
     QVERIFY(!LoginPasswordMatches(row.toText("Password"), "Secret8"));
     QCOMPARE(storedRows(1), rowsOf(adminTicks()));
+}
+
+// Only the screen's keys keep quotes out: a login id that holds them, at the box's full 15 characters,
+// is stored, read back and logged in with as it is.
+void tst_Privileges::quotesInLoginIdAreKeptExactly() {
+    const QString id = QStringLiteral("Ann O'Neil \"Jr\"");
+    QCOMPARE(id.size(), 15);
+    m_db->addUser(1, "Asha");
+    const LoginResult r = SaveLogin(m_db->db(), entry(1, id, "pw", "NO", adminTicks()));
+    QVERIFY2(r.done, qPrintable(r.refusal.text));
+    QCOMPARE(m_db->db().scalar("SELECT LoginId FROM UserPrivilegeMaster WHERE UserCode=1").toString(), id);
+    QCOMPARE(LoadLogin(m_db->db(), 1)->loginId, id);
+    QVERIFY(LoginIdTaken(m_db->db(), id.toUpper(), 2));
+    const LoginCheck check = CheckLogin(m_db->db(), id, "pw");
+    QCOMPARE(int(check.result), int(LoginCheck::Result::Accepted));
+    QCOMPARE(check.userCode, 1);
+    QCOMPARE(int(CheckLogin(m_db->db(), "Ann O'Neil Jr", "pw").result), int(LoginCheck::Result::WrongPair));
 }
 
 void tst_Privileges::editWithEmptyPasswordsKeepsTheStoredHash() {

@@ -94,9 +94,33 @@ QString limitBlock(const QString& who, const QString& periods, int allowed, cons
            QStringLiteral(" Uniform Free Periods' For ") + tail;
 }
 
+// Refuses (DbError) what the screen's grids cannot hold, in the words the screen uses where it has any:
+// one teacher or subject in two rows, marks that are not one per period of the day, weekly periods that
+// are no count.
+void checkRows(const std::vector<FreeRow>& rows, const QStringList& periods, bool teachers) {
+    QSet<int> codes;
+    for (const FreeRow& row : rows) {
+        if (codes.contains(row.code))
+            throw data::DbError(0, teachers ? QStringLiteral("Teacher Already Selected")
+                                            : QStringLiteral("Subject Already Selected"));
+        codes.insert(row.code);
+        const QString who = row.name.trimmed();
+        if (row.free.size() != size_t(periods.size()))
+            throw data::DbError(0, QStringLiteral("Free Periods Of %1 Do Not Match The %2 Periods Of A Day")
+                                       .arg(who)
+                                       .arg(periods.size()));
+        // Blank when the teacher master holds no weekly periods for the teacher.
+        const QString weekly = row.noOfPeriods.trimmed();
+        bool number = false;
+        if (teachers && !weekly.isEmpty() && (weekly.toInt(&number) < 0 || !number))
+            throw data::DbError(0, QStringLiteral("No. Of Periods Of %1 Is Not A Number").arg(who));
+    }
+}
+
 // Refuses (DbError) settings no screen can make: an option other than "YES" and "NO", more rows than the
-// grids hold, a row whose code names no teacher or subject (the save's own text for a master row gone).
-void checkSettings(data::Database& db, const PhaseOneSettings& settings) {
+// grids hold, a row whose code names no teacher or subject (the save's own text for a master row gone),
+// and the rows checkRows refuses.
+void checkSettings(data::Database& db, const PhaseOneSettings& settings, const QStringList& periods) {
     const QString option = settings.uniformPeriod.trimmed();
     if (option != QLatin1String("YES") && option != QLatin1String("NO"))
         throw data::DbError(0, QStringLiteral("Select Whether Uniform Period Is Required Or Not"));
@@ -117,6 +141,8 @@ void checkSettings(data::Database& db, const PhaseOneSettings& settings) {
     for (const FreeRow& subject : settings.subjects)
         if (!named("SubjectMaster", "SubjectCode", subject.code))
             throw data::DbError(SQLITE_CONSTRAINT_FOREIGNKEY, data::kSaveRefusedText);
+    checkRows(settings.teachers, periods, true);
+    checkRows(settings.subjects, periods, false);
 }
 
 }   // namespace
@@ -161,7 +187,7 @@ std::optional<PhaseOneSettings> loadPhaseOneSettings(data::Database& db, const Q
 void saveSettings(data::Database& db, const PhaseOneSettings& settings, const QStringList& periods,
                   const Week& week) {
     data::Transaction t(db);
-    checkSettings(db, settings);
+    checkSettings(db, settings, periods);
     clearTables(db);
     db.execute(QStringLiteral("INSERT INTO AGP1Master (UniformPeriod) VALUES (?)"),
                {settings.uniformPeriod.trimmed()});

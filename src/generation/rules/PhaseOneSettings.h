@@ -61,8 +61,9 @@ bool settingsExist(data::Database& db);
 std::optional<PhaseOneSettings> loadPhaseOneSettings(data::Database& db, const QStringList& periods);
 
 // Replaces all four tables in one transaction; on any failure nothing changes and DbError is thrown. An
-// option other than "YES" or "NO", more rows than the grids hold, or a code that names no teacher or
-// subject is refused so, with the text to show.
+// option other than "YES" or "NO", more rows than the grids hold, a code that names no teacher or
+// subject, one teacher or subject in two rows, marks that are not one per period of `periods`, or weekly
+// periods that are no number are refused so, with the text to show.
 void saveSettings(data::Database& db, const PhaseOneSettings& settings, const QStringList& periods,
                   const Week& week);
 

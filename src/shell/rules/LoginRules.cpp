@@ -31,6 +31,25 @@ LoginResult refused(const QString& message, LoginField focus = LoginField::None,
     return r;
 }
 
+// What the screen's boxes cannot hold, refused in the rule so that another caller cannot store it
+// either: a login id longer than its box or holding a character no key types (a NUL would be stored cut
+// at it), a Blocked other than the box's two values, a tick of a node the tree does not have.
+std::optional<LoginResult> refusalOfValues(const QString& loginId, const QString& blocked,
+                                           const TickedNodes& ticks) {
+    if (loginId.size() > kLoginBoxLength)
+        return refused(QStringLiteral("Login ID Can Have At Most %1 Characters").arg(kLoginBoxLength),
+                       LoginField::LoginId);
+    if (std::any_of(loginId.begin(), loginId.end(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return refused(QStringLiteral("Login ID Holds A Character That Cannot Be Typed"),
+                       LoginField::LoginId);
+    if (blocked != QLatin1String("YES") && blocked != QLatin1String("NO"))
+        return refused(QStringLiteral("Select Whether User Is Blocked Or Not"), LoginField::Blocked);
+    if (!ticks.empty() && (*ticks.begin() < 1 || *ticks.rbegin() > int(PrivilegeTree().size())))
+        return refused(QStringLiteral("Selected Privilege Does Not Exist"));
+    return std::nullopt;
+}
+
 LoginResult succeeded(const QString& message) {
     LoginResult r;
     r.done = true;
@@ -180,12 +199,14 @@ LoginResult SaveLogin(data::Database& db, const LoginEntry& e) {
         return refused(QStringLiteral("Select Whether User Is Blocked Or Not"), LoginField::Blocked);
     if (!keepPassword && e.password != e.rePassword)
         return refused(QStringLiteral("Password Does Not Match"), LoginField::Password, true);
-    const bool blocked = e.blocked == QLatin1String("YES");
+    const bool blocked = e.blocked.trimmed() == QLatin1String("YES");
 
     // Hashing is slow on purpose: done before the write lock is taken.
     QString hash = keepPassword ? QString() : HashLoginPassword(e.password.trimmed());
 
     data::Transaction t(db);
+    if (auto r = refusalOfValues(loginId, e.blocked.trimmed(), e.ticks))
+        return *r;
     if (LoginIdTaken(db, loginId, e.userCode))
         return refused(QStringLiteral("Login ID Already Exists"), LoginField::LoginId);
     const bool first = IsFirstLogin(db);

@@ -46,6 +46,9 @@ bool IsFirstLogin(data::Database& db);
 // The codes of the users whose logins are administrators (see above), by code.
 std::vector<int> Administrators(data::Database& db);
 
+// The characters the login id box takes (and the password boxes).
+inline constexpr int kLoginBoxLength = 15;
+
 // A login as typed on the screen.
 struct LoginEntry {
     int userCode = 0;   // whose login is written; 0 when no user is chosen
@@ -67,9 +70,10 @@ struct LoginResult {
     bool clearPasswords = false;          // the two password boxes are emptied with the refusal
 };
 
-// Checks the entry and writes the login with one privilege row per tick, in one transaction. A refusal
-// writes nothing. A database failure throws data::DbError (a user deleted meanwhile is a refused
-// relationship).
+// Checks the entry and writes the login with one privilege row per tick, in one transaction. What the
+// screen's boxes cannot hold is refused as well (a login id longer than its box or with a control
+// character, a Blocked other than "YES" or "NO", a tick outside the tree). A refusal writes nothing. A
+// database failure throws data::DbError (a user deleted meanwhile is a refused relationship).
 LoginResult SaveLogin(data::Database& db, const LoginEntry& entry);
 
 // The copy of one user's privilege rows onto another's (the To user's login row stays as it is).

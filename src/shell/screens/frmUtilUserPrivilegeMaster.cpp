@@ -82,7 +82,7 @@ frmUtilUserPrivilegeMaster::frmUtilUserPrivilegeMaster()
     for (const auto& [box, name, label] : boxes) {
         *box = new QLineEdit(Frame1);
         (*box)->setObjectName(QLatin1String(name));
-        (*box)->setMaxLength(15);
+        (*box)->setMaxLength(kLoginBoxLength);
         // What the login window lets a user type, so that every login saved here can be typed there.
         modVaviDizer::SetKeyFilter(*box, modVaviDizer::KeyFilter::AlphaNumeric);
         entry->addRow(QLatin1String(label), *box);
