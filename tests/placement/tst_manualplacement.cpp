@@ -25,15 +25,19 @@ using namespace placementfixture;
 namespace {
 
 // Records what a click tells and asks, and answers its questions in order (No when none is left).
+// Whether a transaction was open on the connection at each message is recorded too: none may be.
 struct Recorder {
     QStringList told;
     QList<bool> icons;
+    QList<bool> toldInTransaction;
     QStringList asked;
     std::deque<bool> answers;
+    data::Database* db = nullptr;
     Talk talk() {
         return {[this](const QString& text, bool information) {
                     told << text;
                     icons << information;
+                    toldInTransaction << (db && db->inTransaction());
                 },
                 [this](const QString& question) {
                     asked << question;
@@ -89,6 +93,7 @@ struct Screen {
     }
     ClickResult teacherClick(int day, int period, Recorder& r) {
         recount();
+        r.db = &db;
         return teacherGridClick(db, week, chosen, cell(day, period), r.talk());
     }
     ClickResult classClick(int day, int period, Recorder& r) {
@@ -290,6 +295,7 @@ void tst_ManualPlacement::modifyPath_data() {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("told");
+    QTest::addColumn<bool>("information");   // the icon of the refusal told
     QTest::addColumn<QStringList>("after");
 
     const QString maths =
@@ -298,23 +304,43 @@ void tst_ManualPlacement::modifyPath_data() {
                        "Want To Modify It ? ");
     const QStringList mathsGroup{"1", "1", "1", "1"};
     const QStringList mathsPlaced = {"1:1/1/1@1.1 M", "2:2/1/1@1.1 M", "3:3/1/1@1.1 M"};
+    const QString english =
+        QStringLiteral("Already Class Six/A Is Allotted With ENG\rDo You Want To Modify It ? ");
+    const QString notFreeCS =
+        QStringLiteral("One Of The Combined Subjects Period Is Not Free\rSo You Cannot Allot This Period\r");
     QTest::newRow("No changes nothing") << Devi << Six << A << English << mathsGroup << QStringList() << false
-                                        << maths << QStringList() << mathsPlaced;
-    QTest::newRow("Yes replaces the group") << Devi << Six << A << English << mathsGroup << QStringList()
-                                            << true << maths << QStringList() << QStringList{"4:1/1/2@1.1 M"};
+                                        << maths << QStringList() << true << mathsPlaced;
+    QTest::newRow("Yes replaces the group")
+        << Devi << Six << A << English << mathsGroup << QStringList() << true << maths << QStringList()
+        << true << QStringList{"4:1/1/2@1.1 M"};
+    // Chitra is held by the occupant in Six/A and is wanted by the group in Eight/A: the removal comes first.
+    QTest::newRow("Yes frees a partner teacher the occupant held: the group goes in")
+        << Anna << Six << A << Maths << QStringList() << QStringList{row(Chitra, Six, A, History, Monday, 1)}
+        << true << QStringLiteral("Already Class Six/A Is Allotted With HIS\rDo You Want To Modify It ? ")
+        << QStringList() << true << mathsPlaced;
+    // A refusal after Yes leaves the occupant where it was, and every other row as it was.
+    QTest::newRow("Yes, then a busy partner teacher: the occupant stays")
+        << Anna << Six << A << Maths << QStringList()
+        << QStringList{row(Devi, Six, A, English, Monday, 1), row(Chitra, Seven, B, English, Monday, 1)}
+        << true << english << QStringList{shown::kTeacherNotFree} << true
+        << QStringList{"3:2/2/2@1.1 1", "4:1/1/2@1.1 1"};
+    QTest::newRow("Yes, then a busy partner class-division: the occupant stays")
+        << Anna << Six << A << Maths << QStringList()
+        << QStringList{row(Devi, Six, A, English, Monday, 1), row(Esha, Eight, A, English, Monday, 1)} << true
+        << english << QStringList{notFreeCS} << false << QStringList{"4:1/1/2@1.1 1", "5:3/1/2@1.1 1"};
     // Six/B holds a period of no allotment; the chain's added teacher Anna teaches elsewhere.
-    QTest::newRow("Yes, then a busy teacher: the slot stays empty")
+    QTest::newRow("Yes, then the added teacher of a combined teacher group busy: the occupant stays")
         << Devi << Six << B << Science << QStringList()
         << QStringList{row(Bala, Six, B, English, Monday, 1), row(Anna, Eight, A, Maths, Monday, 1)} << true
         << QStringLiteral("Already Class Six/B Is Allotted With ENG\rDo You Want To Modify It ? ")
-        << QStringList{shown::kTeacherNotFree} << QStringList{"1:3/1/1@1.1 1"};
+        << QStringList{shown::kTeacherNotFree} << true << QStringList{"1:3/1/1@1.1 1", "2:1/2/2@1.1 1"};
     QTest::newRow("the occupant is the main row, not the added teacher's")
         << Chitra << Seven << B << English << QStringList{"4", "1", "2", "3"} << QStringList() << true
         << QStringLiteral(
                "Already Class Seven/B Is Allotted With SCI\rIt Also Has A Combined Subject Entry\rIt Also "
                "Has A Combined Class Entry\rIt Also Has A Combined Teacher Entry\rModifing This Will "
                "Remove All The Corresponding Entries\rDo You Want To Modify It ? ")
-        << QStringList() << QStringList{"3:2/2/2@1.1 M"};
+        << QStringList() << true << QStringList{"3:2/2/2@1.1 M"};
 }
 
 void tst_ManualPlacement::modifyPath() {
@@ -327,6 +353,7 @@ void tst_ManualPlacement::modifyPath() {
     QFETCH(bool, answer);
     QFETCH(QString, question);
     QFETCH(QStringList, told);
+    QFETCH(bool, information);
     QFETCH(QStringList, after);
 
     if (!group.isEmpty()) {
@@ -336,6 +363,7 @@ void tst_ManualPlacement::modifyPath() {
         QCOMPARE(setUp.told, QStringList());
     }
     placeAll(db(), rows);
+    const QStringList whole = testing::tableRows(db(), QStringLiteral("VaviDizer"));
 
     Screen screen(db(), teacher, classCode, division, subject);
     Recorder r;
@@ -343,6 +371,11 @@ void tst_ManualPlacement::modifyPath() {
     const ClickResult result = screen.teacherClick(Monday, 1, r);
     QCOMPARE(r.asked, QStringList{question});
     QCOMPARE(r.told, told);
+    if (!told.isEmpty()) {
+        QCOMPARE(r.icons.front(), information);
+        QCOMPARE(testing::tableRows(db(), QStringLiteral("VaviDizer")), whole);
+    }
+    QCOMPARE(r.toldInTransaction, QList<bool>(told.size(), false));
     QCOMPARE(placed(db()), after);
     QCOMPARE(result.redraw, answer);
 }

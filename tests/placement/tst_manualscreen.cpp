@@ -12,6 +12,7 @@
 #include "shell/screens/WeekGridView.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
+#include "support/ShownTexts.h"
 #include "views/rules/TimeTables.h"
 
 #include <QComboBox>
@@ -109,6 +110,8 @@ private Q_SLOTS:
     void listsCascade();
     void listsTakeDown();
     void weekFilledByKeyboard();
+    void refusedModifyKeepsTheOccupant_data();
+    void refusedModifyKeepsTheOccupant();
     void failedWriteIsShownAndGridsRebuilt();
 };
 
@@ -355,6 +358,66 @@ void tst_ManualScreen::weekFilledByKeyboard() {
     QCOMPARE(inTeacherViews, 7);
     // The group's other members went in at the same slots.
     QCOMPARE(views::classTimeTable(db(), week, Eight, A).placed, 4);
+}
+
+void tst_ManualScreen::refusedModifyKeepsTheOccupant_data() {
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QString>("division");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QStringList>(
+        "rows");   // "teacher,class,division,subject" placed at Monday's first period
+    QTest::addColumn<QString>("occupant");   // the class cell's text
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("icon");   // Messages::Icon
+    const int none = int(Messages::Icon::None), information = int(Messages::Icon::Information);
+    QTest::newRow("a partner's class-division busy")
+        << "Six"
+        << "A"
+        << "Maths" << QStringList{"4,1,1,2", "5,3,1,2"} << "ENG"
+        << "One Of The Combined Subjects Period Is Not Free\rSo You Cannot Allot This Period\r" << none;
+    QTest::newRow("a partner teacher busy")
+        << "Six"
+        << "A"
+        << "Maths" << QStringList{"4,1,1,2", "3,2,2,2"} << "ENG" << shown::kTeacherNotFree << information;
+    QTest::newRow("the added teacher of a combined teacher group busy")
+        << "Seven"
+        << "B"
+        << "Science" << QStringList{"3,2,2,2", "1,3,1,1"} << "ENG" << shown::kTeacherNotFree << information;
+}
+
+// Yes to the question about the subject already at the slot, then a refusal of the chosen group: the
+// occupant stays where it was, in the database and in the grids.
+void tst_ManualScreen::refusedModifyKeepsTheOccupant() {
+    QFETCH(QString, cls);
+    QFETCH(QString, division);
+    QFETCH(QString, subject);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, occupant);
+    QFETCH(QString, refusal);
+    QFETCH(int, icon);
+    for (const QString& r : rows) {
+        const QStringList v = r.split(QLatin1Char(','));
+        place(db(), v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt(), Monday, 1);
+    }
+    const QStringList whole = testing::tableRows(db(), QStringLiteral("VaviDizer"));
+
+    Manual w;
+    Messages::Script script;
+    w.choose(cls, division, subject);
+    QCOMPARE(w.text("msgClass", 1, 1).trimmed(), occupant);
+    script.answer(Answer::Yes);
+    script.ok();
+    w.actOn("msgTeacher", 1, 1, Qt::Key_Return);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(script.shown.size(), 2);
+    QVERIFY(script.shown[0].text.startsWith(
+        QStringLiteral("Already Class %1/%2 Is Allotted With %3\r").arg(cls, division, occupant)));
+    QCOMPARE(script.shown[0].icon, Messages::Icon::Information);
+    QCOMPARE(script.shown[1].text, refusal);
+    QCOMPARE(script.shown[1].icon, Messages::Icon(icon));
+    QCOMPARE(testing::tableRows(db(), QStringLiteral("VaviDizer")), whole);
+    QCOMPARE(w.text("msgClass", 1, 1).trimmed(), occupant);
+    QCOMPARE(w.text("msgTeacher", 1, 1).trimmed(), QString());
 }
 
 void tst_ManualScreen::failedWriteIsShownAndGridsRebuilt() {

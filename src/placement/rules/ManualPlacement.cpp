@@ -247,6 +247,17 @@ int removeGroup(data::Database& db, const std::vector<GroupRow>& members, int da
     return deleted;
 }
 
+PlaceResult placeGroupInstead(data::Database& db, const Chosen& chosen, const std::vector<GroupRow>& occupant,
+                              int dayCode, int period) {
+    data::Transaction txn(db);
+    removeGroup(db, occupant, dayCode, period);
+    PlaceResult r = placeGroup(db, chosen, dayCode, period);
+    // The user asked for one group in place of the other, never for the slot to be emptied.
+    if (r.placed)
+        txn.commit();
+    return r;
+}
+
 namespace {
 
 // Removes the group of the first period at the cell's slot that `who` (a condition with its values)
@@ -292,6 +303,7 @@ ClickResult teacherGridClick(data::Database& db, const shell::Week& week, const 
         return {};
     }
     ClickResult result;
+    std::vector<GroupRow> replaced;   // the group Yes takes out of the slot
     if (!cell.classText.isEmpty()) {
         // The subject of the class-division's own period there, never one a combined teacher entry added.
         const auto occupant = firstPlaced(db,
@@ -303,11 +315,11 @@ ClickResult teacherGridClick(data::Database& db, const shell::Week& week, const 
         const Busy busy = busyAt(db, members, cell.dayCode, cell.period);
         if (!talk.ask(modifyQuestion(chosen.className, chosen.divisionName, cell.classText, busy)))
             return {};
-        removeGroup(db, members, cell.dayCode, cell.period);
-        result.redraw = true;
+        replaced = members;
     }
     result.chosenNumbers = loadGroupNumbers(db, chosen.classCode, chosen.division, chosen.subject);
-    const PlaceResult placed = placeGroup(db, chosen, cell.dayCode, cell.period);
+    const PlaceResult placed = placeGroupInstead(db, chosen, replaced, cell.dayCode, cell.period);
+    // Told only now, with the transaction closed.
     if (!placed.placed)
         talk.tell(placed.refusal.text, placed.refusal.icon == shell::RefusalIcon::Information);
     // Also after a refusal: the tests read the database afresh, which may differ from what the grids show.

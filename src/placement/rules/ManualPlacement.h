@@ -10,8 +10,10 @@
 //
 // Each write of a group is one transaction (BEGIN IMMEDIATE) in which the tests that guard it run again,
 // so a period that another workstation placed after the screen drew its grids is seen and refused, and a
-// failing statement leaves nothing of the group written. The questions and messages go through the
-// caller's Talk, never while a transaction is open. A database failure throws data::DbError.
+// failing statement leaves nothing of the group written. Taking another subject's group out of the slot
+// to put the chosen one there is one such write: refused, it leaves that group in place. The questions and
+// messages go through the caller's Talk, never while a transaction is open. A database failure throws
+// data::DbError.
 
 #include "combined/rules/CombinedGroups.h"
 #include "data/Database.h"
@@ -123,6 +125,10 @@ struct PlaceResult {
 PlaceResult placeGroup(data::Database& db, const Chosen& chosen, int dayCode, int period);
 // Deletes the members' rows at the slot, whatever their marker; gives the number of rows deleted.
 int removeGroup(data::Database& db, const std::vector<combined::GroupRow>& members, int dayCode, int period);
+// Takes the occupant group's rows out of the slot and places the chosen allotment's group there, in one
+// transaction, the tests run after the removal: a refused placement leaves the occupant where it was.
+PlaceResult placeGroupInstead(data::Database& db, const Chosen& chosen,
+                              const std::vector<combined::GroupRow>& occupant, int dayCode, int period);
 
 // The slot a cell of a manual week grid stands for; none for the header row and column and for a day
 // whose day code has no day name (no DayMaster row), on which nothing may be placed.
