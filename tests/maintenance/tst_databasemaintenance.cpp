@@ -109,26 +109,45 @@ void tst_DatabaseMaintenance::backupHoldsTheSameRowsAndRestoresIntoANewFolder() 
 void tst_DatabaseMaintenance::backupReplacesAFileOnlyWhenWhole_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("fullDisk");
-    QTest::newRow("the disk fills up") << "backup.db" << true;
-    QTest::newRow("a folder that is a file") << "plain.txt/backup.db" << false;
+    QTest::addColumn<bool>("copyLosesARow");
+    QTest::newRow("the disk fills up") << "backup.db" << true << false;
+    QTest::newRow("a folder that is a file") << "plain.txt/backup.db" << false << false;
+    QTest::newRow("the copy loses a row the backup read") << "backup.db" << false << true;
 }
 
 // A backup that fails leaves the file at the destination as it was, and no half-written copy.
 void tst_DatabaseMaintenance::backupReplacesAFileOnlyWhenWhole() {
     QFETCH(QString, name);
     QFETCH(bool, fullDisk);
+    QFETCH(bool, copyLosesARow);
     QVERIFY(writeFile(m_dir->filePath("plain.txt"), "text"));
     const QString target = m_dir->filePath(name);
-    if (fullDisk)
+    const bool olderBackup = fullDisk || copyLosesARow;
+    if (olderBackup)
         QVERIFY(writeFile(target, "an older backup"));
     const QByteArray before = fileHash(target);
     const QByteArray liveBytes = fileHash(live());
+    if (copyLosesARow)
+        SetBackupCopyWrittenForTests([](const QString& copy) {
+            data::Database spoilt;
+            spoilt.open(copy, kTestKey);
+            spoilt.execute("DELETE FROM SubstituteAllotment");
+        });
+    QString refusal;
     {
         std::unique_ptr<FileSizeLimit> full(fullDisk ? new FileSizeLimit(20000) : nullptr);
-        QVERIFY_THROWS_EXCEPTION(data::DbError, BackupDatabase(gcnnVaviDizer, target, kTestKey));
+        try {
+            BackupDatabase(gcnnVaviDizer, target, kTestKey);
+        } catch (const data::DbError& e) {
+            refusal = e.description();
+        }
     }
+    SetBackupCopyWrittenForTests({});
+    QVERIFY2(!refusal.isEmpty(), "the backup was not refused");
+    if (copyLosesARow)
+        QVERIFY2(refusal.contains("does not hold the same rows as the database"), qPrintable(refusal));
     QCOMPARE(fileHash(target), before);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), fullDisk ? 2 : 1);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), olderBackup ? 2 : 1);
     QCOMPARE(fileHash(live()), liveBytes);
     QVERIFY(gcnnVaviDizer.exists("SELECT 1 FROM TeacherMaster"));
 }

@@ -2,6 +2,7 @@
 // would end it) leaves one whole database that opens with the key, passes its checks and holds either
 // the old rows or the new ones, never a mixture and never less. The operations run in a child: this
 // program started again with "--child".
+#include "data/ByteLock.h"
 #include "data/DatabaseFiles.h"
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/rules/DatabaseMaintenance.h"
@@ -157,8 +158,21 @@ void tst_KilledMaintenance::killedAtRandomMoments() {
 
 void tst_KilledMaintenance::leftoversOfKilledRunsGo_data() {
     QTest::addColumn<QString>("operation");
-    QTest::newRow("backup") << "backup";
-    QTest::newRow("compaction") << "compact";
+    QTest::addColumn<int>("kills");
+    // A file in the folder the operation cleans up (the backups' or the database's), and whether it is
+    // held as a running backup holds its copy; it is not the operation's to remove.
+    QTest::addColumn<QString>("beside");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("backup") << "backup" << 40 << QString() << false;
+    QTest::newRow("compaction") << "compact" << 40 << QString() << false;
+    QTest::newRow("backup beside the copy another running backup holds")
+        << "backup" << 0 << ".week.db.Ab12Cd.part" << true;
+    QTest::newRow("backup beside a part file not of its hidden form")
+        << "backup" << 0 << "week.db.Ab12Cd.part" << false;
+    QTest::newRow("compaction beside the copy a running backup holds")
+        << "compact" << 0 << ".VaviDizer.db.Ab12Cd.part" << true;
+    QTest::newRow("compaction beside a part file not of its own form")
+        << "compact" << 0 << "VaviDizer.db.Ab12Cd.part" << false;
 }
 
 // Backups and compactions killed at random moments leave files of their own behind; the next backup (into
@@ -167,6 +181,9 @@ void tst_KilledMaintenance::leftoversOfKilledRunsGo_data() {
 // writing just then. The figures of the runs are printed.
 void tst_KilledMaintenance::leftoversOfKilledRunsGo() {
     QFETCH(QString, operation);
+    QFETCH(int, kills);
+    QFETCH(QString, beside);
+    QFETCH(bool, held);
     QTemporaryDir work;
     QTemporaryDir backups;
     {
@@ -191,9 +208,17 @@ void tst_KilledMaintenance::leftoversOfKilledRunsGo() {
     const QStringList staleSuperJournals{QDir(work.path()).filePath("VaviDizer.db-mjABCDEF912")};
     for (const QString& path : others + staleCopies + staleSuperJournals)
         QVERIFY(writeFile(path, "left over"));
+    QFile besideFile(QDir(backup ? backups.path() : work.path()).filePath(beside));
+    if (!beside.isEmpty()) {
+        QVERIFY(besideFile.open(QIODevice::ReadWrite | QIODevice::NewOnly));
+        QVERIFY(besideFile.write("a copy being written") > 0 && besideFile.flush());
+        // The lock a backup takes on its copy while it writes it (held for as long as the file is open).
+        if (held)
+            QVERIFY(data::tryByteLock(besideFile.handle(), F_WRLCK, off_t(1) << 62));
+        others << besideFile.fileName();
+    }
 
     std::mt19937 random(7);
-    const int kills = 40;
     for (int k = 0; k < kills; ++k)
         QVERIFY(killedChild({operation, work.path(), target}, random() % 150));
     const QStringList untouched = others + (backup ? staleSuperJournals : staleCopies);

@@ -30,10 +30,15 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
-// The program's start on the folder, as far as the first window a user works in.
-int workstation(const QString& folder, bool toMainWindow, bool hold) {
+// The program's start on the folder, as far as the first window a user works in. `readFirst`: the
+// settings are read (and kept, as the start keeps them) before the start begins, and it says so.
+int workstation(const QString& folder, bool toMainWindow, bool hold, bool readFirst) {
     app::RegisterScreens();
     modVaviDizer::SetApplicationFolder(folder);
+    if (readFirst) {
+        const bool keyed = !modVaviDizer::Settings().databaseKey.isEmpty();
+        say(keyed ? "settings read with a key" : "settings read without a key");
+    }
     Messages::Script script;
     script.setOnShow([](const Messages::Shown& box) {
         say("message: " + Messages::displayText(box.text).replace('\n', ' '));
@@ -157,6 +162,7 @@ class tst_SharedFolder : public QObject {
 
 private Q_SLOTS:
     void firstStartsTogetherMakeOneKeyAndOneFile();
+    void firstStartsThatWaitedForTheSetupOpenOneDatabase();
     void runningCopyIsPerSession_data();
     void runningCopyIsPerSession();
     void writersAndAStartTakeTurns();
@@ -181,6 +187,32 @@ void tst_SharedFolder::firstStartsTogetherMakeOneKeyAndOneFile() {
         }
         QCOMPARE(QDir(dir.path()).entryList({"*.new"}), QStringList());
     }
+}
+
+// Both starts have read the settings without a key and wait for the folder's setup lock, which this
+// test holds; let go, one makes the key and the files, and the other, having waited, opens them with
+// that key instead of refusing a folder whose settings hold one by then.
+void tst_SharedFolder::firstStartsThatWaitedForTheSetupOpenOneDatabase() {
+    QTemporaryDir dir;
+    newFolder(dir.path());
+    auto setup = std::make_unique<data::FolderSetupLock>(dir.path());
+    Role a({"--workstation", dir.path(), "--read-first"});
+    Role b({"--workstation", dir.path(), "--read-first"});
+    QVERIFY2(a.waitFor("settings read without a key"), qPrintable(a.said()));
+    QVERIFY2(b.waitFor("settings read without a key"), qPrintable(b.said()));
+    setup.reset();
+    const QStringList byA = a.finish(), byB = b.finish();
+    QVERIFY2(byA.contains("login"), qPrintable(byA.join(" | ")));
+    QVERIFY2(byB.contains("login"), qPrintable(byB.join(" | ")));
+    QCOMPARE(byA.filter("message:"), QStringList());
+    QCOMPARE(byB.filter("message:"), QStringList());
+    const QString key = data::loadSettings(dir.path()).databaseKey;
+    QCOMPARE(key.size(), 20);
+    for (auto kind : {data::DatabaseKind::Main, data::DatabaseKind::Help, data::DatabaseKind::BackupLog}) {
+        data::Database db;
+        data::openDatabase(db, kind, dir.path(), key);
+    }
+    QCOMPARE(QDir(dir.path()).entryList({"*.new"}), QStringList());
 }
 
 void tst_SharedFolder::runningCopyIsPerSession_data() {
@@ -248,7 +280,8 @@ int main(int argc, char* argv[]) {
     shell::Application app(argc, argv);
     if (role == "--workstation") {
         const QStringList args = app.arguments();
-        return workstation(args[2], args.contains("--main"), args.contains("--hold"));
+        return workstation(args[2], args.contains("--main"), args.contains("--hold"),
+                           args.contains("--read-first"));
     }
     app.setAttribute(Qt::AA_Use96Dpi, true);
     const shell::ScopedOverride strict = testing::StrictMessages();

@@ -392,12 +392,25 @@ SourceCheck CheckRestoreSource(const QString& path, const QString& key) {
     return {SourceVerdict::Fit, {}};
 }
 
+namespace {
+std::function<void(const QString&)>& backupCopyWritten() {
+    static std::function<void(const QString&)> spoil;
+    return spoil;
+}
+}   // namespace
+
+void SetBackupCopyWrittenForTests(std::function<void(const QString& copy)> spoil) {
+    backupCopyWritten() = std::move(spoil);
+}
+
 void BackupDatabase(data::Database& live, const QString& destination, const QString& key) {
     removeStaleParts(QFileInfo(destination).absolutePath());
     // A hidden name of its own in the destination's folder, so the rename stays on one file system.
     PartFile part(destination);
     const QHash<QString, qint64> counts = exportInto(live, part.path(), key);
     syncPath(part.path(), false);
+    if (backupCopyWritten())
+        backupCopyWritten()(part.path());
     checkCopy(part.path(), key, counts);
     replaceFile(part.path(), destination);
     part.keep();

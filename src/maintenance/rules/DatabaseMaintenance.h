@@ -11,6 +11,7 @@
 #include "data/Database.h"
 
 #include <QString>
+#include <functional>
 
 namespace maintenance {
 
@@ -51,6 +52,11 @@ SourceCheck CheckRestoreSource(const QString& path, const QString& key);
 // File Name" for a name the folder's file system refuses); the destination is then as it was. The
 // hidden copies that backups into the same folder left when they were killed are removed first.
 void BackupDatabase(data::Database& live, const QString& destination, const QString& key);
+
+// For tests only: called with the path of a backup's copy once it is written and before it is checked,
+// so that a test can spoil the copy the check must catch. The program never sets it; an empty function
+// takes it away.
+void SetBackupCopyWrittenForTests(std::function<void(const QString& copy)> spoil);
 
 enum class Replacement { Done, OtherWorkstations };
 
