@@ -5,6 +5,7 @@
 #include "data/Dates.h"
 #include "data/RuntimeTables.h"
 #include "masters/screens/MasterCombo.h"
+#include "shell/screens/DateBox.h"
 #include "shell/screens/Messages.h"
 #include "structure/rules/TeacherRules.h"
 #include "structure/screens/OptionalDateEdit.h"
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void screenDeleteSeesTheDatabaseAfterTheQuestion();
 
     void screenSavesANewTeacher();
+    void screenStoresTheBirthDateAsTyped_data();
+    void screenStoresTheBirthDateAsTyped();
     void screenRefusesPeriodsAboveTheWeekWhileTyping();
     void screenRefusesPeriodsBelowTheLoadOnLeavingTheBox();
     void screenRefusesPeriodsBelowTheLoadAtSave();
@@ -562,6 +565,50 @@ void tst_Teachers::screenSavesANewTeacher() {
             "CityCode || '|' || DOB || '|' || MaritalStatus || '|' || WeddingDate || '|' || NoOfPeriods || "
             "'|' || BloodGroupCode FROM TeacherMaster WHERE TeacherCode = 1"),
         QStringList{"1|Anu Joseph|aj|Joseph|1|1980-05-10|M|2005-01-02|25|1"});
+}
+
+// The birth date typed as the box shows it, day first, after the tick and Enter: the box shows that date
+// and Save stores it.
+void tst_Teachers::screenStoresTheBirthDateAsTyped_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("month by name") << "15/Aug/1980"
+                                   << "1980-08-15";
+    QTest::newRow("month by number") << "02/03/1975"
+                                     << "1975-03-02";
+    QTest::newRow("last day of the year") << "31/12/1999"
+                                          << "1999-12-31";
+}
+
+void tst_Teachers::screenStoresTheBirthDateAsTyped() {
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    testing::TestDatabase t;
+    addBasics(t);
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    sc.click("cmdNew");
+    masters::setComboText(sc.combo("dbcSalutationName"), "Mrs");
+    sc.type("txtTeacherName", "Anu Joseph");
+    sc.type("txtTeacherShortName", "AJ");
+    sc.type("txtNoOfPeriods", "20");
+    OptionalDateEdit* birth = sc.date("dtpDOB");
+    birth->tickBox()->setFocus();
+    QTest::keyClick(birth->tickBox(), Qt::Key_Space);
+    QTest::keyClick(birth->tickBox(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(birth->dateBox()));
+    QCOMPARE(birth->dateBox()->currentSection(), QDateTimeEdit::DaySection);
+    QTest::keyClicks(birth->dateBox(), keys);
+    QTest::keyClick(birth->dateBox(), Qt::Key_Return);
+    const QDate typed = QDate::fromString(stored, Qt::ISODate);
+    QCOMPARE(birth->dateBox()->text(), QLocale::c().toString(typed, QStringLiteral("dd/MMM/yyyy")));
+    QCOMPARE(birth->date(), typed);
+    script.answer(Answer::Ok);
+    sc.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"Record Saved"});
+    QCOMPARE(column("SELECT DOB FROM TeacherMaster WHERE TeacherCode = 1"), QStringList{stored});
 }
 
 void tst_Teachers::screenRefusesPeriodsAboveTheWeekWhileTyping() {

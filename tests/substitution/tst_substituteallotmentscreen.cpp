@@ -111,6 +111,8 @@ private Q_SLOTS:
     void currentCellStaysOnTheChangedRow();
     void cancel();
     void tabLeavesTheDate();
+    void typedDateShowsItsWeekday_data();
+    void typedDateShowsItsWeekday();
     void halfKeptWhenTheDayIsLoadedAgain();
     void repeatedChoiceRunsAgain_data();
     void repeatedChoiceRunsAgain();
@@ -360,6 +362,34 @@ void tst_SubstituteAllotmentScreen::tabLeavesTheDate() {
     w.key(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(w.focusedName(), QString("cmdDetails"));
     QCOMPARE(date->date(), kWednesday);
+}
+
+// The leave date typed as the box shows it, day first, from the focus the screen opens with: Enter takes
+// that date and the day list shows its weekday.
+void tst_SubstituteAllotmentScreen::typedDateShowsItsWeekday_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("day");
+    QTest::newRow("month by name") << "05/Jan/2027" << QDate(2027, 1, 5) << "Tuesday";
+    QTest::newRow("month by number, a school day") << "17/01/2024" << kWednesday << "Wednesday";
+}
+
+void tst_SubstituteAllotmentScreen::typedDateShowsItsWeekday() {
+    QFETCH(QString, keys);
+    QFETCH(QDate, date);
+    QFETCH(QString, day);
+    Screen w;
+    Messages::Script script;
+    QCOMPARE(w.focusedName(), QString("dtpLeave"));
+    QCOMPARE(w.child<QDateEdit>("dtpLeave")->currentSection(), QDateTimeEdit::DaySection);
+    w.keys(keys);
+    w.enter();
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));
+    QCOMPARE(w.child<QDateEdit>("dtpLeave")->date(), date);
+    QCOMPARE(w.child<QDateEdit>("dtpLeave")->text(),
+             QLocale::c().toString(date, QStringLiteral("dd/MMM/yyyy")));
+    QCOMPARE(w.text("cboDay"), day);
+    QCOMPARE(script.shown.size(), 0);
 }
 
 // With a half chosen, going back to the teacher list and on again without choosing loads the day again:

@@ -1,10 +1,10 @@
 #include "structure/screens/OptionalDateEdit.h"
 
+#include "shell/screens/DateBox.h"
+
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QTimer>
 
 namespace structure {
@@ -17,11 +17,7 @@ OptionalDateEdit::OptionalDateEdit(const QString& name, QWidget* parent) : QWidg
     m_tick = new QCheckBox(this);
     m_tick->setObjectName(name + QStringLiteral("Given"));
     m_tick->setToolTip(QStringLiteral("Date given"));
-    m_date = new QDateEdit(QDate::currentDate(), this);
-    m_date->setObjectName(name + QStringLiteral("Date"));
-    m_date->setLocale(QLocale::c());
-    m_date->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = new shell::DateBox(name + QStringLiteral("Date"), this);
     m_date->setEnabled(false);
     row->addWidget(m_tick);
     row->addWidget(m_date, 1);

@@ -1,13 +1,16 @@
 #pragma once
 // A date picker that may hold no date: a tick box beside a date box with a calendar. Without the tick the
 // picker is empty (date() is null) and its date box is disabled; ticking it offers the date it last held,
-// today at first. Shown as dd/MMM/yyyy.
+// today at first. The date box is the program's own (shell/screens/DateBox.h).
 
 #include <QDate>
 #include <QWidget>
 
 class QCheckBox;
-class QDateEdit;
+
+namespace shell {
+class DateBox;
+}
 
 namespace structure {
 
@@ -23,7 +26,7 @@ public:
     void setDate(const QDate& date);
     void clear() { setDate(QDate()); }
 
-    QDateEdit* dateBox() const { return m_date; }
+    shell::DateBox* dateBox() const { return m_date; }
     QCheckBox* tickBox() const { return m_tick; }
 
 Q_SIGNALS:
@@ -33,7 +36,7 @@ Q_SIGNALS:
 
 private:
     QCheckBox* m_tick;
-    QDateEdit* m_date;
+    shell::DateBox* m_date;
 };
 
 }   // namespace structure

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
+#include "shell/screens/DateBox.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>

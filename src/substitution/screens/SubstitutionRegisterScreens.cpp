@@ -2,6 +2,7 @@
 
 #include "masters/rules/MasterLists.h"
 #include "output/SubstitutionReports.h"
+#include "shell/screens/DateBox.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
@@ -11,11 +12,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QTimer>
 
 namespace substitution {
@@ -26,17 +25,6 @@ namespace {
 
 const QString kNoRecord = QStringLiteral("No Record Exists");
 const QString kDatesText = QStringLiteral("'To Date' Should Be Greater Than 'From Date'");
-
-QDateEdit* datePicker(const QString& name, QWidget* parent) {
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
-    d->setObjectName(name);
-    d->setLocale(QLocale::c());
-    d->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
-    d->setCalendarPopup(true);
-    // Room for the widest date beside the drop button, whatever the font.
-    d->setMinimumWidth(d->sizeHint().width() + d->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
-    return d;
-}
 
 QComboBox* teacherList(QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -74,8 +62,8 @@ frmrptLeaveList::frmrptLeaveList()
                       &emptyLeaveGrid, kNoRecord, false, true, true, Messages::Icon::Information}) {
     auto* grid = new QGridLayout(choices());
     grid->setContentsMargins(0, 0, 0, 0);
-    dtpFromDate = datePicker(QStringLiteral("dtpFromDate"), choices());
-    dtpToDate = datePicker(QStringLiteral("dtpToDate"), choices());
+    dtpFromDate = new shell::DateBox(QStringLiteral("dtpFromDate"), choices());
+    dtpToDate = new shell::DateBox(QStringLiteral("dtpToDate"), choices());
     cboTeacher = teacherList(choices());
     labelled(grid, QStringLiteral("From  Date :"), dtpFromDate, 0, 0);
     labelled(grid, QStringLiteral("To Date :"), dtpToDate, 0, 2);
@@ -146,7 +134,7 @@ frmrptSubstituteList::frmrptSubstituteList()
                       .cancelBeforePrint = true}) {
     auto* grid = new QGridLayout(choices());
     grid->setContentsMargins(0, 0, 0, 0);
-    dtpLeaveDate = datePicker(QStringLiteral("dtpLeaveDate"), choices());
+    dtpLeaveDate = new shell::DateBox(QStringLiteral("dtpLeaveDate"), choices());
     cboTeacher = teacherList(choices());
     labelled(grid, QStringLiteral("Leave Date :"), dtpLeaveDate, 0, 0);
     labelled(grid, QStringLiteral("Teacher Name :"), cboTeacher, 0, 2);

@@ -7,7 +7,10 @@
 #include "reports/screens/RegisterScreen.h"
 
 class QComboBox;
-class QDateEdit;
+
+namespace shell {
+class DateBox;
+}
 
 namespace substitution {
 
@@ -27,8 +30,8 @@ private:
     // The From date after the To date: the To date back to today and given the focus (the caller tells).
     bool DatesRefused();
 
-    QDateEdit* dtpFromDate = nullptr;
-    QDateEdit* dtpToDate = nullptr;
+    shell::DateBox* dtpFromDate = nullptr;
+    shell::DateBox* dtpToDate = nullptr;
     QComboBox* cboTeacher = nullptr;
 };
 
@@ -50,7 +53,7 @@ private:
     // The grid back to its heading and one empty line; Print as it was.
     void cutGrid();
 
-    QDateEdit* dtpLeaveDate = nullptr;
+    shell::DateBox* dtpLeaveDate = nullptr;
     QComboBox* cboTeacher = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "substitution/screens/frmSubstituteAllotment.h"
 
 #include "masters/rules/MasterLists.h"
+#include "shell/screens/DateBox.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
@@ -9,12 +10,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -65,11 +64,7 @@ frmSubstituteAllotment::frmSubstituteAllotment()
         choices->addWidget(label, row, column);
         choices->addWidget(control, row, column + 1);
     };
-    dtpLeave = new QDateEdit(QDate::currentDate(), this);
-    dtpLeave->setObjectName(QStringLiteral("dtpLeave"));
-    dtpLeave->setLocale(QLocale::c());
-    dtpLeave->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
-    dtpLeave->setCalendarPopup(true);
+    dtpLeave = new shell::DateBox(QStringLiteral("dtpLeave"), this);
     cboDay = pickingList(QStringLiteral("cboDay"), this);
     cboDay->setEnabled(false);
     cboTeacher = pickingList(QStringLiteral("cboTeacher"), this);

@@ -12,14 +12,14 @@
 #include "substitution/rules/SubstitutionRules.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
 namespace shell {
+class DateBox;
 class WeekGridView;
-}
+}   // namespace shell
 
 namespace substitution {
 
@@ -69,7 +69,7 @@ private:
     PeriodChoice currentChoice() const;
     Scope currentScope() const;
 
-    QDateEdit* dtpLeave = nullptr;
+    shell::DateBox* dtpLeave = nullptr;
     QComboBox* cboTeacher = nullptr;
     QComboBox* cboDay = nullptr;
     QComboBox* cboLeave = nullptr;
