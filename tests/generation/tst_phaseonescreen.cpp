@@ -526,7 +526,8 @@ void tst_PhaseOneScreen::saveThenLoadReproducesTheGrids() {
 
 // New, the option, two teachers and a subject with their free periods, and Save, by keys alone: Tab and
 // Shift+Tab walk the cells of a grid and leave it at either end, Enter or Space marks a cell or lays the
-// combo over a name cell, and leaving the combo by Tab commits its name and goes on to the row's periods.
+// combo over a name cell, Enter in the combo commits its name and hands the keyboard back to the grid
+// there, and leaving the combo by Tab commits its name and goes on to the row's periods.
 void tst_PhaseOneScreen::settingsByKeyboardAlone() {
     testing::TestDatabase t;
     school(t, 5, 4, 4, {10, 12});
@@ -540,6 +541,11 @@ void tst_PhaseOneScreen::settingsByKeyboardAlone() {
     w.key(Qt::Key_Down);   // "Teacher 1"
     w.key(Qt::Key_Return);
     QCOMPARE(s.cell(s.teachers(), 0, 0), QString("Teacher 1"));
+    QCOMPARE(w.focusedName(), QString("msgTeacherDetails"));   // the grid, at the name
+    QCOMPARE(s.teachers()->currentRow(), 0);
+    QCOMPARE(s.teachers()->currentColumn(), 0);
+    w.key(Qt::Key_Down);
+    w.key(Qt::Key_Return);
     QCOMPARE(w.focusedName(), QString("cboTeacher"));   // on the next row
     QCOMPARE(s.teachers()->currentRow(), 1);
 

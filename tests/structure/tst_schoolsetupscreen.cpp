@@ -484,7 +484,11 @@ void tst_SchoolSetupScreen::saveOpensThePeriodFrameAtAMissingMinute() {
     QCOMPARE(w.focus(), w.editor());
     QVERIFY(!w.child<QWidget>("fraButtons")->isEnabled());
     QTest::keyClicks(w.editor(), "40");
-    QTest::keyClick(w.editor(), Qt::Key_Escape);   // Exit is out of reach while the frame is open
+    QTest::keyClick(w.editor(), Qt::Key_Return);
+    QCOMPARE(w.editorRow(), 4);
+    QTest::keyClick(w.editor(), Qt::Key_Escape);   // closes the minutes box over period 4
+    QCOMPARE(w.focus(), static_cast<QWidget*>(w.grid()));
+    QTest::keyClick(w.grid(), Qt::Key_Escape);   // Exit is out of reach while the frame is open
     QVERIFY(modVaviDizer::FindForm("frmSchoolSetup"));
     w.click("cmdClose");
     w.click("cmdSave");

@@ -66,6 +66,7 @@ private Q_SLOTS:
 protected:
     bool previewKey(QWidget* target, QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void cellEditCancelled() override;
 
 private:
     enum class Mode { Idle, New, View, Edit };

@@ -370,6 +370,9 @@ bool frmWorkAllotmentEntry::txtPeriods_Validate() {
     return true;
 }
 
+// Esc put the grid back as it was before the editor opened: the sum of its periods follows.
+void frmWorkAllotmentEntry::cellEditCancelled() { CalculateAllottedPeriods(); }
+
 // ---- the cell gate
 
 void frmWorkAllotmentEntry::msgDetails_Click(int row, int col) {

@@ -133,8 +133,9 @@ void frmAutoGenerationPhaseI::writeCounts(QTableWidget* grid, int row) {
 }
 
 // Enter in cboTeacher or cboSubject, or leaving it: the picked name goes into the row under the combo,
-// whose marks and counts start afresh; with Enter the combo moves on to the next row. False when the
-// name stands in another row already (the combo then stays where it is).
+// whose marks and counts start afresh; with Enter the grid takes the keyboard at that name, so that the
+// arrows go on to the row's periods (Enter or Space on the next row's name lays the combo there). False
+// when the name stands in another row already (the combo then stays where it is).
 bool frmAutoGenerationPhaseI::commitName(QComboBox* combo, bool fromEnter) {
     const bool teachers = combo == cboTeacher;
     QTableWidget* grid = teachers ? msgTeacherDetails : msgSubjectDetails;
@@ -169,7 +170,7 @@ bool frmAutoGenerationPhaseI::commitName(QComboBox* combo, bool fromEnter) {
         addSubjectTeachers(subjectTeachers(gcnnVaviDizer, code, combo->currentText()));
     writeCounts(grid, row);
     if (fromEnter)
-        ShowComboInCell(combo, row + 1 < rows ? row + 1 : 0, 0, grid);
+        goToCell(grid, row, 0);
     else
         hideCombos();
     return true;
@@ -275,8 +276,10 @@ bool frmAutoGenerationPhaseI::previewKey(QWidget* target, QKeyEvent* event) {
     if (m_running)
         return true;   // nothing starts or closes while a run goes on
     if (key == Qt::Key_Escape) {
-        // Exit lies in the button frame, but Esc closes the screen also while a clash locks the frame.
-        exitScreen();
+        // Esc closes a name list laid over a cell; else the screen, as Exit would, also while a clash
+        // locks the button frame that holds Exit.
+        if (!closeCellEditor(target))
+            exitScreen();
         return true;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;

@@ -1,6 +1,7 @@
 #include "shell/screens/ChildScreen.h"
 
 #include "shell/screens/BackgroundArea.h"
+#include "shell/screens/CellEditors.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScreenCatalog.h"
@@ -102,6 +103,8 @@ public:
             return false;
         }
         case QEvent::FocusIn:
+            if (ChildScreen* s = screenOf(w); s && s->isLoaded())
+                NoteCellEditor(s, w);
             // A date box entered backwards starts at its day, as it does when entered forwards: the
             // arrow keys then change the day, not the year.
             if (auto* date = qobject_cast<QDateTimeEdit*>(w);
@@ -111,7 +114,17 @@ public:
                 return true;
             }
             return false;
+        case QEvent::FocusOut:
+            return CellEditorClosing(w);
+        case QEvent::Show:
+            // A box laid over a cell again while it kept the keyboard takes no new focus.
+            if (ChildScreen* s = screenOf(w);
+                s && s->isLoaded() && QApplication::focusWidget() &&
+                (QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget())))
+                NoteCellEditor(s, QApplication::focusWidget());
+            return false;
         case QEvent::Hide:
+            ForgetCellEditor(w);
             // A dialog closing while the program has the keyboard hands it to the window under it. An X11
             // session may already have taken the activation from the closing dialog: the program still
             // has the keyboard while the platform gives it one of its windows.
@@ -308,6 +321,8 @@ void ChildScreen::fireActivated() {
 bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Escape) {
+        if (closeCellEditor(target))
+            return true;
         auto* exit = findChild<QAbstractButton*>(QStringLiteral("cmdExit"));
         if (!exit || !exit->isEnabled())
             return false;

@@ -94,6 +94,12 @@ protected:
     // Sees every key pressed on the screen before its controls do; true swallows the key. The default
     // is the keys of every screen (Enter, apostrophe, F1, Esc); override to add a screen's own and call it.
     virtual bool previewKey(QWidget* target, QKeyEvent* event);
+    // Esc in a box laid over a grid's cell (a list, a text box, the grid's own editor): the box closes,
+    // the screen's grids and the box hold again what they held when the box took the keyboard, and the
+    // grid has the keyboard at that cell. False when `target` lies in no such box.
+    bool closeCellEditor(QWidget* target);
+    // After closeCellEditor put the grids back: a screen brings up to date what it keeps beside them.
+    virtual void cellEditCancelled() {}
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -171,9 +172,15 @@ bool PeriodFrame::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (watched == msgPeriodDuration && event->type() == QEvent::FocusIn) {
-        // The grid passes its focus on to the editor, over the current period's minutes.
-        const int current = msgPeriodDuration->currentRow();
-        placeEditor(current < 0 ? 1 : current + 1);
+        // The grid entered by Tab, Shift+Tab or the mouse passes its focus on to the editor, over the
+        // current period's minutes. The grid that takes the keyboard back from the editor closed by Esc
+        // (or from another window) keeps it, so that the arrows move between the periods.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::MouseFocusReason) {
+            const int current = msgPeriodDuration->currentRow();
+            placeEditor(current < 0 ? 1 : current + 1);
+        }
     }
     return QGroupBox::eventFilter(watched, event);
 }

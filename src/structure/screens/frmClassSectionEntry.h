@@ -50,6 +50,7 @@ public Q_SLOTS:
 protected:
     bool previewKey(QWidget* target, QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void cellEditCancelled() override;
 
 private:
     static constexpr int kMaxClasses = 99;
@@ -87,7 +88,8 @@ private:
     bool IsEditMode = false;
     bool IsDuplicateClassName = false;
     std::vector<DivisionRow> m_msgTemp;
-    int m_highestStoredCode = 0;   // the highest class code stored when the list was loaded
+    std::vector<DivisionRow> m_msgTempAtEdit;   // the divisions as they were when the editor was laid
+    int m_highestStoredCode = 0;                // the highest class code stored when the list was loaded
     // The rows the editors work on. A click on another cell moves the grid's current cell before the editor
     // is left, so the editors keep their own rows.
     int m_classRow = -1;

@@ -25,11 +25,16 @@ void frmClassSectionEntry::MoveControls(QTableWidget* gridname, QLineEdit* ctrl,
     gridname->scrollToItem(gridname->item(lngRowno, lngColno));
     ctrl->setGeometry(gridname->visualRect(gridname->model()->index(lngRowno, lngColno)));
     ctrl->setText(cell(gridname, lngRowno, lngColno));   // runs the editor's change handling for the row
+    m_msgTempAtEdit = m_msgTemp;
     ctrl->show();
     ctrl->raise();
     ctrl->setFocus();
     m_moving = false;
 }
+
+// Esc put the grids back as they were when the editor was laid; the divisions kept for Save (a new count
+// rebuilt them) go back with them.
+void frmClassSectionEntry::cellEditCancelled() { m_msgTemp = m_msgTempAtEdit; }
 
 void frmClassSectionEntry::HideControls() {
     const bool moving = m_moving;

@@ -275,6 +275,9 @@ void frmSchoolSetup::cmdPeriodDetails_Click() {
     fraPeriodDetails->placeEditor(1);
 }
 
+// Esc put the period grid back as it was before the minutes box opened: its total follows.
+void frmSchoolSetup::cellEditCancelled() { fraPeriodDetails->showTotal(); }
+
 void frmSchoolSetup::cmdClose_Click() {
     setKeyPreview(true);
     fraMain->setEnabled(true);

@@ -43,6 +43,7 @@ protected:
     void activated() override;
     void unloading() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void cellEditCancelled() override;
 
 private:
     void FillStateCombo();

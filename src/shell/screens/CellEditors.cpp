@@ -1,0 +1,164 @@
+// Esc in a box laid over a grid's cell closes that box only, and what was typed into it is dropped. The
+// screens write a cell while its box is being typed into or chosen from (and some fill other cells with
+// it), so the box, its cell and the screen's grids are copied when the box takes the keyboard and put back
+// when Esc closes it. The focus leaving the closing box is kept from the screen: its leave handling would
+// check and commit what Esc throws away.
+
+#include "shell/screens/CellEditors.h"
+
+#include "shell/screens/ChildScreen.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QMetaProperty>
+#include <QPersistentModelIndex>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include <memory>
+#include <vector>
+
+namespace shell {
+
+namespace {
+
+// A grid's rows as they stood: one item (or none) per cell, row by row.
+struct GridCopy {
+    QPointer<QTableWidget> grid;
+    int rows = 0;
+    int columns = 0;
+    std::vector<std::unique_ptr<QTableWidgetItem>> items;
+};
+
+// The box over a cell that last took the keyboard, with what it found.
+struct OpenBox {
+    QPointer<QWidget> box;
+    QPersistentModelIndex cell;
+    QVariant value;   // the box's own value (its user property: a text, a list's entry)
+    std::vector<GridCopy> grids;
+};
+
+OpenBox gOpen;
+QPointer<QWidget> gClosing;
+
+// The box over a cell that holds `w` (a child of a grid's viewport), with its grid.
+QWidget* boxOverCell(QWidget* w, QAbstractItemView** grid) {
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* parent = w->parentWidget();
+        auto* view = parent ? qobject_cast<QAbstractItemView*>(parent->parentWidget()) : nullptr;
+        if (view && view->viewport() == parent) {
+            *grid = view;
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QModelIndex cellUnder(const QAbstractItemView* grid, const QWidget* box) {
+    const QModelIndex cell = grid->indexAt(box->geometry().center());
+    return cell.isValid() ? cell : grid->currentIndex();
+}
+
+GridCopy copyOf(QTableWidget* grid) {
+    GridCopy copy{grid, grid->rowCount(), grid->columnCount(), {}};
+    copy.items.reserve(size_t(copy.rows) * size_t(copy.columns));
+    for (int r = 0; r < copy.rows; ++r)
+        for (int c = 0; c < copy.columns; ++c) {
+            const QTableWidgetItem* item = grid->item(r, c);
+            copy.items.emplace_back(item ? item->clone() : nullptr);
+        }
+    return copy;
+}
+
+bool sameItem(const QTableWidgetItem& a, const QTableWidgetItem& b) {
+    if (a.flags() != b.flags())
+        return false;
+    for (const int role : {int(Qt::DisplayRole), int(Qt::UserRole), int(Qt::TextAlignmentRole),
+                           int(Qt::BackgroundRole), int(Qt::ForegroundRole)})
+        if (a.data(role) != b.data(role))
+            return false;
+    return true;
+}
+
+// The grid as the copy holds it; the screen hears nothing of it (it knew the grid so before).
+void putBack(const GridCopy& copy) {
+    QTableWidget* grid = copy.grid;
+    if (!grid)
+        return;
+    const QSignalBlocker quiet(grid);
+    if (grid->columnCount() != copy.columns)
+        grid->setColumnCount(copy.columns);
+    if (grid->rowCount() != copy.rows)
+        grid->setRowCount(copy.rows);
+    for (int r = 0; r < copy.rows; ++r)
+        for (int c = 0; c < copy.columns; ++c) {
+            const QTableWidgetItem* was = copy.items[size_t(r) * size_t(copy.columns) + size_t(c)].get();
+            const QTableWidgetItem* now = grid->item(r, c);
+            if (was && now && sameItem(*was, *now))
+                continue;
+            if (was)
+                grid->setItem(r, c, was->clone());
+            else if (now)
+                delete grid->takeItem(r, c);
+        }
+}
+
+}   // namespace
+
+void NoteCellEditor(ChildScreen* screen, QWidget* focused) {
+    QAbstractItemView* grid = nullptr;
+    QWidget* box = boxOverCell(focused, &grid);
+    if (!box || !screen->isAncestorOf(box) || gOpen.box == box)
+        return;
+    gOpen = OpenBox{};
+    gOpen.box = box;
+    gOpen.cell = cellUnder(grid, box);
+    if (const QMetaProperty p = box->metaObject()->userProperty(); p.isValid())
+        gOpen.value = p.read(box);
+    for (QTableWidget* g : screen->findChildren<QTableWidget*>())
+        if (g->isVisibleTo(screen))
+            gOpen.grids.push_back(copyOf(g));
+}
+
+void ForgetCellEditor(QWidget* hidden) {
+    if (gOpen.box && gOpen.box == hidden && hidden->isHidden())
+        gOpen = OpenBox{};
+}
+
+bool CellEditorClosing(QWidget* w) { return gClosing && (w == gClosing || gClosing->isAncestorOf(w)); }
+
+bool ChildScreen::closeCellEditor(QWidget* target) {
+    QAbstractItemView* grid = nullptr;
+    QWidget* box = boxOverCell(target, &grid);
+    if (!box || !isAncestorOf(box))
+        return false;
+    QModelIndex cell = cellUnder(grid, box);
+    const bool held = cell.isValid() && grid->indexWidget(cell) == box;
+    // The grid's own editor goes as its delegate lets it go on Esc: nothing typed reaches the cell.
+    if (held && !grid->isPersistentEditorOpen(cell)) {
+        emit grid->itemDelegateForIndex(cell)->closeEditor(box, QAbstractItemDelegate::RevertModelCache);
+        return true;
+    }
+    if (gOpen.box == box) {
+        if (const QMetaProperty p = box->metaObject()->userProperty(); p.isValid() && gOpen.value.isValid()) {
+            const QSignalBlocker quiet(box);
+            p.write(box, gOpen.value);
+        }
+        for (const GridCopy& copy : gOpen.grids)
+            putBack(copy);
+        if (gOpen.cell.isValid())
+            cell = gOpen.cell;
+    }
+    gClosing = box;
+    grid->setFocus(Qt::OtherFocusReason);
+    if (!held)
+        box->hide();   // a widget the grid keeps in its cell stays there
+    gClosing = nullptr;
+    if (cell.isValid() && grid->currentIndex() != cell)
+        grid->setCurrentIndex(cell);
+    gOpen = OpenBox{};
+    cellEditCancelled();
+    return true;
+}
+
+}   // namespace shell
