@@ -9,10 +9,24 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace allotment;
 using namespace allotmentfixture;
 using Lines = std::vector<AllotmentLine>;
 Q_DECLARE_METATYPE(Lines)
+
+namespace {
+
+// A line whose every cell shows a name, also where its code is 0.
+AllotmentLine named(AllotmentLine l) {
+    l.className = QStringLiteral("C%1").arg(l.codes.classCode);
+    l.divisionName = QStringLiteral("D%1").arg(l.codes.divisionCode);
+    l.subjectName = QStringLiteral("S%1").arg(l.codes.subjectCode);
+    return l;
+}
+
+}   // namespace
 
 class tst_WorkAllotmentRules : public QObject {
     Q_OBJECT
@@ -184,6 +198,21 @@ void tst_WorkAllotmentRules::refusalsBeforeTheStatus_data() {
                                 << int(CellEditor::Class);
     QTest::newRow("no division") << Lines{line(1, 0, 1, 2)} << shown::kIncompleteText << 0
                                  << int(CellEditor::Class);
+    // Anna works 30 periods: sums this large are still sums, never wrapped round to a small number.
+    const int most = std::numeric_limits<int>::max();
+    QTest::newRow("three rows of 999999999")
+        << Lines{line(1, 1, 1, 999999999), line(1, 2, 1, 999999999), line(2, 1, 1, 999999999)}
+        << shown::kOverLoadText << -1 << int(CellEditor::None);
+    QTest::newRow("one row of the largest whole number")
+        << Lines{line(1, 1, 1, most)} << shown::kOverLoadText << -1 << int(CellEditor::None);
+    QTest::newRow("the largest whole number after one period")
+        << Lines{line(1, 1, 1, 1), line(1, 2, 1, most)} << shown::kOverLoadText << -1
+        << int(CellEditor::None);
+    // Code 0 is the masters' "none" row: its names are no choice, whatever the cells show.
+    QTest::newRow("subject code 0 with names") << Lines{line(1, 1, 1, 2), named(line(1, 2, 0, 2))}
+                                               << shown::kIncompleteText << 1 << int(CellEditor::Class);
+    QTest::newRow("class and division code 0 with names")
+        << Lines{named(line(0, 0, 1, 2))} << shown::kIncompleteText << 0 << int(CellEditor::Class);
 }
 
 void tst_WorkAllotmentRules::refusalsBeforeTheStatus() {
@@ -191,13 +220,15 @@ void tst_WorkAllotmentRules::refusalsBeforeTheStatus() {
     QFETCH(QString, message);
     QFETCH(int, row);
     QFETCH(int, editor);
+    m_t->addAllotment(Bala, ClassII, 1, Science, 4);
+    const QStringList before = allotmentTable(db());
     const SaveResult r = saveWorkAllotment(db(), Anna, false, lines);
     QVERIFY(!r.saved);
     QCOMPARE(r.refusal.text, message);
     QCOMPARE(r.row, row);
     QCOMPARE(int(r.refusal.focus), editor);
     QVERIFY(!r.resetScreen);
-    QVERIFY(allotmentTable(db()).isEmpty());
+    QCOMPARE(allotmentTable(db()), before);
     QCOMPARE(db().transactionDepth(), 0);
 }
 

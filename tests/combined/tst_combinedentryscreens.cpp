@@ -166,7 +166,8 @@ void tst_CombinedEntryScreens::addRulesInOrder_data() {
     QTest::addColumn<std::vector<ListedRow>>("listed");
     QTest::addColumn<std::vector<Allotment>>("placed");
     QTest::addColumn<int>("setup");   // 1: combined subject group {A, B}; 2: teacher 3 has 8 periods a week;
-                                      // 3: the group of firstRow saved as number 1; 4: as 3, teacher 3 has 9
+                                      // 3: the group of firstRow saved as number 1; 4: as 3, teacher 3 has 9;
+                                      // 5: teacher 3 has three more rows of 999999999
     QTest::addColumn<QString>("message");   // empty: accepted
     QTest::addColumn<AddFocus>("focus");
     QTest::addColumn<bool>("blankFirst");
@@ -207,6 +208,12 @@ void tst_CombinedEntryScreens::addRulesInOrder_data() {
         << T << pickOfA() << t3s3 << none << unplaced << 2
         << "No. Of Periods Alloted For Teacher Teacher 3 Is Only 8\rBut This "
            "Selection Will Exceed By 2\rSo You Cannot Add This Teacher In "
+           "This Combined Teacher Group"
+        << AddFocus::None << false << false;
+    QTest::newRow("teacher: a load past the largest whole number")
+        << T << pickOfA() << t3s3 << none << unplaced << 5
+        << "No. Of Periods Alloted For Teacher Teacher 3 Is Only 30\rBut This "
+           "Selection Will Exceed By 2999999977\rSo You Cannot Add This Teacher In "
            "This Combined Teacher Group"
         << AddFocus::None << false << false;
     QTest::newRow("teacher: a listed pair placed")
@@ -286,7 +293,10 @@ void tst_CombinedEntryScreens::addRulesInOrder() {
         QVERIFY(saveSubjectGroup(db, {false, 0, 1, 1, {A, B}}).saved);
     if (setup == 2)
         db.execute(QStringLiteral("UPDATE TeacherMaster SET NoOfPeriods=8 WHERE TeacherCode=3"));
-    if (setup >= 3) {
+    if (setup == 5)
+        for (int subject = 2; subject <= 4; ++subject)
+            t.addAllotment(3, 2, 2, subject, 999999999);
+    if (setup == 3 || setup == 4) {
         QCOMPARE(saveMainGroup(db, groupOn(k, {firstRow(k)})).number, 1);
         // Teacher 3's week: C (5) and the pair's row (5) fill 10; the edited pair gives its own 5 back.
         db.execute(QStringLiteral("UPDATE TeacherMaster SET NoOfPeriods=? WHERE TeacherCode=3"),
@@ -523,7 +533,7 @@ void tst_CombinedEntryScreens::loadsWithSystemRows() {
     QCOMPARE(allotted(1), mainTeacherLoad);
     QCOMPARE(allotted(k == Kind::Teacher ? 3 : 1), addedTeacherLoad);
     // A class-division's load as the list of over-allotted class-divisions counts it (a one-period week).
-    auto classLoad = [&db](const QString& className, const QString& division) {
+    auto classLoad = [&db](const QString& className, const QString& division) -> qint64 {
         for (const allotment::OverAllottedRow& r : allotment::overAllottedClassDivisions(db, 1))
             if (r.className == className && r.divisionName == division)
                 return 1 - r.periods;

@@ -187,6 +187,20 @@ void tst_CombinedGroups::mainSaveRefusals_data() {
             << empty << none << texts::toBeCombined(kind) << false << false;
         QTest::newRow(qPrintable(QString(k) + "main deleted"))
             << with({3, 1, 1, 1}) << none << shown::kMasterDeleted << !ct << false;
+        // An added row naming a master row deleted meanwhile (code 9), or the masters' "none" row (0).
+        const std::vector<std::pair<const char*, AddedRow>> orphans =
+            ct ? std::vector<std::pair<const char*, AddedRow>>{{"added teacher deleted", pair(9, 3)},
+                                                               {"added subject deleted", pair(4, 9)},
+                                                               {"added teacher code 0", pair(0, 3)},
+                                                               {"added subject code 0", pair(4, 0)}}
+               : std::vector<std::pair<const char*, AddedRow>>{
+                     {"added class deleted", classDivision(9, 1)},
+                     {"added division deleted", classDivision(2, 9)},
+                     {"added class code 0", classDivision(0, 1)},
+                     {"added class-division code 0", classDivision(0, 0)}};
+        for (const auto& [name, row] : orphans)
+            QTest::newRow(qPrintable(QString(k) + name))
+                << with(A, 5, {added.front(), row}) << none << shown::kMasterDeleted << true << false;
         QTest::newRow(qPrintable(QString(k) + "added row already allotted"))
             << with(A, 5, {ct ? pair(3, 2) : classDivision(2, 1)}) << none
             << (ct ? "Already 'Work Allotment Entry' Exists For The Combined Teacher-Subject\r\nReselect The "

@@ -167,6 +167,7 @@ void tst_AllotmentRegisters::blocks_data() {
     QTest::addColumn<std::vector<reports::ClassDivisionChoice>>("divisions");
     QTest::addColumn<std::vector<shell::ComboEntry>>("teachers");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<Allot>>("extra");   // rows allotted besides the school's
     const QString classCaptions =
         "Periods Per Week        |Periods Alloted        |Subject / Teacher  : Periods          ";
     const QString teacherCaptions =
@@ -197,7 +198,8 @@ void tst_AllotmentRegisters::blocks_data() {
                        "||" + pad33("ENG / DEV : 42"),
                        "||",
                        "40|42|Blank Periods : -2",
-                       "||"};
+                       "||"}
+        << QList<Allot>{};
     QTest::newRow("a name with a slash and a colon stands as given")
         << true << std::vector<reports::ClassDivisionChoice>{{1, 1, "1/2:x", "A/B"}}
         << std::vector<shell::ComboEntry>{} << QStringList{"Class : 1/2:x / A/B||",
@@ -206,7 +208,8 @@ void tst_AllotmentRegisters::blocks_data() {
                                                            "||" + pad33("ENG / BIN : 5"),
                                                            "||",
                                                            "40|11|Blank Periods : 29",
-                                                           "||"};
+                                                           "||"}
+        << QList<Allot>{};
     QTest::newRow("teachers: combined class rows are not theirs, combined teacher rows are")
         << false << std::vector<reports::ClassDivisionChoice>{}
         << std::vector<shell::ComboEntry>{{1, "Asha Menon"}, {3, "Chris D'Souza"}, {4, "Dev Pillai"}}
@@ -227,9 +230,39 @@ void tst_AllotmentRegisters::blocks_data() {
                        "||XIA/ENG : 42",
                        "||",
                        "10/40|42|Blank Periods : -32",
-                       "||"};
-    QTest::newRow("nothing chosen: no line") << true << std::vector<reports::ClassDivisionChoice>{}
-                                             << std::vector<shell::ComboEntry>{} << QStringList{};
+                       "||"}
+        << QList<Allot>{};
+    QTest::newRow("nothing chosen: no line")
+        << true << std::vector<reports::ClassDivisionChoice>{} << std::vector<shell::ComboEntry>{}
+        << QStringList{} << QList<Allot>{};
+    // Three rows of 999999999: totals past the largest whole number stay whole, never wrapped round.
+    const QList<Allot> huge{
+        {"", 1, 3, 1, 1, 999999999}, {"", 1, 3, 1, 3, 999999999}, {"", 1, 3, 1, 2, 999999999}};
+    QTest::newRow("class-division past the largest whole number")
+        << true << std::vector<reports::ClassDivisionChoice>{kXIA} << std::vector<shell::ComboEntry>{}
+        << QStringList{"Class : XI / A||",
+                       classCaptions,
+                       "||" + pad33("ENG / DEV : 42"),
+                       "||" + pad33("MAT / ASH : 999999999"),
+                       "||" + pad33("PHY / ASH : 999999999"),
+                       "||" + pad33("ENG / ASH : 999999999"),
+                       "||",
+                       "40|3000000039|Blank Periods : -2999999999",
+                       "||"}
+        << huge;
+    QTest::newRow("teacher past the largest whole number")
+        << false << std::vector<reports::ClassDivisionChoice>{}
+        << std::vector<shell::ComboEntry>{{1, "Asha Menon"}}
+        << QStringList{"Teacher : Asha Menon|Teacher : Asha Menon|Teacher : Asha Menon",
+                       teacherCaptions,
+                       "||10A/MAT : 6",
+                       "||XIA/MAT : 999999999",
+                       "||XIA/PHY : 999999999",
+                       "||XIA/ENG : 999999999",
+                       "||",
+                       "30/40|3000000003|Blank Periods : -2999999973",
+                       "||"}
+        << huge;
 }
 
 void tst_AllotmentRegisters::blocks() {
@@ -237,8 +270,10 @@ void tst_AllotmentRegisters::blocks() {
     QFETCH(std::vector<reports::ClassDivisionChoice>, divisions);
     QFETCH(std::vector<shell::ComboEntry>, teachers);
     QFETCH(QStringList, lines);
+    QFETCH(QList<Allot>, extra);
     testing::TestDatabase t;
     detailsSchool(t);
+    allot(t, extra);
     const shell::WeekGrid g = byClass ? reports::classAllotmentBlocks(t.db(), divisions, 40)
                                       : reports::teacherAllotmentBlocks(t.db(), teachers, 40);
     QCOMPARE(g.headerRows(), 0);

@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace modVaviDizer;
 
 class tst_ModVaviDizer : public QObject {
@@ -208,6 +210,11 @@ void tst_ModVaviDizer::allotmentGate_data() {
     QTest::newRow("combined teacher rows do not count") << QList<int>{45} << "Y" << false << false;
     QTest::newRow("empty flag counts") << QList<int>{35} << "" << false << false;
     QTest::newRow("null flag counts") << QList<int>{40} << "null" << false << true;
+    // Loads past the largest whole number stay loads: never wrapped round to a short week.
+    QTest::newRow("three rows of 999999999")
+        << QList<int>{999999999, 999999999, 999999999} << "none" << false << true;
+    QTest::newRow("the largest whole number and one more")
+        << QList<int>{std::numeric_limits<int>::max(), 1} << "none" << false << true;
 }
 
 void tst_ModVaviDizer::allotmentGate() {

@@ -309,15 +309,22 @@ void tst_Teachers::periodsAgainstAllottedLoad_data() {
     QTest::addColumn<int>("periods");
     QTest::addColumn<bool>("combinedClassRow");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("equal to the load") << 18 << false << true;
-    QTest::newRow("one below the load") << 17 << false << false;
-    QTest::newRow("combined class rows do not count") << 12 << true << true;
+    QTest::addColumn<QList<int>>("more");   // further rows of Anu's
+    QTest::addColumn<qint64>("load");
+    QTest::newRow("equal to the load") << 18 << false << true << QList<int>{} << qint64(18);
+    QTest::newRow("one below the load") << 17 << false << false << QList<int>{} << qint64(18);
+    QTest::newRow("combined class rows do not count") << 12 << true << true << QList<int>{} << qint64(12);
+    // A load past the largest whole number stays whole: never wrapped round below the periods typed.
+    QTest::newRow("three more rows of 999999999")
+        << 30 << false << false << QList<int>{999999999, 999999999, 999999999} << qint64(3000000015);
 }
 
 void tst_Teachers::periodsAgainstAllottedLoad() {
     QFETCH(int, periods);
     QFETCH(bool, combinedClassRow);
     QFETCH(bool, saved);
+    QFETCH(QList<int>, more);
+    QFETCH(qint64, load);
     testing::TestDatabase t;
     addBasics(t);
     t.addSubject(1, "Maths", "MAT");
@@ -330,13 +337,16 @@ void tst_Teachers::periodsAgainstAllottedLoad() {
     if (combinedClassRow)
         gcnnVaviDizer.execute(
             "UPDATE WorkAllotmentEntry SET CCSystem = 'Y' WHERE TeacherCode = 1 AND DivisionCode = 2");
-    QCOMPARE(allottedPeriods(gcnnVaviDizer, 1), combinedClassRow ? 12 : 18);
+    for (int p : more)
+        t.addAllotment(1, 1, 2, 1, p);
+    QCOMPARE(allottedPeriods(gcnnVaviDizer, 1), load);
     const TeacherSaveResult r = saveEdit(1, "Anu", entry("Anu", "AN", periods));
     QCOMPARE(r.saved, saved);
     if (!saved) {
         QCOMPARE(r.refusal.text,
-                 QString("Already WorkAllotment Entry Exists For 18 Periods\rIf You Want To Reduce "
-                         "Below 18 Periods, You Have To Delete WorkAllotment Entries"));
+                 QString("Already WorkAllotment Entry Exists For %1 Periods\rIf You Want To Reduce "
+                         "Below %1 Periods, You Have To Delete WorkAllotment Entries")
+                     .arg(load));
         QCOMPARE(int(r.refusal.focus), int(TeacherField::Periods));
         QVERIFY(r.emptyPeriods);
     }

@@ -7,7 +7,7 @@ namespace allotment {
 std::vector<OverAllottedRow> overAllottedClassDivisions(data::Database& db, int periodsPerWeek) {
     std::vector<OverAllottedRow> rows;
     for (const modVaviDizer::ClassDivisionLoad& l : modVaviDizer::AllottedClassDivisionLoads(db)) {
-        const int difference = periodsPerWeek - l.total;
+        const qint64 difference = periodsPerWeek - l.total;
         if (difference < 0)
             rows.push_back({int(rows.size()) + 1, l.className, l.divisionName, difference});
     }

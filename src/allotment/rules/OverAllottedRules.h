@@ -15,7 +15,7 @@ struct OverAllottedRow {
     int serialNo = 0;   // 1, 2, ... over the listed rows only
     QString className;
     QString divisionName;
-    int periods = 0;   // the week minus the load: below 0 (three periods too many show -3)
+    qint64 periods = 0;   // the week minus the load: below 0 (three periods too many show -3)
 };
 
 // Read afresh at every call; a load equal to the week is not listed.

@@ -68,10 +68,11 @@ SaveResult saveWorkAllotment(data::Database& db, int teacher, bool editMode,
     if (firstEmpty)
         return refuse(kNoDetailsText, 0, CellEditor::Class);
 
+    // A code of 0 names the masters' "none" row, whatever name the line shows beside it: no choice made.
     for (int i = 0; i < int(lines.size()); ++i) {
         const AllotmentLine& l = lines[size_t(i)];
-        if (used(l) &&
-            (l.divisionName.trimmed().isEmpty() || l.subjectName.trimmed().isEmpty() || l.periods <= 0))
+        if (used(l) && (l.divisionName.trimmed().isEmpty() || l.subjectName.trimmed().isEmpty() ||
+                        l.periods <= 0 || !l.codes.complete()))
             return refuse(kIncompleteText, i, l.codes.complete() ? CellEditor::Periods : CellEditor::Class);
     }
 

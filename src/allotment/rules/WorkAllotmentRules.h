@@ -28,7 +28,7 @@ struct SaveResult {
     bool duplicate = false;               // `row` repeats another row or another teacher's allotment
     int row = -1;                         // the line the refusal is about, -1 for none
     int noOfPeriods = 0;                  // the teacher's working periods, as read in the save
-    int allotted = 0;                     // the grid's allotted periods
+    qint64 allotted = 0;                  // the grid's allotted periods
 };
 
 // Checks and stores the teacher's grid: the load, a first row, complete rows, no duplicates (every row

@@ -19,8 +19,8 @@ bool holdsCodes(const std::vector<AllotmentLine>& lines, const AllotmentCodes& c
 
 }   // namespace
 
-int allottedPeriods(const std::vector<AllotmentLine>& lines) {
-    int sum = 0;
+qint64 allottedPeriods(const std::vector<AllotmentLine>& lines) {
+    qint64 sum = 0;
     for (const AllotmentLine& l : lines)
         if (l.ccSystem.trimmed().isEmpty())
             sum += l.periods;

@@ -37,7 +37,8 @@ struct AllotmentLine {
 };
 
 // The teacher's allotted periods: the periods of every line whose CCSystem is empty after trimming.
-int allottedPeriods(const std::vector<AllotmentLine>& lines);
+// Wide enough that no grid of whole numbers wraps it round to a small or negative sum.
+qint64 allottedPeriods(const std::vector<AllotmentLine>& lines);
 
 // The line `current` names a class-division-subject that another line holds too, or that another
 // teacher is allotted. Only the current line is compared.

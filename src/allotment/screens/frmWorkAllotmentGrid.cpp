@@ -152,7 +152,7 @@ void frmWorkAllotmentEntry::MoveEditorToCell(QWidget* editor, int row, int col) 
 }
 
 void frmWorkAllotmentEntry::CalculateAllottedPeriods() {
-    const int sum = allottedPeriods(lines());
+    const qint64 sum = allottedPeriods(lines());
     lblAllotedPeriods->setText(QString::number(sum));
     if (sum > leadingNumber(lblNoOfPeriods->text()) && txtPeriods->isVisible()) {
         Messages::information(kOverLoadText);
@@ -166,7 +166,7 @@ bool frmWorkAllotmentEntry::CalculateTotalPeriodsInTeacherMaster() {
         if (const auto info = readTeacher(gcnnVaviDizer, teacherCode()))
             lblNoOfPeriods->setText(QString::number(info->noOfPeriods));
     });
-    const int sum = allottedPeriods(lines());
+    const qint64 sum = allottedPeriods(lines());
     lblAllotedPeriods->setText(QString::number(sum));
     return leadingNumber(lblNoOfPeriods->text()) < sum;
 }

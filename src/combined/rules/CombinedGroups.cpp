@@ -147,6 +147,18 @@ std::optional<QString> doubleBooked(data::Database& db, Kind kind, const Allotme
     return std::nullopt;
 }
 
+// Every code of the row names a master row: its teacher, its subject, its class and the class's division.
+// Code 0 names the "none" row of each master, which is no teacher, subject or class-division either.
+bool namesMasterRows(data::Database& db, const Allotment& a) {
+    if (a.teacher <= 0 || a.subject <= 0 || a.classCode <= 0 || a.division <= 0)
+        return false;
+    return db.exists(
+        QStringLiteral("SELECT 1 FROM TeacherMaster t, SubjectMaster s, ClassDivisionMaster c JOIN "
+                       "ClassDivisionDetails d ON d.ClassCode=c.ClassCode WHERE t.TeacherCode=? AND "
+                       "s.SubjectCode=? AND c.ClassCode=? AND d.DivisionCode=?"),
+        {a.teacher, a.subject, a.classCode, a.division});
+}
+
 SaveResult refusal(const QString& message, bool reset = false, Field focus = Field::None) {
     SaveResult r;
     r.refusal = {message, focus};
@@ -167,22 +179,22 @@ SaveResult saved(int number, bool editing) {
 
 QString kindId(Kind kind) { return QLatin1String(columnsOf(kind).flag); }
 
-int teacherLoad(data::Database& db, int teacherCode) {
+qint64 teacherLoad(data::Database& db, int teacherCode) {
     return db
         .scalar(QStringLiteral("SELECT COALESCE(SUM(NoOfSectionPeriods),0) FROM WorkAllotmentEntry "
                                "WHERE TeacherCode=? AND %1")
                     .arg(kCountsForTeacher),
                 {teacherCode})
-        .toInt();
+        .toLongLong();
 }
 
-int classDivisionLoad(data::Database& db, int classCode, int divisionCode) {
+qint64 classDivisionLoad(data::Database& db, int classCode, int divisionCode) {
     return db
         .scalar(QStringLiteral("SELECT COALESCE(SUM(NoOfSectionPeriods),0) FROM WorkAllotmentEntry "
                                "WHERE ClassCode=? AND DivisionCode=? AND %1")
                     .arg(kCountsForClassDivision),
                 {classCode, divisionCode})
-        .toInt();
+        .toLongLong();
 }
 
 std::vector<GroupRow> rowsOfGroup(data::Database& db, Kind kind, int number) {
@@ -362,6 +374,11 @@ SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
         r.blankField = teacherKind;
         return r;
     }
+    // An added teacher, subject or class-division deleted meanwhile on another workstation would be
+    // written as a system row that no master row stands behind.
+    for (const Allotment& s : systemRows)
+        if (!namesMasterRows(db, s))
+            return refusal(kMasterDeleted, true);
     // An added row must not duplicate an allotment already there (the group's own rows aside when editing).
     for (const Allotment& s : systemRows) {
         const bool taken =

@@ -97,7 +97,7 @@ AddCheck checkPair(data::Database& db, const MainPick& pick, const ListedRow& pa
         db.scalar(QStringLiteral("SELECT COALESCE(NoOfPeriods,0) FROM TeacherMaster WHERE TeacherCode=?"),
                   {teacher})
             .toInt();
-    const int load = teacherLoad(db, teacher);
+    const qint64 load = teacherLoad(db, teacher);
     const int own =
         pick.editing ? db.scalar(QStringLiteral(
                                      "SELECT COALESCE(NoOfSectionPeriods,0) FROM WorkAllotmentEntry WHERE "
@@ -105,7 +105,7 @@ AddCheck checkPair(data::Database& db, const MainPick& pick, const ListedRow& pa
                                  {pick.number, teacher})
                            .toInt()
                      : 0;
-    const int spare = periodsPerWeek - load - pick.periods + own;
+    const qint64 spare = periodsPerWeek - load - pick.periods + own;
     if (spare < 0)
         return refused(
             QStringLiteral("No. Of Periods Alloted For Teacher %1 Is Only %2\rBut This Selection Will "

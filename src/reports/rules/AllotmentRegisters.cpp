@@ -93,7 +93,7 @@ const QStringList kTeacherCaptions = {QStringLiteral("Periods Per Week        ")
                                       QStringLiteral("Periods Alloted        "),
                                       QStringLiteral("Class / Subject  : Periods          ")};
 
-QString blankPeriods(int left) { return QStringLiteral("Blank Periods : ") + QString::number(left); }
+QString blankPeriods(qint64 left) { return QStringLiteral("Blank Periods : ") + QString::number(left); }
 
 }   // namespace
 
@@ -109,12 +109,12 @@ shell::WeekGrid classAllotmentBlocks(data::Database& db, const std::vector<Class
                 combined::kCountsForClassDivision + QStringLiteral(" ORDER BY a.rowid"));
     for (const ClassDivisionChoice& cd : chosen) {
         QStringList texts;
-        int allotted = 0;
+        qint64 allotted = 0;   // whole however large: a total wrapped round would tally
         lines.reset();
         lines.bind(1, cd.classCode);
         lines.bind(2, cd.divisionCode);
         while (lines.next()) {
-            const int periods = lines.column(2).toInt();
+            const qint64 periods = lines.column(2).toLongLong();
             // Right-aligned in 33 characters, so that the lines of a block end in one column.
             texts << (lines.column(1).toString() + QStringLiteral(" / ") + lines.column(0).toString() +
                       QStringLiteral(" : ") + QString::number(periods))
@@ -145,18 +145,18 @@ shell::WeekGrid teacherAllotmentBlocks(data::Database& db, const std::vector<she
                             QStringLiteral("SELECT NoOfPeriods FROM TeacherMaster WHERE TeacherCode = ?"));
     for (const shell::ComboEntry& t : chosen) {
         QStringList texts;
-        int allotted = 0;
+        qint64 allotted = 0;
         lines.reset();
         lines.bind(1, t.code);
         while (lines.next()) {
-            const int periods = lines.column(3).toInt();
+            const qint64 periods = lines.column(3).toLongLong();
             texts << lines.column(0).toString() + lines.column(1).toString() + QLatin1Char('/') +
                          lines.column(2).toString() + QStringLiteral(" : ") + QString::number(periods);
             allotted += periods;
         }
         working.reset();
         working.bind(1, t.code);
-        const int teacherPeriods = working.next() ? working.column(0).toInt() : 0;
+        const qint64 teacherPeriods = working.next() ? working.column(0).toLongLong() : 0;
         addBlock(g, QStringLiteral("Teacher : ") + t.name, true, kTeacherCaptions, texts,
                  {QString::number(teacherPeriods) + QLatin1Char('/') + QString::number(periodsPerWeek),
                   QString::number(allotted), blankPeriods(teacherPeriods - allotted)});

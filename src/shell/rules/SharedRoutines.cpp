@@ -171,7 +171,7 @@ std::vector<ClassDivisionLoad> AllottedClassDivisionLoads(data::Database& db) {
     std::vector<ClassDivisionLoad> loads;
     loads.reserve(rows.size());
     for (const data::Row& r : rows)
-        loads.push_back({r.toInt(0), r.toInt(1), r.toText(2), r.toText(3), r.toInt(4)});
+        loads.push_back({r.toInt(0), r.toInt(1), r.toText(2), r.toText(3), r.at(4).toLongLong()});
     return loads;
 }
 

@@ -66,7 +66,7 @@ struct ClassDivisionLoad {
     int divisionCode = 0;
     QString className;
     QString divisionName;
-    int total = 0;
+    qint64 total = 0;   // SQLite sums in 64 bits: kept whole, never cut to 32 bits and wrapped
 };
 // The class-divisions that hold a counted allotment row (one added by a combined teacher entry does not
 // count) whose teacher, subject, class and division exist, with the sum of all their counted rows.

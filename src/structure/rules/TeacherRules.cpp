@@ -175,12 +175,12 @@ std::optional<TeacherRecord> loadTeacher(data::Database& db, int teacherCode) {
     return t;
 }
 
-int allottedPeriods(data::Database& db, int teacherCode) {
+qint64 allottedPeriods(data::Database& db, int teacherCode) {
     return db
         .scalar(QStringLiteral("SELECT coalesce(sum(NoOfSectionPeriods), 0) FROM WorkAllotmentEntry "
                                "WHERE TeacherCode = ? AND (CCSystem = '' OR CCSystem IS NULL)"),
                 {teacherCode})
-        .toInt();
+        .toLongLong();
 }
 
 QString periodsAboveWeekText(int periodsPerWeek) {
@@ -188,7 +188,7 @@ QString periodsAboveWeekText(int periodsPerWeek) {
         .arg(periodsPerWeek);
 }
 
-QString periodsBelowAllotmentText(int allotted) {
+QString periodsBelowAllotmentText(qint64 allotted) {
     return QStringLiteral("Already WorkAllotment Entry Exists For %1 Periods\rIf You Want To Reduce Below %1 "
                           "Periods, You Have To Delete WorkAllotment Entries")
         .arg(allotted);
@@ -206,7 +206,7 @@ TeacherSaveResult saveTeacher(data::Database& db, bool editing, int code, const 
     data::Transaction transaction(db);
     const int ownCode = editing ? code : 0;
     if (editing) {
-        const int allotted = allottedPeriods(db, code);
+        const qint64 allotted = allottedPeriods(db, code);
         if (entry.periods < allotted) {
             TeacherSaveResult r = refused(periodsBelowAllotmentText(allotted), TeacherField::Periods);
             r.emptyPeriods = true;

@@ -48,12 +48,12 @@ struct TeacherRecord {
 std::optional<TeacherRecord> loadTeacher(data::Database& db, int teacherCode);
 
 // The periods already allotted to the teacher: every work allotment row but those a combined class
-// entry added (CCSystem "Y").
-int allottedPeriods(data::Database& db, int teacherCode);
+// entry added (CCSystem "Y"). Read whole as the database sums it, never cut to 32 bits and wrapped.
+qint64 allottedPeriods(data::Database& db, int teacherCode);
 
 // The refusal texts of the weekly periods, shown while typing and again by Save.
 QString periodsAboveWeekText(int periodsPerWeek);
-QString periodsBelowAllotmentText(int allotted);
+QString periodsBelowAllotmentText(qint64 allotted);
 
 // The field a refused save puts the focus on.
 enum class TeacherField { None, Salutation, Name, ShortName, Periods, Birth, Wedding, Joining };

@@ -54,7 +54,7 @@ private:
 
     shell::EntryController* m_entry = nullptr;
     QString OldTeacherName;
-    int AllottedPeriods = 0;
+    qint64 AllottedPeriods = 0;
     bool m_checkingPeriods = false;   // a periods message is on screen: its focus changes are not the user's
 
     QWidget* fraMain = nullptr;
