@@ -415,9 +415,9 @@ int run(const QString& file) {
     double phaseTwo = 0, fix = 0;
     int second = 0, fixed = 0, filled = 0, pending = 0;
     if (!phaseOnePending.rows.empty()) {
-        std::printf("phase I left %d periods pending after %d runs; phase II does not start, as its screen "
+        std::printf("phase I left %lld periods pending after %d runs; phase II does not start, as its screen "
                     "refuses to\n",
-                    phaseOnePending.total, runs);
+                    static_cast<long long>(phaseOnePending.total), runs);
         pending = generation::pendingPeriods(generation::loadPendingAllotments(db));
     } else {
         const generation::PhaseTwoResult result = generation::runPhaseTwo(db, nullptr, draw);

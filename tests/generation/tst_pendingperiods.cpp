@@ -188,7 +188,7 @@ void tst_PendingPeriods::listedWhenPeriodsArePending() {
     QVERIFY(p.listRead);
     QCOMPARE(describe(p), listed ? QStringList{QString("1:Class 1/A/Teacher 0001/Subject 1/%1").arg(listed)}
                                  : QStringList());
-    QCOMPARE(p.total, listed);
+    QCOMPARE(p.total, qint64(listed));
 }
 
 // Ordered by class code only: within a class the rows keep their list order; numbered from 1; the
@@ -201,7 +201,7 @@ void tst_PendingPeriods::rowsComeByClassWithTheirTotal() {
     QCOMPARE(describe(p),
              QStringList({"1:Class 1/B/Teacher 0001/Subject 2/1", "2:Class 1/A/Teacher 0002/Subject 2/3",
                           "3:Class 2/A/Teacher 0003/Subject 3/2"}));
-    QCOMPARE(p.total, 6);
+    QCOMPARE(p.total, qint64(6));
     const shell::WeekGrid g = pendingGrid(p.rows);
     QCOMPARE(g.rowCount(), 5);
     QCOMPARE(g.columnCount(), 6);
@@ -235,7 +235,7 @@ void tst_PendingPeriods::rowsWithoutTheirMastersAreLeftOut() {
     t.db().execute("PRAGMA foreign_keys = ON");
     const PendingPeriods p = readPendingPeriods(t.db(), PendingSource::PhaseOne);
     QCOMPARE(describe(p), QStringList({"1:Class 2/B/Teacher 0001/Subject 1/1"}));
-    QCOMPARE(p.total, 1);
+    QCOMPARE(p.total, qint64(1));
 }
 
 // The names are read when the list is read: a teacher renamed since the run shows the new name.
@@ -259,22 +259,25 @@ void tst_PendingPeriods::phaseTwoListsPendingSecondPhasePeriods() {
     PendingPeriods p = readPendingPeriods(t.db(), PendingSource::PhaseTwo);
     QVERIFY(p.listRead);
     QCOMPARE(describe(p), QStringList({"1:Class 2/A/Teacher 0002/Subject 2/2"}));
-    QCOMPARE(p.total, 2);
+    QCOMPARE(p.total, qint64(2));
     p = readPendingPeriods(t.db(), PendingSource::None);
     QVERIFY(!p.listRead);
     QVERIFY(p.rows.empty());
-    QCOMPARE(p.total, 0);
+    QCOMPARE(p.total, qint64(0));
 }
 
 void tst_PendingPeriods::schoolCounts_data() {
     QTest::addColumn<std::vector<int>>("allotted");
     QTest::addColumn<int>("placed");
     QTest::addColumn<QString>("totalPeriods");
-    QTest::addColumn<int>("notFilled");
-    QTest::newRow("some placed") << std::vector<int>{6, 5, 4} << 9 << "15" << 6;
-    QTest::newRow("all placed") << std::vector<int>{3} << 3 << "3" << 0;
-    QTest::newRow("no allotment, nothing placed") << std::vector<int>{} << 0 << "" << 0;
-    QTest::newRow("no allotment, periods placed") << std::vector<int>{} << 2 << "" << -2;
+    QTest::addColumn<qint64>("notFilled");
+    QTest::newRow("some placed") << std::vector<int>{6, 5, 4} << 9 << "15" << qint64(6);
+    QTest::newRow("all placed") << std::vector<int>{3} << 3 << "3" << qint64(0);
+    QTest::newRow("no allotment, nothing placed") << std::vector<int>{} << 0 << "" << qint64(0);
+    QTest::newRow("no allotment, periods placed") << std::vector<int>{} << 2 << "" << qint64(-2);
+    // Rows stored before the allotment refused such loads: the school's sum does not wrap.
+    QTest::newRow("allotments past the largest whole number")
+        << std::vector<int>{999999999, 999999999, 999999999} << 9 << "2999999997" << qint64(2999999988);
 }
 
 // The bottom row describes the whole school, whatever the list holds.
@@ -282,7 +285,7 @@ void tst_PendingPeriods::schoolCounts() {
     QFETCH(std::vector<int>, allotted);
     QFETCH(int, placed);
     QFETCH(QString, totalPeriods);
-    QFETCH(int, notFilled);
+    QFETCH(qint64, notFilled);
     testing::TestDatabase t;
     buildSchool();
     for (size_t i = 0; i < allotted.size(); ++i)
@@ -291,9 +294,9 @@ void tst_PendingPeriods::schoolCounts() {
     threePendingRows();
     const PendingPeriods p = readPendingPeriods(t.db(), PendingSource::PhaseOne);
     QCOMPARE(p.totalPeriods ? QString::number(*p.totalPeriods) : QString(), totalPeriods);
-    QCOMPARE(p.filledPeriods, placed);
+    QCOMPARE(p.filledPeriods, qint64(placed));
     QCOMPARE(p.notFilledPeriods(), notFilled);
-    QCOMPARE(p.total, 6);
+    QCOMPARE(p.total, qint64(6));
 }
 
 void tst_PendingPeriods::viewShowsTheListAndTheCounts() {

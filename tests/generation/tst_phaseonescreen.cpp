@@ -1137,28 +1137,32 @@ void tst_PhaseOneScreen::subjectRefusedAPeriodTheListReserves() {
 
 void tst_PhaseOneScreen::achievedPercentage_data() {
     QTest::addColumn<int>("placed");
-    QTest::addColumn<int>("allotted");
+    QTest::addColumn<qint64>("allotted");
     QTest::addColumn<QString>("shown");   // "-": nothing
-    QTest::newRow("45 of 60") << 45 << 60 << "75";
-    QTest::newRow("1 of 3") << 1 << 3 << "33.3";
-    QTest::newRow("5 of 8") << 5 << 8 << "62.5";
-    QTest::newRow("a half goes down to even") << 1 << 16 << "6.2";
-    QTest::newRow("a half goes up to even") << 3 << 16 << "18.8";
-    QTest::newRow("all") << 8 << 8 << "100";
+    QTest::newRow("45 of 60") << 45 << qint64(60) << "75";
+    QTest::newRow("1 of 3") << 1 << qint64(3) << "33.3";
+    QTest::newRow("5 of 8") << 5 << qint64(8) << "62.5";
+    QTest::newRow("a half goes down to even") << 1 << qint64(16) << "6.2";
+    QTest::newRow("a half goes up to even") << 3 << qint64(16) << "18.8";
+    QTest::newRow("all") << 8 << qint64(8) << "100";
     // 28.75 in exact terms, 28.749999... in double precision: the label shows what the run's label shows.
-    QTest::newRow("23 of 80 in double precision") << 23 << 80 << "28.7";
-    QTest::newRow("nothing placed") << 0 << 8 << "-";
-    QTest::newRow("nothing allotted") << 3 << 0 << "-";
+    QTest::newRow("23 of 80 in double precision") << 23 << qint64(80) << "28.7";
+    QTest::newRow("nothing placed") << 0 << qint64(8) << "-";
+    QTest::newRow("nothing allotted") << 3 << qint64(0) << "-";
+    // A sum stored before the allotment refused such loads: 2^32 + 16 read as a 32-bit number is 16.
+    QTest::newRow("allotted past the largest whole number") << 8 << qint64(4294967312) << "0";
 }
 
 void tst_PhaseOneScreen::achievedPercentage() {
     QFETCH(int, placed);
-    QFETCH(int, allotted);
+    QFETCH(qint64, allotted);
     QFETCH(QString, shown);
     testing::TestDatabase t;
     school(t, 5, 8, 8, {40}, 1, 1);
-    if (allotted > 0)
-        t.addAllotment(1, 1, 1, 1, allotted);
+    if (allotted > 0) {
+        t.addAllotment(1, 1, 1, 1, 1);
+        gcnnVaviDizer.execute("UPDATE WorkAllotmentEntry SET NoOfSectionPeriods = ?", {allotted});
+    }
     for (int k = 0; k < placed; ++k)
         gcnnVaviDizer.execute(
             "INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, SubjectCode, "

@@ -90,9 +90,9 @@ bool anyAllotmentExists(data::Database& db) {
 }
 
 std::optional<QString> achievedPercentage(data::Database& db) {
-    const int total =
+    const qint64 total =
         db.scalar(QStringLiteral("SELECT COALESCE(SUM(NoOfSectionPeriods), 0) FROM WorkAllotmentEntry"))
-            .toInt();
+            .toLongLong();
     const int filled = db.scalar(QStringLiteral("SELECT COUNT(*) FROM VaviDizer")).toInt();
     const QString text = achievedPercentText(filled, total);
     if (text.isEmpty())

@@ -96,7 +96,7 @@ PendingPeriods readPendingPeriods(data::Database& db, PendingSource source) {
     const data::Row allotted =
         db.select(QStringLiteral("SELECT COUNT(*), SUM(NoOfSectionPeriods) FROM WorkAllotmentEntry")).front();
     if (allotted.toInt(0) > 0)
-        p.totalPeriods = allotted.toInt(1);
+        p.totalPeriods = allotted.at(1).toLongLong();
     p.filledPeriods = db.scalar(QStringLiteral("SELECT COUNT(*) FROM VaviDizer")).toInt();
     return p;
 }

@@ -35,10 +35,10 @@ struct PendingRow {
 struct PendingPeriods {
     bool listRead = false;   // false when the source names no list: the view shows no total then
     std::vector<PendingRow> rows;
-    int total = 0;                     // the periods of the rows listed
-    std::optional<int> totalPeriods;   // the school's allotted periods; none without any allotment
-    int filledPeriods = 0;             // every placed period, whoever placed it
-    int notFilledPeriods() const { return totalPeriods.value_or(0) - filledPeriods; }
+    qint64 total = 0;                     // the periods of the rows listed
+    std::optional<qint64> totalPeriods;   // the school's allotted periods; none without any allotment
+    qint64 filledPeriods = 0;             // every placed period, whoever placed it
+    qint64 notFilledPeriods() const { return totalPeriods.value_or(0) - filledPeriods; }
 };
 
 // Reads afresh. Rows come in class code order (in list order within a class); a row whose class,

@@ -25,7 +25,7 @@ QString progressPercentText(int value, int maximum, PercentStyle style) {
     return oneDecimalHalfEven(double(percent));
 }
 
-QString achievedPercentText(int filled, int total) {
+QString achievedPercentText(qint64 filled, qint64 total) {
     if (filled == 0 || total == 0)
         return {};
     return oneDecimalHalfEven(double(filled) / double(total) * 100.0);

@@ -15,6 +15,6 @@ enum class PercentStyle { Whole, OneDecimal };
 QString progressPercentText(int value, int maximum, PercentStyle style);
 // filled ÷ total × 100 in double precision, rounded to one decimal place (a half to the even digit):
 // the achieved share of the allotted periods ("62.5", "100"); empty when either is 0.
-QString achievedPercentText(int filled, int total);
+QString achievedPercentText(qint64 filled, qint64 total);
 
 }   // namespace generation

@@ -5,7 +5,7 @@
 namespace generation {
 
 PhaseTwoPlacement::PhaseTwoPlacement(SlotPlacer& placer, Draw draw, RunProgress* progress,
-                                     int allottedPeriods)
+                                     qint64 allottedPeriods)
     : m_placer(placer), m_draw(std::move(draw)), m_progress(progress), m_allotted(allottedPeriods) {}
 
 void PhaseTwoPlacement::startProgress(int maximum) {

@@ -18,7 +18,7 @@ class PhaseTwoPlacement {
 public:
     // allottedPeriods: all periods of the allotment (the base of the achieved share). progress may be
     // nullptr.
-    PhaseTwoPlacement(SlotPlacer& placer, Draw draw, RunProgress* progress, int allottedPeriods);
+    PhaseTwoPlacement(SlotPlacer& placer, Draw draw, RunProgress* progress, qint64 allottedPeriods);
 
     // The progress bar starts a new range of maximum periods (at least 1) at 0, and the achieved share
     // is shown as the week holds it now.
@@ -43,7 +43,7 @@ private:
     SlotPlacer& m_placer;
     Draw m_draw;
     RunProgress* m_progress;
-    int m_allotted;
+    qint64 m_allotted;
     int m_maximum = 1;
     int m_value = 0;
     int m_written = 0;

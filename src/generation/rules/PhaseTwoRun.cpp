@@ -12,8 +12,8 @@ namespace generation {
 
 namespace {
 
-int allottedPeriods(const WorkList& allotments) {
-    int sum = 0;
+qint64 allottedPeriods(const WorkList& allotments) {
+    qint64 sum = 0;
     for (const WorkRow& w : allotments)
         sum += w.p2Insert;
     return sum;
