@@ -97,8 +97,9 @@ Report::Report(const QString& layoutName_, const QString& caption_, double width
     pageFooter.name = QStringLiteral("Section3");
     reportFooter.name = QStringLiteral("Section5");
 
-    // The heading block: six single lines, centred across the report, the school's name and the
-    // report's heading set off in bold.
+    // The heading block: six lines, centred across the report, the school's name and the report's
+    // heading set off in bold. A line too long for the page (a school's long name or address) wraps at
+    // its blanks and the block grows with it: nothing of a heading is ever cut.
     static const char* const names[] = {"CompanyName",  "Address",       "CityPincodeState",
                                         "UserDateTime", "ReportHeading", "SubHeading"};
     for (int k = 0; k < 6; ++k) {
@@ -110,7 +111,6 @@ Report::Report(const QString& layoutName_, const QString& caption_, double width
             i = i.sized(k == 3 ? 8 : 9);
         reportHeader.add(i);
     }
-    reportHeader.canGrow = false;
     reportHeader.spaceAfter = 3;
 }
 

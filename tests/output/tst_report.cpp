@@ -1,7 +1,9 @@
 // The banded report: heading lines, page headers and numbers, groups with their sums, text kept within
 // its column, controls found by name, and the preview that keeps its own copy of the report.
 
+#include "output/ListLayouts.h"
 #include "output/Report.h"
+#include "output/SubstitutionReports.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/ReportPreview.h"
 #include "support/PdfText.h"
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void headingDateTime_data();
     void headingDateTime();
     void setReportHeadingFillsTheSixLines();
+    void longHeadingLinesWrapWhole_data();
+    void longHeadingLinesWrapWhole();
     void longTextStaysInItsColumn_data();
     void longTextStaysInItsColumn();
     void stackedLinesGrowWithTheirText();
@@ -350,6 +354,63 @@ void tst_Report::setReportHeadingFillsTheSixLines() {
     QCOMPARE(r.control("Section4", "lblCompanyName").text, QString("Other School"));
     QCOMPARE(r.control("Section4", "lblAddress").text, QString("Lane 3,Ward 4"));
     QCOMPARE(r.control("Section4", "lblCityPincodeState").text, QString("Kochi,Kerala-682001"));
+}
+
+void tst_Report::longHeadingLinesWrapWhole_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("firstBodyWord");   // a word of the line that follows the heading
+    QTest::newRow("ruled list with page numbers") << "drSubjectList"
+                                                  << "Sl.No";
+    QTest::newRow("grouped register without a page header") << "drLeaveList"
+                                                            << "Leave";
+    QTest::newRow("stacked address blocks") << "drTeachersAddress"
+                                            << "Bhaskar";
+}
+
+// A school's name of 100 letters and an address line of 201 (the most School Setup takes) wrap within the
+// page at their blanks and push the report down: every word of them is on the page, in order, inside the
+// page's margins and above the report's first line.
+void tst_Report::longHeadingLinesWrapWhole() {
+    QFETCH(QString, layout);
+    QFETCH(QString, firstBodyWord);
+    const QString name = "Sri Venkateswara Vidya Mandir Higher Secondary School and Junior College of "
+                         "Science, Commerce & Arts";
+    const QString address =
+        "Plot No. 1234/5678, Sri Krishna Devaraya Nagar Extension, Near Government Bus Stand and Main Markets"
+        ","
+        "Opposite Sree Kanyaka Parameswari Temple, Behind District Court Complex, Kalyanadurgam Road "
+        "Junction";
+    QCOMPARE(name.size(), 100);
+    QCOMPARE(address.size(), 201);
+
+    Report r =
+        layout == "drSubjectList" ? drSubjectList(makeRows({"RowNo", "SubjectName", "SubjectShortName"},
+                                                           {{1, "English", "ENG"}, {2, "Hindi", "HIN"}}))
+        : layout == "drLeaveList"
+            ? drLeaveList(makeRows({"LeaveDate", "TeacherName", "Leave", "Leaveday"},
+                                   {{"2024-01-17", "Asha Kulkarni", "Full Day", "1"}}))
+            : drTeachersAddress(
+                  makeRows({"TeacherName", "address1", "address2", "citypin", "state"},
+                           {{"Bhaskar Rao", "Flat 12", "Shanti Niwas", "Pune-411001", "Maharashtra"}}));
+    SetReportHeading(r, {name, address, "Tirupati,Andhra Pradesh-517501"}, "LIST OF SUBJECTS", "");
+    const QString pdf = m_dir.filePath(layout + "-long-heading.pdf");
+    renderToPdf(r, pdf);
+
+    const QList<Word> words = pdfWords(pdf);
+    const auto body =
+        std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == firstBodyWord; });
+    QVERIFY2(body != words.end(), qPrintable(firstBodyWord));
+    const QStringList expected = (name + ' ' + address).split(' ', Qt::SkipEmptyParts);
+    int k = 0;
+    for (auto w = words.begin(); w != body && k < expected.size(); ++w) {
+        if (w->text != expected[k])
+            continue;
+        QVERIFY2(w->xMin >= points(12) - 0.5 && w->xMax <= points(198) + 0.5,
+                 qPrintable(w->text + " beyond the page's margins"));
+        QVERIFY2(w->yMax <= body->yMin, qPrintable(w->text + " over the report's first line"));
+        ++k;
+    }
+    QVERIFY2(k == expected.size(), qPrintable(QString("missing from \"%1\" on").arg(expected.value(k))));
 }
 
 void tst_Report::longTextStaysInItsColumn_data() {
