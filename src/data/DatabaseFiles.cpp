@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringDecoder>
+#include <climits>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 namespace data {
 
@@ -96,6 +98,11 @@ FolderSetupLock::FolderSetupLock(const QString& folder)
 
 bool isMarkedReadOnly(const QString& path) {
     return !(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+qsizetype fileNameLimit(const QString& folder) {
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
 }
 
 void restrictToOwner(const QString& path) {

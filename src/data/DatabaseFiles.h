@@ -52,6 +52,9 @@ private:
 // is refused whoever runs the program, even where the system would still let it write.
 bool isMarkedReadOnly(const QString& path);
 
+// The longest file name, in bytes, that the file system of the folder takes.
+qsizetype fileNameLimit(const QString& folder);
+
 // Leaves a file readable and writable by its owner only (0600).
 void restrictToOwner(const QString& path);
 

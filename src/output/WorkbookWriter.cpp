@@ -1,34 +1,74 @@
 #include "output/WorkbookWriter.h"
 
+#include "data/DatabaseFiles.h"
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <cstring>
 #include <xlsxwriter.h>
 
 namespace output {
 
 void workbookNotWritten(const QString& description) { throw ExportError(description); }
 
+namespace {
+
+// The titles as a file name: letters, digits and signs of every script stay; what a file name cannot
+// hold gives way, a separator of names to a dash ("10/A" -> "10-A") and anything else to a blank.
+QString fileNameOf(const QString& text) {
+    QString name;
+    name.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch == u'/' || ch == u'\\' || ch == u'|')
+            name += u'-';
+        else if (ch == u':' || ch == u'*' || ch == u'?' || ch == u'"' || ch == u'<' || ch == u'>' ||
+                 ch.category() == QChar::Other_Control)
+            name += u' ';
+        else
+            name += ch;
+    }
+    return name.simplified();
+}
+
+// The name cut to `length` characters at most and to `bytes` in the file system's encoding, between two
+// letters as a reader sees them (never between a letter and its vowel sign, nor inside a character).
+QString cutBetweenLetters(const QString& name, qsizetype length, qsizetype bytes) {
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
+    qsizetype end = std::min(name.size(), length);
+    letters.setPosition(end);
+    if (!letters.isAtBoundary())
+        end = letters.toPreviousBoundary();
+    while (end > 0 && QFile::encodeName(name.left(end)).size() > bytes)
+        end = letters.toPreviousBoundary();
+    return name.left(std::max<qsizetype>(end, 0));
+}
+
+}   // namespace
+
 QString newExportPath(const QString& Title1, const QString& Title2) {
     const QString folder = exportsFolder();
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         workbookNotWritten(
             QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)));
-    QString base = Title2.trimmed().isEmpty() ? Title1 : Title1 + QStringLiteral(" - ") + Title2;
-    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 ()_.-]")), QStringLiteral(" "));
-    base = base.simplified().left(80).trimmed();
+    // Short enough to read, and to leave room in the file system's limit for a number and the suffix.
+    const QString suffix = QStringLiteral(".xlsx");
+    const qsizetype room = data::fileNameLimit(folder) - qsizetype(std::strlen(" (99999)")) - suffix.size();
+    QString base = fileNameOf(Title2.trimmed().isEmpty() ? Title1 : Title1 + QStringLiteral(" - ") + Title2);
+    base = cutBetweenLetters(base, 80, room).trimmed();
+    // A name ending in a dot is no name on some file systems.
     while (base.endsWith(QLatin1Char('.')))
-        base.chop(1);
+        base = base.chopped(1).trimmed();
     if (base.isEmpty())
         base = QStringLiteral("Export");
     const QDir dir(folder);
-    QString path = dir.filePath(base + QStringLiteral(".xlsx"));
+    QString path = dir.filePath(base + suffix);
     for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(QStringLiteral("%1 (%2).xlsx").arg(base).arg(n));
+        path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
     return path;
 }
 

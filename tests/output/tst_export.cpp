@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace output;
 using shell::WeekGrid;
@@ -80,6 +81,9 @@ private Q_SLOTS:
     void weekGrid();
     void daysByPeriodsWithAMergedPeriod();
     void titlesAndPlaceOfTheWorkbook();
+    void fileNamesKeepEveryScript_data();
+    void fileNamesKeepEveryScript();
+    void longNameCutBetweenLetters();
     void exportsFolder();
     void writtenButNotOpened();
     void failures_data();
@@ -263,6 +267,90 @@ void tst_Export::titlesAndPlaceOfTheWorkbook() {
     QVERIFY(narrowBook.merges.isEmpty());
     QCOMPARE(narrowBook.text("A4"), QString("Pending Periods"));
     QCOMPARE(narrowBook.text("A7"), QString("Monday"));
+}
+
+void tst_Export::fileNamesKeepEveryScript_data() {
+    QTest::addColumn<QString>("Title1");
+    QTest::addColumn<QString>("Title2");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("Kannada class, division in angle brackets")
+        << "CLASS TIME TABLE" << QString::fromUtf8("Class Name : ಎಂಟು  Division Name : <b>")
+        << QString::fromUtf8("CLASS TIME TABLE - Class Name ಎಂಟು Division Name b.xlsx");
+    QTest::newRow("Devanagari class and division")
+        << "CLASS - TEACHER TIME TABLE" << QString::fromUtf8("Class Name : आठवीं  Division Name : क")
+        << QString::fromUtf8("CLASS - TEACHER TIME TABLE - Class Name आठवीं Division Name क.xlsx");
+    QTest::newRow("Devanagari name with its own digits")
+        << "TEACHER TIME TABLE" << QString::fromUtf8("Teacher Name : श्रीमती सीता १२")
+        << QString::fromUtf8("TEACHER TIME TABLE - Teacher Name श्रीमती सीता १२.xlsx");
+    QTest::newRow("accented Latin letters")
+        << "TEACHER TIME TABLE" << QString::fromUtf8("Teacher Name : Zoë Núñez-Çelik")
+        << QString::fromUtf8("TEACHER TIME TABLE - Teacher Name Zoë Núñez-Çelik.xlsx");
+    QTest::newRow("what a file name cannot hold")
+        << "TEACHER TIME TABLE"
+        << "Teacher Name : A/B\\C:D*E?F\"G<H>I|J"
+        << "TEACHER TIME TABLE - Teacher Name A-B-C D E F G H I-J.xlsx";
+    QTest::newRow("control characters")
+        << "TEACHER TIME TABLE"
+        << QString("Teacher Name : Asha\tRao\nK") + QChar(0x01) + "L" + QChar(0x7f) + "M" + QChar(0x9b) + "N"
+        << "TEACHER TIME TABLE - Teacher Name Asha Rao K L M N.xlsx";
+    QTest::newRow("punctuation a file name holds")
+        << "CLASS TIME TABLE"
+        << "Class Name : 10 & 11, Sec. #2 (Morning)  Division Name : A+B's"
+        << "CLASS TIME TABLE - Class Name 10 & 11, Sec. #2 (Morning) Division Name A+B's.xlsx";
+}
+
+// A workbook is named after its titles in whatever script they are written: only what a file name cannot
+// hold gives way, to a dash where it parts two names and a blank elsewhere. The sheet holds the titles
+// exactly.
+void tst_Export::fileNamesKeepEveryScript() {
+    QFETCH(QString, Title1);
+    QFETCH(QString, Title2);
+    QFETCH(QString, fileName);
+    testing::TestDatabase t;
+    QTemporaryDir folder;
+    setExportsFolder(folder.path());
+    WeekGrid grid = WeekGrid::list({"Day", "P1"});
+    grid.setText(grid.addRow(), 0, "Monday");
+    DesktopRecorder desktop;
+    const ExportedWorkbook exported = ExportFlexGridToExcel(grid, schoolHeading(), Title1, Title2);
+    setExportsFolder(m_exports.filePath("Exports"));
+    QCOMPARE(QFileInfo(exported.path).fileName(), fileName);
+    QCOMPARE(QFileInfo(exported.path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    QVERIFY(QFile::exists(exported.path));
+    const Workbook book(exported.path);
+    QCOMPARE(book.text("A4"), Title1);
+    QCOMPARE(book.text("A5"), Title2);
+}
+
+// A name too long for a file name is cut between two letters (never between a letter and its vowel sign)
+// and the whole name fits the folder's file system, with room for the number of a second export.
+void tst_Export::longNameCutBetweenLetters() {
+    testing::TestDatabase t;
+    QTemporaryDir folder;
+    setExportsFolder(folder.path());
+    // "ಅ" and then "ಕು" (a letter and its vowel sign) over and over: 101 letters, 201 characters.
+    QString name = QString::fromUtf8("ಅ");
+    for (int k = 0; k < 100; ++k)
+        name += QString::fromUtf8("ಕು");
+    WeekGrid grid = WeekGrid::list({"Day", "P1"});
+    grid.setText(grid.addRow(), 0, "Monday");
+    DesktopRecorder desktop;
+    const QString title2 = "Teacher Name : " + name;
+    const QString first = ExportFlexGridToExcel(grid, schoolHeading(), "TEACHER TIME TABLE", title2).path;
+    const QString second = ExportFlexGridToExcel(grid, schoolHeading(), "TEACHER TIME TABLE", title2).path;
+    setExportsFolder(m_exports.filePath("Exports"));
+
+    const QString lead = "TEACHER TIME TABLE - Teacher Name ";
+    const QString base = QFileInfo(first).completeBaseName();
+    QVERIFY2(base.startsWith(lead), qPrintable(base));
+    const QString kept = base.mid(lead.size());
+    QVERIFY2(kept.size() > 10 && name.startsWith(kept), qPrintable(kept));
+    QVERIFY2(kept.size() % 2 == 1, "a vowel sign parted from its letter");
+    QCOMPARE(QFileInfo(second).fileName(), base + " (2).xlsx");
+    const long limit = ::pathconf(QFile::encodeName(folder.path()).constData(), _PC_NAME_MAX);
+    for (const QString& path : {first, second})
+        QVERIFY(QFile::encodeName(QFileInfo(path).fileName()).size() <= (limit > 0 ? limit : 255));
+    QCOMPARE(Workbook(first).text("A5"), title2);
 }
 
 // Without a folder set by a test: the user's documents folder, else the application folder.

@@ -1,6 +1,7 @@
 #include "support/WorkbookReader.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace testing {
@@ -13,6 +14,23 @@ QString columnName(int col) {
 }
 
 QString cellRef(int row, int col) { return columnName(col) + QString::number(row); }
+
+namespace {
+// A shared string as a spreadsheet reads it: a character that XML cannot carry (a control character)
+// stands in the file as "_xHHHH_".
+QString unescaped(const QString& stored) {
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString text;
+    qsizetype from = 0;
+    for (auto it = escape.globalMatch(stored); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        text += stored.mid(from, m.capturedStart() - from);
+        text += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        from = m.capturedEnd();
+    }
+    return text + stored.mid(from);
+}
+}   // namespace
 
 QByteArray unzipPart(const QString& xlsx, const QString& part) {
     QProcess p;
@@ -27,7 +45,7 @@ Workbook::Workbook(const QString& path) {
     QXmlStreamReader ss(unzipPart(path, "xl/sharedStrings.xml"));
     while (!ss.atEnd())
         if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QLatin1String("t"))
-            strings << ss.readElementText();
+            strings << unescaped(ss.readElementText());
 
     // A border counts when all four edges are thin; a font is bold or not; a fill has its colour.
     QList<int> borders;

@@ -213,12 +213,6 @@ const QRegularExpression& partName() {
     return re;
 }
 
-// The longest file name the folder takes, in bytes.
-qsizetype nameLimit(const QString& folder) {
-    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
-}
-
 // True when no backup holds the part file (it is gone, or its maker ended without finishing it).
 bool isStalePart(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
@@ -249,7 +243,7 @@ public:
     explicit PartFile(const QString& destination) {
         const QFileInfo target(destination);
         const QString folder = target.absolutePath();
-        const qsizetype limit = nameLimit(folder);
+        const qsizetype limit = data::fileNameLimit(folder);
         if (QFile::encodeName(target.fileName()).size() > limit)
             invalidFileName();
         // The destination's name, cut where needed so that the part's own name fits the folder.
