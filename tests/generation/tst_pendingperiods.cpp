@@ -463,16 +463,20 @@ void tst_PendingPeriods::escapeExits() {
 
 void tst_PendingPeriods::columnsStayInViewWithoutCuttingNames_data() {
     QTest::addColumn<QString>("teacherName");
-    QTest::addColumn<bool>("fits");
+    QTest::addColumn<bool>("whole");
     QTest::newRow("usual name") << "Teacher 0002" << true;
-    QTest::newRow("name longer than the view") << QString(60, 'W') << false;
+    QTest::newRow("name of 100 letters") << "Venkataramanan Subramaniam Krishnamurthy Iyengar "
+                                            "Chidambaranathan Padmanabhan Raghavendra Swamigalur"
+                                         << false;
 }
 
-// The captions' padding gives way so that Periods is in view; a name that cannot fit keeps its whole width
-// and the grid scrolls sideways instead.
+// The captions' padding gives way so that every column is in view. A name too long for what is left
+// beside the other columns is cut short on one line, the whole of it in the cell's tooltip; the serial
+// numbers and Periods stay whole and in view.
 void tst_PendingPeriods::columnsStayInViewWithoutCuttingNames() {
     QFETCH(QString, teacherName);
-    QFETCH(bool, fits);
+    QFETCH(bool, whole);
+    QCOMPARE(teacherName.size(), whole ? 12 : 100);
     testing::TestDatabase t;
     buildSchool();
     threePendingRows();
@@ -480,12 +484,24 @@ void tst_PendingPeriods::columnsStayInViewWithoutCuttingNames() {
     modVaviDizer::gstrPendingListSource = "AutoGenPhaseI";
     testing::ScreenDriver w("frmPendingPeriods");
     auto* grid = w.child<shell::WeekGridView>("msgDetails");
-    int total = 0;
-    for (int c = 0; c < 6; ++c)
-        total += grid->columnWidth(c);
-    QCOMPARE(total <= grid->viewport()->width(), fits);
-    QVERIFY(grid->columnWidth(3) > grid->fontMetrics().horizontalAdvance(teacherName));
-    QVERIFY(grid->columnWidth(5) > grid->fontMetrics().horizontalAdvance("Periods"));
+    const QFontMetrics fm = grid->fontMetrics();
+    const int periods = 5;
+    QVERIFY(grid->columnViewportPosition(periods) >= 0);
+    QVERIFY2(grid->columnViewportPosition(periods) + grid->columnWidth(periods) <= grid->viewport()->width(),
+             qPrintable(QString("Periods ends at %1 of %2")
+                            .arg(grid->columnViewportPosition(periods) + grid->columnWidth(periods))
+                            .arg(grid->viewport()->width())));
+    QVERIFY(grid->columnWidth(periods) > fm.horizontalAdvance("Periods"));
+    QVERIFY(grid->columnWidth(0) > fm.horizontalAdvance("Sl.No."));
+    int row = -1;
+    for (int r = 1; r < grid->model()->rowCount(); ++r)
+        if (grid->model()->index(r, 3).data().toString() == teacherName)
+            row = r;
+    QVERIFY(row > 0);
+    const QModelIndex name = grid->model()->index(row, 3);
+    QCOMPARE(grid->columnWidth(3) > fm.horizontalAdvance(teacherName), whole);
+    QCOMPARE(name.data(Qt::ToolTipRole).toString(), whole ? QString() : teacherName);
+    QCOMPARE(grid->rowHeight(row), grid->rowHeight(row == 1 ? 2 : 1));   // one line, as every other row
 }
 
 // A list that cannot be read is shown as the failure it is, and no window claims that nothing is pending.

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void halfKeptWhenTheDayIsLoadedAgain();
     void repeatedChoiceRunsAgain_data();
     void repeatedChoiceRunsAgain();
+    void allotStaysInViewBesideLongNames_data();
+    void allotStaysInViewBesideLongNames();
 };
 
 void tst_SubstituteAllotmentScreen::dayAndPeriods_data() {
@@ -462,6 +464,47 @@ void tst_SubstituteAllotmentScreen::repeatedChoiceRunsAgain() {
     w.pick(box, entry);
     QCOMPARE(state(), after);
     QCOMPARE(script.shown.size(), 0);
+}
+
+void tst_SubstituteAllotmentScreen::allotStaysInViewBesideLongNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("usual name") << "Bina" << true;
+    QTest::newRow("name of 100 letters") << "Bina Venkataramanan Subramaniam Krishnamurthy Iyengar "
+                                            "Chidambaranathan Padmanabhan Raghavendra Swami"
+                                         << false;
+}
+
+// A candidate's name too long for what is left beside the other columns is cut short on one line, the
+// whole of it in the cell's tooltip; the figures and the Allot column stay whole and in view, and Space
+// on Allot still allots.
+void tst_SubstituteAllotmentScreen::allotStaysInViewBesideLongNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    QCOMPARE(name.size(), whole ? 4 : 100);
+    db().execute("UPDATE TeacherMaster SET TeacherName = ? WHERE TeacherCode = 2", {name});
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.absence(kWednesday, "Asha", "Full Day"));
+    QVERIFY(w.choose("cboPeriod", "P2"));
+    auto* grid = w.grid("msgTeachers");
+    QCOMPARE(grid->model()->index(1, substitution::Name).data().toString(), name);
+    const QFontMetrics fm = grid->fontMetrics();
+    for (int c = substitution::Free; c <= substitution::AllotColumn; ++c) {
+        const int end = grid->columnViewportPosition(c) + grid->columnWidth(c);
+        QVERIFY2(
+            grid->columnViewportPosition(c) >= 0 && end <= grid->viewport()->width(),
+            qPrintable(QString("column %1 ends at %2 of %3").arg(c).arg(end).arg(grid->viewport()->width())));
+    }
+    QVERIFY(grid->columnWidth(substitution::AllotColumn) > fm.horizontalAdvance("Allot"));
+    QCOMPARE(grid->columnWidth(substitution::Name) > fm.horizontalAdvance(name), whole);
+    QCOMPARE(grid->model()->index(1, substitution::Name).data(Qt::ToolTipRole).toString(),
+             whole ? QString() : name);
+    QCOMPARE(grid->rowHeight(1), grid->rowHeight(2));
+
+    script.answer(Answer::Yes);
+    w.pressAllot(1);
+    QCOMPARE(rows("TeacherCode = 1 AND PeriodCode = 2 AND AssignedTeacherCode = 2"), 1);
 }
 
 VD_TEST_MAIN(tst_SubstituteAllotmentScreen)

@@ -44,8 +44,9 @@ frmPendingPeriods::frmPendingPeriods()
     frame->setObjectName(QStringLiteral("fraDetails"));
     msgDetails = new shell::WeekGridView(frame);
     msgDetails->setObjectName(QStringLiteral("msgDetails"));
-    // The captions are padded for a narrower font: the padding gives way so that Periods stays in view.
-    msgDetails->setFitToWidth(true);
+    // The captions are padded for a narrower font: the padding gives way so that Periods stays in view,
+    // and then the longest names.
+    msgDetails->setNameColumns({1, 2, 3, 4});
     (new QVBoxLayout(frame))->addWidget(msgDetails);
     layout->addWidget(frame, 1);
 

@@ -34,6 +34,8 @@ Qt::Alignment alignmentOf(CellAlign align) {
 class CellBorders : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // A name column's cells keep to one line: a name too long for the column is elided, never wrapped.
+    bool singleLine = false;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -46,6 +48,15 @@ public:
         painter->drawLine(r.topRight(), r.bottomRight());
         painter->drawLine(r.bottomLeft(), r.bottomRight());
         painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (singleLine) {
+            option->features &= ~QStyleOptionViewItem::WrapText;
+            option->textElideMode = Qt::ElideRight;
+        }
     }
 };
 
@@ -226,14 +237,66 @@ void WeekGridView::fitColumns() {
         int total = 0;
         for (int w : widths)
             total += w;
-        // The padding goes first; then, where texts may wrap, what stands beside a text's widest word.
-        const int left = giveUp(widths, least, total - availableWidth());
+        // The padding goes first; then, where texts may wrap, what stands beside a text's widest word;
+        // then the names, down to their captions.
+        int left = giveUp(widths, least, total - availableWidth());
         if (m_wrapToFit && left > 0)
-            giveUp(widths, words, left);
+            left = giveUp(widths, words, left);
+        if (!m_nameColumns.isEmpty() && left > 0)
+            shortenNames(widths, left);
     }
     for (size_t c = 0; c < widths.size(); ++c)
         setColumnWidth(int(c), widths[c]);
     resizeRowsToContents();
+    showWholeNamesAsTips();
+}
+
+// The name columns give up `excess` pixels, the longest names first: every name column is cut to one
+// width, the widest that makes them fit, and no column below its caption.
+void WeekGridView::shortenNames(std::vector<int>& widths, int excess) const {
+    const QFontMetrics fm(font());
+    std::vector<std::pair<int, int>> names;   // column, caption width
+    int total = 0;
+    for (int c : m_nameColumns)
+        if (c >= 0 && c < int(widths.size()) && !isColumnHidden(c)) {
+            int caption = 0;
+            for (int r = 0; r < std::min(m_grid.headerRows(), m_grid.rowCount()); ++r)
+                caption = std::max(caption, textWidth(fm, m_grid.text(r, c).trimmed()));
+            names.emplace_back(c, caption + kPadding);
+            total += widths[size_t(c)];
+        }
+    const auto cutTo = [&](int cap) {
+        int sum = 0;
+        for (const auto& [c, caption] : names)
+            sum += std::max(std::min(widths[size_t(c)], caption), std::min(widths[size_t(c)], cap));
+        return sum;
+    };
+    // The widest cap at which the names fit in what is left for them.
+    int low = 0, high = total;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (cutTo(mid) <= total - excess)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    for (const auto& [c, caption] : names)
+        widths[size_t(c)] = std::max(std::min(widths[size_t(c)], caption), std::min(widths[size_t(c)], low));
+}
+
+// A name cut short by its column shows whole as the cell's tooltip; one shown whole has none.
+void WeekGridView::showWholeNamesAsTips() {
+    const QFontMetrics fm(font());
+    for (int c : m_nameColumns)
+        for (int r = m_grid.headerRows(); c >= 0 && c < m_model->columnCount() && r < m_model->rowCount();
+             ++r)
+            if (QStandardItem* item = m_model->item(r, c)) {
+                const QString name = item->text();
+                const bool cut = textWidth(fm, name.trimmed()) + kPadding > columnWidth(c);
+                const QString tip = cut ? name : QString();
+                if (item->toolTip() != tip)
+                    item->setToolTip(tip);
+            }
 }
 
 int WeekGridView::narrowestWidth() const {
@@ -248,6 +311,21 @@ int WeekGridView::narrowestWidth() const {
 void WeekGridView::setWrapToFit(bool on) {
     m_wrapToFit = on;
     m_fitToWidth = m_fitToWidth || on;
+    fitColumns();
+}
+
+void WeekGridView::setNameColumns(const QList<int>& columns) {
+    for (QTableView* v : {static_cast<QTableView*>(this), m_top, m_left, m_corner}) {
+        for (int c : m_nameColumns)
+            v->setItemDelegateForColumn(c, nullptr);
+        for (int c : columns) {
+            auto* names = new CellBorders(v);
+            names->singleLine = true;
+            v->setItemDelegateForColumn(c, names);
+        }
+    }
+    m_nameColumns = columns;
+    m_fitToWidth = true;
     fitColumns();
 }
 

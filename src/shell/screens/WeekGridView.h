@@ -6,6 +6,7 @@
 
 #include "shell/rules/WeekGrid.h"
 
+#include <QList>
 #include <QTableView>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
     // Fits the width as setFitToWidth does and, where that is not enough, narrows columns further down to
     // their widest word: their texts wrap onto more lines and the rows grow. Off by default.
     void setWrapToFit(bool on);
+    // Columns of names: once the others are down to their texts (as the fitting above leaves them), these
+    // give up what is still missing, down to their captions, so that number, tick and button columns
+    // always stay in view. A name longer than its column shows cut short with "...", on one line, and
+    // the whole name is its cell's tooltip. Fits the width as setFitToWidth does.
+    void setNameColumns(const QList<int>& columns);
     // The narrowest the grid can be and still show every column whole (padding given up, texts wrapped
     // where the grid may wrap them), frame and vertical scroll bar included.
     int narrowestWidth() const;
@@ -52,6 +58,8 @@ protected:
 private:
     QTableView* makeOverlay();
     void fitColumns();
+    void shortenNames(std::vector<int>& widths, int excess) const;
+    void showWholeNamesAsTips();
     void naturalWidths(std::vector<int>& widths, std::vector<int>& least, std::vector<int>& words) const;
     // The width the columns may take without a horizontal scroll bar.
     int availableWidth() const;
@@ -66,6 +74,7 @@ private:
     QTableView* m_corner = nullptr;   // where both meet
     bool m_fitToWidth = false;
     bool m_wrapToFit = false;
+    QList<int> m_nameColumns;
 };
 
 }   // namespace shell

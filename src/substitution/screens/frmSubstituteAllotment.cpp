@@ -122,7 +122,8 @@ frmSubstituteAllotment::frmSubstituteAllotment()
 
     msgTeachers = new shell::WeekGridView(this);
     msgTeachers->setObjectName(QStringLiteral("msgTeachers"));
-    msgTeachers->setFitToWidth(true);
+    // A long name gives way, so that the figures and Allot stay in view.
+    msgTeachers->setNameColumns({Name});
     layout->addWidget(msgTeachers, 1);
 
     auto* bottom = new QHBoxLayout;
