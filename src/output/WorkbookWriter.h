@@ -17,7 +17,9 @@ namespace output {
 [[noreturn]] void workbookNotWritten(const QString& description);
 
 // A new path in the exports folder (made when missing), named from the titles so that the user knows
-// the workbook again; an existing file is never reused.
+// the workbook again: their letters and digits in whatever script, only what a file name cannot hold
+// given way, cut between two letters where the name would be long or too long for the file system. An
+// existing file is never reused.
 QString newExportPath(const QString& Title1, const QString& Title2);
 
 class WorkbookWriter {
