@@ -108,13 +108,18 @@ DateBox::DateBox(const QString& name, QWidget* parent) : QDateEdit(QDate::curren
 
 // ---- the typed text
 
+void DateBox::startKeys(int part, bool movedOn) {
+    m_keys.clear();
+    m_keysPart = part;
+    m_movedOn = movedOn;
+}
+
 bool DateBox::typing() const { return !m_shown.isEmpty() && lineEdit()->text() == m_shown; }
 
 void DateBox::beginTyping() {
     m_held = QDateEdit::textFromDateTime(dateTime()).split(u'/');
     m_shown = m_held.join(u'/');
-    m_keys.clear();
-    m_keysPart = -1;
+    startKeys();
 }
 
 DateBox::Reading DateBox::read() const {
@@ -139,23 +144,19 @@ DateBox::Reading DateBox::read() const {
 
 void DateBox::take(const QDate& date) {
     m_shown.clear();
-    m_keys.clear();
-    m_keysPart = -1;
-    m_movedOn = false;
     setDate(date);
-    // The same date as before changes nothing in the widget: its text is put back in its own form.
-    if (lineEdit()->text() != QDateEdit::textFromDateTime(dateTime())) {
-        const QSignalBlocker quiet(lineEdit());
-        lineEdit()->setText(QDateEdit::textFromDateTime(dateTime()));
-    }
+    dropTyping();
 }
 
 void DateBox::dropTyping() {
     m_shown.clear();
-    m_keys.clear();
-    m_keysPart = -1;
-    const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setText(QDateEdit::textFromDateTime(dateTime()));
+    startKeys();
+    // The text in the widget's own form (a date taken that equals the one held changes nothing in it).
+    const QString own = QDateEdit::textFromDateTime(dateTime());
+    if (lineEdit()->text() != own) {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(own);
+    }
 }
 
 QString DateBox::takeTyped() {
@@ -181,9 +182,7 @@ bool DateBox::settle() {
 void DateBox::keyboardBack(Part part) {
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
-    m_keys.clear();
-    m_keysPart = part;
-    m_movedOn = false;
+    startKeys(part);
     selectPart(part);
 }
 
@@ -242,9 +241,7 @@ void DateBox::show(const QStringList& parts, Part selected) {
 }
 
 void DateBox::moveOn(QStringList& parts, Part from, bool byItself) {
-    m_keys.clear();
-    m_keysPart = from + 1;
-    m_movedOn = byItself;
+    startKeys(from + 1, byItself);
     show(parts, Part(from + 1));
 }
 
@@ -277,8 +274,7 @@ void DateBox::typeDigit(QStringList& parts, Part part, int digit) {
 void DateBox::typeLetter(QStringList& parts, Part part, QChar letter) {
     // A month's name may follow the day without a separator.
     if (part == Day) {
-        m_keys.clear();
-        m_keysPart = Month;
+        startKeys(Month);
     }
     const QString letters = (m_keys.isEmpty() || !m_keys.front().isLetter() ? QString() : m_keys) + letter;
     QList<int> months;
@@ -318,9 +314,7 @@ void DateBox::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
         // Entered again: what is typed now replaces the part it goes into.
-        m_keys.clear();
-        m_keysPart = -1;
-        m_movedOn = false;
+        startKeys();
     }
     // The last filter installed sees an event first: the box's own, ahead of the screen's.
     installEventFilter(this);
@@ -329,9 +323,7 @@ void DateBox::focusInEvent(QFocusEvent* event) {
 
 void DateBox::mousePressEvent(QMouseEvent* event) {
     // A click picks a part: what is typed next replaces it.
-    m_keys.clear();
-    m_keysPart = -1;
-    m_movedOn = false;
+    startKeys();
     QDateEdit::mousePressEvent(event);
 }
 
@@ -373,45 +365,7 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
     const bool typed = text.size() == 1 && text.front().isPrint() &&
                        !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     if (!typed) {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (!settle()) {
-                event->accept();
-                return;
-            }
-            break;
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-            // The part goes back to what it showed before the typing, selected for typing again.
-            if (typing()) {
-                const Part part = partAtCursor();
-                QStringList parts = m_shown.split(u'/');
-                parts[part] = m_held[part];
-                m_keys.clear();
-                m_keysPart = part;
-                show(parts, part);
-            } else {
-                selectPart(partAtCursor());
-            }
-            event->accept();
-            return;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            if (!stepsWhileTyping()) {
-                event->accept();
-                return;
-            }
-            break;
-        default:
-            break;
-        }
-        // The arrows, Home, End, Tab: the widget's own; typing in the part they lead to starts afresh.
-        m_keys.clear();
-        m_keysPart = -1;
-        QDateEdit::keyPressEvent(event);
+        otherKey(event);
         return;
     }
     event->accept();
@@ -419,10 +373,8 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
         beginTyping();
     QStringList parts = m_shown.split(u'/');
     const Part part = partAtCursor();
-    if (part != m_keysPart) {
-        m_keys.clear();
-        m_keysPart = part;
-    }
+    if (part != m_keysPart)
+        startKeys(part);
     const QChar c = text.front();
     if (isSeparator(c)) {
         // The year is the last part: a separator after it has nowhere to go.
@@ -433,6 +385,46 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
     } else if (c.isLetter() && part != Year) {
         typeLetter(parts, part, c);
     }
+}
+
+void DateBox::otherKey(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!settle()) {
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        // The part goes back to what it showed before the typing, selected for typing again.
+        if (typing()) {
+            const Part part = partAtCursor();
+            QStringList parts = m_shown.split(u'/');
+            parts[part] = m_held[part];
+            startKeys(part);
+            show(parts, part);
+        } else {
+            selectPart(partAtCursor());
+        }
+        event->accept();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!stepsWhileTyping()) {
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // The arrows, Home, End, Tab: the widget's own; typing in the part they lead to starts afresh.
+    startKeys();
+    QDateEdit::keyPressEvent(event);
 }
 
 QValidator::State DateBox::validate(QString& input, int& pos) const {

@@ -60,6 +60,8 @@ private:
         Part part = Day;   // and where
     };
 
+    // Keys typed from now on go into `part` afresh (-1: into whichever part they meet).
+    void startKeys(int part = -1, bool movedOn = false);
     bool typing() const;
     void beginTyping();
     Reading read() const;
@@ -68,6 +70,9 @@ private:
     // The box is left while a typed date waits; true when the leaving is refused.
     bool leaving(Qt::FocusReason reason);
     void keyboardBack(Part part);
+    // Enter, Backspace, the arrows and the rest that type nothing.
+    void otherKey(QKeyEvent* event);
+    // Before the date is stepped (arrows, wheel): a typed date is taken; false when it is no date.
     bool stepsWhileTyping();
 
     Part partAtCursor() const;
