@@ -103,6 +103,8 @@ void tst_DateBox::typedDateIsReadBack_data() {
     QTest::newRow("dashes after a one-digit day and month") << december << "1-8-1980" << QDate(1980, 8, 1);
     QTest::newRow("dots") << december << "15.08.1980" << QDate(1980, 8, 15);
     QTest::newRow("blanks, month by name") << december << "15 Aug 1980" << QDate(1980, 8, 15);
+    QTest::newRow("dots after a one-digit day and month") << december << "1.8.1980" << QDate(1980, 8, 1);
+    QTest::newRow("blanks after a one-digit day and month") << december << "1 8 1980" << QDate(1980, 8, 1);
     // Two-digit years, counted from this year (2026), not from the year the box shows.
     QTest::newRow("two-digit year on a box of the next year")
         << QDate(2027, 3, 4) << "6/Jan/26" << QDate(2026, 1, 6);
