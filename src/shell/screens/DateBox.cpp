@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -100,7 +99,7 @@ DateBox::DateBox(const QString& name, QWidget* parent) : QDateEdit(QDate::curren
     setLocale(QLocale::c());
     setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
     setCalendarPopup(true);
-    // Every year of four digits is taken as typed, not moved to the widget's default first day (1752).
+    // A year of four digits from 0100 on is taken as typed, not moved to the widget's first day (1752).
     setMinimumDate(kFirstDate);
     // Room for the widest date beside the drop button, whatever the font.
     setMinimumWidth(sizeHint().width() + fontMetrics().horizontalAdvance(QStringLiteral("0000")));
