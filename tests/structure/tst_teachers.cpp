@@ -115,6 +115,7 @@ private Q_SLOTS:
     void screenSavesANewTeacher();
     void screenStoresTheBirthDateAsTyped_data();
     void screenStoresTheBirthDateAsTyped();
+    void screenKeepsTheRowOnADayTheMonthDoesNotHave();
     void screenRefusesPeriodsAboveTheWeekWhileTyping();
     void screenRefusesPeriodsBelowTheLoadOnLeavingTheBox();
     void screenRefusesPeriodsBelowTheLoadAtSave();
@@ -619,6 +620,52 @@ void tst_Teachers::screenStoresTheBirthDateAsTyped() {
     sc.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Saved"});
     QCOMPARE(column("SELECT DOB FROM TeacherMaster WHERE TeacherCode = 1"), QStringList{stored});
+}
+
+// An edited teacher's birth date typed as a day the month does not have: leaving the box by Enter and
+// Save both tell it and keep the keyboard on the day; the row stays as it was until the day is mended.
+void tst_Teachers::screenKeepsTheRowOnADayTheMonthDoesNotHave() {
+    testing::TestDatabase t;
+    addBasics(t);
+    t.addTeacher(1, "Anu", "AN", 20);
+    gcnnVaviDizer.execute(
+        "UPDATE TeacherMaster SET SalutationCode = 1, DOB = '1980-05-10' WHERE TeacherCode = 1");
+    const QString row = "SELECT TeacherName || ' ' || DOB FROM TeacherMaster WHERE TeacherCode = 1";
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    sc.s()->intOldTeacherCode = 1;
+    sc.s()->LoadData();
+    sc.click("cmdEdit");
+    sc.type("txtTeacherName", "Anitha");
+    OptionalDateEdit* birth = sc.date("dtpDOB");
+    shell::DateBox* box = birth->dateBox();
+    birth->tickBox()->setFocus();
+    QTest::keyClick(birth->tickBox(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QTest::keyClicks(box, "29/Feb/2001");
+    const QString told = "29 Is Not A Day Of February 2001";
+    for (const char* leaving : {"Enter", "Save"}) {
+        script.clear();
+        script.ok();
+        if (QByteArray(leaving) == "Enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            sc.click("cmdSave");
+        QCOMPARE(script.texts(), QStringList{told});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QCOMPARE(box->currentSection(), QDateTimeEdit::DaySection);
+        QCOMPARE(box->text(), QString("29/Feb/2001"));
+        QCOMPARE(column(row), QStringList{"Anu 1980-05-10"});
+        QCOMPARE(sc.state(), QString("F---S"));
+    }
+    script.clear();
+    QTest::keyClicks(box, "28");
+    script.ok();
+    sc.click("cmdSave");
+    QCOMPARE(script.texts(), QStringList{"Record Updated"});
+    QCOMPARE(column(row), QStringList{"Anitha 2001-02-28"});
 }
 
 void tst_Teachers::screenRefusesPeriodsAboveTheWeekWhileTyping() {

@@ -296,6 +296,11 @@ QWidget* frmTeacherMaster::fieldBox(TeacherField field) const {
 }
 
 shell::EntryController::SaveResult frmTeacherMaster::save(bool editing, int code) {
+    // A date typed and not taken yet (Save pressed by its access key, the box not left) is taken now, or
+    // refused by its box: nothing is saved with a date that is no date.
+    for (OptionalDateEdit* picker : {dtpDOB, dtpWedding, dtpJoining})
+        if (!picker->dateBox()->settle())
+            return {};
     if (!editing)
         intOldTeacherCode = 0;   // a new teacher: no loaded teacher is left out of the name tests
     const shell::Week& week = modVaviDizer::SchoolWeek();

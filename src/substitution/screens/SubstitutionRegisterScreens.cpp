@@ -46,6 +46,14 @@ void fillTeachers(QComboBox* box, const std::vector<shell::ComboEntry>& teachers
 bool isBlank(const QComboBox* box) { return box->currentText().trimmed().isEmpty(); }
 int chosenTeacher(const QComboBox* box) { return isBlank(box) ? 0 : box->currentData().toInt(); }
 
+// A date typed and not taken yet (View or Print pressed by its access key, the box not left) is taken
+// now; one that is no date refuses the step with its box's text.
+void takeDates(std::initializer_list<shell::DateBox*> boxes, void (*refuse)(const QString&)) {
+    for (shell::DateBox* box : boxes)
+        if (const QString refusal = box->takeTyped(); !refusal.isEmpty())
+            refuse(refusal);
+}
+
 void labelled(QGridLayout* grid, const QString& text, QWidget* control, int row, int column) {
     auto* label = new QLabel(text, control->parentWidget());
     label->setBuddy(control);
@@ -101,6 +109,7 @@ bool frmrptLeaveList::DatesRefused() {
 }
 
 shell::WeekGrid frmrptLeaveList::view() {
+    takeDates({dtpFromDate, dtpToDate}, &refuse);
     if (DatesRefused())
         refuse(kDatesText);
     return leaveGrid(
@@ -108,6 +117,7 @@ shell::WeekGrid frmrptLeaveList::view() {
 }
 
 reports::Printout frmrptLeaveList::print() {
+    takeDates({dtpFromDate, dtpToDate}, &refuse);
     const QDate from = dtpFromDate->date(), to = dtpToDate->date();
     const int teacher = chosenTeacher(cboTeacher);
     return {output::drLeaveList(leaveReportRows(gcnnVaviDizer, from, to, teacher)),
@@ -171,6 +181,7 @@ bool frmrptSubstituteList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 shell::WeekGrid frmrptSubstituteList::view() {
+    takeDates({dtpLeaveDate}, &refuse);
     const QDate date = dtpLeaveDate->date();
     const int teacher = chosenTeacher(cboTeacher);
     std::vector<shell::ComboEntry> absent = absentTeachers(gcnnVaviDizer, date);
@@ -189,6 +200,7 @@ bool frmrptSubstituteList::listed(const shell::WeekGrid& grid) const {
 }
 
 reports::Printout frmrptSubstituteList::print() {
+    takeDates({dtpLeaveDate}, &refuse);
     const QDate date = dtpLeaveDate->date();
     return {output::drSubstituteList(substituteReportRows(gcnnVaviDizer, date, chosenTeacher(cboTeacher))),
             QStringLiteral("SUBSTITUTE LIST"), substituteSubHeading(date, cboTeacher->currentText())};

@@ -384,6 +384,9 @@ void frmSubstituteAllotment::optAllClasses_Click() {
 }
 
 void frmSubstituteAllotment::msgTeachers_Click(int row, int column) {
+    // A leave date typed and left for another screen is taken, or refused, before it is written.
+    if (!dtpLeave->settle())
+        return;
     const shell::WeekGrid& grid = msgTeachers->grid();
     if (row < grid.headerRows() || row >= grid.rowCount())
         return;
@@ -440,6 +443,8 @@ void frmSubstituteAllotment::keepCurrentCell(int teacher, int row, int column) {
 }
 
 void frmSubstituteAllotment::msgPeriods_Click(int row, int column) {
+    if (!dtpLeave->settle())
+        return;
     const shell::WeekGrid& grid = msgPeriods->grid();
     if (row < 1 || row >= grid.rowCount() || column < 0 || column >= grid.columnCount())
         return;
