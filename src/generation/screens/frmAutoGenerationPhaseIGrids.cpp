@@ -302,8 +302,8 @@ bool frmAutoGenerationPhaseI::previewKey(QWidget* target, QKeyEvent* event) {
         shell::Guarded([&] { tabThroughGrid(target, backwards); });
         return true;
     }
-    // The keyboard's click on a settings cell.
-    if ((enter || key == Qt::Key_Space) && (target == msgTeacherDetails || target == msgSubjectDetails)) {
+    // Space is the keyboard's click on a settings cell here too (Return and F2 are, on every such grid).
+    if (key == Qt::Key_Space && (target == msgTeacherDetails || target == msgSubjectDetails)) {
         auto* grid = static_cast<QTableWidget*>(target);
         if (grid->currentRow() >= 0 && grid->currentColumn() >= 0)
             shell::Guarded([&] { settingsCellClicked(grid, grid->currentRow(), grid->currentColumn()); });

@@ -89,9 +89,13 @@ public:
             ChildScreen* s = screenOf(w);
             if (!s || !s->isLoaded())
                 return false;
-            // A key handler that fails has its failure shown and the key swallowed.
+            // A key handler that fails has its failure shown and the key swallowed. A key that stands for
+            // the click on a grid's cell is that click, before the screen's own keys.
             bool swallowed = true;
-            Guarded([&] { swallowed = s->previewKey(w, static_cast<QKeyEvent*>(e)); });
+            Guarded([&] {
+                swallowed =
+                    CellBoxKey(w, static_cast<QKeyEvent*>(e)) || s->previewKey(w, static_cast<QKeyEvent*>(e));
+            });
             if (swallowed) {
                 e->accept();
                 return true;
@@ -103,8 +107,10 @@ public:
             return false;
         }
         case QEvent::FocusIn:
-            if (ChildScreen* s = screenOf(w); s && s->isLoaded())
+            if (ChildScreen* s = screenOf(w); s && s->isLoaded()) {
                 NoteCellEditor(s, w);
+                CellBoxGridEntered(w, static_cast<QFocusEvent*>(e)->reason());
+            }
             // A date box entered backwards starts at its day, as it does when entered forwards: the
             // arrow keys then change the day, not the year.
             if (auto* date = qobject_cast<QDateTimeEdit*>(w);
