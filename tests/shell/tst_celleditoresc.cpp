@@ -467,6 +467,8 @@ void tst_CellEditorEsc::keysOpenTheBox_data() {
     QTest::newRow("school set-up: Up opens the box above with its minutes selected")
         << Start::PeriodDetails << QStringList{"'45", "Return", "Up"}
         << QStringList{"txtDurationInMinutes", "45", "45", "0,2"};
+    QTest::newRow("school set-up: Tab leaves the minutes box for Close")
+        << Start::PeriodDetails << QStringList{"Tab"} << QStringList{"cmdClose", "", "", ""};
     QTest::newRow("classes in Edit: Tab reaches the class list, Return opens the name box")
         << Start::ClassesInEdit << tabToClasses + QStringList{"Return"}
         << QStringList{"txtClassName", "I", "I", "0,1"};
@@ -483,6 +485,9 @@ void tst_CellEditorEsc::keysOpenTheBox_data() {
     QTest::newRow("classes in Edit: Tab goes on to the division list, Return opens its name box")
         << Start::ClassesInEdit << tabToClasses + QStringList{"Tab", "Return"}
         << QStringList{"txtDivisionName", "X", "X", "0,1"};
+    QTest::newRow("classes in Edit: Tab leaves the name box for the division list")
+        << Start::ClassesInEdit << tabToClasses + QStringList{"Return", "Tab"}
+        << QStringList{"msgDivisionDetails", "", "", "0,1"};
     QTest::newRow("classes in Edit: Shift+Tab comes back from the division list to the class list")
         << Start::ClassesInEdit << tabToClasses + QStringList{"Tab", "Shift+Tab"}
         << QStringList{"msgClassDetails", "", "", "0,1"};

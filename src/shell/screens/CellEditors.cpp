@@ -176,6 +176,11 @@ bool CellBoxKey(QWidget* target, QKeyEvent* event) {
     return true;
 }
 
+QWidget* GridOfCellBox(QWidget* w) {
+    QAbstractItemView* grid = nullptr;
+    return boxOverCell(w, &grid) && grid->property(kTypedColumns).isValid() ? grid : nullptr;
+}
+
 void CellBoxGridEntered(QWidget* target, int reason) {
     auto* grid = qobject_cast<QTableWidget*>(target);
     if (!grid || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) ||

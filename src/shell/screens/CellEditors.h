@@ -33,5 +33,8 @@ void OpenCellBoxesByKeys(QTableWidget* grid, const QList<int>& typedColumns);
 bool CellBoxKey(QWidget* target, QKeyEvent* event);
 // The screens' focus watch: a grid of OpenCellBoxesByKeys entered by Tab.
 void CellBoxGridEntered(QWidget* target, int reason);
+// The grid of OpenCellBoxesByKeys over whose cell a box holds `w`, or nullptr: in the Tab order the box
+// stands where its grid stands.
+QWidget* GridOfCellBox(QWidget* w);
 
 }   // namespace shell

@@ -177,10 +177,11 @@ frmClassSectionEntry::frmClassSectionEntry()
             &frmClassSectionEntry::HideControls);
     shell::OpenCellBoxesByKeys(msgClassDetails, {ColName, ColDivisions, ColOrder});
     shell::OpenCellBoxesByKeys(msgDivisionDetails, {DivColName});
-    // The class list's current row moved by the keys shows that class's divisions, as a click on it does.
+    // The class list's current row moved by the keys shows that class's divisions, as a click on it does;
+    // an editor left open over a cell (its leaving was checked as the keyboard left it) goes.
     connect(msgClassDetails, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow) {
-        if (row >= 0 && row != previousRow && msgClassDetails->hasFocus() && !m_moving && !m_clearing &&
-            !visibleEditor()) {
+        if (row >= 0 && row != previousRow && msgClassDetails->hasFocus() && !m_moving && !m_clearing) {
+            HideControls();
             m_classRow = row;
             LoadOldDetails();
         }
