@@ -495,6 +495,11 @@ void tst_CellEditorEsc::keysOpenTheBox_data() {
         << Start::PhaseOneTeachers
         << QStringList{"Down", "Return", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"}
         << QStringList{"cboSubject", " ", "", "0,0"};
+    QTest::newRow(
+        "phase I: Tab in the teacher list's last cell, reached by the arrows, reaches the subject list")
+        << Start::PhaseOneTeachers
+        << QStringList{"Down", "Return", "Down", "Right", "Right", "Right", "Right", "Tab"}
+        << QStringList{"msgSubjectDetails", "", "", "0,0"};
     QTest::newRow("phase I: F2 after Esc lays the name list again")
         << Start::PhaseOneTeachers << QStringList{"Esc", "F2"} << QStringList{"cboTeacher", " ", "", "0,0"};
     QTest::newRow("work allotment: a digit typed over the periods replaces them")
