@@ -1,7 +1,10 @@
-// Esc in a box laid over a grid's cell, on every screen that edits a grid that way: the first Esc closes
-// the box only (the screen stays, every cell and box as it was when the box opened, the grid has the
-// keyboard at that cell); the next Esc is the screen's Esc (its Exit, with the question when the option
-// asks it). And a name chosen from a list laid over a cell hands the keyboard back to the grid there.
+// The boxes laid over a grid's cells, on every screen that edits a grid that way. Esc: the first Esc
+// closes the box only (the screen stays, every cell and box as it was when the box opened, the grid has
+// the keyboard at that cell); the next Esc is the screen's Esc (its Exit, with the question when the
+// option asks it). A name chosen from a list laid over a cell hands the keyboard back to the grid there.
+// The keys that stand for the click on a cell: Return or F2 opens the cell's box, a letter or digit opens
+// it with that key in it, a box opens with the cell's value selected; Tab reaches every such grid, and
+// the arrows on the class list show that class's divisions as a click does.
 
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "data/Database.h"
@@ -23,6 +26,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -212,9 +217,83 @@ QStringList divisionsKept(const QWidget* screen) {
     return all;
 }
 
+// Where a row of the key tables starts.
+enum class Start {
+    PeriodDetails,      // school set-up after Edit and Period Details: the minutes box over period 1 (40)
+    ClassesInEdit,      // classes and divisions after Edit by its access key: the keyboard on Save
+    PhaseOneTeachers,   // phase I after New with the option NO: the name list over the first teacher row
+    AllotmentPeriods,   // work allotment: the periods box of Anna's saved row (5)
+    WorkingDays,        // class-wise working days: the days box of class II (6)
+};
+
+void begin(Start start, Opened& o) {
+    switch (start) {
+    case Start::PeriodDetails:
+        open(Box::PeriodMinutes, o);
+        return;
+    case Start::ClassesInEdit:
+        o.w = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClassSectionEntry"));
+        if (!o.screen())
+            return;
+        o.click("cmdClose");
+        o.key(Qt::Key_E, Qt::AltModifier);   // the access key presses Edit a moment later
+        QTRY_COMPARE(o.w->focusedName(), QStringLiteral("cmdSave"));
+        o.grid = o.w->child<QTableWidget>(QStringLiteral("msgClassDetails"));
+        return;
+    case Start::PhaseOneTeachers:
+        open(Box::TeacherNameOnEmptyRow, o);
+        return;
+    case Start::AllotmentPeriods:
+        open(Box::AllotmentPeriods, o);
+        return;
+    case Start::WorkingDays:
+        open(Box::WorkingDays, o);
+        return;
+    }
+}
+
+// One key as a user presses it on the control that has the keyboard: a key by its name ("Return",
+// "Shift+Tab", "Alt+E"), or text typed key by key after an apostrophe ("'40"), each key to the control
+// that has the keyboard then.
+void press(const Opened& o, const QString& token) {
+    if (token.startsWith(QLatin1Char('\''))) {
+        for (const QChar c : token.mid(1))
+            o.keys(QString(c));
+        return;
+    }
+    const QKeySequence sequence(token);
+    QVERIFY2(sequence.count() == 1, qPrintable(token));
+    o.key(sequence[0].key(), sequence[0].keyboardModifiers());
+}
+
+// The grid that a control lies over (a box on its viewport) or is.
+const QTableWidget* gridOf(const QWidget* w) {
+    if (const auto* grid = qobject_cast<const QTableWidget*>(w))
+        return grid;
+    const QWidget* viewport = w ? w->parentWidget() : nullptr;
+    return viewport ? qobject_cast<const QTableWidget*>(viewport->parentWidget()) : nullptr;
+}
+
+// Where the keyboard is and what it finds there: the control's name, its text (a list's entry), the
+// text selected in it, and the current cell ("row,column") of the grid it lies over or is.
+QStringList keyboardAt() {
+    const QWidget* w = QApplication::focusWidget();
+    QString text, selected;
+    if (const auto* box = qobject_cast<const QLineEdit*>(w)) {
+        text = box->text();
+        selected = box->selectedText();
+    } else if (const auto* list = qobject_cast<const QComboBox*>(w)) {
+        text = list->currentText();
+    }
+    const QTableWidget* grid = gridOf(w);
+    return {w ? w->objectName() : QString(), text, selected,
+            grid ? QStringLiteral("%1,%2").arg(grid->currentRow()).arg(grid->currentColumn()) : QString()};
+}
+
 }   // namespace
 
 Q_DECLARE_METATYPE(Box)
+Q_DECLARE_METATYPE(Start)
 
 class tst_CellEditorEsc : public QObject {
     Q_OBJECT
@@ -237,6 +316,12 @@ private Q_SLOTS:
     void popupEscClosesThePopupFirst();
     void listChoiceHandsTheKeyboardToTheGrid_data();
     void listChoiceHandsTheKeyboardToTheGrid();
+    void keysOpenTheBox_data();
+    void keysOpenTheBox();
+    void keyAfterEscOpensTheBoxAgain_data();
+    void keyAfterEscOpensTheBoxAgain();
+    void classListArrowsShowTheDivisions_data();
+    void classListArrowsShowTheDivisions();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -358,6 +443,163 @@ void tst_CellEditorEsc::listChoiceHandsTheKeyboardToTheGrid() {
     QCOMPARE(o.grid->currentColumn(), 1);
     o.key(Qt::Key_Space);
     QCOMPARE(o.grid->item(0, 1)->text(), QStringLiteral("No"));
+    QVERIFY(script.shown.isEmpty());
+}
+
+void tst_CellEditorEsc::keysOpenTheBox_data() {
+    QTest::addColumn<Start>("start");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("keyboard");   // keyboardAt(): control, text, selected text, cell
+
+    const QStringList tabToClasses{"Tab", "Tab", "Tab"};   // from Save on: Cancel, Exit, the class list
+    QTest::newRow("school set-up: Return after Esc in P4 opens its minutes box again")
+        << Start::PeriodDetails
+        << QStringList{"'40", "Return", "'40", "Return", "'40", "Return", "'4", "Esc", "Return"}
+        << QStringList{"txtDurationInMinutes", "40", "40", "3,2"};
+    QTest::newRow("school set-up: F2 after Esc opens the minutes box again")
+        << Start::PeriodDetails << QStringList{"'4", "Esc", "F2"}
+        << QStringList{"txtDurationInMinutes", "40", "40", "0,2"};
+    QTest::newRow("school set-up: digits after Esc open the minutes box with them")
+        << Start::PeriodDetails << QStringList{"'4", "Esc", "'35"}
+        << QStringList{"txtDurationInMinutes", "35", "", "0,2"};
+    QTest::newRow("school set-up: minutes typed over 40 replace it")
+        << Start::PeriodDetails << QStringList{"'45"} << QStringList{"txtDurationInMinutes", "45", "", "0,2"};
+    QTest::newRow("school set-up: Up opens the box above with its minutes selected")
+        << Start::PeriodDetails << QStringList{"'45", "Return", "Up"}
+        << QStringList{"txtDurationInMinutes", "45", "45", "0,2"};
+    QTest::newRow("school set-up: Tab leaves the minutes box for Close")
+        << Start::PeriodDetails << QStringList{"Tab"} << QStringList{"cmdClose", "", "", ""};
+    QTest::newRow("classes in Edit: Tab reaches the class list, Return opens the name box")
+        << Start::ClassesInEdit << tabToClasses + QStringList{"Return"}
+        << QStringList{"txtClassName", "I", "I", "0,1"};
+    QTest::newRow("classes in Edit: Esc in the name box, then F2 opens it again")
+        << Start::ClassesInEdit << tabToClasses + QStringList{"Return", "'V", "Esc", "F2"}
+        << QStringList{"txtClassName", "I", "I", "0,1"};
+    QTest::newRow("classes in Edit: letters on a name cell open its box with them")
+        << Start::ClassesInEdit << tabToClasses + QStringList{"Down", "'IV"}
+        << QStringList{"txtClassName", "IV", "", "1,1"};
+    QTest::newRow("classes in Edit: a third class after the last class order")
+        << Start::ClassesInEdit
+        << tabToClasses + QStringList{"Down", "Right", "Right", "Return", "Return", "'III"}
+        << QStringList{"txtClassName", "III", "", "2,1"};
+    QTest::newRow("classes in Edit: Tab goes on to the division list, Return opens its name box")
+        << Start::ClassesInEdit << tabToClasses + QStringList{"Tab", "Return"}
+        << QStringList{"txtDivisionName", "X", "X", "0,1"};
+    QTest::newRow("classes in Edit: Tab leaves the name box for the division list")
+        << Start::ClassesInEdit << tabToClasses + QStringList{"Return", "Tab"}
+        << QStringList{"msgDivisionDetails", "", "", "0,1"};
+    QTest::newRow("classes in Edit: Shift+Tab comes back from the division list to the class list")
+        << Start::ClassesInEdit << tabToClasses + QStringList{"Tab", "Shift+Tab"}
+        << QStringList{"msgClassDetails", "", "", "0,1"};
+    QTest::newRow("phase I: Tab past the teacher list's last cell reaches the subject list")
+        << Start::PhaseOneTeachers
+        << QStringList{"Down", "Return", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"}
+        << QStringList{"cboSubject", " ", "", "0,0"};
+    QTest::newRow(
+        "phase I: Tab in the teacher list's last cell, reached by the arrows, reaches the subject list")
+        << Start::PhaseOneTeachers
+        << QStringList{"Down", "Return", "Down", "Right", "Right", "Right", "Right", "Tab"}
+        << QStringList{"msgSubjectDetails", "", "", "0,0"};
+    QTest::newRow("phase I: F2 after Esc lays the name list again")
+        << Start::PhaseOneTeachers << QStringList{"Esc", "F2"} << QStringList{"cboTeacher", " ", "", "0,0"};
+    QTest::newRow("work allotment: a digit typed over the periods replaces them")
+        << Start::AllotmentPeriods << QStringList{"'7"}
+        << QStringList{"txtPeriods", "7", "",
+                       QStringLiteral("0,%1").arg(allotment::frmWorkAllotmentEntry::colPeriods)};
+    QTest::newRow("class-wise working days: Esc, then Return opens the days box again")
+        << Start::WorkingDays << QStringList{"'4", "Esc", "Return"}
+        << QStringList{"txtWorkingDays", "6", "6", "1,2"};
+    QTest::newRow("class-wise working days: a digit after Esc opens the box with it")
+        << Start::WorkingDays << QStringList{"'4", "Esc", "'5"}
+        << QStringList{"txtWorkingDays", "5", "", "1,2"};
+}
+
+void tst_CellEditorEsc::keysOpenTheBox() {
+    QFETCH(Start, start);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, keyboard);
+    Messages::Script script;
+    Opened o;
+    begin(start, o);
+    QVERIFY(o.screen());
+    for (const QString& key : keys)
+        press(o, key);
+    QCOMPARE(keyboardAt(), keyboard);
+    QVERIFY(QApplication::focusWidget()->isVisible());
+    QVERIFY(script.shown.isEmpty());
+}
+
+void tst_CellEditorEsc::keyAfterEscOpensTheBoxAgain_data() {
+    QTest::addColumn<Box>("box");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("phase I teacher list on an empty row, F2") << Box::TeacherNameOnEmptyRow << "F2";
+    QTest::newRow("phase I teacher list on a row with a mark, Return")
+        << Box::TeacherNameOnNamedRow << "Return";
+    QTest::newRow("phase I subject list, F2") << Box::SubjectName << "F2";
+    QTest::newRow("work allotment class list, Return") << Box::AllotmentClass << "Return";
+    QTest::newRow("work allotment periods box, Return") << Box::AllotmentPeriods << "Return";
+    QTest::newRow("classes and divisions class name box, F2") << Box::ClassName << "F2";
+    QTest::newRow("classes and divisions number of divisions box, Return") << Box::DivisionCount << "Return";
+    QTest::newRow("school set-up period minutes box, Return") << Box::PeriodMinutes << "Return";
+    QTest::newRow("class-wise working days box, F2") << Box::WorkingDays << "F2";
+}
+
+// Esc, then the key: the same box lies over the same cell again, holding the cell's value selected.
+void tst_CellEditorEsc::keyAfterEscOpensTheBoxAgain() {
+    QFETCH(Box, box);
+    QFETCH(QString, key);
+    Messages::Script script;
+    Opened o;
+    const QString typed = open(box, o);
+    QVERIFY(o.screen());
+    const QStringList opened = keyboardAt();
+    o.keys(typed);
+    o.key(Qt::Key_Escape);
+    QCOMPARE(o.focused(), static_cast<QWidget*>(o.grid));
+    press(o, key);
+    QCOMPARE(keyboardAt(), opened);
+    if (qobject_cast<QLineEdit*>(o.focused()) && !opened[1].isEmpty())
+        QCOMPARE(opened[2], opened[1]);
+    QVERIFY(o.focused()->isVisible());
+    QVERIFY(script.shown.isEmpty());
+}
+
+void tst_CellEditorEsc::classListArrowsShowTheDivisions_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("classRow");
+    QTest::addColumn<QStringList>("divisions");
+    QTest::newRow("Tab into the list shows the first class's") << QStringList{} << 0 << QStringList{"X", "Y"};
+    QTest::newRow("Down shows the second class's") << QStringList{"Down"} << 1 << QStringList{"A", "B"};
+    QTest::newRow("Down and Up show the first class's again")
+        << QStringList{"Down", "Up"} << 0 << QStringList{"X", "Y"};
+    QTest::newRow("Down after Esc in a name box")
+        << QStringList{"Return", "Esc", "Down"} << 1 << QStringList{"A", "B"};
+}
+
+// The class list in Edit, reached by Tab: moving its current row by the arrows shows that class's
+// divisions, and the division list's box then edits that class's division.
+void tst_CellEditorEsc::classListArrowsShowTheDivisions() {
+    QFETCH(QStringList, keys);
+    QFETCH(int, classRow);
+    QFETCH(QStringList, divisions);
+    Messages::Script script;
+    Opened o;
+    begin(Start::ClassesInEdit, o);
+    QVERIFY(o.screen());
+    for (const QString& key : QStringList{"Tab", "Tab", "Tab"} + keys)
+        press(o, key);
+    QCOMPARE(o.focused(), static_cast<QWidget*>(o.grid));
+    QCOMPARE(o.grid->currentRow(), classRow);
+    auto* divisionList = o.w->child<QTableWidget>(QStringLiteral("msgDivisionDetails"));
+    QCOMPARE(testing::ScreenDriver::column(divisionList, 1), divisions);
+    press(o, QStringLiteral("Tab"));
+    press(o, QStringLiteral("'Z"));
+    QCOMPARE(o.w->focusedName(), QStringLiteral("txtDivisionName"));
+    const auto* kept = qobject_cast<structure::frmClassSectionEntry*>(o.screen());
+    QVERIFY(std::any_of(kept->msgTemp().begin(), kept->msgTemp().end(), [&](const structure::DivisionRow& d) {
+        return d.classCode == classRow + 1 && d.code == 1 && d.name == QLatin1String("Z");
+    }));
     QVERIFY(script.shown.isEmpty());
 }
 

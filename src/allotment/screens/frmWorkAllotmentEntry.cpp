@@ -4,6 +4,7 @@
 #include "allotment/rules/WorkAllotmentRules.h"
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
+#include "shell/screens/CellEditors.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
@@ -122,6 +123,9 @@ frmWorkAllotmentEntry::frmWorkAllotmentEntry()
     main->setRowStretch(2, 1);
     ConnectGuarded(msgDetails, &QTableWidget::cellClicked, this,
                    [this](int row, int col) { msgDetails_Click(row, col); });
+    // Return or F2 on a cell opens its editor as a click does, and so does a letter or digit typed on
+    // it; moving about the grid opens none.
+    shell::OpenCellBoxesByKeys(msgDetails, {colClassName, colDivisionName, colSubjectName, colPeriods});
     // Scrolling takes the grid away from under an editor.
     ConnectGuarded(msgDetails->verticalScrollBar(), &QScrollBar::valueChanged, this,
                    [this] { HideCellEditors(); });

@@ -455,14 +455,6 @@ void frmWorkAllotmentEntry::msgDetails_Click(int row, int col) {
 
 bool frmWorkAllotmentEntry::previewKey(QWidget* target, QKeyEvent* event) {
     const int key = event->key();
-    // Enter or F2 on a cell opens its editor as a click does; moving about the grid opens none.
-    if (target == msgDetails && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) &&
-        msgDetails->currentRow() >= 0 && msgDetails->currentColumn() >= 0) {
-        const int row = msgDetails->currentRow();
-        const int col = msgDetails->currentColumn();
-        Guarded([&] { msgDetails_Click(row, col); });
-        return true;
-    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         void (frmWorkAllotmentEntry::*handler)() =
             target == cboTeacher    ? &frmWorkAllotmentEntry::cboTeacher_LostFocus

@@ -7,6 +7,7 @@
 #include "generation/rules/WorkList.h"
 #include "masters/rules/MasterLists.h"
 #include "masters/screens/MasterCombo.h"
+#include "shell/screens/CellEditors.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
@@ -129,6 +130,7 @@ void frmAutoGenerationPhaseI::buildControls() {
             connect(bar, &QScrollBar::valueChanged, this, [this] { hideCombos(); });
         shell::ConnectGuarded(grid, &QTableWidget::cellClicked, this,
                               [this, grid](int row, int col) { settingsCellClicked(grid, row, col); });
+        shell::OpenCellBoxesByKeys(grid, {0});   // a letter on a name cell starts the name list's search
     }
     for (QWidget* w : std::initializer_list<QWidget*>{cboUniformPeriod, cboTeacher, cboSubject,
                                                       msgTeacherDetails, msgSubjectDetails})

@@ -220,8 +220,14 @@ void frmAutoGenerationPhaseI::tabThroughGrid(QWidget* target, bool backwards) {
         col = 0;
     }
     const std::vector<std::pair<int, int>> cells = tabCells(grid);
-    const auto at = std::find(cells.begin(), cells.end(), std::make_pair(row, col));
-    const int from = at == cells.end() ? (backwards ? int(cells.size()) : -1) : int(at - cells.begin());
+    const std::pair<int, int> here(row, col);
+    const auto at = std::find(cells.begin(), cells.end(), here);
+    int from = at == cells.end() ? (backwards ? int(cells.size()) : -1) : int(at - cells.begin());
+    // A cell Tab does not visit (the arrows reach the empty rows' periods too): Tab goes on from where it
+    // stands in reading order, to the next cell Tab visits or out of the grid, never back to the first.
+    if (at == cells.end() && row >= 0)
+        from = backwards ? int(std::upper_bound(cells.begin(), cells.end(), here) - cells.begin())
+                         : int(std::lower_bound(cells.begin(), cells.end(), here) - cells.begin()) - 1;
     const int to = backwards ? from - 1 : from + 1;
     if (to >= 0 && to < int(cells.size())) {
         goToCell(grid, cells[size_t(to)].first, cells[size_t(to)].second);
@@ -302,8 +308,8 @@ bool frmAutoGenerationPhaseI::previewKey(QWidget* target, QKeyEvent* event) {
         shell::Guarded([&] { tabThroughGrid(target, backwards); });
         return true;
     }
-    // The keyboard's click on a settings cell.
-    if ((enter || key == Qt::Key_Space) && (target == msgTeacherDetails || target == msgSubjectDetails)) {
+    // Space is the keyboard's click on a settings cell here too (Return and F2 are, on every such grid).
+    if (key == Qt::Key_Space && (target == msgTeacherDetails || target == msgSubjectDetails)) {
         auto* grid = static_cast<QTableWidget*>(target);
         if (grid->currentRow() >= 0 && grid->currentColumn() >= 0)
             shell::Guarded([&] { settingsCellClicked(grid, grid->currentRow(), grid->currentColumn()); });

@@ -3,6 +3,9 @@
 // it), so the box, its cell and the screen's grids are copied when the box takes the keyboard and put back
 // when Esc closes it. The focus leaving the closing box is kept from the screen: its leave handling would
 // check and commit what Esc throws away.
+//
+// The keys that stand for a click on a cell go through the grid's own click signal, so that a screen
+// decides once, in its click handler, what a cell opens.
 
 #include "shell/screens/CellEditors.h"
 
@@ -10,6 +13,10 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPersistentModelIndex>
 #include <QSignalBlocker>
@@ -40,6 +47,9 @@ struct OpenBox {
 
 OpenBox gOpen;
 QPointer<QWidget> gClosing;
+
+// The property of a grid of OpenCellBoxesByKeys: the columns whose cells take typing.
+constexpr char kTypedColumns[] = "cellBoxTypedColumns";
 
 // The box over a cell that holds `w` (a child of a grid's viewport), with its grid.
 QWidget* boxOverCell(QWidget* w, QAbstractItemView** grid) {
@@ -118,6 +128,12 @@ void NoteCellEditor(ChildScreen* screen, QWidget* focused) {
     for (QTableWidget* g : screen->findChildren<QTableWidget*>())
         if (g->isVisibleTo(screen))
             gOpen.grids.push_back(copyOf(g));
+    // The box opens with the cell's value selected: what is typed replaces it.
+    auto* text = qobject_cast<QLineEdit*>(box);
+    if (auto* list = qobject_cast<QComboBox*>(box))
+        text = list->lineEdit();
+    if (text)
+        text->selectAll();
 }
 
 void ForgetCellEditor(QWidget* hidden) {
@@ -126,6 +142,54 @@ void ForgetCellEditor(QWidget* hidden) {
 }
 
 bool CellEditorClosing(QWidget* w) { return gClosing && (w == gClosing || gClosing->isAncestorOf(w)); }
+
+void OpenCellBoxesByKeys(QTableWidget* grid, const QList<int>& typedColumns) {
+    grid->setProperty(kTypedColumns, QVariant::fromValue(typedColumns));
+}
+
+bool CellBoxKey(QWidget* target, QKeyEvent* event) {
+    auto* grid = qobject_cast<QTableWidget*>(target);
+    if (!grid || !grid->property(kTypedColumns).isValid())
+        return false;
+    const int row = grid->currentRow();
+    const int column = grid->currentColumn();
+    if (row < 0 || column < 0)
+        return false;
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
+        emit grid->cellClicked(row, column);
+        return true;
+    }
+    const QString text = event->text();
+    const bool typed = text.size() == 1 && text.at(0).isLetterOrNumber() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!typed || !grid->property(kTypedColumns).value<QList<int>>().contains(column))
+        return false;
+    emit grid->cellClicked(row, column);
+    // The key goes on into the box the click opened; without one it is dropped (it would only move the
+    // current cell to a row that starts with it).
+    QAbstractItemView* under = nullptr;
+    if (QWidget* box = boxOverCell(QApplication::focusWidget(), &under); box && under == grid) {
+        QKeyEvent again(QEvent::KeyPress, key, event->modifiers(), text, event->isAutoRepeat());
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &again);
+    }
+    return true;
+}
+
+QWidget* GridOfCellBox(QWidget* w) {
+    QAbstractItemView* grid = nullptr;
+    return boxOverCell(w, &grid) && grid->property(kTypedColumns).isValid() ? grid : nullptr;
+}
+
+void CellBoxGridEntered(QWidget* target, int reason) {
+    auto* grid = qobject_cast<QTableWidget*>(target);
+    if (!grid || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) ||
+        grid->currentIndex().isValid() || grid->rowCount() == 0)
+        return;
+    const QList<int> columns = grid->property(kTypedColumns).value<QList<int>>();
+    if (!columns.isEmpty())
+        grid->setCurrentCell(0, columns.front());
+}
 
 bool ChildScreen::closeCellEditor(QWidget* target) {
     QAbstractItemView* grid = nullptr;

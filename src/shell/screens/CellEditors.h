@@ -1,8 +1,13 @@
 #pragma once
 // The boxes laid over a grid's cell while it is edited (a list or a text box on the grid's viewport, a
 // widget the grid holds in a cell, the grid's own editor). The screens' key and focus watch calls these;
-// a screen closes such a box on Esc through ChildScreen::closeCellEditor.
+// a screen closes such a box on Esc through ChildScreen::closeCellEditor. A box opens with what it holds
+// selected, so that typing replaces the cell's value.
 
+#include <QList>
+
+class QKeyEvent;
+class QTableWidget;
 class QWidget;
 
 namespace shell {
@@ -17,5 +22,19 @@ void ForgetCellEditor(QWidget* hidden);
 // True for the box closing on Esc and its parts: the focus leaving it then is no leaving of the user's
 // (no check, no commit of what was typed).
 bool CellEditorClosing(QWidget* w);
+
+// The grid's click (cellClicked) lays a box over the cell clicked; the keyboard gets the same on the
+// grid's current cell: Return, Enter and F2 click it, and a letter or digit typed on a cell of one of
+// `typedColumns` clicks it and goes on into the box that opened. Tab or Shift+Tab into the grid while it
+// has no current cell makes the first row's cell of the first of those columns the current one.
+void OpenCellBoxesByKeys(QTableWidget* grid, const QList<int>& typedColumns);
+// The screens' key watch, for every key of a screen before the screen sees it: true when the key was
+// such a grid's click.
+bool CellBoxKey(QWidget* target, QKeyEvent* event);
+// The screens' focus watch: a grid of OpenCellBoxesByKeys entered by Tab.
+void CellBoxGridEntered(QWidget* target, int reason);
+// The grid of OpenCellBoxesByKeys over whose cell a box holds `w`, or nullptr: in the Tab order the box
+// stands where its grid stands.
+QWidget* GridOfCellBox(QWidget* w);
 
 }   // namespace shell

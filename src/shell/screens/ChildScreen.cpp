@@ -89,9 +89,13 @@ public:
             ChildScreen* s = screenOf(w);
             if (!s || !s->isLoaded())
                 return false;
-            // A key handler that fails has its failure shown and the key swallowed.
+            // A key handler that fails has its failure shown and the key swallowed. A key that stands for
+            // the click on a grid's cell is that click, before the screen's own keys.
             bool swallowed = true;
-            Guarded([&] { swallowed = s->previewKey(w, static_cast<QKeyEvent*>(e)); });
+            Guarded([&] {
+                swallowed =
+                    CellBoxKey(w, static_cast<QKeyEvent*>(e)) || s->previewKey(w, static_cast<QKeyEvent*>(e));
+            });
             if (swallowed) {
                 e->accept();
                 return true;
@@ -103,8 +107,10 @@ public:
             return false;
         }
         case QEvent::FocusIn:
-            if (ChildScreen* s = screenOf(w); s && s->isLoaded())
+            if (ChildScreen* s = screenOf(w); s && s->isLoaded()) {
                 NoteCellEditor(s, w);
+                CellBoxGridEntered(w, static_cast<QFocusEvent*>(e)->reason());
+            }
             // A date box entered backwards starts at its day, as it does when entered forwards: the
             // arrow keys then change the day, not the year.
             if (auto* date = qobject_cast<QDateTimeEdit*>(w);
@@ -331,14 +337,19 @@ bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
     }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         // Tab leaves a date box as it leaves any box; the arrow keys move between its day, month and year.
-        for (QWidget* w = target; w && w != this; w = w->parentWidget())
-            if (qobject_cast<QDateTimeEdit*>(w)) {
-                if (key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier))
-                    FocusPreviousControl(this, w);
-                else
-                    FocusNextControl(this, w);
-                return true;
-            }
+        // A box over a grid's cell is left for the control after (or before) its grid.
+        const bool backwards = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QWidget* from = GridOfCellBox(target);
+        for (QWidget* w = target; !from && w && w != this; w = w->parentWidget())
+            if (qobject_cast<QDateTimeEdit*>(w))
+                from = w;
+        if (from) {
+            if (backwards)
+                FocusPreviousControl(this, from);
+            else
+                FocusNextControl(this, from);
+            return true;
+        }
     }
     if (!m_keyPreview)
         return false;
@@ -371,8 +382,11 @@ void focusAlongChain(QWidget* screen, QWidget* from, bool backwards, bool byEnte
         w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
         if (!w || w == from)
             return;
-        if (screen->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(screen) && !w->focusProxy() &&
-            (w->focusPolicy() & Qt::TabFocus) && !(byEnter && w->property(kPassedOverByEnter).toBool())) {
+        // Past `from` is past its own parts too (a grid's boxes laid over its cells).
+        const bool inside = from != screen && from->isAncestorOf(w);
+        if (!inside && screen->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(screen) &&
+            !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) &&
+            !(byEnter && w->property(kPassedOverByEnter).toBool())) {
             w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             return;
         }

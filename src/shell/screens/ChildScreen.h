@@ -22,7 +22,8 @@
 // the open one forward, under the guard (a screen whose load fails is not opened), and gives it the
 // keyboard. The base gives it the keys of every screen: Enter moves to the next control (also
 // from a button), the apostrophe is swallowed, F1 opens help at the screen's number, Esc
-// clicks "cmdExit". Exit asks ConfirmExit with the caption; on Yes the screen unloads, releases its
+// clicks "cmdExit"; on a grid whose click lays a box over a cell (shell::OpenCellBoxesByKeys,
+// shell/screens/CellEditors.h) Return, F2 and typing stand for that click. Exit asks ConfirmExit with the caption; on Yes the screen unloads, releases its
 // instance and the background is set again. Every other close is refused. Without a main window (in
 // tests) ShowForm shows the screen as a window of its own.
 

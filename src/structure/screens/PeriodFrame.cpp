@@ -1,5 +1,6 @@
 #include "structure/screens/PeriodFrame.h"
 
+#include "shell/screens/CellEditors.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -40,6 +42,10 @@ PeriodFrame::PeriodFrame(QWidget* parent) : QGroupBox(parent) {
     msgPeriodDuration->verticalHeader()->hide();
     msgPeriodDuration->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msgPeriodDuration->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid (for Close) rather than walking its cells; Return, F2 or a digit opens the
+    // minutes box of the current period.
+    msgPeriodDuration->setTabKeyNavigation(false);
+    shell::OpenCellBoxesByKeys(msgPeriodDuration, {kMinutesColumn});
     msgPeriodDuration->setColumnWidth(0, twips(600));
     msgPeriodDuration->setColumnWidth(1, twips(1100));
     msgPeriodDuration->installEventFilter(this);
@@ -130,7 +136,8 @@ void PeriodFrame::MoveControls(QLineEdit* ctrl, int row, int column) {
         return;
     const QModelIndex index = msgPeriodDuration->model()->index(row - 1, column);
     msgPeriodDuration->scrollTo(index);
-    ctrl->hide();
+    const QScopedValueRollback placing(m_placing, true);
+    ctrl->hide();   // the focus it had passes on meanwhile, to the grid or Close
     msgPeriodDuration->setCurrentCell(row - 1, column);
     ctrl->setGeometry(msgPeriodDuration->visualRect(index));
     m_editorRow = row;
@@ -176,6 +183,8 @@ bool PeriodFrame::eventFilter(QObject* watched, QEvent* event) {
         // current period's minutes. The grid that takes the keyboard back from the editor closed by Esc
         // (or from another window) keeps it, so that the arrows move between the periods.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (m_placing)
+            return QGroupBox::eventFilter(watched, event);
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
             reason == Qt::MouseFocusReason) {
             const int current = msgPeriodDuration->currentRow();

@@ -43,7 +43,8 @@ private:
     QLabel* lblTotal;
     QPushButton* cmdClose;
     QLineEdit* txtDurationInMinutes;
-    int m_editorRow = 0;   // the period the minutes editor lies over
+    int m_editorRow = 0;      // the period the minutes editor lies over
+    bool m_placing = false;   // the editor is being moved: the grid taking the focus meanwhile places none
 };
 
 }   // namespace structure

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "shell/rules/KeyFilter.h"
+#include "shell/screens/CellEditors.h"
 #include "shell/screens/EntryController.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
@@ -35,8 +36,11 @@ QTableWidget* makeGrid(const QString& name, const QStringList& headers, const QL
     grid->setHorizontalHeaderLabels(headers);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Cells are edited through the editors laid over them; the grid itself never takes the focus.
-    grid->setFocusPolicy(Qt::NoFocus);
+    // Cells are edited through the editors laid over them. Tab reaches the grid (Return, F2 or typing
+    // then opens the current cell's editor) and goes on past it; a click leaves the focus where it is, so
+    // that the editor being left is checked once, by the click.
+    grid->setFocusPolicy(Qt::TabFocus);
+    grid->setTabKeyNavigation(false);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setMinimumSectionSize(20);
     grid->verticalHeader()->setDefaultSectionSize(20);
@@ -171,6 +175,17 @@ frmClassSectionEntry::frmClassSectionEntry()
             &frmClassSectionEntry::msgDivisionDetails_Click);
     connect(msgClassDetails->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &frmClassSectionEntry::HideControls);
+    shell::OpenCellBoxesByKeys(msgClassDetails, {ColName, ColDivisions, ColOrder});
+    shell::OpenCellBoxesByKeys(msgDivisionDetails, {DivColName});
+    // The class list's current row moved by the keys shows that class's divisions, as a click on it does;
+    // an editor left open over a cell (its leaving was checked as the keyboard left it) goes.
+    connect(msgClassDetails, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow) {
+        if (row >= 0 && row != previousRow && msgClassDetails->hasFocus() && !m_moving && !m_clearing) {
+            HideControls();
+            m_classRow = row;
+            LoadOldDetails();
+        }
+    });
 
     // Form_Load: only the instructions can be used.
     Frame1->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "structure/screens/frmClasswiseWorkingDaysSetup.h"
 
 #include "data/Database.h"
+#include "shell/screens/CellEditors.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
@@ -106,6 +107,7 @@ frmClasswiseWorkingDaysSetup::frmClasswiseWorkingDaysSetup()
     shell::ConnectGuarded(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
     connect(msgClassDetails, &QTableWidget::cellClicked, this, &frmClasswiseWorkingDaysSetup::editCell);
+    shell::OpenCellBoxesByKeys(msgClassDetails, {kDaysColumn});
     connect(msgClassDetails, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { editCell(row, column); });
     for (QScrollBar* bar : {msgClassDetails->verticalScrollBar(), msgClassDetails->horizontalScrollBar()})
