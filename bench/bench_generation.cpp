@@ -392,8 +392,8 @@ int run(const QString& file) {
             throw Failure{generation::uniformConditionMessage(first.uniformFailures)};
         const double placement =
             std::chrono::duration<double, std::milli>(watch.placed - watch.placing).count();
-        std::printf("phase I: placed %d of %d periods; build %.1f ms; placement %.1f ms\n", first.placed,
-                    first.maximum, ms - placement, placement);
+        std::printf("phase I: placed %d of %lld periods; build %.1f ms; placement %.1f ms\n", first.placed,
+                    static_cast<long long>(first.maximum), ms - placement, placement);
         if (first.pending <= 0 || runs == kPhaseOneRuns)
             break;
         const maintenance::DeleteRefusal deleted =
@@ -413,7 +413,8 @@ int run(const QString& file) {
     const generation::PendingPeriods phaseOnePending =
         generation::readPendingPeriods(db, generation::PendingSource::PhaseOne);
     double phaseTwo = 0, fix = 0;
-    int second = 0, fixed = 0, filled = 0, pending = 0;
+    int second = 0, fixed = 0, filled = 0;
+    qint64 pending = 0;
     if (!phaseOnePending.rows.empty()) {
         std::printf("phase I left %lld periods pending after %d runs; phase II does not start, as its screen "
                     "refuses to\n",
@@ -427,7 +428,7 @@ int run(const QString& file) {
 
         const auto fixStart = clock::now();
         int presses = 0;
-        for (int lastPending = INT_MAX; pending > 0 && pending < lastPending; ++presses) {
+        for (qint64 lastPending = LLONG_MAX; pending > 0 && pending < lastPending; ++presses) {
             lastPending = pending;
             if (generation::pendingPeriods(generation::loadPendingAllotments(db)) <= 0)
                 break;
@@ -440,8 +441,8 @@ int run(const QString& file) {
         std::printf("Fix pressed %d times\n", presses);
     }
 
-    std::printf("phase I placed %d; phase II placed %d; fix placed %d of which fill %d; pending %d\n",
-                first.placed, second, fixed, filled, pending);
+    std::printf("phase I placed %d; phase II placed %d; fix placed %d of which fill %d; pending %lld\n",
+                first.placed, second, fixed, filled, static_cast<long long>(pending));
     // The tests' own checker, which knows nothing of the engine, judges what the runs wrote.
     const auto checkStart = clock::now();
     testing::TimeTableChecker checker(db);
