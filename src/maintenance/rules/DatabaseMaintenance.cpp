@@ -138,6 +138,7 @@ QHash<QString, qint64> exportInto(data::Database& from, const QString& target, c
     return counts;
 }
 
+// The tests' seam (SetCopyWrittenForTests); empty in the program.
 std::function<void(const QString&)>& copyWritten() {
     static std::function<void(const QString&)> spoil;
     return spoil;
