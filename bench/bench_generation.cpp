@@ -6,10 +6,12 @@
 //     bench_generation synthetic FILE --classes N --teachers N --days N --periods N --share F --seed N
 //                                       a school written into a database made by init, with class
 //                                       teachers keeping a uniform period, set teachers and subjects,
-//                                       and combined groups (up to 1000 class-divisions)
+//                                       and combined groups (up to 1000 class-divisions), through the
+//                                       program's own saves; a save refused stops it with its text
 //     bench_generation run FILE         phase I (again while it leaves periods pending, 20 runs at
-//                                       most), phase II and Fix on that school, as a user runs them,
-//                                       then the tests' time-table checker on what they wrote
+//                                       most), phase II and Fix (pressed again while any of the last
+//                                       three presses placed something) on that school, as a user runs
+//                                       them, then the tests' time-table checker on what they wrote
 //
 // The last line printed is the result; failures go to the error output with exit code 1.
 
@@ -38,7 +40,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -121,6 +122,14 @@ struct PhaseOneWork {
     int setSubjects = 0;
 };
 
+// A save the synthetic school asked for and the program's rules refused: the school would not be the
+// one it claims to be, so the benchmark stops with the refusal's text.
+[[noreturn]] void refused(const QString& save, const QString& text) {
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    throw Failure{QStringLiteral("The %1 save was refused: %2").arg(save, lines)};
+}
+
 struct AllottedRow {
     combined::Allotment codes;
     int periods = 0;
@@ -153,8 +162,11 @@ PhaseOneWork addPhaseOneWork(data::Database& db, int days, int periodsPerDay, st
             continue;
         const allotment::ClassTeacherChoice choice{a.classCode, a.division, a.teacher, a.subject,
                                                    pick(1, periodsPerDay)};
-        if (allotment::saveClassTeacher(db, choice, false).outcome != allotment::ClassTeacherSave::Saved)
-            continue;
+        const allotment::ClassTeacherSaveResult saved = allotment::saveClassTeacher(db, choice, false);
+        if (saved.outcome == allotment::ClassTeacherSave::TeacherTaken)
+            refused(QStringLiteral("class teacher"), allotment::alreadyClassTeacherQuestion());
+        if (saved.outcome != allotment::ClassTeacherSave::Saved)
+            refused(QStringLiteral("class teacher"), saved.refusal.text);
         classTeachers.insert(a.teacher);
         classDivisionsWithTeacher.insert({a.classCode, a.division});
         taken.insert(i);
@@ -174,28 +186,41 @@ PhaseOneWork addPhaseOneWork(data::Database& db, int days, int periodsPerDay, st
             save.classCode = a.classCode;
             save.divisionCode = a.division;
             save.members = {a, b};
-            if (combined::saveSubjectGroup(db, save).saved) {
-                taken.insert(i);
-                taken.insert(j);
-                ++work.combinedGroups;
-            }
+            const combined::SaveResult saved = combined::saveSubjectGroup(db, save);
+            if (!saved.saved)
+                refused(QStringLiteral("combined subject"), saved.refusal.text);
+            taken.insert(i);
+            taken.insert(j);
+            ++work.combinedGroups;
             break;
         }
     }
-    // Combined classes: the row's teacher takes the next class-division along in the same periods.
+    // Combined classes: the row's teacher takes the next class-division along in the same periods, where
+    // there is one and it does not learn that subject yet (the combined class entry refuses a subject the
+    // class-division has).
+    const auto joinable = [&db](const combined::Allotment& next) {
+        return db.exists(QStringLiteral("SELECT 1 FROM ClassDivisionDetails WHERE ClassCode = ? AND "
+                                        "DivisionCode = ?"),
+                         {next.classCode, next.division}) &&
+               !db.exists(QStringLiteral("SELECT 1 FROM WorkAllotmentEntry WHERE ClassCode = ? AND "
+                                         "DivisionCode = ? AND SubjectCode = ?"),
+                          {next.classCode, next.division, next.subject});
+    };
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto& a = rows[i].codes;
-        if (taken.count(i) || classTeachers.count(a.teacher) || a.classCode % 12 != 0)
+        if (taken.count(i) || classTeachers.count(a.teacher) || a.classCode % 12 != 0 ||
+            !joinable({a.teacher, a.classCode + 1, a.division, a.subject}))
             continue;
         combined::MainGroupSave save;
         save.kind = combined::Kind::Class;
         save.main = a;
         save.periods = rows[i].periods;
         save.added = {{a.teacher, a.subject, a.classCode + 1, a.division}};
-        if (combined::saveMainGroup(db, save).saved) {
-            taken.insert(i);
-            ++work.combinedGroups;
-        }
+        const combined::SaveResult saved = combined::saveMainGroup(db, save);
+        if (!saved.saved)
+            refused(QStringLiteral("combined class"), saved.refusal.text);
+        taken.insert(i);
+        ++work.combinedGroups;
     }
 
     // Up to seven teachers and three subjects kept free in one period each, from the highest codes down,
@@ -354,6 +379,8 @@ std::pair<int, int> classDivisionPeriods(data::Database& db) {
 
 // How often phase I runs at most before the benchmark gives up on reaching phase II.
 constexpr int kPhaseOneRuns = 20;
+// How many Fix presses in a row may leave as many periods pending before the user stops pressing.
+constexpr int kFixPressesWithoutGain = 3;
 
 // The generation as a user runs it, following the program's messages. Phase I: its screen rebuilds the
 // free-period details when it opens, the settings are saved (the option "NO" and nobody set, where none
@@ -361,7 +388,7 @@ constexpr int kPhaseOneRuns = 20;
 // pending, its message sends the user to delete its records in the utility and to run it again, with
 // the random sequence going on. Phase II: its screen opens (the first phase's work list brought up to
 // date) and refuses Process while phase I left anything pending, so the benchmark stops there too;
-// else Process, then Fix for as long as it leaves fewer periods pending than before.
+// else Process, then Fix while any of the last three presses left fewer periods pending than before it.
 int run(const QString& file) {
     data::Database db;
     openExisting(db, file);
@@ -392,8 +419,8 @@ int run(const QString& file) {
             throw Failure{generation::uniformConditionMessage(first.uniformFailures)};
         const double placement =
             std::chrono::duration<double, std::milli>(watch.placed - watch.placing).count();
-        std::printf("phase I: placed %d of %d periods; build %.1f ms; placement %.1f ms\n", first.placed,
-                    first.maximum, ms - placement, placement);
+        std::printf("phase I: placed %d of %lld periods; build %.1f ms; placement %.1f ms\n", first.placed,
+                    static_cast<long long>(first.maximum), ms - placement, placement);
         if (first.pending <= 0 || runs == kPhaseOneRuns)
             break;
         const maintenance::DeleteRefusal deleted =
@@ -413,7 +440,8 @@ int run(const QString& file) {
     const generation::PendingPeriods phaseOnePending =
         generation::readPendingPeriods(db, generation::PendingSource::PhaseOne);
     double phaseTwo = 0, fix = 0;
-    int second = 0, fixed = 0, filled = 0, pending = 0;
+    int second = 0, fixed = 0, filled = 0;
+    qint64 pending = 0;
     if (!phaseOnePending.rows.empty()) {
         std::printf("phase I left %lld periods pending after %d runs; phase II does not start, as its screen "
                     "refuses to\n",
@@ -424,24 +452,29 @@ int run(const QString& file) {
         second = result.placed;
         pending = result.pending;
         phaseTwo = millisecondsSince(phaseTwoStart);
+        std::printf("phase II: placed %d; pending %lld\n", second, static_cast<long long>(pending));
 
         const auto fixStart = clock::now();
         int presses = 0;
-        for (int lastPending = INT_MAX; pending > 0 && pending < lastPending; ++presses) {
-            lastPending = pending;
+        // A press that leaves as many periods pending may be followed by one that places some: the
+        // user presses again while any of the last presses placed something.
+        for (int sincePlaced = 0; pending > 0 && sincePlaced < kFixPressesWithoutGain; ++presses) {
             if (generation::pendingPeriods(generation::loadPendingAllotments(db)) <= 0)
                 break;
             const generation::PhaseTwoResult pressed = generation::fixBalancePeriods(db, nullptr, draw);
             fixed += pressed.placed;
             filled += pressed.filled;
+            sincePlaced = pressed.pending < pending ? 0 : sincePlaced + 1;
             pending = pressed.pending;
+            std::printf("Fix press %d: placed %d of which fill %d, took away %d; pending %lld\n", presses + 1,
+                        pressed.placed, pressed.filled, pressed.removed, static_cast<long long>(pending));
         }
         fix = millisecondsSince(fixStart);
         std::printf("Fix pressed %d times\n", presses);
     }
 
-    std::printf("phase I placed %d; phase II placed %d; fix placed %d of which fill %d; pending %d\n",
-                first.placed, second, fixed, filled, pending);
+    std::printf("phase I placed %d; phase II placed %d; fix placed %d of which fill %d; pending %lld\n",
+                first.placed, second, fixed, filled, static_cast<long long>(pending));
     // The tests' own checker, which knows nothing of the engine, judges what the runs wrote.
     const auto checkStart = clock::now();
     testing::TimeTableChecker checker(db);

@@ -49,6 +49,39 @@ private Q_SLOTS:
                  QStringList({""}));
         modVaviDizer::ResetState();
     }
+
+    // Files written before the allotment refused such loads still hold them: a class-division loaded
+    // past the largest whole number is listed with the week minus its whole load, beside one that fits.
+    void loadsPastTheLargestWholeNumberAreListed_data() {
+        QTest::addColumn<int>("rows");   // rows of 999999999 periods in One B
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("three rows of 999999999 periods") << 3 << "-2999999957";
+        QTest::newRow("five rows of 999999999 periods") << 5 << "-4999999955";
+    }
+    void loadsPastTheLargestWholeNumberAreListed() {
+        QFETCH(int, rows);
+        QFETCH(QString, shown);
+        testing::TestDatabase t;
+        {
+            data::Transaction tx(t.db());
+            t.setSchool(5, 8, 8);   // 40 periods
+            t.addClass(1, "One", 2, 1);
+            t.addTeacher(1, "Zed", "Z");
+            for (int s = 1; s <= rows; ++s)
+                t.addSubject(s, QString("Subject %1").arg(s), QString("S%1").arg(s));
+            t.addAllotment(1, 1, 1, 1, 40);
+            for (int s = 1; s <= rows; ++s)
+                t.addAllotment(1, 1, 2, s, 999999999);
+            tx.commit();
+        }
+        modVaviDizer::LoadSchoolTimings();
+        testing::ScreenDriver w(QStringLiteral("frmBlankPeriods"));
+        auto* grid = w.child<QTableWidget>(QStringLiteral("msgDetails"));
+        QCOMPARE(testing::ScreenDriver::column(grid, 0), QStringList({"1", ""}));
+        QCOMPARE(testing::ScreenDriver::column(grid, 2), QStringList({"B", ""}));
+        QCOMPARE(testing::ScreenDriver::column(grid, 3), QStringList({shown, ""}));
+        modVaviDizer::ResetState();
+    }
 };
 
 VD_TEST_MAIN(tst_ClassTeacherOverAllotted)

@@ -542,7 +542,6 @@ void tst_CombinedEntryScreens::loadsWithSystemRows() {
     QCOMPARE(classLoad("Class 1", "A"), mainClassLoad);
     QCOMPARE(classLoad("Class 2", "B"), addedClassLoad);
     QCOMPARE(teacherLoad(db, k == Kind::Teacher ? 3 : 1), addedTeacherLoad);
-    QCOMPARE(classDivisionLoad(db, 2, 2), addedClassLoad);
 }
 
 // ---- a group with a placed period anywhere stays as it is

@@ -5,6 +5,7 @@
 
 #include "combined/CombinedFixture.h"
 #include "combined/rules/CombinedGroups.h"
+#include "shell/rules/SharedRoutines.h"
 #include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 
@@ -19,6 +20,15 @@ Q_DECLARE_METATYPE(combined::Allotment)
 Q_DECLARE_METATYPE(std::vector<combined::Allotment>)
 
 namespace {
+
+// A class-division's load as the allotment gate and the list of over-allotted class-divisions count it;
+// 0 for one that holds no counted row.
+qint64 gateLoad(data::Database& db, int classCode, int divisionCode) {
+    for (const modVaviDizer::ClassDivisionLoad& l : modVaviDizer::AllottedClassDivisionLoads(db))
+        if (l.classCode == classCode && l.divisionCode == divisionCode)
+            return l.total;
+    return 0;
+}
 
 QVariant column(data::Database& db, const Allotment& a, const char* name, bool system = false) {
     return db.scalar(
@@ -285,8 +295,8 @@ void tst_CombinedGroups::systemRowsAndLoads() {
 
     QCOMPARE(teacherLoad(db, 3), teacher3Load);
     QCOMPARE(teacherLoad(db, 1), teacher1Load);
-    QCOMPARE(classDivisionLoad(db, 1, 1), class1ALoad);
-    QCOMPARE(classDivisionLoad(db, 2, 2), class2BLoad);
+    QCOMPARE(gateLoad(db, 1, 1), class1ALoad);
+    QCOMPARE(gateLoad(db, 2, 2), class2BLoad);
 }
 
 void tst_CombinedGroups::mainGroupEditMovesTheMainRow() {

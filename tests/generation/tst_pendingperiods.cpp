@@ -127,6 +127,8 @@ private Q_SLOTS:
     void phaseTwoListsPendingSecondPhasePeriods();
     void schoolCounts_data();
     void schoolCounts();
+    void listTotalPastTheLargestWholeNumber_data();
+    void listTotalPastTheLargestWholeNumber();
 
     void viewShowsTheListAndTheCounts();
     void exportByKeyboardWritesTheList();
@@ -297,6 +299,35 @@ void tst_PendingPeriods::schoolCounts() {
     QCOMPARE(p.filledPeriods, qint64(placed));
     QCOMPARE(p.notFilledPeriods(), notFilled);
     QCOMPARE(p.total, qint64(6));
+}
+
+void tst_PendingPeriods::listTotalPastTheLargestWholeNumber_data() {
+    QTest::addColumn<int>("source");
+    QTest::newRow("phase I list") << int(PendingSource::PhaseOne);
+    QTest::newRow("phase II list") << int(PendingSource::PhaseTwo);
+}
+
+// Rows stored before the allotment refused such loads: three rows of 999999999 periods pending beside
+// one of 2; the list's own total is their whole sum.
+void tst_PendingPeriods::listTotalPastTheLargestWholeNumber() {
+    QFETCH(int, source);
+    testing::TestDatabase t;
+    buildSchool();
+    const int most = 999999999;
+    const std::vector<std::array<int, 5>> pending{
+        {1, 1, 1, 1, most}, {1, 2, 2, 2, most}, {2, 1, 3, 3, most}, {2, 2, 1, 2, 2}};
+    WorkList list;
+    for (const auto& [classCode, division, teacher, subject, periods] : pending) {
+        list.push_back(workRow(classCode, division, teacher, subject, 0, periods));
+        addPhaseTwoRow(classCode, division, teacher, subject, 0, periods);
+    }
+    saveWorkList(t.db(), list);
+    const PendingPeriods p = readPendingPeriods(t.db(), PendingSource(source));
+    QCOMPARE(describe(p), QStringList({"1:Class 1/A/Teacher 0001/Subject 1/999999999",
+                                       "2:Class 1/B/Teacher 0002/Subject 2/999999999",
+                                       "3:Class 2/A/Teacher 0003/Subject 3/999999999",
+                                       "4:Class 2/B/Teacher 0001/Subject 2/2"}));
+    QCOMPARE(p.total, qint64(2999999999));
 }
 
 void tst_PendingPeriods::viewShowsTheListAndTheCounts() {

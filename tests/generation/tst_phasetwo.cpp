@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "data/RuntimeTables.h"
 #include "generation/rules/FreePeriodDetails.h"
+#include "generation/rules/FreePeriodMarks.h"
 #include "generation/rules/PendingAllotments.h"
 #include "generation/rules/PhaseOnePreparation.h"
 #include "generation/rules/PhaseOneRun.h"
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void sameDatabaseSameTimeTable();
     void overAllottedTeacherEndsBounded_data();
     void overAllottedTeacherEndsBounded();
+    void achievedShareOfAnAllotmentPastTheLargestWholeNumber_data();
+    void achievedShareOfAnAllotmentPastTheLargestWholeNumber();
 };
 
 namespace {
@@ -1055,6 +1058,47 @@ void tst_PhaseTwo::overAllottedTeacherEndsBounded() {
     QVERIFY(placed <= (classesFull ? 0 : days * perDay));
     QCOMPARE(result.pending, 2 * perRow - placed);
     QCOMPARE(pendingPeriods(readWorkList(db, WorkListTable::PhaseTwo)), result.pending);
+}
+
+void tst_PhaseTwo::achievedShareOfAnAllotmentPastTheLargestWholeNumber_data() {
+    QTest::addColumn<bool>("fix");
+    QTest::addColumn<int>("lastLargeRow");
+    // Four rows of 999999999 periods and one more large row, beside 6 periods that fit: 2^32 periods
+    // and 6 more in all, or 6 fewer.
+    QTest::newRow("Process, 2^32 and 6 periods in all") << false << 294967300;
+    QTest::newRow("Fix, 2^32 less 6 periods in all") << true << 294967288;
+}
+
+// Rows stored before the allotment refused such loads: the share of the allotment that the week holds,
+// as the run shows it while it places, is taken of the whole allotment (a small fraction of a percent,
+// shown "0"), as Total Achieved shows it afterwards.
+void tst_PhaseTwo::achievedShareOfAnAllotmentPastTheLargestWholeNumber() {
+    QFETCH(bool, fix);
+    QFETCH(int, lastLargeRow);
+    testing::TestDatabase t;
+    data::Database& db = t.db();
+    school(db, 5, 8, 8, 4, 6, 6, 1);
+    t.addAllotment(1, 1, 1, 1, 6);
+    for (int c = 2; c <= 6; ++c)
+        t.addAllotment(c, c, 1, 1, c < 6 ? 999999999 : lastLargeRow);
+    QCOMPARE(db.scalar("SELECT SUM(NoOfSectionPeriods) FROM WorkAllotmentEntry").toLongLong(),
+             (qint64(1) << 32) + (fix ? -6 : 6));
+    QCOMPARE(buildFreePeriodDetails(db, 40, 5), QString());
+
+    struct LastShare : RunProgress {
+        QString shown;
+        void started(int) override {}
+        void advanced(int, int, const QString&) override {}
+        void achieved(const QString& percent) override { shown = percent; }
+    } progress;
+    const Draw draw = freshDraws();
+    PhaseTwoResult result = runPhaseTwo(db, fix ? nullptr : &progress, draw);
+    if (fix)
+        result = fixBalancePeriods(db, &progress, draw);
+    QCOMPARE(slotsOf(db, "ClassCode = 1").size(), 6);
+    QVERIFY(result.pending > 0);
+    QCOMPARE(progress.shown, QString("0"));
+    QCOMPARE(achievedPercentage(db), std::optional<QString>("0"));
 }
 
 VD_TEST_MAIN(tst_PhaseTwo)

@@ -456,22 +456,31 @@ void tst_Placement::runReportsProgress_data() {
     QTest::addColumn<int>("group");
     QTest::addColumn<QStringList>("percents");
     QTest::addColumn<QStringList>("achieved");
+    QTest::addColumn<bool>("largeRows");
     // 7 periods asked, 8 allotted. The day-by-day pass shows whole percents and, for a combined group
     // only, the achieved share; the class-teacher balance goes at random, to one decimal place.
     const QStringList whole{"14", "28", "42", "57", "71", "85"};
     const QStringList shares{"12.5", "25", "37.5", "50", "62.5", "75"};
-    QTest::newRow("set teacher, day by day") << 2 << whole << QStringList{};
-    QTest::newRow("combined group, day by day") << 4 << whole << shares;
+    QTest::newRow("set teacher, day by day") << 2 << whole << QStringList{} << false;
+    QTest::newRow("combined group, day by day") << 4 << whole << shares << false;
     QTest::newRow("class-teacher balance")
-        << 1 << QStringList{"14.3", "28.6", "42.9", "57.1", "71.4", "85.7"} << shares;
+        << 1 << QStringList{"14.3", "28.6", "42.9", "57.1", "71.4", "85.7"} << shares << false;
+    // Rows stored before the allotment refused such loads: four of 999999999 periods and one more make
+    // 2^32 periods allotted besides the 8; the share is taken of them all.
+    QTest::newRow("class-teacher balance beside 2^32 periods more")
+        << 1 << QStringList{"14.3", "28.6", "42.9", "57.1", "71.4", "85.7"} << QStringList(6, "0") << true;
 }
 
 void tst_Placement::runReportsProgress() {
     QFETCH(int, group);
     QFETCH(QStringList, percents);
     QFETCH(QStringList, achieved);
+    QFETCH(bool, largeRows);
     testing::TestDatabase t;
     handSchool(t);
+    if (largeRows)
+        for (int periods : {999999999, 999999999, 999999999, 999999999, 294967300})
+            testing::rows::insertAllotment(t.db(), {2, 1, 2, 1, periods});
     modVaviDizer::RandomSequence random;   // the run's own source: a fresh sequence
     RecordingProgress progress;
     HandList list;

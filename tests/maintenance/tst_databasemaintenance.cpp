@@ -46,6 +46,16 @@ struct FileSizeLimit {
     void (*m_handler)(int);
 };
 
+// What the operation was refused with: the description of the error it throws, empty when none.
+template <typename Operation> QString refusalOf(Operation operation) {
+    try {
+        operation();
+    } catch (const data::DbError& e) {
+        return e.description();
+    }
+    return {};
+}
+
 }   // namespace
 
 class tst_DatabaseMaintenance : public QObject {
@@ -77,6 +87,7 @@ private Q_SLOTS:
     void ownFiles_data();
     void ownFiles();
     void compactionKeepsTheRowsAndShrinks();
+    void failedCompactionLeavesTheDatabase_data();
     void failedCompactionLeavesTheDatabase();
     void anotherWorkstationStopsAReplacement();
     void logListsEachOperation();
@@ -128,7 +139,7 @@ void tst_DatabaseMaintenance::backupReplacesAFileOnlyWhenWhole() {
     const QByteArray before = fileHash(target);
     const QByteArray liveBytes = fileHash(live());
     if (copyLosesARow)
-        SetBackupCopyWrittenForTests([](const QString& copy) {
+        SetCopyWrittenForTests([](const QString& copy) {
             data::Database spoilt;
             spoilt.open(copy, kTestKey);
             spoilt.execute("DELETE FROM SubstituteAllotment");
@@ -136,13 +147,9 @@ void tst_DatabaseMaintenance::backupReplacesAFileOnlyWhenWhole() {
     QString refusal;
     {
         std::unique_ptr<FileSizeLimit> full(fullDisk ? new FileSizeLimit(20000) : nullptr);
-        try {
-            BackupDatabase(gcnnVaviDizer, target, kTestKey);
-        } catch (const data::DbError& e) {
-            refusal = e.description();
-        }
+        refusal = refusalOf([&] { BackupDatabase(gcnnVaviDizer, target, kTestKey); });
     }
-    SetBackupCopyWrittenForTests({});
+    SetCopyWrittenForTests({});
     QVERIFY2(!refusal.isEmpty(), "the backup was not refused");
     if (copyLosesARow)
         QVERIFY2(refusal.contains("does not hold the same rows as the database"), qPrintable(refusal));
@@ -168,12 +175,7 @@ void tst_DatabaseMaintenance::backupNamesTheFileSystemRefuses() {
     QFETCH(bool, written);
     const QString name = QString(length - 3, QLatin1Char('b')) + ".db";
     const QString target = m_dir->filePath(name);
-    QString refusal;
-    try {
-        BackupDatabase(gcnnVaviDizer, target, kTestKey);
-    } catch (const data::DbError& e) {
-        refusal = e.description();
-    }
+    const QString refusal = refusalOf([&] { BackupDatabase(gcnnVaviDizer, target, kTestKey); });
     QCOMPARE(refusal, written ? QString() : QString("Invalid File Name"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
              written ? QStringList{name} : QStringList());
@@ -416,14 +418,34 @@ void tst_DatabaseMaintenance::compactionKeepsTheRowsAndShrinks() {
     QCOMPARE(QDir(folder).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList{});
 }
 
+void tst_DatabaseMaintenance::failedCompactionLeavesTheDatabase_data() {
+    QTest::addColumn<bool>("copyLosesARow");
+    QTest::newRow("the compacted copy cannot be written") << false;
+    QTest::newRow("the compacted copy lost a row") << true;
+}
+
+// A compaction refused on the way leaves the live file byte for byte as it was, and open.
 void tst_DatabaseMaintenance::failedCompactionLeavesTheDatabase() {
+    QFETCH(bool, copyLosesARow);
     const QString folder = m_db->folder();
-    QVERIFY(QDir(folder).mkpath("TTTemp.db/inside"));   // the compacted copy cannot be written
+    if (copyLosesARow)
+        SetCopyWrittenForTests([](const QString& copy) {
+            data::Database spoilt;
+            spoilt.open(copy, kTestKey);
+            spoilt.execute("DELETE FROM VaviDizer WHERE Manual='2'");
+        });
+    else
+        QVERIFY(QDir(folder).mkpath("TTTemp.db/inside"));   // the compacted copy cannot be written
+    const QString original = content(gcnnVaviDizer);
     const QByteArray liveBytes = fileHash(live());
-    QVERIFY_THROWS_EXCEPTION(data::DbError, CompactDatabase(gcnnVaviDizer, folder, kTestKey));
+    const QString refusal = refusalOf([&] { CompactDatabase(gcnnVaviDizer, folder, kTestKey); });
+    SetCopyWrittenForTests({});
+    QVERIFY2(!refusal.isEmpty(), "the compaction was not refused");
+    if (copyLosesARow)
+        QVERIFY2(refusal.contains("does not hold the same rows as the database"), qPrintable(refusal));
     QCOMPARE(fileHash(live()), liveBytes);
     QVERIFY(gcnnVaviDizer.isOpen());
-    QVERIFY(gcnnVaviDizer.exists("SELECT 1 FROM VaviDizer"));
+    QCOMPARE(content(gcnnVaviDizer), original);
 }
 
 // A second marker in this process stands for another workstation with the database open.

@@ -1,7 +1,9 @@
 // A restore or a compaction killed at a random moment (SIGKILL, as a power cut or a killed process
 // would end it) leaves one whole database that opens with the key, passes its checks and holds either
-// the old rows or the new ones, never a mixture and never less. The operations run in a child: this
-// program started again with "--child".
+// the old rows or the new ones, never a mixture and never less; and one that follows a writer killed in
+// the middle of a save neither plays that save's journal onto the restored file nor keeps half of the
+// save in the compaction's copy of the old database. The operations run in a child: this program
+// started again with "--child".
 #include "data/ByteLock.h"
 #include "data/DatabaseFiles.h"
 #include "maintenance/MaintenanceFixture.h"
@@ -25,12 +27,38 @@ using testing::kTestKey;
 
 namespace {
 
+// A long table: many pages of the file for a save to change.
+void addLongRows(data::Database& db) {
+    data::Transaction t(db);
+    for (int i = 0; i < 2000; ++i)
+        db.execute("INSERT INTO AccessedDate VALUES (?)", {QString(200, QChar('a' + i % 26))});
+    t.commit();
+}
+
+// A save that changes the school's rows and then every page of a long table, with a page cache too
+// small to hold them: pages of the database file are written over before the save ends, their old
+// contents kept in the journal beside it. Says so, then waits to be killed in the middle of it.
+[[noreturn]] void saveUntilKilled() {
+    gcnnVaviDizer.execScript("PRAGMA cache_size = 8");
+    data::Transaction t(gcnnVaviDizer);
+    gcnnVaviDizer.execute("DELETE FROM VaviDizer");
+    gcnnVaviDizer.execute("UPDATE TeacherMaster SET TeacherName = TeacherName || ' (left)'");
+    gcnnVaviDizer.execute("UPDATE AccessedDate SET AccessDate = upper(AccessDate)");
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(60);
+}
+
 // The child: opens the folder's database as the program does, says so, then restores the sources in
-// turn (or compacts, or backs up to the file named) until it is killed.
+// turn (or compacts, or backs up to the file named) until it is killed; or saves and is killed before
+// the save ends.
 int runChild(const QStringList& args) {
     const QString folder = args.value(1);
     modVaviDizer::SetApplicationFolder(folder);
     modVaviDizer::ConnectDatabase();
+    if (args.value(0) == "save")
+        saveUntilKilled();
     std::printf("ready\n");
     std::fflush(stdout);
     for (int turn = 0;; ++turn) {
@@ -110,6 +138,8 @@ private Q_SLOTS:
     void killedAtRandomMoments();
     void leftoversOfKilledRunsGo_data();
     void leftoversOfKilledRunsGo();
+    void replacementAfterAWriterKilledMidSave_data();
+    void replacementAfterAWriterKilledMidSave();
 };
 
 void tst_KilledMaintenance::killedAtRandomMoments_data() {
@@ -257,6 +287,64 @@ void tst_KilledMaintenance::leftoversOfKilledRunsGo() {
     QStringList expected = untouched;
     expected.sort();
     QCOMPARE(after, expected);
+}
+
+void tst_KilledMaintenance::replacementAfterAWriterKilledMidSave_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("a writer killed mid-save, then a restore") << "restore";
+    QTest::newRow("a writer killed mid-save, then a compaction") << "compact";
+}
+
+// Another workstation killed in the middle of a save leaves its journal beside the database, and this
+// program has not read the database since. The journal belongs to the file it was written for: the
+// save is undone in that file, never played onto another. A restore leaves exactly the backup's rows, a
+// compaction the rows from before the save, in the database and in the copy it keeps of the old one;
+// each file opens and passes its check.
+void tst_KilledMaintenance::replacementAfterAWriterKilledMidSave() {
+    QFETCH(QString, operation);
+    QTemporaryDir sources;
+    QTemporaryDir work;
+    const QString backup = sources.filePath("backup.db");
+    const QString live = data::databasePath(data::DatabaseKind::Main, work.path());
+    QString saved, current;
+    {
+        testing::TestDatabase t;
+        buildSchool(gcnnVaviDizer);
+        QVERIFY(QFile::copy(data::settingsPath(t.folder()), data::settingsPath(work.path())));
+        BackupDatabase(gcnnVaviDizer, backup, kTestKey);
+        saved = content(gcnnVaviDizer);
+        gcnnVaviDizer.execute("DELETE FROM VaviDizer WHERE Manual<>'M'");
+        addLongRows(gcnnVaviDizer);
+        current = content(gcnnVaviDizer);
+        BackupDatabase(gcnnVaviDizer, live, kTestKey);
+    }
+    modVaviDizer::SetApplicationFolder(work.path());
+    modVaviDizer::ConnectDatabase();
+    QVERIFY(killedChild({"save", work.path()}, 0));
+    QVERIFY2(QFileInfo(live + "-journal").size() > 0, "the killed save left no journal");
+
+    const bool restore = operation == "restore";
+    const QString expected = restore ? saved : current;
+    QString failure;
+    try {
+        const Replacement done = restore ? RestoreDatabase(gcnnVaviDizer, work.path(), backup, kTestKey)
+                                         : CompactDatabase(gcnnVaviDizer, work.path(), kTestKey);
+        QCOMPARE(done, Replacement::Done);
+        QCOMPARE(content(gcnnVaviDizer), expected);
+    } catch (const data::DbError& e) {
+        failure = e.description();
+    }
+    gcnnVaviDizer.close();
+    QCOMPARE(failure, QString());
+    QVERIFY(!QFile::exists(live + "-journal"));
+    // Opened as the program opens a file, its check included, with nothing left to roll back.
+    try {
+        QCOMPARE(contentOf(live), expected);
+        if (!restore)
+            QCOMPARE(contentOf(CompactionBackupPath(work.path())), current);
+    } catch (const data::DbError& e) {
+        QFAIL(qPrintable(e.description()));
+    }
 }
 
 VD_TEST_MAIN_WITH_CHILD(tst_KilledMaintenance, runChild)

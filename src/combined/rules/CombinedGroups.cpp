@@ -188,15 +188,6 @@ qint64 teacherLoad(data::Database& db, int teacherCode) {
         .toLongLong();
 }
 
-qint64 classDivisionLoad(data::Database& db, int classCode, int divisionCode) {
-    return db
-        .scalar(QStringLiteral("SELECT COALESCE(SUM(NoOfSectionPeriods),0) FROM WorkAllotmentEntry "
-                               "WHERE ClassCode=? AND DivisionCode=? AND %1")
-                    .arg(kCountsForClassDivision),
-                {classCode, divisionCode})
-        .toLongLong();
-}
-
 std::vector<GroupRow> rowsOfGroup(data::Database& db, Kind kind, int number) {
     if (number <= 0)
         return {};

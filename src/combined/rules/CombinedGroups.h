@@ -59,9 +59,9 @@ struct GroupRow {
 // system row is not the class-division's (the main row already is).
 inline constexpr QLatin1StringView kCountsForTeacher{"COALESCE(CCSystem,'')<>'Y'"};
 inline constexpr QLatin1StringView kCountsForClassDivision{"COALESCE(CTSystem,'')<>'Y'"};
-// Whole, as the database sums them: never cut to 32 bits and wrapped round to a small load.
+// Whole, as the database sums them: never cut to 32 bits and wrapped round to a small load. (The
+// class-division's load is the allotment gate's: modVaviDizer::AllottedClassDivisionLoads.)
 qint64 teacherLoad(data::Database& db, int teacherCode);
-qint64 classDivisionLoad(data::Database& db, int classCode, int divisionCode);
 
 // The group numbers that tie rows into one group: all three kinds, or some of them where a rule means a
 // narrower group (the class teacher's period is not shared by the classes combined with his).

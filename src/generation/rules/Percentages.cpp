@@ -1,6 +1,8 @@
 #include "generation/rules/Percentages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace generation {
 
@@ -23,6 +25,10 @@ QString progressPercentText(int value, int maximum, PercentStyle style) {
     if (style == PercentStyle::Whole)
         return QString::number(qint64(std::floor(percent)));
     return oneDecimalHalfEven(double(percent));
+}
+
+int progressMaximum(qint64 periods) {
+    return int(std::clamp<qint64>(periods, 1, std::numeric_limits<int>::max()));
 }
 
 QString achievedPercentText(qint64 filled, qint64 total) {

@@ -13,6 +13,9 @@ enum class PercentStyle { Whole, OneDecimal };
 // trailing zero decimal, a half to the even digit. value is held at maximum (at least 1), so the label
 // never reads above 100.
 QString progressPercentText(int value, int maximum, PercentStyle style);
+// The progress bar's maximum for a run that asks for so many periods: at least 1, and the largest whole
+// number for more than that (a file from before the allotment refused such loads; no week holds them).
+int progressMaximum(qint64 periods);
 // filled ÷ total × 100 in double precision, rounded to one decimal place (a half to the even digit):
 // the achieved share of the allotted periods ("62.5", "100"); empty when either is 0.
 QString achievedPercentText(qint64 filled, qint64 total);

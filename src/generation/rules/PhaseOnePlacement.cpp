@@ -57,7 +57,7 @@ std::vector<WorkEntry> entriesOfGroup(const WorkList& list, int groupNo) {
 }
 
 PhaseOnePlacement::PhaseOnePlacement(SlotPlacer& placer, Draw draw, RunProgress* progress, int maximum,
-                                     int allottedPeriods)
+                                     qint64 allottedPeriods)
     : m_placer(placer), m_draw(std::move(draw)), m_progress(progress), m_maximum(std::max(maximum, 1)),
       m_allotted(allottedPeriods) {}
 

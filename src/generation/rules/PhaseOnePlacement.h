@@ -37,7 +37,8 @@ public:
     // maximum: the periods the work list asks for (the progress bar's maximum, at least 1);
     // allottedPeriods: all periods of the allotment (the base of the achieved share). progress may be
     // nullptr.
-    PhaseOnePlacement(SlotPlacer& placer, Draw draw, RunProgress* progress, int maximum, int allottedPeriods);
+    PhaseOnePlacement(SlotPlacer& placer, Draw draw, RunProgress* progress, int maximum,
+                      qint64 allottedPeriods);
 
     // The five steps in their order: uniform periods, class-teacher balance, groups 2, 3 and 4.
     void placeAll(const WorkList& list);
@@ -60,7 +61,7 @@ private:
     Draw m_draw;
     RunProgress* m_progress;
     int m_maximum;
-    int m_allotted;
+    qint64 m_allotted;
     int m_written = 0;
 };
 

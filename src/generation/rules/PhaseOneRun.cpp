@@ -12,16 +12,18 @@ namespace generation {
 namespace {
 
 // The periods a list asks for, as the progress bar's maximum counts them.
-int askedPeriods(const WorkList& list) {
-    int sum = 0;
+qint64 askedPeriods(const WorkList& list) {
+    qint64 sum = 0;
     for (const WorkRow& w : list)
-        sum += w.p1Insert + w.p2Insert;
+        sum += qint64(w.p1Insert) + w.p2Insert;
     return sum;
 }
 
 }   // namespace
 
-int RunResult::share() const { return progressPercentText(placed, maximum, PercentStyle::Whole).toInt(); }
+int RunResult::share() const {
+    return progressPercentText(placed, progressMaximum(maximum), PercentStyle::Whole).toInt();
+}
 
 RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& draw) {
     auto entries = std::make_shared<WorkList>();
@@ -51,13 +53,14 @@ RunResult runPhaseOne(data::Database& db, RunProgress* progress, const Draw& dra
     const bool uniform = option.trimmed() == QLatin1String("YES");
 
     const WorkList list = services.buildWorkList(db, uniform);
-    result.maximum = std::max(0, askedPeriods(list));
-    const int allotted =
-        db.scalar(QStringLiteral("SELECT TOTAL(NoOfSectionPeriods) FROM WorkAllotmentEntry")).toInt();
+    result.maximum = std::max<qint64>(0, askedPeriods(list));
+    const qint64 allotted =
+        db.scalar(QStringLiteral("SELECT COALESCE(SUM(NoOfSectionPeriods), 0) FROM WorkAllotmentEntry"))
+            .toLongLong();
     WeekModel week = loadRunWeek(db);
     PlacedRowWriter writer(db, QStringLiteral("1"));
     SlotPlacer placer(week, writer);
-    const int maximum = std::max(1, result.maximum);
+    const int maximum = progressMaximum(result.maximum);
     if (progress)
         progress->started(maximum);
     PhaseOnePlacement placement(placer, draw, progress, maximum, allotted);

@@ -35,9 +35,9 @@ public:
 struct RunResult {
     // The run stopped at the uniform-period check: the failing lines, nothing written.
     QStringList uniformFailures;
-    int maximum = 0;   // periods the work list asked for when the run began (0 for an empty list)
-    int placed = 0;    // rows written to VaviDizer by this run
-    int pending = 0;   // periods the rebuilt work list still asks for
+    qint64 maximum = 0;   // periods the work list asked for when the run began (0 for an empty list)
+    int placed = 0;       // rows written to VaviDizer by this run
+    qint64 pending = 0;   // periods the rebuilt work list still asks for
     // The run's share of the progress bar: the whole part of Value / Max * 100 (Max at least 1).
     int share() const;
     bool stoppedByUniformCondition() const { return !uniformFailures.isEmpty(); }

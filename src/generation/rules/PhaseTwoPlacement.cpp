@@ -8,8 +8,8 @@ PhaseTwoPlacement::PhaseTwoPlacement(SlotPlacer& placer, Draw draw, RunProgress*
                                      qint64 allottedPeriods)
     : m_placer(placer), m_draw(std::move(draw)), m_progress(progress), m_allotted(allottedPeriods) {}
 
-void PhaseTwoPlacement::startProgress(int maximum) {
-    m_maximum = std::max(1, maximum);
+void PhaseTwoPlacement::startProgress(qint64 maximum) {
+    m_maximum = progressMaximum(maximum);
     m_value = 0;
     if (!m_progress)
         return;

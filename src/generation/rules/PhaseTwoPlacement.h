@@ -22,7 +22,7 @@ public:
 
     // The progress bar starts a new range of maximum periods (at least 1) at 0, and the achieved share
     // is shown as the week holds it now.
-    void startProgress(int maximum);
+    void startProgress(qint64 maximum);
 
     // Places up to the entry's periods by draws, each into a slot every member takes by the rules;
     // returns the rows written (one per member and period).

@@ -91,7 +91,7 @@ int redrawClassDivision(Run& run, PhaseTwoPlacement& placement, ClassDivision ta
     const std::vector<WorkRow> rows =
         rowsToPlace(pendingAllotments(run.allotments.rowsOf(taken.first, taken.second), run.week),
                     taken.first, taken.second);
-    int periods = 0;
+    qint64 periods = 0;
     for (const WorkRow& w : rows)
         periods += w.p2Insert;
     placement.startProgress(periods);

@@ -19,11 +19,11 @@ namespace generation {
 
 struct PhaseTwoResult {
     bool nothingPending = false;   // the work list asked for nothing: nothing was placed or taken away
-    int maximum = 0;               // periods pending when the run began
+    qint64 maximum = 0;            // periods pending when the run began
     int placed = 0;                // rows written (Fix: those of the redraws it kept and of the fill)
     int removed = 0;               // Fix: second-phase periods taken away for good in the redraws
     int filled = 0;                // Fix: of the placed, those the fill put into the first free slots
-    int pending = 0;               // periods still pending in the work list rebuilt at the end
+    qint64 pending = 0;            // periods still pending in the work list rebuilt at the end
 };
 
 // Process: the work list rebuilt, then every row with periods pending placed by draws, by class and

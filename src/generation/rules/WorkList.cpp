@@ -131,10 +131,10 @@ void saveWorkList(data::Database& db, const WorkList& list, WorkListTable table)
     tx.commit();
 }
 
-int pendingPeriods(const WorkList& list) {
-    int sum = 0;
+qint64 pendingPeriods(const WorkList& list) {
+    qint64 sum = 0;
     for (const WorkRow& w : list)
-        sum += std::max(0, w.p1Insert + w.p2Insert);
+        sum += std::max<qint64>(0, qint64(w.p1Insert) + w.p2Insert);
     return sum;
 }
 

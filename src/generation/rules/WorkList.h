@@ -45,7 +45,8 @@ void saveWorkList(data::Database& db, const WorkList& list, WorkListTable table 
 
 // The periods the list still has to place: each row's P1Insert + P2Insert where that is above 0, so that
 // a row placed more often than allotted hides no other row's pending periods.
-int pendingPeriods(const WorkList& list);
+// Whole: a sum of rows stored before the allotment refused such loads is never cut to 32 bits.
+qint64 pendingPeriods(const WorkList& list);
 
 // Builds the work list from the allotments, the class-teacher entries, the saved phase I settings and
 // the periods already placed, and replaces AutoGenPhase1 with it. uniformPeriods: the saved option is

@@ -213,7 +213,7 @@ void frmAutoGenerationPhaseII::handOnFocus() {
     (cmdFixBalancePeriods->isEnabled() ? cmdFixBalancePeriods : cmdExit)->setFocus(Qt::OtherFocusReason);
 }
 
-void frmAutoGenerationPhaseII::showPending(int pending, const QString& message) {
+void frmAutoGenerationPhaseII::showPending(qint64 pending, const QString& message) {
     if (pending > 0) {
         Messages::information(message);
         modVaviDizer::gstrPendingListSource = kPhaseTwoSource;
@@ -289,7 +289,7 @@ void frmAutoGenerationPhaseII::cmdFixBalancePeriods_Click() {
         return;
     if (!shell::PassesAllotmentGate(kShortQuestion))
         return;
-    int pending = 0;
+    qint64 pending = 0;
     {
         // Only read here: the fix itself stores the list it leaves, so the table is written once.
         const shell::WaitCursor wait;

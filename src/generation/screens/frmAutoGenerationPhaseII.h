@@ -50,7 +50,7 @@ private:
     void setRunning(bool running);
     void endRun();
     // After a run: what is still pending, or a view listing it.
-    void showPending(int pending, const QString& message);
+    void showPending(qint64 pending, const QString& message);
     void handOnFocus();
 
     bool m_running = false;

@@ -138,8 +138,16 @@ QHash<QString, qint64> exportInto(data::Database& from, const QString& target, c
     return counts;
 }
 
+// The tests' seam (SetCopyWrittenForTests); empty in the program.
+std::function<void(const QString&)>& copyWritten() {
+    static std::function<void(const QString&)> spoil;
+    return spoil;
+}
+
 // Opens the copy as a database of the program (without writing) and compares its rows with `counts`.
 void checkCopy(const QString& path, const QString& key, const QHash<QString, qint64>& counts) {
+    if (copyWritten())
+        copyWritten()(path);
     data::Database copy;
     data::checkDatabaseFile(copy, DatabaseKind::Main, path, key);
     if (rowCounts(copy) != counts)
@@ -386,15 +394,8 @@ SourceCheck CheckRestoreSource(const QString& path, const QString& key) {
     return {SourceVerdict::Fit, {}};
 }
 
-namespace {
-std::function<void(const QString&)>& backupCopyWritten() {
-    static std::function<void(const QString&)> spoil;
-    return spoil;
-}
-}   // namespace
-
-void SetBackupCopyWrittenForTests(std::function<void(const QString& copy)> spoil) {
-    backupCopyWritten() = std::move(spoil);
+void SetCopyWrittenForTests(std::function<void(const QString& copy)> spoil) {
+    copyWritten() = std::move(spoil);
 }
 
 void BackupDatabase(data::Database& live, const QString& destination, const QString& key) {
@@ -403,8 +404,6 @@ void BackupDatabase(data::Database& live, const QString& destination, const QStr
     PartFile part(destination);
     const QHash<QString, qint64> counts = exportInto(live, part.path(), key);
     syncPath(part.path(), false);
-    if (backupCopyWritten())
-        backupCopyWritten()(part.path());
     checkCopy(part.path(), key, counts);
     replaceFile(part.path(), destination);
     part.keep();
@@ -450,12 +449,14 @@ Replacement CompactDatabase(data::Database& live, const QString& folder, const Q
     for (const QString& stale : {before, partOf(before), copy, journalOf(copy), partOf(target)})
         removeIfThere(stale);
     removeStaleSuperJournals(folder);
-    copyFileSynced(target, partOf(before));
-    replaceFile(partOf(before), before);
     QHash<QString, qint64> counts;
     {
+        // Opened before it is copied: a save that another workstation was killed in the middle of is
+        // undone from its journal first, so the copy kept holds the database as it was, not half a save.
         data::Database source;
         source.open(target, key);
+        copyFileSynced(target, partOf(before));
+        replaceFile(partOf(before), before);
         counts = exportInto(source, copy, key);
     }
     syncPath(copy, false);

@@ -53,10 +53,10 @@ SourceCheck CheckRestoreSource(const QString& path, const QString& key);
 // hidden copies that backups into the same folder left when they were killed are removed first.
 void BackupDatabase(data::Database& live, const QString& destination, const QString& key);
 
-// For tests only: called with the path of a backup's copy once it is written and before it is checked,
-// so that a test can spoil the copy the check must catch. The program never sets it; an empty function
-// takes it away.
-void SetBackupCopyWrittenForTests(std::function<void(const QString& copy)> spoil);
+// For tests only: called with the path of a backup's copy or of the compacted copy once it is written
+// and before it is checked, so that a test can spoil the copy the check must catch. The program never
+// sets it; an empty function takes it away.
+void SetCopyWrittenForTests(std::function<void(const QString& copy)> spoil);
 
 enum class Replacement { Done, OtherWorkstations };
 
@@ -67,7 +67,8 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
                             const QString& key);
 
 // Compacts the live database: keeps it in CompactionBackupPath, writes the compacted copy to
-// CompactionCopyPath, checks that the copy holds every row, puts it in place and opens `live` on it.
+// CompactionCopyPath, checks that the copy holds every row, puts it in place and opens `live` on it. A
+// save that a workstation killed in the middle of it left in the file is undone before anything is copied.
 // When the compacted database will not open, the one from before is put back and opened. The files a
 // killed compaction (or copy) left in the folder are removed first.
 Replacement CompactDatabase(data::Database& live, const QString& folder, const QString& key);
