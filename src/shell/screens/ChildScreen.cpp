@@ -103,8 +103,10 @@ public:
             return false;
         }
         case QEvent::FocusIn:
-            if (ChildScreen* s = screenOf(w); s && s->isLoaded())
+            if (ChildScreen* s = screenOf(w); s && s->isLoaded()) {
                 NoteCellEditor(s, w);
+                s->m_keyboardAt = w;
+            }
             // A date box entered backwards starts at its day, as it does when entered forwards: the
             // arrow keys then change the day, not the year.
             if (auto* date = qobject_cast<QDateTimeEdit*>(w);
@@ -225,8 +227,13 @@ void embed(ChildScreen* s) {
     s->m_subWindow = sub;
     modVaviDizer::CenterForm(s, area);
     QObject::connect(area, &QMdiArea::subWindowActivated, s, [s](QMdiSubWindow* active) {
-        if (active && active == s->m_subWindow)
-            s->fireActivated();
+        if (!active || active != s->m_subWindow)
+            return;
+        s->fireActivated();
+        // Brought in front (a screen closed over it, Ctrl+Tab, Ctrl+F6): the area gives the keyboard back
+        // to the control the screen last had, but leaves it nowhere when that one was turned off since.
+        if (s->isLoaded() && QApplication::activeWindow() == s->window())
+            TakeKeyboard(s);
     });
 }
 
@@ -455,6 +462,8 @@ void TakeKeyboard(QWidget* screen) {
     if (QWidget* focused = QApplication::focusWidget(); focused && screen->isAncestorOf(focused))
         return;
     QWidget* w = screen->focusWidget();   // where the screen last had (or its load put) the focus
+    if (auto* s = qobject_cast<ChildScreen*>(screen); !w && s && s->isAncestorOf(s->m_keyboardAt))
+        w = s->m_keyboardAt;
     if (!w || !w->isEnabled() || !w->isVisibleTo(screen))
         FocusNextControl(screen, nullptr);
     else
