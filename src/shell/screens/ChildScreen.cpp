@@ -40,6 +40,7 @@ namespace {
 QList<ChildScreen*> gScreens;   // the loaded screens, oldest first
 QPointer<QMainWindow> gMainWindow;
 QPointer<ChildScreen> gActiveScreen;   // the screen that was last activated
+QPointer<ChildScreen> gOpening;        // the screen ShowForm is bringing in front (it gives the keyboard)
 QPointer<QWidget> gActiveWindow;       // the top-level window that was last activated
 bool gActiveIsBox = false;
 bool gPreviousWasBox = false;
@@ -232,7 +233,7 @@ void embed(ChildScreen* s) {
         s->fireActivated();
         // Brought in front (a screen closed over it, Ctrl+Tab, Ctrl+F6): the area gives the keyboard back
         // to the control the screen last had, but leaves it nowhere when that one was turned off since.
-        if (s->isLoaded() && QApplication::activeWindow() == s->window())
+        if (s->isLoaded() && s != gOpening && QApplication::activeWindow() == s->window())
             TakeKeyboard(s);
     });
 }
@@ -484,9 +485,11 @@ void showScreen(ChildScreen* s) {
     if (area) {
         if (!s->subWindow())
             embed(s);
+        gOpening = s;
         s->subWindow()->show();
         area->setActiveSubWindow(s->subWindow());
         s->subWindow()->raise();
+        gOpening = nullptr;
     } else {
         // No main window: the screen is a fixed window of its own, in the middle of the screen.
         if (!s->isVisible() && QGuiApplication::primaryScreen()) {
