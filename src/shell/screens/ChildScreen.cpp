@@ -4,6 +4,7 @@
 #include "shell/screens/CellEditors.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/ScopedOverride.h"
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/modVaviDizer.h"
 
@@ -485,11 +486,10 @@ void showScreen(ChildScreen* s) {
     if (area) {
         if (!s->subWindow())
             embed(s);
-        gOpening = s;
+        const ScopedOverride opening(gOpening, s);
         s->subWindow()->show();
         area->setActiveSubWindow(s->subWindow());
         s->subWindow()->raise();
-        gOpening = nullptr;
     } else {
         // No main window: the screen is a fixed window of its own, in the middle of the screen.
         if (!s->isVisible() && QGuiApplication::primaryScreen()) {
