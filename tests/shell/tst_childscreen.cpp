@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -168,6 +169,10 @@ private Q_SLOTS:
     void realMessageBoxIsAnsweredAndFitsItsTitle();
     void scopedOverridesRestore();
     void openedScreenTakesTheKeyboard();
+    void uncoveredScreenTakesTheKeyboard_data();
+    void uncoveredScreenTakesTheKeyboard();
+    void keysMoveBetweenOpenScreens_data();
+    void keysMoveBetweenOpenScreens();
     void focusedControlShowsIt();
     void passwordBoxesEchoStars();
 };
@@ -760,6 +765,90 @@ void tst_ChildScreen::openedScreenTakesTheKeyboard() {
     });
     auto* three = show("frmFocused");
     QCOMPARE(QApplication::focusWidget(), three->txtB);
+}
+
+// A screen closing uncovers the one the user had in front before it, opened later than another: that
+// screen comes in front, active, with the keyboard at the control that had it, and takes its keys.
+void tst_ChildScreen::uncoveredScreenTakesTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("asked");   // with the confirm-exit option on
+    QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier) << false;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("Esc, exit asked and answered Yes") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+}
+
+void tst_ChildScreen::uncoveredScreenTakesTheKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, asked);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* first = show("frmOne");
+    auto* under = show("frmTwo");
+    under->txtB->setFocus();
+    auto* over = show("frmManualPeriodsEntry");
+    QCOMPARE(QApplication::focusWidget(), over->txtA);
+    Messages::Script script;
+    gblnConfirmExit = asked;
+    if (asked)
+        script.answer(Messages::Answer::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!FindForm("frmManualPeriodsEntry"));
+    gblnConfirmExit = false;
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(host.area->activeSubWindow(), under->subWindow());
+    QCOMPARE(host.area->subWindowList(QMdiArea::StackingOrder).last(), under->subWindow());
+    QCOMPARE(QApplication::focusWidget(), under->txtB);
+    QTest::keyClicks(QApplication::focusWidget(), "typed");
+    QCOMPARE(under->txtB->text(), QString("typed"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!FindForm("frmTwo"));
+    QCOMPARE(host.area->activeSubWindow(), first->subWindow());
+    QVERIFY(first->isAncestorOf(QApplication::focusWidget()));
+}
+
+// Ctrl+Tab and Ctrl+F6 bring the other open screen in front with the keyboard where it was (on the first
+// control when that one was turned off meanwhile); Ctrl+Shift+F6 goes the other way.
+void tst_ChildScreen::keysMoveBetweenOpenScreens_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("turnedOff");
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+Shift+F6") << int(Qt::Key_F6) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                   << false;
+    QTest::newRow("Ctrl+F6, the control it had turned off")
+        << int(Qt::Key_F6) << int(Qt::ControlModifier) << true;
+}
+
+void tst_ChildScreen::keysMoveBetweenOpenScreens() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, turnedOff);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* one = show("frmOne");
+    one->txtB->setFocus();
+    auto* two = show("frmTwo");
+    one->txtB->setEnabled(!turnedOff);
+    QCOMPARE(host.area->activeSubWindow(), two->subWindow());
+    QCOMPARE(QApplication::focusWidget(), two->txtA);
+    // As a user presses it: Ctrl goes down first and comes up last.
+    const auto press = [&] {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyPress(at, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(at, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
+    };
+    press();
+    QTRY_COMPARE(host.area->activeSubWindow(), one->subWindow());
+    QCOMPARE(QApplication::focusWidget(), turnedOff ? one->txtA : one->txtB);
+    QCOMPARE(two->txtA->text(), QString());
+    // And back again, to the control the other screen had.
+    press();
+    QTRY_COMPARE(host.area->activeSubWindow(), two->subWindow());
+    QCOMPARE(QApplication::focusWidget(), two->txtA);
 }
 
 // The control with the keyboard shows it: buttons, grids and combo boxes too.

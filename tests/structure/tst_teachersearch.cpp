@@ -252,10 +252,11 @@ void tst_TeacherSearch::theCursorMovesWithoutAskingEnterAndSpaceAsk() {
     auto* grid = w.child<QTableView>("dgdDetails");
     QTRY_COMPARE(grid->model()->rowCount(), 5);
 
-    // The cursor walks the list and back without a question.
-    grid->setFocus(Qt::TabFocusReason);
+    // The search hands the keyboard to the list's first row; the cursor walks the list and back without
+    // a question.
     QCOMPARE(w.focused(), grid);
-    for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+    QCOMPARE(grid->currentIndex().row(), 0);
+    for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up})
         w.key(k);
     QCOMPARE(script.shown.size(), 1);
     QCOMPARE(grid->currentIndex().row(), 1);

@@ -106,6 +106,8 @@ private Q_SLOTS:
     void absenceEnteredAndSubstituteAllottedByKeyboard();
     void leaveTypeRefusals_data();
     void leaveTypeRefusals();
+    void arrowsStepPastARefusedLeaveType_data();
+    void arrowsStepPastARefusedLeaveType();
     void candidateOnLeaveAndMissingChoices();
     void coveredPeriodThatLostItsClass();
     void currentCellStaysOnTheChangedRow();
@@ -249,6 +251,48 @@ void tst_SubstituteAllotmentScreen::leaveTypeRefusals() {
     // The periods grid still shows the day, with Hema's covered periods green.
     if (teacher == "Hema")
         QCOMPARE(w.periods().cell(1, 4).shade, shell::Shade::LightGreen);
+    QCOMPARE(rows(), 4);
+}
+
+// The arrows walk the closed leave list: a refused entry shows its message once and leaves the list on
+// the entry it stood on before, with its period list, and the next arrow goes on past the refused entry.
+void tst_SubstituteAllotmentScreen::arrowsStepPastARefusedLeaveType_data() {
+    QTest::addColumn<QString>("teacher");
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<QStringList>("shownAfterEachDown");   // the entry and the period list
+    QTest::addColumn<QStringList>("messages");
+    const QString outside = shown::kCoverOutsideHalfText, substitute = shown::kAssignedAsSubstituteText;
+    QTest::newRow("first half taken, second refused, on to the full day")
+        << "Esha" << 3 << QStringList{"First Half: |P1", "First Half: |P1", "Full Day: |P1|P8"}
+        << QStringList{outside};
+    QTest::newRow("both halves refused, on to the full day")
+        << "Hema" << 3 << QStringList{" :", " :", "Full Day: |P2|P5|P7"} << QStringList{outside, outside};
+    QTest::newRow("every entry refused, each asked once")
+        << "Deepa" << 4 << QStringList{" :", " :", " :", " :"}
+        << QStringList{substitute, substitute, substitute};
+}
+
+void tst_SubstituteAllotmentScreen::arrowsStepPastARefusedLeaveType() {
+    QFETCH(QString, teacher);
+    QFETCH(int, downs);
+    QFETCH(QStringList, shownAfterEachDown);
+    QFETCH(QStringList, messages);
+    Screen w;
+    Messages::Script script;
+    w.date(kWednesday);
+    QVERIFY(w.choose("cboTeacher", teacher));
+    w.enter();
+    QCOMPARE(w.focusedName(), QString("cboLeave"));
+    for (int i = 0; i < int(messages.size()); ++i)
+        script.ok();
+    QStringList shownAfter;
+    for (int i = 0; i < downs; ++i) {
+        w.key(Qt::Key_Down);
+        shownAfter << w.text("cboLeave") + ":" + w.items(w.combo("cboPeriod")).join('|');
+    }
+    QCOMPARE(shownAfter, shownAfterEachDown);
+    QCOMPARE(script.texts(), messages);
+    QCOMPARE(w.focusedName(), QString("cboLeave"));
     QCOMPARE(rows(), 4);
 }
 

@@ -9,6 +9,7 @@
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/RowChoice.h"
 #include "shell/screens/WaitCursor.h"
 #include "shell/screens/modVaviDizer.h"
 
@@ -140,6 +141,7 @@ frmCombinedEntrySearch::frmCombinedEntrySearch(const SearchDescription& descript
     }
     shell::KeepColumnsInView(msgDetails, widths);
     layout->addWidget(msgDetails, 1);
+    m_rowChoice = new shell::RowChoice(msgDetails, [this](int row) { msgDetails_Click(row); });
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
@@ -152,7 +154,6 @@ frmCombinedEntrySearch::frmCombinedEntrySearch(const SearchDescription& descript
     layout->addLayout(buttonRow);
     ConnectGuarded(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     ConnectGuarded(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    ConnectGuarded(msgDetails, &QTableWidget::cellClicked, this, [this](int row) { msgDetails_Click(row); });
     connect(cmdExit, &QPushButton::clicked, this, &ChildScreen::exitScreen);
 
     // Load: the three lists, nothing chosen, nothing listed until the first Search.
@@ -224,6 +225,7 @@ void frmCombinedEntrySearch::cmdSearch_Click() {
         }
         msgDetails->setRowCount(row + 2);
     }
+    m_rowChoice->takeKeyboard();
 }
 
 void frmCombinedEntrySearch::msgDetails_Click(int row) {
@@ -259,12 +261,7 @@ void frmCombinedEntrySearch::cmdCancel_Click() {
 }
 
 bool frmCombinedEntrySearch::previewKey(QWidget* target, QKeyEvent* event) {
-    // Space on a listed row does what a click on it does.
-    if (event->key() == Qt::Key_Space && target == msgDetails) {
-        shell::Guarded([this] { msgDetails_Click(msgDetails->currentRow()); });
-        return true;
-    }
-    return ChildScreen::previewKey(target, event);
+    return m_rowChoice->chooseByKey(target, event) || ChildScreen::previewKey(target, event);
 }
 
 }   // namespace combined

@@ -2,7 +2,8 @@
 // The three combined searches (teacher, class, subject) are one screen described three ways. Each lists
 // the groups of its kind narrowed by class, subject, teacher and group number, and hands a chosen row to
 // its entry screen (opened again when it was closed meanwhile) through GroupEntryScreen::loadChosenGroup,
-// then closes. It only reads. A row is chosen by a click or, from the keyboard, by Space.
+// then closes. It only reads. A row is chosen by a click or, from the keyboard, by Return or Space;
+// after a search the keyboard stands on the first row found.
 
 #include "combined/rules/CombinedSearch.h"
 #include "shell/screens/ChildScreen.h"
@@ -11,6 +12,10 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace shell {
+class RowChoice;
+}
 
 namespace combined {
 
@@ -76,6 +81,7 @@ private:
     QPushButton* cmdSearch = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdExit = nullptr;
+    shell::RowChoice* m_rowChoice = nullptr;   // a row is chosen by a click, Return or Space, not by moving
 };
 
 // The screen table's factory of one kind's search.

@@ -1,12 +1,25 @@
 #include "shell/screens/BackgroundArea.h"
 
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
 
 namespace shell {
 
 BackgroundArea::BackgroundArea(QWidget* parent) : QMdiArea(parent) {
     setObjectName(QStringLiteral("mdiArea"));
     setBackground(palette().brush(QPalette::Dark));
+    // By default the area brings forward the screen opened after the one that closes (or the first one
+    // opened): the screen it uncovers is the one that was in front before it.
+    setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // The keys that move between the windows of a document program, wherever the keyboard is in the
+    // main window.
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this);
+    next->setContext(Qt::WindowShortcut);
+    connect(next, &QShortcut::activated, this, &QMdiArea::activateNextSubWindow);
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), this);
+    previous->setContext(Qt::WindowShortcut);
+    connect(previous, &QShortcut::activated, this, &QMdiArea::activatePreviousSubWindow);
 }
 
 void BackgroundArea::setPicture(int number, const QString& path) {

@@ -1,5 +1,7 @@
 #pragma once
 // The main window's work area: the child screens' QMdiArea with the background picture drawn behind them.
+// A screen that closes hands the front to the screen the user had there before it; Ctrl+Tab (the area's
+// own), Ctrl+F6 and Ctrl+Shift+F6 move between the open screens.
 
 #include <QMdiArea>
 #include <QPixmap>

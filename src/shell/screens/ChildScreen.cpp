@@ -4,6 +4,7 @@
 #include "shell/screens/CellEditors.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/ScopedOverride.h"
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/modVaviDizer.h"
 
@@ -40,6 +41,7 @@ namespace {
 QList<ChildScreen*> gScreens;   // the loaded screens, oldest first
 QPointer<QMainWindow> gMainWindow;
 QPointer<ChildScreen> gActiveScreen;   // the screen that was last activated
+QPointer<ChildScreen> gOpening;        // the screen ShowForm is bringing in front (it gives the keyboard)
 QPointer<QWidget> gActiveWindow;       // the top-level window that was last activated
 bool gActiveIsBox = false;
 bool gPreviousWasBox = false;
@@ -110,6 +112,7 @@ public:
             if (ChildScreen* s = screenOf(w); s && s->isLoaded()) {
                 NoteCellEditor(s, w);
                 CellBoxGridEntered(w, static_cast<QFocusEvent*>(e)->reason());
+                s->m_keyboardAt = w;
             }
             // A date box entered backwards starts at its day, as it does when entered forwards: the
             // arrow keys then change the day, not the year.
@@ -231,8 +234,13 @@ void embed(ChildScreen* s) {
     s->m_subWindow = sub;
     modVaviDizer::CenterForm(s, area);
     QObject::connect(area, &QMdiArea::subWindowActivated, s, [s](QMdiSubWindow* active) {
-        if (active && active == s->m_subWindow)
-            s->fireActivated();
+        if (!active || active != s->m_subWindow)
+            return;
+        s->fireActivated();
+        // Brought in front (a screen closed over it, Ctrl+Tab, Ctrl+F6): the area gives the keyboard back
+        // to the control the screen last had, but leaves it nowhere when that one was turned off since.
+        if (s->isLoaded() && s != gOpening && QApplication::activeWindow() == s->window())
+            TakeKeyboard(s);
     });
 }
 
@@ -469,6 +477,8 @@ void TakeKeyboard(QWidget* screen) {
     if (QWidget* focused = QApplication::focusWidget(); focused && screen->isAncestorOf(focused))
         return;
     QWidget* w = screen->focusWidget();   // where the screen last had (or its load put) the focus
+    if (auto* s = qobject_cast<ChildScreen*>(screen); !w && s && s->isAncestorOf(s->m_keyboardAt))
+        w = s->m_keyboardAt;
     if (!w || !w->isEnabled() || !w->isVisibleTo(screen))
         FocusNextControl(screen, nullptr);
     else
@@ -489,6 +499,7 @@ void showScreen(ChildScreen* s) {
     if (area) {
         if (!s->subWindow())
             embed(s);
+        const ScopedOverride opening(gOpening, s);
         s->subWindow()->show();
         area->setActiveSubWindow(s->subWindow());
         s->subWindow()->raise();

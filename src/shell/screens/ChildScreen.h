@@ -110,6 +110,7 @@ private:
     friend class ScreenKeys;
     friend void embed(ChildScreen*);
     friend void showScreen(ChildScreen*);
+    friend void TakeKeyboard(QWidget*);
     void fireActivated();
 
     QString m_formName;
@@ -124,10 +125,12 @@ private:
     bool m_restoresStatusBar = false;
     bool m_refusesClose = true;
     QPointer<QMdiSubWindow> m_subWindow;
+    QPointer<QWidget> m_keyboardAt;   // the control that last took the keyboard
 };
 
 // Gives the screen the keyboard: to the control it last had focused (or its load focused), else to its
-// first control in tab order; nothing moves when the focus is on the screen already.
+// first control in tab order; nothing moves when the focus is on the screen already. The control is
+// remembered also when the screen's window in the main window forgot it as another screen came in front.
 void TakeKeyboard(QWidget* screen);
 
 // Every grid of the screen with a header row ends in a column that takes what is left of the grid's

@@ -3,7 +3,9 @@
 #include "shell/screens/Guard.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTableView>
 
 namespace shell {
 
@@ -13,6 +15,7 @@ RowChoice::RowChoice(QAbstractItemView* list, std::function<void(int row)> choos
         if (index.isValid())
             m_choose(index.row());
     });
+    m_list->installEventFilter(this);
 }
 
 bool RowChoice::chooseByKey(const QWidget* target, const QKeyEvent* event) const {
@@ -22,6 +25,34 @@ bool RowChoice::chooseByKey(const QWidget* target, const QKeyEvent* event) const
         return false;
     m_choose(m_list->currentIndex().row());
     return true;
+}
+
+void RowChoice::takeKeyboard() {
+    if (!m_list->model() || m_list->model()->rowCount(m_list->rootIndex()) == 0)
+        return;
+    standOnARow();
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
+void RowChoice::standOnARow() {
+    const QAbstractItemModel* model = m_list->model();
+    if (!model || m_list->currentIndex().isValid() || model->rowCount(m_list->rootIndex()) == 0)
+        return;
+    // The code columns are hidden: the cursor stands on the first column the user sees.
+    int column = 0;
+    if (const auto* table = qobject_cast<const QTableView*>(m_list))
+        while (column + 1 < model->columnCount(m_list->rootIndex()) && table->isColumnHidden(column))
+            ++column;
+    m_list->setCurrentIndex(model->index(0, column, m_list->rootIndex()));
+}
+
+bool RowChoice::eventFilter(QObject* watched, QEvent* event) {
+    // Reached by the keyboard (a click makes the row it hits current itself): Enter and Space have a
+    // row to choose at once, and the user sees where the cursor stands.
+    if (watched == m_list && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+        standOnARow();
+    return QObject::eventFilter(watched, event);
 }
 
 }   // namespace shell

@@ -145,6 +145,8 @@ void frmTeacherSearch::cmdSearch_Click() {
     showRows(found);
     if (found.empty())
         Messages::information(QStringLiteral("No Record Exists"));
+    else
+        m_rowChoice->takeKeyboard();
 }
 
 void frmTeacherSearch::showRows(const std::vector<TeacherFound>& rows) {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace substitution {
@@ -314,31 +315,50 @@ bool frmSubstituteAllotment::IsAssignedAsSubstitute() {
 
 void frmSubstituteAllotment::cboLeave_Click() {
     const bool chosen = !isBlank(cboLeave) && !isBlank(cboTeacher);
-    if (chosen && IsAssignedAsSubstitute()) {
-        Messages::information(kAssignedAsSubstituteText);
-        choose(cboLeave, 0);
-        return;
-    }
+    if (chosen && IsAssignedAsSubstitute())
+        return refuseLeaveType(kAssignedAsSubstituteText);
     if (chosen && !isBlank(cboDay)) {
+        const LeaveType leave = LeaveType(chosenCode(cboLeave));
+        const shell::Week week = currentWeek();
+        // Asked before the day is loaded again, so that a refusal leaves the screen as the entry the list
+        // goes back to had it.
+        const TeacherDay day =
+            teacherDay(gcnnVaviDizer, week, dtpLeave->date(), chosenCode(cboDay), chosenCode(cboTeacher));
+        if (!periodsToCover(day, LeaveType::FullDay, 0).empty() &&
+            hasCoverOutsideHalf(gcnnVaviDizer, week, dtpLeave->date(), chosenCode(cboDay),
+                                chosenCode(cboTeacher), leave)) {
+            refuseLeaveType(kCoverOutsideHalfText);
+            m_quiet = true;
+            cboLeave->setFocus();
+            m_quiet = false;
+            return;
+        }
         cboDay_LostFocus();
         if (!periodsToCover(m_day, LeaveType::FullDay, 0).empty()) {
-            const LeaveType leave = LeaveType(chosenCode(cboLeave));
-            const shell::Week week = currentWeek();
-            if (hasCoverOutsideHalf(gcnnVaviDizer, week, dtpLeave->date(), chosenCode(cboDay),
-                                    chosenCode(cboTeacher), leave)) {
-                Messages::information(kCoverOutsideHalfText);
-                choose(cboLeave, 0);
-                m_quiet = true;
-                cboLeave->setFocus();
-                m_quiet = false;
-                return;
-            }
             fillPeriodList(periodsToCover(m_day, leave, week.morningPeriods));
             clearCandidates();
         }
     }
     if (isBlank(cboLeave))
         fillPeriodList({}, false);
+    m_leaveIndex = cboLeave->currentIndex();
+    offerEveryLeaveType();
+}
+
+void frmSubstituteAllotment::refuseLeaveType(const QString& message) {
+    Messages::information(message);
+    // Passed over by the arrows: the next Down or Up goes on to the entry beyond it.
+    if (auto* entries = qobject_cast<QStandardItemModel*>(cboLeave->model()))
+        if (QStandardItem* refused = entries->item(cboLeave->currentIndex()))
+            refused->setEnabled(false);
+    const QSignalBlocker quiet(cboLeave);
+    cboLeave->setCurrentIndex(m_leaveIndex);
+}
+
+void frmSubstituteAllotment::offerEveryLeaveType() {
+    if (auto* entries = qobject_cast<QStandardItemModel*>(cboLeave->model()))
+        for (int i = 0; i < entries->rowCount(); ++i)
+            entries->item(i)->setEnabled(true);
 }
 
 void frmSubstituteAllotment::cboLeave_LostFocus() {
@@ -353,6 +373,8 @@ void frmSubstituteAllotment::cboLeave_LostFocus() {
 }
 
 void frmSubstituteAllotment::MarkAllottedPeriods() {
+    // The substitutions a refused leave type met may have changed: every type is offered again.
+    offerEveryLeaveType();
     if (isBlank(cboTeacher) || isBlank(cboDay))
         m_day.covered.assign(m_day.covered.size(), false);
     else
@@ -463,6 +485,7 @@ void frmSubstituteAllotment::msgPeriods_Click(int row, int column) {
         return;
     }
     Messages::information(QStringLiteral("Substitute Allotment Deleted"));
+    offerEveryLeaveType();
     if (size_t(column) < m_day.covered.size())
         m_day.covered[size_t(column)] = false;
     showPeriods(m_day);

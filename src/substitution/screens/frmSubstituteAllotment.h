@@ -55,6 +55,11 @@ private:
     void ResetPeriods();
     void MarkAllottedPeriods();
     bool IsAssignedAsSubstitute();
+    // A leave type refused with its message: the list goes back to the entry it stood on before, without
+    // that entry's step, and the arrows pass over the refused one until the choice or the substitutions
+    // change.
+    void refuseLeaveType(const QString& message);
+    void offerEveryLeaveType();
     void showPeriods(const TeacherDay& day);
     void clearCandidates();
     // The period list: the blank entry and "P<n>" for each period, nothing chosen; or empty altogether.
@@ -85,7 +90,8 @@ private:
     std::vector<QLabel*> m_rowLabels;   // "Period :", "Class :", "Division :", "Subject :"
     TeacherDay m_day;                   // the day the periods grid shows
     int m_periodsOfDay = 0;
-    bool m_quiet = false;   // the screen moves the focus itself: no lost-focus handling
+    int m_leaveIndex = -1;   // the leave list's entry as its last step left it
+    bool m_quiet = false;    // the screen moves the focus itself: no lost-focus handling
 };
 
 }   // namespace substitution
