@@ -83,9 +83,10 @@ class PrivateCopy {
 public:
     PrivateCopy(const QByteArray& bytes, const QString& original) {
         static std::atomic<int> copies{0};
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (folder.isEmpty())
-            folder = QDir::tempPath();
+        static const QString folder = [] {
+            const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+            return runtime.isEmpty() ? QDir::tempPath() : runtime;
+        }();
         m_file.setFileTemplate(
             QDir(folder).filePath(QStringLiteral("VaviDizer-settings-%1-XXXXXX.ini").arg(++copies)));
         if (!m_file.open() || m_file.write(bytes) != bytes.size() || !m_file.flush())
