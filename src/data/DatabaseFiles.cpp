@@ -5,9 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryFile>
+#include <atomic>
 #include <climits>
+#include <optional>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
@@ -53,17 +59,49 @@ QString databasePath(DatabaseKind kind, const QString& folder) {
 namespace {
 // QSettings reads almost anything as an INI file with no keys in it, so a damaged file would look like
 // one without a key, and the first start would write a new key over it.
-bool looksLikeText(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.readAll();
+bool looksLikeText(const QByteArray& bytes) {
     if (bytes.contains('\0'))
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     return !utf8.hasError();
 }
+
+std::optional<QByteArray> bytesOnDisk(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+// Qt keeps one parse of each settings file per process, under the file's path, and takes it for the
+// file as long as the file's size and time of change are those it noted; it notes them after reading
+// the bytes. A settings file replaced just between the two (another workstation's first start writing
+// the key into it) keeps the parse of the file as it was before, for as long as the program runs, and
+// the key the other start wrote is never seen. So QSettings never gets the settings file's own path:
+// it works on a private copy of the bytes as they are on disk now, under a name this process never
+// used before, in the user's own runtime folder (readable by the user only, like the copy itself).
+class PrivateCopy {
+public:
+    PrivateCopy(const QByteArray& bytes, const QString& original) {
+        static std::atomic<int> copies{0};
+        static const QString folder = [] {
+            const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+            return runtime.isEmpty() ? QDir::tempPath() : runtime;
+        }();
+        m_file.setFileTemplate(
+            QDir(folder).filePath(QStringLiteral("VaviDizer-settings-%1-XXXXXX.ini").arg(++copies)));
+        if (!m_file.open() || m_file.write(bytes) != bytes.size() || !m_file.flush())
+            throw DbError(0, QStringLiteral("The settings file %1 cannot be read: the program cannot write "
+                                            "in the folder %2.")
+                                 .arg(QDir::toNativeSeparators(original), QDir::toNativeSeparators(folder)));
+        m_file.close();
+    }
+    QString path() const { return m_file.fileName(); }
+
+private:
+    QTemporaryFile m_file;
+};
 }   // namespace
 
 Settings loadSettings(const QString& folder) {
@@ -75,9 +113,11 @@ Settings loadSettings(const QString& folder) {
         QStringLiteral("The settings file %1 cannot be read: it is damaged or is no settings file of this "
                        "program. It was left as it is; put back a copy of it from the backups.")
             .arg(QDir::toNativeSeparators(path));
-    if (!looksLikeText(path))
+    const std::optional<QByteArray> bytes = bytesOnDisk(path);
+    if (!bytes || !looksLikeText(*bytes))
         throw DbError(0, unreadable);
-    QSettings ini(path, QSettings::IniFormat);
+    const PrivateCopy copy(*bytes, path);
+    QSettings ini(copy.path(), QSettings::IniFormat);
     Settings s;
     s.databaseKey = ini.value(QStringLiteral("Database/Password")).toString();
     s.utilityPasswordHash = ini.value(QStringLiteral("Utilities/PasswordHash")).toString();
@@ -110,17 +150,32 @@ void restrictToOwner(const QString& path) {
 }
 
 namespace {
+// The value goes into the bytes on disk (never into a parse Qt kept of the file, see PrivateCopy), and
+// the file is replaced as a whole, under the lock QSettings' own writers of the file take.
 void writeSetting(const QString& path, const QString& name, const QString& value, const QString& what) {
+    const DbError unwritten(0, QStringLiteral("%1 cannot be written into the settings file %2.")
+                                   .arg(what, QDir::toNativeSeparators(path)));
     // Owner-only before the value goes in, so it is never readable by others, not even for a moment.
     restrictToOwner(path);
+    QLockFile writers(path + QStringLiteral(".lock"));
+    if (!writers.tryLock((FolderSetupLock::kStaleSeconds + 30) * 1000))
+        throw unwritten;
+    const std::optional<QByteArray> bytes = bytesOnDisk(path);
+    if (!bytes)
+        throw unwritten;
+    const PrivateCopy copy(*bytes, path);
     {
-        QSettings ini(path, QSettings::IniFormat);
+        QSettings ini(copy.path(), QSettings::IniFormat);
         ini.setValue(name, value);
         ini.sync();
         if (ini.status() != QSettings::NoError)
-            throw DbError(0, QStringLiteral("%1 cannot be written into the settings file %2.")
-                                 .arg(what, QDir::toNativeSeparators(path)));
+            throw unwritten;
     }
+    const std::optional<QByteArray> written = bytesOnDisk(copy.path());
+    QSaveFile file(path);   // made owner-only, then given the permissions of the file it replaces
+    if (!written || !file.open(QIODevice::WriteOnly) || file.write(*written) != written->size() ||
+        !file.commit())
+        throw unwritten;
     restrictToOwner(path);
 }
 }   // namespace

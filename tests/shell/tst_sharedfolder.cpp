@@ -18,10 +18,13 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,9 +33,37 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
+// Holds a start back by about as long as `reads` of its reads of the settings take: QSettings reads
+// copies of the file (the first lines of it for a fraction), made beforehand, each under a name of its
+// own. The same work as the start's, so it takes as long on any machine and under any load.
+class HoldBack {
+public:
+    HoldBack(const QString& settingsFile, double reads) {
+        QFile ini(settingsFile);
+        const QByteArray bytes = ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+        for (double left = reads; left > 0; left -= 1) {
+            QByteArray part = bytes.first(qsizetype(std::min(left, 1.0) * double(bytes.size())));
+            part.truncate(part.lastIndexOf('\n') + 1);
+            m_copies.push_back(std::make_unique<QTemporaryFile>());
+            if (m_copies.back()->open())
+                m_copies.back()->write(part);
+            m_copies.back()->close();
+        }
+    }
+    void run() {
+        for (const auto& copy : m_copies)
+            QSettings(copy->fileName(), QSettings::IniFormat).status();
+    }
+
+private:
+    std::vector<std::unique_ptr<QTemporaryFile>> m_copies;
+};
+
 // The program's start on the folder, as far as the first window a user works in. `readFirst`: the
 // settings are read (and kept, as the start keeps them) before the start begins, and it says so.
-int workstation(const QString& folder, bool toMainWindow, bool hold, bool readFirst) {
+// `released` (when not negative): the start says "ready" and waits until its input is closed, so that
+// several begin together; then it holds back for that many reads of the folder's settings file.
+int workstation(const QString& folder, bool toMainWindow, bool hold, bool readFirst, double released) {
     app::RegisterScreens();
     modVaviDizer::SetApplicationFolder(folder);
     if (readFirst) {
@@ -54,6 +85,14 @@ int workstation(const QString& folder, bool toMainWindow, bool hold, bool readFi
         return 3;
     }
     splash.show();
+    if (released >= 0) {
+        HoldBack behind(data::settingsPath(folder), released);
+        say("ready");
+        char line[16];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
+        behind.run();
+    }
     splash.swfSplash_FSCommand("quit", "enter");
     shell::frmStartLogin* login = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -148,6 +187,8 @@ public:
         return m_output.split('\n', Qt::SkipEmptyParts);
     }
     QString said() { return lines().join(" | "); }
+    // Closes the process's input: a start waiting to be released begins.
+    void release() { m_process.closeWriteChannel(); }
 
 private:
     QTemporaryDir m_runtime;
@@ -163,6 +204,7 @@ class tst_SharedFolder : public QObject {
 private Q_SLOTS:
     void firstStartsTogetherMakeOneKeyAndOneFile();
     void firstStartsThatWaitedForTheSetupOpenOneDatabase();
+    void firstStartReadingWhileAnotherWritesTheKeyFindsIt();
     void runningCopyIsPerSession_data();
     void runningCopyIsPerSession();
     void writersAndAStartTakeTurns();
@@ -213,6 +255,56 @@ void tst_SharedFolder::firstStartsThatWaitedForTheSetupOpenOneDatabase() {
         data::openDatabase(db, kind, dir.path(), key);
     }
     QCOMPARE(QDir(dir.path()).entryList({"*.new"}), QStringList());
+}
+
+// Pairs of first starts on new folders, the second of each pair a little behind the first, so that in
+// some pairs one start reads the settings just while the other writes its key into them: it still finds
+// that key under the setup lock and opens the other one's database. The settings file holds many
+// sections besides the shipped ones, which QSettings takes a while to read, and the pairs hold their
+// second start back by steps of a tenth of such a read, so that a read meets the other start's write in
+// several pairs.
+void tst_SharedFolder::firstStartReadingWhileAnotherWritesTheKeyFindsIt() {
+    QFile shipped(VD_SETTINGS_TEMPLATE);
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QByteArray settings = shipped.readAll();
+    for (int note = 1; settings.size() < (512 << 10); ++note)
+        settings += QString("[Note %1]\n").arg(note).toUtf8();
+    // Up to four reads behind, four pairs at a time.
+    constexpr int kPairs = 40, kTogether = 4;
+    constexpr double kStep = 0.1;
+    QStringList refused;
+    for (int first = 0; first < kPairs; first += kTogether) {
+        std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+        std::vector<std::unique_ptr<Role>> starts;
+        for (int pair = first; pair < first + kTogether; ++pair) {
+            dirs.push_back(std::make_unique<QTemporaryDir>());
+            const QString folder = dirs.back()->path();
+            QFile ini(data::settingsPath(folder));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(settings);
+            ini.close();
+            data::restrictToOwner(ini.fileName());
+            for (const double behind : {0.0, pair * kStep})
+                starts.push_back(std::make_unique<Role>(
+                    QStringList{"--workstation", folder, "--released", QString::number(behind)}));
+        }
+        for (auto& start : starts)
+            QVERIFY2(start->waitFor("ready"), qPrintable(start->said()));
+        for (auto& start : starts)
+            start->release();
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const QStringList said = starts[i]->finish();
+            if (!said.contains("login") || !said.filter("message:").isEmpty())
+                refused << QString("pair %1, start %2: %3")
+                               .arg(first + int(i / 2))
+                               .arg(i % 2 + 1)
+                               .arg(said.join(" | "));
+        }
+    }
+    QVERIFY2(refused.isEmpty(), qPrintable(QString("%1 of %2 starts refused; the first: %3")
+                                               .arg(refused.size())
+                                               .arg(2 * kPairs)
+                                               .arg(refused.value(0))));
 }
 
 void tst_SharedFolder::runningCopyIsPerSession_data() {
@@ -280,8 +372,10 @@ int main(int argc, char* argv[]) {
     shell::Application app(argc, argv);
     if (role == "--workstation") {
         const QStringList args = app.arguments();
+        const qsizetype released = args.indexOf("--released");
         return workstation(args[2], args.contains("--main"), args.contains("--hold"),
-                           args.contains("--read-first"));
+                           args.contains("--read-first"),
+                           released > 0 ? args.value(released + 1).toDouble() : -1);
     }
     app.setAttribute(Qt::AA_Use96Dpi, true);
     const shell::ScopedOverride strict = testing::StrictMessages();

@@ -2,6 +2,7 @@
 // first-run path and the menus that the user's "D" rows enable.
 
 #include "shell/rules/StartupRules.h"
+#include "shell/screens/BusyWait.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Movie.h"
@@ -15,6 +16,7 @@
 
 #include "support/ScreenTest.h"
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -23,12 +25,14 @@
 #include <QStatusBar>
 
 #include <QtTest>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <sodium.h>
 #include <thread>
 
 using namespace modVaviDizer;
+using shell::ChildScreen;
 using shell::frmStartLogin;
 using shell::mdiVaviDizer;
 using testing::addLogin;
@@ -48,6 +52,43 @@ QStringList enabledMenus() {
     names.sort();
     names.removeDuplicates();
     return names;
+}
+
+// Another workstation holding the database for writing (a large compaction or restore) from now on,
+// for longer than a read waits ordinarily, then letting go.
+class LongSave {
+public:
+    explicit LongSave(const QString& path)
+        : m_workstation([this, path] {
+              data::Database other;
+              other.open(path, testing::kTestKey);
+              other.execScript("BEGIN EXCLUSIVE");
+              m_holding.set_value();
+              std::this_thread::sleep_for(
+                  std::chrono::milliseconds(data::Database::kDefaultBusyTimeoutMs + 1000));
+              other.execScript("COMMIT");
+          }) {
+        m_holding.get_future().wait();
+    }
+    ~LongSave() { m_workstation.join(); }
+
+private:
+    std::promise<void> m_holding;
+    std::thread m_workstation;
+};
+
+// No school set up yet, as on a new folder.
+void forgetTheSchool() {
+    gcnnVaviDizer.execute("DELETE FROM SchoolSetup");
+    gcnnVaviDizer.execute("DELETE FROM PeriodDuration WHERE PeriodCode > 0");
+    ForgetSchool();
+}
+
+// Shown boxes other than the start's question whether to wait again (answered Yes).
+QStringList otherThanTheQuestion(const Messages::Script& script) {
+    QStringList texts = script.texts();
+    texts.removeAll(Messages::displayText(shell::busyStartQuestion()));
+    return texts;
 }
 
 const QStringList kAlwaysEnabled{"mnuAboutUs", "mnuClose",         "mnuHelp",
@@ -104,6 +145,9 @@ private Q_SLOTS:
     void databaseFailureEndsTheProgram();
     void exitAndCancelEndAtOnce_data();
     void exitAndCancelEndAtOnce();
+    void loginBesideALongSaveGoesOn_data();
+    void loginBesideALongSaveGoesOn();
+    void firstScreenBesideALongSaveLoads();
 
 private:
     frmStartLogin* login() {
@@ -482,6 +526,73 @@ void tst_Startup::exitAndCancelEndAtOnce() {
     QCOMPARE(m_ends, 1);
     QVERIFY(script.shown.isEmpty());   // no question
     QVERIFY(!mdiVaviDizer::Current());
+}
+
+// The login's reads wait for a neighbour's long save as the start's other steps do, and the main
+// window opens with the user's menus (on the first run, with the user screens and School Setup).
+void tst_Startup::loginBesideALongSaveGoesOn_data() {
+    QTest::addColumn<bool>("withLogin");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::newRow("a login: the user's menus")
+        << true << withAlways({"mnuMasters", "mnufrmStateMaster", "mnuReports", "mnufrmrptTeacherTT"});
+    QTest::newRow("the first run on a new school: the user screens and School Setup")
+        << false << withAlways({"mnuUtilities", "mnufrmUtilUserMaster", "mnufrmUtilUserPrivilegeMaster"});
+}
+
+void tst_Startup::loginBesideALongSaveGoesOn() {
+    QFETCH(bool, withLogin);
+    QFETCH(QStringList, enabled);
+    if (withLogin) {
+        addLogin(*m_db, 1, "Asha Rao", "asha", "secret");
+        for (const char* key : {"Masters", "frmStateMaster", "Reports", "frmrptTeacherTT"})
+            addRight(1, key);
+    } else {
+        m_db->addState(5, "Goa");
+        forgetTheSchool();
+    }
+    login();
+    Messages::Script script;
+    script.answer(Messages::Answer::Yes);   // should the start's question come
+    {
+        const LongSave save(m_db->path());
+        type("asha", "secret");
+    }
+    QCOMPARE(otherThanTheQuestion(script), QStringList());
+    QCOMPARE(m_ends, 0);
+    mdiVaviDizer* main = mdiVaviDizer::Current();
+    QVERIFY(main && main->isVisible());
+    QCOMPARE(enabledMenus(), enabled);
+    if (withLogin) {
+        QCOMPARE(gintUserCode, 1);
+        QCOMPARE(SchoolWeek().periodsPerWeek(), 35);
+    } else {
+        QVERIFY(FindForm("frmSchoolSetup"));
+        QCOMPARE(FindForm("frmSchoolSetup")->findChild<QComboBox*>("dbcStateName")->findText("Goa") >= 0,
+                 true);
+    }
+}
+
+// School Setup, which the main window opens by itself while no school is set up, loads its lists
+// once a neighbour's long save lets go, as the start's steps wait, instead of showing each read failed.
+void tst_Startup::firstScreenBesideALongSaveLoads() {
+    m_db->addState(5, "Goa");
+    mdiVaviDizer* main = mdiVaviDizer::Get();
+    main->show();
+    QVERIFY(!FindForm("frmSchoolSetup"));
+    forgetTheSchool();
+    Messages::Script script;
+    script.answer(Messages::Answer::Yes);   // should the start's question come
+    {
+        const LongSave save(m_db->path());
+        main->Activate();
+    }
+    QCOMPARE(otherThanTheQuestion(script), QStringList());
+    ChildScreen* setup = FindForm("frmSchoolSetup");
+    QVERIFY(setup);
+    QCOMPARE(setup->findChild<QComboBox*>("dbcStateName")->findText("Goa") >= 0, true);
+    QComboBox* days = setup->findChild<QComboBox*>("cboFirstDayOfTheWeek");
+    QCOMPARE(days->count(), 8);   // a blank and the seven days
+    QCOMPARE(days->currentText(), QString("Monday"));
 }
 
 VD_TEST_MAIN(tst_Startup)

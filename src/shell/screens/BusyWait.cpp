@@ -11,23 +11,31 @@ QString busyStartQuestion() {
         "Again ?");
 }
 
+StartStepWait::StartStepWait(data::Database& db, int waitMs) : m_db(db), m_usual(db.busyTimeout()) {
+    m_db.setBusyTimeout(waitMs);
+}
+
+StartStepWait::~StartStepWait() { m_db.setBusyTimeout(m_usual); }
+
 bool WaitForTheDatabase(data::Database& db, const std::function<void()>& step, int waitMs) {
-    const int usual = db.busyTimeout();
     for (;;) {
         try {
             const WaitCursor hourglass;
-            db.setBusyTimeout(waitMs);
+            const StartStepWait wait(db, waitMs);
             step();
-            db.setBusyTimeout(usual);
             return true;
         } catch (const data::DbError& e) {
-            db.setBusyTimeout(usual);
             if (!e.isBusy())
                 throw;
         }
         if (!Messages::askYesNo(busyStartQuestion()))
             return false;
     }
+}
+
+bool WaitUntilReadable(data::Database& db) {
+    // Any read takes the shared lock a writer's save keeps it from.
+    return WaitForTheDatabase(db, [&db] { db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")); });
 }
 
 }   // namespace shell

@@ -1,7 +1,8 @@
 #pragma once
-// The steps of a start that another workstation's writing may hold up (opening the database, the main
-// window's start log): a start is never lost to a busy neighbour. The step waits with the hourglass for
-// longer than a save does, then the user is asked whether to wait again.
+// The steps of a start that another workstation's writing may hold up (opening the database, the login's
+// reads, the main window's start log, the first screen it opens): a start is never lost to a busy
+// neighbour. The step waits with the hourglass for longer than a save does, then the user is asked
+// whether to wait again.
 
 #include "data/Database.h"
 
@@ -18,5 +19,23 @@ QString busyStartQuestion();
 // Runs the step on db, waiting up to waitMs for a neighbour's lock each time, and again as long as the
 // user answers Yes. False when the user answered No; any other failure is thrown.
 bool WaitForTheDatabase(data::Database& db, const std::function<void()>& step, int waitMs = kStartWaitMs);
+
+// Waits as WaitForTheDatabase does until a neighbour's save lets the database be read. False when the
+// user answered No.
+bool WaitUntilReadable(data::Database& db);
+
+// For as long as it lives, every statement on db waits for a neighbour's lock as long as a start step
+// does (for a step that shows its own failures, such as a screen's load).
+class StartStepWait {
+public:
+    explicit StartStepWait(data::Database& db, int waitMs = kStartWaitMs);
+    ~StartStepWait();
+    StartStepWait(const StartStepWait&) = delete;
+    StartStepWait& operator=(const StartStepWait&) = delete;
+
+private:
+    data::Database& m_db;
+    int m_usual;
+};
 
 }   // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/screens/frmStartLogin.h"
 
 #include "shell/rules/StartupRules.h"
+#include "shell/screens/BusyWait.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
@@ -131,9 +132,27 @@ void frmStartLogin::ImgOK_Click() {
 
 void frmStartLogin::logIn(const QString& id, const QString& password) {
     gstrLoginID = id;
-    if (NewInstallation())
+    // What the login reads is one step of the start: a neighbour's save holds it up (the hourglass, then
+    // the question whether to wait again), never ends the program. A login the user chose not to wait
+    // for stays on this window.
+    bool firstRun = false;
+    LoginCheck check;
+    QStringList menuKeys;
+    if (!WaitForTheDatabase(gcnnVaviDizer, [&] {
+            firstRun = !gcnnVaviDizer.exists(QStringLiteral("SELECT 1 FROM UserPrivilegeMaster"));
+            if (firstRun)
+                return;
+            check = CheckLogin(gcnnVaviDizer, id, password);
+            if (check.result != LoginCheck::Result::Accepted)
+                return;
+            LoadSchoolTimings();
+            menuKeys = MenuKeys(gcnnVaviDizer, check.userCode);
+        }))
         return;
-    const LoginCheck check = CheckLogin(gcnnVaviDizer, id, password);
+    if (firstRun) {
+        NewInstallation();
+        return;
+    }
     switch (check.result) {
     case LoginCheck::Result::FirstRun:   // a login removed meanwhile: as the first run
     case LoginCheck::Result::WrongPair:
@@ -153,24 +172,19 @@ void frmStartLogin::logIn(const QString& id, const QString& password) {
     gstrUserName = check.userName;
     gintUserCode = check.userCode;
     gstrLoginID = id;
-    LoadSchoolTimings();
-    LoadApplication();
+    LoadApplication(menuKeys);
 }
 
-bool frmStartLogin::NewInstallation() {
-    if (gcnnVaviDizer.exists(QStringLiteral("SELECT 1 FROM UserPrivilegeMaster")))
-        return false;
+void frmStartLogin::NewInstallation() {
     mdiVaviDizer* main = mdiVaviDizer::Get();
     for (const char* name : {"mnuUtilities", "mnufrmUtilUserMaster", "mnufrmUtilUserPrivilegeMaster"})
         main->menu(QLatin1String(name))->setEnabled(true);
     showMainWindow();
-    return true;
 }
 
-void frmStartLogin::LoadApplication() {
-    const QStringList keys = MenuKeys(gcnnVaviDizer, gintUserCode);
+void frmStartLogin::LoadApplication(const QStringList& menuKeys) {
     mdiVaviDizer* main = mdiVaviDizer::Get();
-    for (const QString& key : keys)
+    for (const QString& key : menuKeys)
         if (QAction* item = main->menu(QStringLiteral("mnu") + key))
             item->setEnabled(true);
     showMainWindow();

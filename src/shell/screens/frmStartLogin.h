@@ -3,6 +3,7 @@
 // user's "D" privilege rows and hands over to the main window. While no login exists at all, any
 // non-empty pair opens the main window with only the user and privilege screens usable.
 
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -19,10 +20,10 @@ public:
 
     // The OK action (the OK picture, Enter in the password box).
     void ImgOK_Click();
-    // The first-run path: true when no login exists and the main window has been opened.
-    bool NewInstallation();
-    // Enables the user's menus, shows the main window and closes this window.
-    void LoadApplication();
+    // The first-run path (no login exists): the main window with the user screens' menus only.
+    void NewInstallation();
+    // Enables the menus of the user's keys (MenuKeys), shows the main window and closes this window.
+    void LoadApplication(const QStringList& menuKeys);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

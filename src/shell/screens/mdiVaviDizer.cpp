@@ -124,7 +124,17 @@ void mdiVaviDizer::Activate() {
     panel->setAlignment(Qt::AlignCenter);
     bar->addWidget(panel, 1);
     if (!gblnSchoolSetupDone)
-        ShowForm(QStringLiteral("frmSchoolSetup"));
+        openFirstScreen(QStringLiteral("frmSchoolSetup"));
+}
+
+// The screen the window opens by itself is a step of the start: a neighbour's save holds it up as it
+// holds the start's other steps, instead of each read of its load failing. A wait the user declined
+// leaves the load to show what it cannot read.
+void mdiVaviDizer::openFirstScreen(const QString& formName) {
+    if (!FindForm(formName) && !Guarded([] { WaitUntilReadable(gcnnVaviDizer); }))
+        return;
+    const StartStepWait wait(gcnnVaviDizer);
+    ShowForm(formName);
 }
 
 void mdiVaviDizer::returnToLogin() {

@@ -48,6 +48,7 @@ protected:
 private:
     void Load();
     void LoadOptions();
+    void openFirstScreen(const QString& formName);
     void buildMenus();
 
     BackgroundArea* m_area;
