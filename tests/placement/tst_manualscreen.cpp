@@ -15,6 +15,7 @@
 #include "support/ShownTexts.h"
 #include "views/rules/TimeTables.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -109,6 +110,8 @@ private Q_SLOTS:
     void chosenAllotment();
     void listsCascade();
     void listsTakeDown();
+    void listOpenedByKeysAndClosed_data();
+    void listOpenedByKeysAndClosed();
     void weekFilledByKeyboard();
     void refusedModifyKeepsTheOccupant_data();
     void refusedModifyKeepsTheOccupant();
@@ -287,6 +290,38 @@ void tst_ManualScreen::listsCascade() {
     QCOMPARE(w.entries("cboDivision"), QStringList());
     QCOMPARE(w.list("cboClass")->currentText(), QStringLiteral(" "));
     QCOMPARE(w.focusedName(), QStringLiteral("cboClass"));
+}
+
+// A list opened by its keys and closed again by Esc changes nothing: the choices and the counts stay as
+// they were, and the keyboard stays on the list.
+void tst_ManualScreen::listOpenedByKeysAndClosed_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("openKey");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("division list by F4") << "cboDivision" << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("class list by Alt+Down") << "cboClass" << int(Qt::Key_Down) << int(Qt::AltModifier);
+}
+
+void tst_ManualScreen::listOpenedByKeysAndClosed() {
+    QFETCH(QString, list);
+    QFETCH(int, openKey);
+    QFETCH(int, modifiers);
+    Manual w;
+    w.choose("Six", "A", "English");
+    w.tabTo(list, true);
+    const auto shown = [&] {
+        return QStringList{w.list("cboClass")->currentText(), w.list("cboDivision")->currentText(),
+                           w.list("cboSubject")->currentText(), w.label("lblAllotedPeriods"),
+                           w.label("lblTeacherName")};
+    };
+    const QStringList before = shown();
+    QComboBox* opened = w.list(qPrintable(list));
+    w.key(Qt::Key(openKey), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(opened->view()->isVisible());
+    w.key(Qt::Key_Escape);
+    QTRY_VERIFY(!opened->view()->isVisible());
+    QCOMPARE(w.focusedName(), list);
+    QCOMPARE(shown(), before);
 }
 
 // Six/A's whole week from the keyboard: each subject chosen, each period placed by arrows and Space or

@@ -416,6 +416,13 @@ void StretchLastColumns(QWidget* screen) {
             grid->horizontalHeader()->setStretchLastSection(true);
 }
 
+bool LeftByUser(const QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return false;
+    return !QApplication::activePopupWidget();
+}
+
 bool ActivatedByMessageBox() { return Messages::openCount() > 0 || Messages::justClosed() || gActiveIsBox; }
 
 bool ReturnedFromMessageBox() { return ActivatedByMessageBox() || gPreviousWasBox; }

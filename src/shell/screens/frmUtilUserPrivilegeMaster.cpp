@@ -48,10 +48,8 @@ QGroupBox* frame(const QString& name, const QString& title, QWidget* parent) {
 
 // Nothing runs for the focus leaving a box because a popup or a message box took it.
 bool leftByUser(QEvent* event) {
-    if (event->type() != QEvent::FocusOut || Messages::openCount() > 0)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    return event->type() == QEvent::FocusOut && Messages::openCount() == 0 &&
+           LeftByUser(static_cast<QFocusEvent*>(event));
 }
 
 }   // namespace
