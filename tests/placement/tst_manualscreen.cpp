@@ -10,12 +10,14 @@
 #include "shell/rules/SchoolWeek.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/mdiVaviDizer.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/ShownTexts.h"
 #include "views/rules/TimeTables.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -112,6 +114,8 @@ private Q_SLOTS:
     void listsTakeDown();
     void listOpenedByKeysAndClosed_data();
     void listOpenedByKeysAndClosed();
+    void choicesKeptWhileAnotherScreenIsInFront_data();
+    void choicesKeptWhileAnotherScreenIsInFront();
     void weekFilledByKeyboard();
     void refusedModifyKeepsTheOccupant_data();
     void refusedModifyKeepsTheOccupant();
@@ -322,6 +326,52 @@ void tst_ManualScreen::listOpenedByKeysAndClosed() {
     QTRY_VERIFY(!opened->view()->isVisible());
     QCOMPARE(w.focusedName(), list);
     QCOMPARE(shown(), before);
+}
+
+// Another open screen brought in front by its keys and this one brought back is no leaving of the list
+// that had the keyboard: the choices, the counts and the grids stay as they were.
+void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("key");
+    QTest::newRow("from the division list by Ctrl+Tab") << "cboDivision" << int(Qt::Key_Tab);
+    QTest::newRow("from the class list by Ctrl+F6") << "cboClass" << int(Qt::Key_F6);
+}
+
+void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront() {
+    QFETCH(QString, list);
+    QFETCH(int, key);
+    auto* main = shell::mdiVaviDizer::Get();
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    {
+        Manual w;
+        w.choose("Six", "A", "English");
+        w.tabTo(list, true);
+        const auto shown = [&] {
+            return QStringList{w.list("cboClass")->currentText(),   w.list("cboDivision")->currentText(),
+                               w.list("cboSubject")->currentText(), w.label("lblAllotedPeriods"),
+                               w.label("lblTeacherName"),           w.text("msgTeacher", 1, 1)};
+        };
+        const QStringList before = shown();
+        testing::ScreenDriver other(QStringLiteral("frmSubjectMaster"));
+        QVERIFY(other.screen()->isAncestorOf(other.focused()));
+        // As a user presses it: Ctrl goes down first and comes up last.
+        const auto press = [&] {
+            QWidget* at = QApplication::focusWidget();
+            QTest::keyPress(at, Qt::Key_Control, Qt::ControlModifier);
+            QTest::keyClick(at, Qt::Key(key), Qt::ControlModifier);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
+        };
+        press();
+        QTRY_COMPARE(w.focusedName(), list);
+        QCOMPARE(shown(), before);
+        press();
+        QTRY_VERIFY(other.screen()->isAncestorOf(other.focused()));
+        QCOMPARE(shown(), before);
+    }
+    delete shell::mdiVaviDizer::Current();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Six/A's whole week from the keyboard: each subject chosen, each period placed by arrows and Space or

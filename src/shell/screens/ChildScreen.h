@@ -151,10 +151,11 @@ void FocusNextInput(QWidget* screen, QWidget* from);
 // Shift+Tab still reach it.
 void PassedOverByEnter(QWidget* button);
 
-// True when a control losing the focus is the user moving to another control: false when a message box,
-// another window or a popup takes the keyboard for a while. A list opened by its keys takes it twice, the
-// popup window and then the list inside it; neither is the user leaving the list.
-bool LeftByUser(const QFocusEvent* event);
+// True when `control` losing the focus is the user moving to another control of its screen: false when a
+// message box, another window, a popup or another screen takes the keyboard for a while. A list opened by
+// its keys takes it twice, the popup window and then the list inside it; neither is the user leaving the
+// list. A screen brought in front (by Ctrl+Tab, Ctrl+F6 or a menu) leaves this one as it is.
+bool LeftByUser(QWidget* control, const QFocusEvent* event);
 
 // True while a message box is on screen or has just closed: a screen becoming active then is not the
 // user coming back to it.

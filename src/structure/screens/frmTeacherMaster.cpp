@@ -408,7 +408,7 @@ void frmTeacherMaster::checkBirthFromCalendar() {
 
 bool frmTeacherMaster::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && watched == txtNoOfPeriods &&
-        shell::LeftByUser(static_cast<QFocusEvent*>(event)))
+        shell::LeftByUser(txtNoOfPeriods, static_cast<QFocusEvent*>(event)))
         checkPeriodsOnLeaving();
     return ChildScreen::eventFilter(watched, event);
 }
