@@ -82,6 +82,12 @@ public:
         key(Qt::Key_Return);
         pick("cboSubject", subject);
     }
+    // What the lists, the counts and the teacher's first period show.
+    QStringList choices() const {
+        return {list("cboClass")->currentText(),   list("cboDivision")->currentText(),
+                list("cboSubject")->currentText(), label("lblAllotedPeriods"),
+                label("lblTeacherName"),           text("msgTeacher", 1, 1)};
+    }
     // Moves the grid's current cell by arrows to the row and column, then acts with the key.
     void actOn(const char* gridName, int row, int column, Qt::Key act = Qt::Key_Space) const {
         // The class grid lies just before the teacher grid.
@@ -313,19 +319,14 @@ void tst_ManualScreen::listOpenedByKeysAndClosed() {
     Manual w;
     w.choose("Six", "A", "English");
     w.tabTo(list, true);
-    const auto shown = [&] {
-        return QStringList{w.list("cboClass")->currentText(), w.list("cboDivision")->currentText(),
-                           w.list("cboSubject")->currentText(), w.label("lblAllotedPeriods"),
-                           w.label("lblTeacherName")};
-    };
-    const QStringList before = shown();
+    const QStringList before = w.choices();
     QComboBox* opened = w.list(qPrintable(list));
     w.key(Qt::Key(openKey), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(opened->view()->isVisible());
     w.key(Qt::Key_Escape);
     QTRY_VERIFY(!opened->view()->isVisible());
     QCOMPARE(w.focusedName(), list);
-    QCOMPARE(shown(), before);
+    QCOMPARE(w.choices(), before);
 }
 
 // Another open screen brought in front by its keys and this one brought back is no leaving of the list
@@ -348,12 +349,7 @@ void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront() {
         Manual w;
         w.choose("Six", "A", "English");
         w.tabTo(list, true);
-        const auto shown = [&] {
-            return QStringList{w.list("cboClass")->currentText(),   w.list("cboDivision")->currentText(),
-                               w.list("cboSubject")->currentText(), w.label("lblAllotedPeriods"),
-                               w.label("lblTeacherName"),           w.text("msgTeacher", 1, 1)};
-        };
-        const QStringList before = shown();
+        const QStringList before = w.choices();
         testing::ScreenDriver other(QStringLiteral("frmSubjectMaster"));
         QVERIFY(other.screen()->isAncestorOf(other.focused()));
         // As a user presses it: Ctrl goes down first and comes up last.
@@ -365,10 +361,10 @@ void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront() {
         };
         press();
         QTRY_COMPARE(w.focusedName(), list);
-        QCOMPARE(shown(), before);
+        QCOMPARE(w.choices(), before);
         press();
         QTRY_VERIFY(other.screen()->isAncestorOf(other.focused()));
-        QCOMPARE(shown(), before);
+        QCOMPARE(w.choices(), before);
     }
     delete shell::mdiVaviDizer::Current();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
