@@ -24,6 +24,7 @@
 #include "support/TestDatabase.h"
 #include "support/TimeTableChecker.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void validityColours();
     void saveThenLoadReproducesTheGrids();
     void settingsByKeyboardAlone();
+    void uniformListOpenedByKeys_data();
+    void uniformListOpenedByKeys();
     void loadAfterThePeriodsPerDayChanged_data();
     void loadAfterThePeriodsPerDayChanged();
     void periodNameThatCannotNameAColumn_data();
@@ -633,6 +636,38 @@ void tst_PhaseOneScreen::settingsByKeyboardAlone() {
     QCOMPARE(gcnnVaviDizer.scalar("SELECT SubjectName || ':' || P1 || P2 || P3 || P4 FROM AGP1SubjectDetails")
                  .toString(),
              QString("Subject 1:No"));
+}
+
+void tst_PhaseOneScreen::uniformListOpenedByKeys_data() {
+    QTest::addColumn<int>("openKey");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+}
+
+// The uniform option's list opened by its keys and closed by Esc leaves the keyboard on the option, with
+// no name list laid over the teacher grid meanwhile; the option is then chosen as usual.
+void tst_PhaseOneScreen::uniformListOpenedByKeys() {
+    QFETCH(int, openKey);
+    QFETCH(int, modifiers);
+    testing::TestDatabase t;
+    school(t, 5, 4, 4, {10, 12});
+    Screen s;
+    testing::ScreenDriver& w = s.w;
+    auto* names = s.c<QComboBox>("cboTeacher");
+    w.key(Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(w.focusedName(), QString("cboUniformPeriod"));
+    w.key(Qt::Key(openKey), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(s.uniform()->view()->isVisible());
+    QVERIFY(!names->isVisible());
+    w.key(Qt::Key_Escape);
+    QTRY_VERIFY(!s.uniform()->view()->isVisible());
+    QCOMPARE(w.focusedName(), QString("cboUniformPeriod"));
+    QVERIFY(!names->isVisible());
+    QCOMPARE(s.uniform()->currentText().trimmed(), QString());
+    w.key(Qt::Key_Down);   // "NO"
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focusedName(), QString("cboTeacher"));
 }
 
 void tst_PhaseOneScreen::loadAfterThePeriodsPerDayChanged_data() {

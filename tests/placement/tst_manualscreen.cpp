@@ -10,11 +10,14 @@
 #include "shell/rules/SchoolWeek.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
+#include "shell/screens/mdiVaviDizer.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/ShownTexts.h"
 #include "views/rules/TimeTables.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -79,6 +82,12 @@ public:
         key(Qt::Key_Return);
         pick("cboSubject", subject);
     }
+    // What the lists, the counts and the teacher's first period show.
+    QStringList choices() const {
+        return {list("cboClass")->currentText(),   list("cboDivision")->currentText(),
+                list("cboSubject")->currentText(), label("lblAllotedPeriods"),
+                label("lblTeacherName"),           text("msgTeacher", 1, 1)};
+    }
     // Moves the grid's current cell by arrows to the row and column, then acts with the key.
     void actOn(const char* gridName, int row, int column, Qt::Key act = Qt::Key_Space) const {
         // The class grid lies just before the teacher grid.
@@ -109,6 +118,10 @@ private Q_SLOTS:
     void chosenAllotment();
     void listsCascade();
     void listsTakeDown();
+    void listOpenedByKeysAndClosed_data();
+    void listOpenedByKeysAndClosed();
+    void choicesKeptWhileAnotherScreenIsInFront_data();
+    void choicesKeptWhileAnotherScreenIsInFront();
     void weekFilledByKeyboard();
     void refusedModifyKeepsTheOccupant_data();
     void refusedModifyKeepsTheOccupant();
@@ -287,6 +300,74 @@ void tst_ManualScreen::listsCascade() {
     QCOMPARE(w.entries("cboDivision"), QStringList());
     QCOMPARE(w.list("cboClass")->currentText(), QStringLiteral(" "));
     QCOMPARE(w.focusedName(), QStringLiteral("cboClass"));
+}
+
+// A list opened by its keys and closed again by Esc changes nothing: the choices and the counts stay as
+// they were, and the keyboard stays on the list.
+void tst_ManualScreen::listOpenedByKeysAndClosed_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("openKey");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("division list by F4") << "cboDivision" << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("class list by Alt+Down") << "cboClass" << int(Qt::Key_Down) << int(Qt::AltModifier);
+}
+
+void tst_ManualScreen::listOpenedByKeysAndClosed() {
+    QFETCH(QString, list);
+    QFETCH(int, openKey);
+    QFETCH(int, modifiers);
+    Manual w;
+    w.choose("Six", "A", "English");
+    w.tabTo(list, true);
+    const QStringList before = w.choices();
+    QComboBox* opened = w.list(qPrintable(list));
+    w.key(Qt::Key(openKey), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(opened->view()->isVisible());
+    w.key(Qt::Key_Escape);
+    QTRY_VERIFY(!opened->view()->isVisible());
+    QCOMPARE(w.focusedName(), list);
+    QCOMPARE(w.choices(), before);
+}
+
+// Another open screen brought in front by its keys and this one brought back is no leaving of the list
+// that had the keyboard: the choices, the counts and the grids stay as they were.
+void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("key");
+    QTest::newRow("from the division list by Ctrl+Tab") << "cboDivision" << int(Qt::Key_Tab);
+    QTest::newRow("from the class list by Ctrl+F6") << "cboClass" << int(Qt::Key_F6);
+}
+
+void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront() {
+    QFETCH(QString, list);
+    QFETCH(int, key);
+    auto* main = shell::mdiVaviDizer::Get();
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    {
+        Manual w;
+        w.choose("Six", "A", "English");
+        w.tabTo(list, true);
+        const QStringList before = w.choices();
+        testing::ScreenDriver other(QStringLiteral("frmSubjectMaster"));
+        QVERIFY(other.screen()->isAncestorOf(other.focused()));
+        // As a user presses it: Ctrl goes down first and comes up last.
+        const auto press = [&] {
+            QWidget* at = QApplication::focusWidget();
+            QTest::keyPress(at, Qt::Key_Control, Qt::ControlModifier);
+            QTest::keyClick(at, Qt::Key(key), Qt::ControlModifier);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
+        };
+        press();
+        QTRY_COMPARE(w.focusedName(), list);
+        QCOMPARE(w.choices(), before);
+        press();
+        QTRY_VERIFY(other.screen()->isAncestorOf(other.focused()));
+        QCOMPARE(w.choices(), before);
+    }
+    delete shell::mdiVaviDizer::Current();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Six/A's whole week from the keyboard: each subject chosen, each period placed by arrows and Space or

@@ -12,6 +12,7 @@
 #include "shell/screens/modVaviDizer.h"
 #include "support/TestDatabase.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -149,6 +150,8 @@ private Q_SLOTS:
     void editWithTheUserBoxBlankIsRefused();
     void noToTheViewQuestionResets();
     void boxChecksWhenLeaving();
+    void userListOpenedByKeysKeepsWhatWasTyped_data();
+    void userListOpenedByKeysKeepsWhatWasTyped();
     void lastAdministratorIsKeptOnScreen();
     void privilegeLetters_data();
     void privilegeLetters();
@@ -491,6 +494,37 @@ void tst_PrivilegeScreen::boxChecksWhenLeaving() {
     QCOMPARE(w.s()->focusWidget(), w.combo("cboBlocked"));
     QCOMPARE(w.box("txtLoginID")->text(), QString("mina"));
     QVERIFY(!shell::LoadLogin(gcnnVaviDizer, 3));
+}
+
+// The user list opened by its keys and closed by Esc is not the user leaving it: the login id typed for
+// the chosen user stays, and the keyboard stays on the list.
+void tst_PrivilegeScreen::userListOpenedByKeysKeepsWhatWasTyped_data() {
+    QTest::addColumn<int>("openKey");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+}
+
+void tst_PrivilegeScreen::userListOpenedByKeysKeepsWhatWasTyped() {
+    QFETCH(int, openKey);
+    QFETCH(int, modifiers);
+    adminAndRavi();
+    Messages::Script script;
+    Screen w;
+    w.click("cmdNew");
+    w.choose("dbcUserName", "Mina");
+    w.type("txtLoginID", "mina");
+    QTest::keyClick(w.box("txtLoginID"), Qt::Key_Backtab, Qt::ShiftModifier);
+    QComboBox* users = w.combo("dbcUserName");
+    QCOMPARE(QApplication::focusWidget(), users);
+    QTest::keyClick(users, Qt::Key(openKey), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(users->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!users->view()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), users);
+    QCOMPARE(users->currentText(), QString("Mina"));
+    QCOMPARE(w.box("txtLoginID")->text(), QString("mina"));
+    QCOMPARE(script.texts(), QStringList());
 }
 
 void tst_PrivilegeScreen::lastAdministratorIsKeptOnScreen() {

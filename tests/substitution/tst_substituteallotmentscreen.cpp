@@ -104,6 +104,8 @@ private Q_SLOTS:
     void dayAndPeriods_data();
     void dayAndPeriods();
     void absenceEnteredAndSubstituteAllottedByKeyboard();
+    void periodListTakesDown_data();
+    void periodListTakesDown();
     void leaveTypeRefusals_data();
     void leaveTypeRefusals();
     void arrowsStepPastARefusedLeaveType_data();
@@ -217,6 +219,30 @@ void tst_SubstituteAllotmentScreen::absenceEnteredAndSubstituteAllottedByKeyboar
     w.pressAllot(5);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(rows(), 4);
+}
+
+// Down on the period list, as on every other list, chooses its first period from the loading of the day
+// on (not the blank entry first), and the free teachers of that period are listed.
+void tst_SubstituteAllotmentScreen::periodListTakesDown_data() {
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("period");
+    QTest::newRow("full day") << "Full Day"
+                              << "P2";
+    QTest::newRow("second half") << "Second Half"
+                                 << "P5";
+}
+
+void tst_SubstituteAllotmentScreen::periodListTakesDown() {
+    QFETCH(QString, leave);
+    QFETCH(QString, period);
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.absence(kWednesday, "Asha", leave));
+    QCOMPARE(w.focusedName(), QString("cboPeriod"));
+    w.key(Qt::Key_Down);
+    QCOMPARE(w.text("cboPeriod"), period);
+    QVERIFY(w.teachers().rowCount() > 2);
+    QCOMPARE(script.pending(), 0);
 }
 
 void tst_SubstituteAllotmentScreen::leaveTypeRefusals_data() {

@@ -335,8 +335,7 @@ bool frmAutoGenerationPhaseI::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::FocusOut || m_quiet > 0 || m_running || !Frame1->isEnabled())
         return ChildScreen::eventFilter(watched, event);
     // The combo's own list and another window taking the keyboard are not the user leaving the box.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+    if (!shell::LeftByUser(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)))
         return ChildScreen::eventFilter(watched, event);
     if (watched == cboUniformPeriod)
         shell::Guarded([this] { cboUniformPeriod_KeyPress(); });

@@ -619,8 +619,7 @@ bool frmManualPeriodsEntry::previewKey(QWidget* target, QKeyEvent* event) {
 // Leaving the class or the division list runs its handler again, as a choice in it does.
 bool frmManualPeriodsEntry::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && isLoaded() && (watched == cboClass || watched == cboDivision)) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        if (shell::LeftByUser(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
             if (watched == cboClass)
                 shell::Guarded([this] { cboClass_Click(); });
             else

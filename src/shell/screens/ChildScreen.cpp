@@ -416,6 +416,16 @@ void StretchLastColumns(QWidget* screen) {
             grid->horizontalHeader()->setStretchLastSection(true);
 }
 
+bool LeftByUser(QWidget* control, const QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+        QApplication::activePopupWidget())
+        return false;
+    QWidget* to = QApplication::focusWidget();
+    ChildScreen* screen = screenOf(control);
+    return to && (!screen || screen->isAncestorOf(to));
+}
+
 bool ActivatedByMessageBox() { return Messages::openCount() > 0 || Messages::justClosed() || gActiveIsBox; }
 
 bool ReturnedFromMessageBox() { return ActivatedByMessageBox() || gPreviousWasBox; }

@@ -23,10 +23,11 @@
 // keyboard. The base gives it the keys of every screen: Enter moves to the next control (also
 // from a button), the apostrophe is swallowed, F1 opens help at the screen's number, Esc
 // clicks "cmdExit"; on a grid whose click lays a box over a cell (shell::OpenCellBoxesByKeys,
-// shell/screens/CellEditors.h) Return, F2 and typing stand for that click. Exit asks ConfirmExit with the caption; on Yes the screen unloads, releases its
-// instance and the background is set again. Every other close is refused. Without a main window (in
-// tests) ShowForm shows the screen as a window of its own.
+// shell/screens/CellEditors.h) Return, F2 and typing stand for that click. Exit asks ConfirmExit with the
+// caption; on Yes the screen unloads, releases its instance and the background is set again. Every other
+// close is refused. Without a main window (in tests) ShowForm shows the screen as a window of its own.
 
+#include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
@@ -149,6 +150,12 @@ void FocusNextInput(QWidget* screen, QWidget* from);
 // it to the next box that takes input, so that what is typed next is not lost on the button; Tab and
 // Shift+Tab still reach it.
 void PassedOverByEnter(QWidget* button);
+
+// True when `control` losing the focus is the user moving to another control of its screen: false when a
+// message box, another window, a popup or another screen takes the keyboard for a while. A list opened by
+// its keys takes it twice, the popup window and then the list inside it; neither is the user leaving the
+// list. A screen brought in front (by Ctrl+Tab, Ctrl+F6 or a menu) leaves this one as it is.
+bool LeftByUser(QWidget* control, const QFocusEvent* event);
 
 // True while a message box is on screen or has just closed: a screen becoming active then is not the
 // user coming back to it.

@@ -46,12 +46,11 @@ QGroupBox* frame(const QString& name, const QString& title, QWidget* parent) {
     return f;
 }
 
-// Nothing runs for the focus leaving a box because a popup or a message box took it.
-bool leftByUser(QEvent* event) {
-    if (event->type() != QEvent::FocusOut || Messages::openCount() > 0)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+// Nothing runs for the focus leaving a box because a popup, a message box or another screen took it.
+bool leftByUser(QObject* watched, QEvent* event) {
+    auto* control = qobject_cast<QWidget*>(watched);
+    return control && event->type() == QEvent::FocusOut && Messages::openCount() == 0 &&
+           LeftByUser(control, static_cast<QFocusEvent*>(event));
 }
 
 }   // namespace
@@ -366,7 +365,7 @@ void frmUtilUserPrivilegeMaster::rePasswordLeft() {
 }
 
 bool frmUtilUserPrivilegeMaster::eventFilter(QObject* watched, QEvent* event) {
-    if (m_quiet == 0 && leftByUser(event)) {
+    if (m_quiet == 0 && leftByUser(watched, event)) {
         if (watched == dbcUserName)
             userBoxLeft();
         else if (watched == txtLoginID)

@@ -407,13 +407,9 @@ void frmTeacherMaster::checkBirthFromCalendar() {
 }
 
 bool frmTeacherMaster::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message box or a popup taking the focus is not the user leaving the box.
-        const bool userLeft = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        if (watched == txtNoOfPeriods && userLeft)
-            checkPeriodsOnLeaving();
-    }
+    if (event->type() == QEvent::FocusOut && watched == txtNoOfPeriods &&
+        shell::LeftByUser(txtNoOfPeriods, static_cast<QFocusEvent*>(event)))
+        checkPeriodsOnLeaving();
     return ChildScreen::eventFilter(watched, event);
 }
 

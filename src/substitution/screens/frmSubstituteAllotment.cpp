@@ -267,7 +267,8 @@ void frmSubstituteAllotment::fillPeriodList(const std::vector<int>& periods, boo
         cboPeriod->addItem(kBlank, 0);
     for (int p : periods)
         cboPeriod->addItem(QStringLiteral("P%1").arg(p), p);
-    cboPeriod->setCurrentIndex(-1);
+    // The list stands on its blank entry, as every list does: the first Down goes to the first period.
+    cboPeriod->setCurrentIndex(withBlank ? 0 : -1);
 }
 
 void frmSubstituteAllotment::ResetPeriods() {
