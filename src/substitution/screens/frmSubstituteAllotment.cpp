@@ -297,8 +297,12 @@ void frmSubstituteAllotment::cboDay_LostFocus() {
     m_periodsOfDay = 0;
     if (isBlank(cboDay))
         return;
-    const TeacherDay day = teacherDay(gcnnVaviDizer, currentWeek(), dtpLeave->date(), chosenCode(cboDay),
-                                      chosenCode(cboTeacher));
+    showDay(teacherDay(gcnnVaviDizer, currentWeek(), dtpLeave->date(), chosenCode(cboDay),
+                       chosenCode(cboTeacher)));
+}
+
+void frmSubstituteAllotment::showDay(const TeacherDay& day) {
+    clearCandidates();
     m_periodsOfDay = day.periods;
     showPeriods(day);
     // A day off, or no leave type yet: no period can be chosen. With a half chosen, the list keeps to it
@@ -334,7 +338,7 @@ void frmSubstituteAllotment::cboLeave_Click() {
             m_quiet = false;
             return;
         }
-        cboDay_LostFocus();
+        showDay(day);
         if (!periodsToCover(m_day, LeaveType::FullDay, 0).empty()) {
             fillPeriodList(periodsToCover(m_day, leave, week.morningPeriods));
             clearCandidates();

@@ -39,7 +39,8 @@ protected:
 private:
     void dtpLeave_LostFocus();
     void cboTeacher_Click();
-    void cboDay_LostFocus();   // the loading of the day
+    void cboDay_LostFocus();               // the loading of the day
+    void showDay(const TeacherDay& day);   // a day loaded: its periods, the list of them, no candidates
     void cboLeave_Click();
     void cboLeave_LostFocus();
     void cboPeriod_Click();
