@@ -23,9 +23,11 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -175,6 +177,8 @@ private Q_SLOTS:
     void keysMoveBetweenOpenScreens();
     void focusedControlShowsIt();
     void passwordBoxesEchoStars();
+    void leavingIsOneRule_data();
+    void leavingIsOneRule();
 };
 
 void tst_ChildScreen::keyFilters_data() {
@@ -884,6 +888,99 @@ void tst_ChildScreen::passwordBoxesEchoStars() {
     box->setText("pw");
     QCOMPARE(box->displayText(), QString("**"));
     delete login;
+}
+
+// Every screen asks the same question when a control loses the keyboard; only the exceptions a screen
+// names at its call differ.
+void tst_ChildScreen::leavingIsOneRule_data() {
+    QTest::addColumn<QString>("to");   // the control, screen or popup the keyboard goes to
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("exceptToCancelOrExit");
+    QTest::addColumn<bool>("exceptIntoButtons");
+    QTest::addColumn<bool>("onlyByTabOrClick");
+    QTest::addColumn<bool>("exceptByAccessKey");
+    QTest::addColumn<bool>("left");
+    const int tab = Qt::TabFocusReason, click = Qt::MouseFocusReason, key = Qt::ShortcutFocusReason,
+              own = Qt::OtherFocusReason;
+    QTest::newRow("Tab to the next box") << "txtB" << tab << true << true << true << true << true;
+    QTest::newRow("Shift+Tab back") << "txtB" << int(Qt::BacktabFocusReason) << false << false << true
+                                    << false << true;
+    QTest::newRow("a click on the next box") << "txtB" << click << false << false << true << true << true;
+    QTest::newRow("to Cancel, where it counts") << "cmdCancel" << tab << false << false << false << false
+                                                << true;
+    QTest::newRow("to Cancel, excepted") << "cmdCancel" << tab << true << false << false << false << false;
+    QTest::newRow("a click on Exit, excepted") << "cmdExit" << click << true << false << false << false
+                                               << false;
+    QTest::newRow("to Save, Cancel and Exit excepted") << "cmdSave" << tab << true << false << false << false
+                                                       << true;
+    QTest::newRow("into the button row, excepted") << "cmdSave" << tab << false << true << false << false
+                                                   << false;
+    QTest::newRow("by an access key") << "cmdSave" << key << false << false << false << false << true;
+    QTest::newRow("by an access key, excepted") << "cmdSave" << key << false << false << false << true
+                                                << false;
+    QTest::newRow("by an access key, Tab or click only") << "txtB" << key << false << false << true << false
+                                                         << false;
+    QTest::newRow("moved by the screen, Tab or click only") << "txtB" << own << false << false << true << false
+                                                            << false;
+    QTest::newRow("moved by the screen") << "txtB" << own << false << false << false << false << true;
+    QTest::newRow("another screen in front") << "frmTwo" << own << false << false << false << false << false;
+    QTest::newRow("a menu's popup") << "popup" << int(Qt::PopupFocusReason) << false << false << false << false
+                                    << false;
+}
+
+void tst_ChildScreen::leavingIsOneRule() {
+    QFETCH(QString, to);
+    QFETCH(int, reason);
+    QFETCH(bool, exceptToCancelOrExit);
+    QFETCH(bool, exceptIntoButtons);
+    QFETCH(bool, onlyByTabOrClick);
+    QFETCH(bool, exceptByAccessKey);
+    QFETCH(bool, left);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* one = show("frmOne");
+    auto* buttons = new QWidget(one);
+    auto* row = new QHBoxLayout(buttons);
+    for (const char* name : {"cmdSave", "cmdCancel"})
+        row->addWidget(ChildScreen::addButton(QString::fromLatin1(name), QString::fromLatin1(name + 3), buttons));
+    one->layout()->addWidget(buttons);
+    const shell::Leaving except{.exceptToCancelOrExit = exceptToCancelOrExit,
+                                .exceptInto = exceptIntoButtons ? buttons : nullptr,
+                                .onlyByTabOrClick = onlyByTabOrClick,
+                                .exceptByAccessKey = exceptByAccessKey};
+    QList<bool> seen;
+    struct Watch : QObject {
+        std::function<void(QObject*, QEvent*)> seen;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            seen(watched, event);
+            return false;
+        }
+    } watch;
+    watch.seen = [&](QObject* watched, QEvent* event) {
+        if (event->type() == QEvent::FocusOut)
+            seen << shell::LeftByUser(watched, event, except);
+    };
+    one->txtA->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(one->txtA->hasFocus());
+    one->txtA->installEventFilter(&watch);
+    QMenu menu;
+    menu.addAction(QStringLiteral("One"));
+    if (to == QLatin1String("frmTwo")) {
+        show("frmTwo");
+    } else if (to == QLatin1String("popup")) {
+        menu.popup(one->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    } else {
+        auto* target = one->findChild<QWidget*>(to);
+        QVERIFY(target);
+        target->setFocus(Qt::FocusReason(reason));
+    }
+    QCoreApplication::processEvents();
+    one->txtA->removeEventFilter(&watch);
+    menu.close();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first(), left);
 }
 
 VD_TEST_MAIN(tst_ChildScreen)

@@ -263,14 +263,11 @@ bool frmClassTeacherAllotmentEntry::leaving(QWidget* box) {
 }
 
 bool frmClassTeacherAllotmentEntry::eventFilter(QObject* watched, QEvent* event) {
-    // A box loses the focus to another control of this screen: its lost-focus handling runs. Not when a
-    // list opens its popup, a box or another window takes the focus, the box was just disabled, the
-    // screen moves the focus itself, or the user leaves for Cancel or Exit.
+    // A box's lost-focus handling runs; not when the box was just disabled under the keyboard.
     if (event->type() == QEvent::FocusOut && !m_quiet) {
         auto* box = static_cast<QWidget*>(watched);
         QWidget* to = QApplication::focusWidget();
-        if (box->isEnabled() && to && to != box && isAncestorOf(to) && to != cmdCancel && to != cmdExit &&
-            Messages::openCount() == 0) {
+        if (box->isEnabled() && shell::LeftByUser(box, event, {.exceptToCancelOrExit = true})) {
             m_quiet = true;
             bool keep = false;
             Guarded([&] { keep = leaving(box); });

@@ -476,22 +476,17 @@ bool frmWorkAllotmentEntry::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 bool frmWorkAllotmentEntry::eventFilter(QObject* watched, QEvent* event) {
-    // A control loses the focus to another control of this screen: the lost-focus and validate handling
-    // runs (not when a list opens its popup, another window or a message box takes the focus, or the
-    // screen moves the focus itself).
-    if (event->type() == QEvent::FocusOut && !m_quiet) {
-        QWidget* to = QApplication::focusWidget();
-        if (to && to != watched && isAncestorOf(to) && Messages::openCount() == 0) {
-            m_quiet = true;
-            bool keep = false;
-            Guarded([&] { keep = leaving(watched); });
-            if (keep) {
-                static_cast<QWidget*>(watched)->setFocus();
-                // The click that took the focus away is not to open another cell once it is released.
-                m_clickRefused = QGuiApplication::mouseButtons() != Qt::NoButton;
-            }
-            m_quiet = false;
+    // The lost-focus and validate handling runs also on the way to Cancel or Exit, as on every control.
+    if (!m_quiet && shell::LeftByUser(watched, event)) {
+        m_quiet = true;
+        bool keep = false;
+        Guarded([&] { keep = leaving(watched); });
+        if (keep) {
+            static_cast<QWidget*>(watched)->setFocus();
+            // The click that took the focus away is not to open another cell once it is released.
+            m_clickRefused = QGuiApplication::mouseButtons() != Qt::NoButton;
         }
+        m_quiet = false;
     }
     return ChildScreen::eventFilter(watched, event);
 }

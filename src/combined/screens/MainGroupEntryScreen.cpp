@@ -364,22 +364,18 @@ bool MainGroupEntryScreen::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 bool MainGroupEntryScreen::eventFilter(QObject* watched, QEvent* event) {
-    // The focus leaves the subject for another control of this screen (not for the list's own popup,
-    // another window or a message box, nor when the screen moves the focus itself).
-    if (watched == cboSubject && event->type() == QEvent::FocusOut && !m_quiet) {
-        QWidget* to = QApplication::focusWidget();
-        if (to && to != cboSubject && isAncestorOf(to) && Messages::openCount() == 0) {
-            m_quiet = true;
-            bool keep = false;
-            Guarded([&] {
-                keep = !cboSubject_Validate();
-                if (!keep)
-                    cboSubject_LostFocus();
-            });
-            if (keep)
-                cboSubject->setFocus();
-            m_quiet = false;
-        }
+    // Leaving the subject checks it, also on the way to Cancel or Exit.
+    if (watched == cboSubject && !m_quiet && shell::LeftByUser(cboSubject, event)) {
+        m_quiet = true;
+        bool keep = false;
+        Guarded([&] {
+            keep = !cboSubject_Validate();
+            if (!keep)
+                cboSubject_LostFocus();
+        });
+        if (keep)
+            cboSubject->setFocus();
+        m_quiet = false;
     }
     return GroupEntryScreen::eventFilter(watched, event);
 }

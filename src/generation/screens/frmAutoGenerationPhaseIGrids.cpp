@@ -332,10 +332,7 @@ bool frmAutoGenerationPhaseI::eventFilter(QObject* watched, QEvent* event) {
         }
         return ChildScreen::eventFilter(watched, event);
     }
-    if (event->type() != QEvent::FocusOut || m_quiet > 0 || m_running || !Frame1->isEnabled())
-        return ChildScreen::eventFilter(watched, event);
-    // The combo's own list and another window taking the keyboard are not the user leaving the box.
-    if (!shell::LeftByUser(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)))
+    if (m_quiet > 0 || m_running || !Frame1->isEnabled() || !shell::LeftByUser(watched, event))
         return ChildScreen::eventFilter(watched, event);
     if (watched == cboUniformPeriod)
         shell::Guarded([this] { cboUniformPeriod_KeyPress(); });

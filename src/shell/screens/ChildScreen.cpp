@@ -416,14 +416,29 @@ void StretchLastColumns(QWidget* screen) {
             grid->horizontalHeader()->setStretchLastSection(true);
 }
 
-bool LeftByUser(QWidget* control, const QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
+bool LeftByUser(QObject* watched, const QEvent* event, const Leaving& except) {
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (!control || event->type() != QEvent::FocusOut || Messages::openCount() > 0)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
         QApplication::activePopupWidget())
         return false;
     QWidget* to = QApplication::focusWidget();
-    ChildScreen* screen = screenOf(control);
-    return to && (!screen || screen->isAncestorOf(to));
+    if (!to || to == control || control->isAncestorOf(to))
+        return false;
+    if (ChildScreen* screen = screenOf(control);
+        screen ? !screen->isAncestorOf(to) : to->window() != control->window())
+        return false;
+    if (except.exceptToCancelOrExit &&
+        (to->objectName() == QLatin1String("cmdCancel") || to->objectName() == QLatin1String("cmdExit")))
+        return false;
+    if (except.exceptInto && except.exceptInto->isAncestorOf(to))
+        return false;
+    if (except.onlyByTabOrClick && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+        reason != Qt::MouseFocusReason)
+        return false;
+    return !(except.exceptByAccessKey && reason == Qt::ShortcutFocusReason);
 }
 
 bool ActivatedByMessageBox() { return Messages::openCount() > 0 || Messages::justClosed() || gActiveIsBox; }

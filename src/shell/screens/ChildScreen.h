@@ -151,11 +151,26 @@ void FocusNextInput(QWidget* screen, QWidget* from);
 // Shift+Tab still reach it.
 void PassedOverByEnter(QWidget* button);
 
-// True when `control` losing the focus is the user moving to another control of its screen: false when a
-// message box, another window, a popup or another screen takes the keyboard for a while. A list opened by
-// its keys takes it twice, the popup window and then the list inside it; neither is the user leaving the
-// list. A screen brought in front (by Ctrl+Tab, Ctrl+F6 or a menu) leaves this one as it is.
-bool LeftByUser(QWidget* control, const QFocusEvent* event);
+// What a screen does not count as leaving a control, beyond what no screen counts (see LeftByUser).
+struct Leaving {
+    // Cancel and Exit throw the entry away: going to them checks nothing on the way.
+    bool exceptToCancelOrExit = false;
+    // The controls inside this one (a row of buttons) see to the control themselves when they are used.
+    const QWidget* exceptInto = nullptr;
+    // Only the user's own moves, Tab, Shift+Tab and a click, leave (an access key's button asks itself).
+    bool onlyByTabOrClick = false;
+    // A button pressed by its access key takes what it needs itself.
+    bool exceptByAccessKey = false;
+};
+
+// True when `event` is `control` losing the keyboard to another control of its screen (its window when it
+// is on none) by the user: the one rule for every control whose leaving runs a check or a handler. Never
+// when a message box is up, another window or screen takes the keyboard for a while, or a popup takes it:
+// a list opened by its keys takes it twice, the popup window and then the list inside it, and neither is
+// the user leaving the list; a screen brought in front (by Ctrl+Tab, Ctrl+F6 or a menu) leaves this one as
+// it is. Nor for the keyboard going into the control's own parts. A screen's own exceptions are named at
+// its call in `except`; a screen that moves the keyboard itself keeps its own quiet flag.
+bool LeftByUser(QObject* control, const QEvent* event, const Leaving& except = {});
 
 // True while a message box is on screen or has just closed: a screen becoming active then is not the
 // user coming back to it.

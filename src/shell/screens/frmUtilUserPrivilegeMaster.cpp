@@ -46,13 +46,6 @@ QGroupBox* frame(const QString& name, const QString& title, QWidget* parent) {
     return f;
 }
 
-// Nothing runs for the focus leaving a box because a popup, a message box or another screen took it.
-bool leftByUser(QObject* watched, QEvent* event) {
-    auto* control = qobject_cast<QWidget*>(watched);
-    return control && event->type() == QEvent::FocusOut && Messages::openCount() == 0 &&
-           LeftByUser(control, static_cast<QFocusEvent*>(event));
-}
-
 }   // namespace
 
 frmUtilUserPrivilegeMaster::frmUtilUserPrivilegeMaster()
@@ -365,7 +358,7 @@ void frmUtilUserPrivilegeMaster::rePasswordLeft() {
 }
 
 bool frmUtilUserPrivilegeMaster::eventFilter(QObject* watched, QEvent* event) {
-    if (m_quiet == 0 && leftByUser(watched, event)) {
+    if (m_quiet == 0 && LeftByUser(watched, event)) {
         if (watched == dbcUserName)
             userBoxLeft();
         else if (watched == txtLoginID)

@@ -221,18 +221,11 @@ bool frmClassSectionEntry::eventFilter(QObject* watched, QEvent* event) {
     auto* editor = qobject_cast<QLineEdit*>(watched);
     if (editor && event->type() == QEvent::KeyPress && editorKey(editor, static_cast<QKeyEvent*>(event)))
         return true;
-    if (editor && editor != txtDeleteSlNo && event->type() == QEvent::FocusOut && !m_moving && !m_clearing &&
-        editor->isVisible()) {
-        // Leaving for another control (a click on a grid is handled by the grid's click): the editor's check
-        // runs and may keep the focus. The buttons of the screen see to the editor themselves.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        QWidget* to = QApplication::focusWidget();
-        const bool toButton = to && fraButtons->isAncestorOf(to);
-        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-             reason == Qt::MouseFocusReason) &&
-            !toButton && !leaveEditor(editor))
-            editor->setFocus();
-    }
+    // The editor's check runs and may keep the keyboard. The screen's buttons see to the editor themselves.
+    if (editor && editor != txtDeleteSlNo && !m_moving && !m_clearing && editor->isVisible() &&
+        shell::LeftByUser(editor, event, {.exceptInto = fraButtons, .onlyByTabOrClick = true}) &&
+        !leaveEditor(editor))
+        editor->setFocus();
     return ChildScreen::eventFilter(watched, event);
 }
 

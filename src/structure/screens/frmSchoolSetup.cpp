@@ -547,13 +547,9 @@ bool frmSchoolSetup::eventFilter(QObject* watched, QEvent* event) {
             OldPeriodsPerDay = number(txtPeriodsPerDay);
         return ChildScreen::eventFilter(watched, event);
     }
-    const QWidget* next = QApplication::focusWidget();
-    if (!next || next == watched || !isAncestorOf(next))
-        return ChildScreen::eventFilter(watched, event);
     if (auto* box = qobject_cast<QLineEdit*>(watched);
         box && !m_quiet && !m_inRule && !fraPeriodDetails->isVisible() && fraMain->isEnabled() &&
-        next != cmdCancel && next != cmdExit) {
-        // Going to Cancel or Exit throws the entry away: its boxes are not checked on the way.
+        shell::LeftByUser(box, event, {.exceptToCancelOrExit = true})) {
         // The rule's own message box and focus moves are not the user leaving a box again.
         const Quiet busy(m_inRule);
         boxLeft(box);

@@ -407,8 +407,7 @@ void frmTeacherMaster::checkBirthFromCalendar() {
 }
 
 bool frmTeacherMaster::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && watched == txtNoOfPeriods &&
-        shell::LeftByUser(txtNoOfPeriods, static_cast<QFocusEvent*>(event)))
+    if (watched == txtNoOfPeriods && shell::LeftByUser(txtNoOfPeriods, event))
         checkPeriodsOnLeaving();
     return ChildScreen::eventFilter(watched, event);
 }

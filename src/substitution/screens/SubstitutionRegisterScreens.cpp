@@ -168,15 +168,11 @@ void frmrptSubstituteList::cutGrid() {
 }
 
 bool frmrptSubstituteList::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving the date for another control of the screen (not for its calendar or a message box).
-    if (watched == dtpLeaveDate && event->type() == QEvent::FocusOut && isLoaded()) {
-        QWidget* to = QApplication::focusWidget();
-        if (to && to != dtpLeaveDate && isAncestorOf(to) && Messages::openCount() == 0)
-            shell::Guarded([this] {
-                LoadAbsentTeachers();
-                cutGrid();
-            });
-    }
+    if (watched == dtpLeaveDate && isLoaded() && shell::LeftByUser(dtpLeaveDate, event))
+        shell::Guarded([this] {
+            LoadAbsentTeachers();
+            cutGrid();
+        });
     return RegisterScreen::eventFilter(watched, event);
 }
 

@@ -533,14 +533,10 @@ bool frmSubstituteAllotment::leaving(QWidget* control) {
 }
 
 bool frmSubstituteAllotment::eventFilter(QObject* watched, QEvent* event) {
-    // A control loses the focus to another control of this screen: its lost-focus handling runs. Not
-    // when a list or the calendar opens its popup, a message box or another window takes the focus, the
-    // screen moves the focus itself, or the user leaves for Cancel or Exit.
-    if (event->type() == QEvent::FocusOut && !m_quiet && isLoaded()) {
+    // A control's lost-focus handling runs; not on the way to Cancel or Exit, which throw the entry away.
+    if (!m_quiet && isLoaded()) {
         auto* control = static_cast<QWidget*>(watched);
-        QWidget* to = QApplication::focusWidget();
-        if (to && to != control && isAncestorOf(to) && !control->isAncestorOf(to) && to != cmdCancel &&
-            to != cmdExit && Messages::openCount() == 0) {
+        if (shell::LeftByUser(control, event, {.exceptToCancelOrExit = true})) {
             m_quiet = true;
             shell::Guarded([&] { leaving(control); });
             m_quiet = false;
