@@ -283,26 +283,33 @@ void tst_SubstituteAllotmentScreen::leaveTypeRefusals() {
 }
 
 // The arrows walk the closed leave list: a refused entry shows its message once and leaves the list on
-// the entry it stood on before, with its period list, and the next arrow goes on past the refused entry.
+// the entry it stood on before, with its period list, and the next arrow goes on past the refused entry,
+// until a period is chosen: then every entry is offered again.
 void tst_SubstituteAllotmentScreen::arrowsStepPastARefusedLeaveType_data() {
     QTest::addColumn<QString>("teacher");
-    QTest::addColumn<int>("downs");
+    QTest::addColumn<QString>("keys");   // D: Down on the leave list; P: Tab, the first period, Shift+Tab
     QTest::addColumn<QStringList>("shownAfterEachDown");   // the entry and the period list
     QTest::addColumn<QStringList>("messages");
     const QString outside = shown::kCoverOutsideHalfText, substitute = shown::kAssignedAsSubstituteText;
     QTest::newRow("first half taken, second refused, on to the full day")
-        << "Esha" << 3 << QStringList{"First Half: |P1", "First Half: |P1", "Full Day: |P1|P8"}
+        << "Esha"
+        << "DDD" << QStringList{"First Half: |P1", "First Half: |P1", "Full Day: |P1|P8"}
         << QStringList{outside};
     QTest::newRow("both halves refused, on to the full day")
-        << "Hema" << 3 << QStringList{" :", " :", "Full Day: |P2|P5|P7"} << QStringList{outside, outside};
+        << "Hema"
+        << "DDD" << QStringList{" :", " :", "Full Day: |P2|P5|P7"} << QStringList{outside, outside};
     QTest::newRow("every entry refused, each asked once")
-        << "Deepa" << 4 << QStringList{" :", " :", " :", " :"}
-        << QStringList{substitute, substitute, substitute};
+        << "Deepa"
+        << "DDDD" << QStringList{" :", " :", " :", " :"} << QStringList{substitute, substitute, substitute};
+    QTest::newRow("refused entry offered again once a period is chosen")
+        << "Esha"
+        << "DDPD" << QStringList{"First Half: |P1", "First Half: |P1", "First Half: |P1"}
+        << QStringList{outside, outside};
 }
 
 void tst_SubstituteAllotmentScreen::arrowsStepPastARefusedLeaveType() {
     QFETCH(QString, teacher);
-    QFETCH(int, downs);
+    QFETCH(QString, keys);
     QFETCH(QStringList, shownAfterEachDown);
     QFETCH(QStringList, messages);
     Screen w;
@@ -314,7 +321,14 @@ void tst_SubstituteAllotmentScreen::arrowsStepPastARefusedLeaveType() {
     for (int i = 0; i < int(messages.size()); ++i)
         script.ok();
     QStringList shownAfter;
-    for (int i = 0; i < downs; ++i) {
+    for (const QChar k : keys) {
+        if (k == 'P') {
+            w.key(Qt::Key_Tab);
+            w.key(Qt::Key_Down);
+            QCOMPARE(w.text("cboPeriod"), QString("P1"));
+            w.key(Qt::Key_Tab, Qt::ShiftModifier);
+            continue;
+        }
         w.key(Qt::Key_Down);
         shownAfter << w.text("cboLeave") + ":" + w.items(w.combo("cboPeriod")).join('|');
     }
