@@ -3,12 +3,11 @@
 #include "data/DatabaseFiles.h"
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
+#include "shell/rules/WholeLetters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextBoundaryFinder>
-#include <algorithm>
 #include <cstring>
 #include <xlsxwriter.h>
 
@@ -38,14 +37,10 @@ QString fileNameOf(const QString& text) {
 // The name cut to `length` characters at most and to `bytes` in the file system's encoding, between two
 // letters as a reader sees them (never between a letter and its vowel sign, nor inside a character).
 QString cutBetweenLetters(const QString& name, qsizetype length, qsizetype bytes) {
-    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
-    qsizetype end = std::min(name.size(), length);
-    letters.setPosition(end);
-    if (!letters.isAtBoundary())
-        end = letters.toPreviousBoundary();
+    qsizetype end = shell::WholeLettersEnd(name, length);
     while (end > 0 && QFile::encodeName(name.left(end)).size() > bytes)
-        end = letters.toPreviousBoundary();
-    return name.left(std::max<qsizetype>(end, 0));
+        end = shell::WholeLettersEnd(name, end - 1);
+    return name.left(end);
 }
 
 }   // namespace

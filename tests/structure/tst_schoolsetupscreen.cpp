@@ -4,6 +4,7 @@
 
 #include "masters/screens/MasterCombo.h"
 #include "shell/screens/ChildScreen.h"
+#include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/mdiVaviDizer.h"
@@ -185,7 +186,7 @@ void tst_SchoolSetupScreen::layout() {
     for (const auto& [name, maxLength, label] : boxes) {
         QLineEdit* b = w.box(name);
         QVERIFY(main->isAncestorOf(b));
-        QCOMPARE(b->maxLength(), maxLength);
+        QCOMPARE(modVaviDizer::MaxLength(b), maxLength);
         QCOMPARE(labels.value(b), label);
     }
     QCOMPARE(labels.value(w.combo("dbcStateName")), QStringLiteral("State Name :"));

@@ -1,7 +1,7 @@
 // The substitute allotment screen driven with the keyboard: the weekday and periods of a date (a day
 // off too, and under another desktop language), an absence entered and a substitute allotted and taken
-// back, the two refusals of a leave type, a candidate on leave, a covered period that lost its class,
-// and Cancel.
+// back (by Space or Return on the grids' cells), the two refusals of a leave type, a candidate on leave, a
+// covered period that lost its class, and Cancel.
 
 #include "substitution/SubstitutionFixture.h"
 #include "support/FreshSchool.h"
@@ -113,6 +113,8 @@ private Q_SLOTS:
     void candidateOnLeaveAndMissingChoices();
     void coveredPeriodThatLostItsClass();
     void currentCellStaysOnTheChangedRow();
+    void keysActOnTheCurrentCell_data();
+    void keysActOnTheCurrentCell();
     void cancel();
     void tabLeavesTheDate();
     void typedDateShowsItsWeekday_data();
@@ -281,26 +283,33 @@ void tst_SubstituteAllotmentScreen::leaveTypeRefusals() {
 }
 
 // The arrows walk the closed leave list: a refused entry shows its message once and leaves the list on
-// the entry it stood on before, with its period list, and the next arrow goes on past the refused entry.
+// the entry it stood on before, with its period list, and the next arrow goes on past the refused entry,
+// until a period is chosen: then every entry is offered again.
 void tst_SubstituteAllotmentScreen::arrowsStepPastARefusedLeaveType_data() {
     QTest::addColumn<QString>("teacher");
-    QTest::addColumn<int>("downs");
+    QTest::addColumn<QString>("keys");   // D: Down on the leave list; P: Tab, the first period, Shift+Tab
     QTest::addColumn<QStringList>("shownAfterEachDown");   // the entry and the period list
     QTest::addColumn<QStringList>("messages");
     const QString outside = shown::kCoverOutsideHalfText, substitute = shown::kAssignedAsSubstituteText;
     QTest::newRow("first half taken, second refused, on to the full day")
-        << "Esha" << 3 << QStringList{"First Half: |P1", "First Half: |P1", "Full Day: |P1|P8"}
+        << "Esha"
+        << "DDD" << QStringList{"First Half: |P1", "First Half: |P1", "Full Day: |P1|P8"}
         << QStringList{outside};
     QTest::newRow("both halves refused, on to the full day")
-        << "Hema" << 3 << QStringList{" :", " :", "Full Day: |P2|P5|P7"} << QStringList{outside, outside};
+        << "Hema"
+        << "DDD" << QStringList{" :", " :", "Full Day: |P2|P5|P7"} << QStringList{outside, outside};
     QTest::newRow("every entry refused, each asked once")
-        << "Deepa" << 4 << QStringList{" :", " :", " :", " :"}
-        << QStringList{substitute, substitute, substitute};
+        << "Deepa"
+        << "DDDD" << QStringList{" :", " :", " :", " :"} << QStringList{substitute, substitute, substitute};
+    QTest::newRow("refused entry offered again once a period is chosen")
+        << "Esha"
+        << "DDPD" << QStringList{"First Half: |P1", "First Half: |P1", "First Half: |P1"}
+        << QStringList{outside, outside};
 }
 
 void tst_SubstituteAllotmentScreen::arrowsStepPastARefusedLeaveType() {
     QFETCH(QString, teacher);
-    QFETCH(int, downs);
+    QFETCH(QString, keys);
     QFETCH(QStringList, shownAfterEachDown);
     QFETCH(QStringList, messages);
     Screen w;
@@ -312,7 +321,14 @@ void tst_SubstituteAllotmentScreen::arrowsStepPastARefusedLeaveType() {
     for (int i = 0; i < int(messages.size()); ++i)
         script.ok();
     QStringList shownAfter;
-    for (int i = 0; i < downs; ++i) {
+    for (const QChar k : keys) {
+        if (k == 'P') {
+            w.key(Qt::Key_Tab);
+            w.key(Qt::Key_Down);
+            QCOMPARE(w.text("cboPeriod"), QString("P1"));
+            w.key(Qt::Key_Tab, Qt::ShiftModifier);
+            continue;
+        }
         w.key(Qt::Key_Down);
         shownAfter << w.text("cboLeave") + ":" + w.items(w.combo("cboPeriod")).join('|');
     }
@@ -394,6 +410,44 @@ void tst_SubstituteAllotmentScreen::currentCellStaysOnTheChangedRow() {
     w.key(Qt::Key_Space);   // Bina, on the row the arrow reached
     QCOMPARE(rows("TeacherCode = 1 AND AssignedTeacherCode = 2"), 1);
     QCOMPARE(script.pending(), 0);
+}
+
+// Return (of either kind), as Space, does on a grid's current cell what a click does, in the candidates
+// and in the periods strip, and leaves the keyboard on that cell.
+void tst_SubstituteAllotmentScreen::keysActOnTheCurrentCell_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void tst_SubstituteAllotmentScreen::keysActOnTheCurrentCell() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    // Asha's P4, no lesson of hers, covered: a coloured column without a class in the strip.
+    cover(gcnnVaviDizer, kWednesday, Asha, kWednesdayCode, 0, 4, 1, 1, 1, Bina);
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.absence(kWednesday, "Asha", "Full Day"));
+    QVERIFY(w.choose("cboPeriod", "P2"));
+    const auto press = [&](const QString& name, int row, int column) {
+        auto* g = w.grid(name);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(row, column));
+        w.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w.focusedName(), name);
+    };
+    script.answer(Answer::Yes);
+    press("msgTeachers", 2, substitution::AllotColumn);   // Chandra
+    QCOMPARE(script.texts(), QStringList{"Do You Want To Allot This Teacher As A Substitute ?"});
+    QCOMPARE(rows("TeacherCode = 1 AND PeriodCode = 2 AND AssignedTeacherCode = 3"), 1);
+    script.answers({Answer::Yes, Answer::Ok});
+    press("msgPeriods", 2, 3);
+    QCOMPARE(script.texts().mid(1), QStringList({"Do You Want To Delete This Substitute Allotment ?",
+                                                 "Substitute Allotment Deleted"}));
+    QCOMPARE(rows("TeacherCode = 1 AND PeriodCode = 4"), 0);
+    QCOMPARE(rows("TeacherCode = 1"), 1);
 }
 
 void tst_SubstituteAllotmentScreen::cancel() {

@@ -1,7 +1,7 @@
 // The leave and substitute register screens: View fills the grid and enables Print, Print previews the
-// layout with the dates and teacher as they stand, nothing found, dates out of order, the substitute
-// register's teacher list following the date; and an absence allotted on the allotment screen shown by
-// the substitute register's preview.
+// layout with the dates and teacher as they stand, nothing found, dates out of order (also when a date is
+// changed after View), the substitute register's teacher list following the date; and an absence allotted
+// on the allotment screen shown by the substitute register's preview.
 
 #include "substitution/SubstitutionFixture.h"
 #include "support/FreshSchool.h"
@@ -42,6 +42,8 @@ public:
 private Q_SLOTS:
     void leaveListViewAndPrint();
     void leaveListDatesOutOfOrder();
+    void leaveListDateChangedAfterView_data();
+    void leaveListDateChangedAfterView();
     void substituteListFollowsTheDate();
     void absentTeacherWithoutALineKeepsHisName();
     void allottedByKeyboardThenPreviewed();
@@ -106,6 +108,67 @@ void tst_SubstitutionRegisterScreens::leaveListDatesOutOfOrder() {
     w.child<QDateEdit>("dtpToDate")->setDate(kWednesday);
     w.click("cmdView");
     QVERIFY(w.button("cmdPrint")->isEnabled());
+}
+
+// A date changed after View takes the rows away and Print with them until the next View, however the
+// date is left (Print's own access key too): a From after the To is never printed as an empty register
+// under the reversed range; the next View refuses it, or lists the new range.
+void tst_SubstitutionRegisterScreens::leaveListDateChangedAfterView_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("leftByEnter");   // else left by Print's access key
+    QTest::addColumn<bool>("refused");       // by the View after it
+    QTest::newRow("From typed after To, Alt+P") << "dtpFromDate"
+                                                << "20/01/2024" << false << true;
+    QTest::newRow("To typed before From, Alt+P") << "dtpToDate"
+                                                 << "14/01/2024" << false << true;
+    QTest::newRow("From typed after To, Enter, Alt+P") << "dtpFromDate"
+                                                       << "20/01/2024" << true << true;
+    QTest::newRow("From typed inside the range, Alt+P") << "dtpFromDate"
+                                                        << "16/01/2024" << false << false;
+    QTest::newRow("To typed inside the range, Enter, Alt+P") << "dtpToDate"
+                                                             << "18/01/2024" << true << false;
+}
+
+void tst_SubstitutionRegisterScreens::leaveListDateChangedAfterView() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, leftByEnter);
+    QFETCH(bool, refused);
+    testing::ScreenDriver w("frmrptLeaveList");
+    Messages::Script script;
+    w.child<QDateEdit>("dtpFromDate")->setDate(kMonday);
+    w.child<QDateEdit>("dtpToDate")->setDate(kFriday);
+    w.click("cmdView");
+    const QStringList viewed = gridLines(gridOf(w));
+    QCOMPARE(viewed.size(), 4);   // the 17th: Esha and Hema
+    QVERIFY(w.button("cmdPrint")->isEnabled());
+
+    w.child<QDateEdit>(box)->setFocus();
+    w.keys(typed);
+    if (leftByEnter)
+        w.key(Qt::Key_Return);
+    output::PreviewRecorder previews;
+    w.key(Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(!w.button("cmdPrint")->isDown());   // a click the access key started has landed
+    QCOMPARE(previews.shown.size(), size_t(0));
+    QCOMPARE(script.shown.size(), 0);
+    QCOMPARE(gridLines(gridOf(w)), QStringList{"||"});
+    QVERIFY(!w.button("cmdPrint")->isEnabled());
+
+    if (refused)
+        script.ok();
+    w.key(Qt::Key_V, Qt::AltModifier);
+    if (refused) {
+        QTRY_COMPARE(script.texts(), QStringList{"'To Date' Should Be Greater Than 'From Date'"});
+        QCOMPARE(w.child<QDateEdit>("dtpToDate")->date(), QDate::currentDate());
+        QCOMPARE(w.focusedName(), QString("dtpToDate"));
+        QVERIFY(!w.button("cmdPrint")->isEnabled());
+    } else {
+        QTRY_COMPARE(gridLines(gridOf(w)), viewed);
+        QVERIFY(w.button("cmdPrint")->isEnabled());
+        QCOMPARE(script.shown.size(), 0);
+    }
 }
 
 void tst_SubstitutionRegisterScreens::substituteListFollowsTheDate() {

@@ -6,6 +6,7 @@
 #include "maintenance/rules/DatabaseMaintenance.h"
 #include "shell/screens/FileDialogs.h"
 #include "shell/screens/Guard.h"
+#include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/WaitCursor.h"
@@ -71,10 +72,10 @@ frmFileBackupRestore::frmFileBackupRestore()
     optRecovery->setObjectName(QStringLiteral("optRecovery"));
     txtSourcePath = new QLineEdit(this);
     txtSourcePath->setObjectName(QStringLiteral("txtSourcePath"));
-    txtSourcePath->setMaxLength(300);
+    modVaviDizer::SetMaxLength(txtSourcePath, 300);
     txtDestinationPath = new QLineEdit(this);
     txtDestinationPath->setObjectName(QStringLiteral("txtDestinationPath"));
-    txtDestinationPath->setMaxLength(300);
+    modVaviDizer::SetMaxLength(txtDestinationPath, 300);
     cmdSourcePath = addButton(QStringLiteral("cmdSourcePath"), QStringLiteral("Browse..."), this);
     cmdDestPath = addButton(QStringLiteral("cmdDestPath"), QStringLiteral("Browse..."), this);
     cmdDetails = addButton(QStringLiteral("cmdDetails"), QStringLiteral("Details  >>"), this);

@@ -52,7 +52,7 @@ QTableWidget* makeGrid(const QString& name, const QStringList& headers, const QL
 QLineEdit* makeEditor(const QString& name, int maxLength, QTableWidget* grid) {
     auto* e = new QLineEdit(grid->viewport());
     e->setObjectName(name);
-    e->setMaxLength(maxLength);
+    modVaviDizer::SetMaxLength(e, maxLength);
     e->setFrame(false);
     e->setAlignment(Qt::AlignCenter);
     e->hide();

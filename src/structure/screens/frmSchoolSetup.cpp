@@ -87,7 +87,7 @@ frmSchoolSetup::frmSchoolSetup()
     auto textBox = [this](const QString& name, int maxLength) {
         auto* box = new QLineEdit(fraMain);
         box->setObjectName(name);
-        box->setMaxLength(maxLength);
+        modVaviDizer::SetMaxLength(box, maxLength);
         box->installEventFilter(this);
         return box;
     };

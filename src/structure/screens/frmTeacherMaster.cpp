@@ -38,7 +38,7 @@ const QString kFormName = QStringLiteral("frmTeacherMaster");
 QLineEdit* textBox(const QString& name, int maxLength, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(maxLength);
+    modVaviDizer::SetMaxLength(box, maxLength);
     return box;
 }
 

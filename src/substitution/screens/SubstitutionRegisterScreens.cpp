@@ -80,7 +80,11 @@ frmrptLeaveList::frmrptLeaveList()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
+    // A change of choice leaves the rows shown for the choices before it: they go, and Print with them,
+    // until the next View.
     shell::ConnectGuarded(cboTeacher, &QComboBox::activated, this, [this] { clearView(); });
+    for (shell::DateBox* date : {dtpFromDate, dtpToDate})
+        shell::ConnectGuarded(date, &QDateEdit::dateChanged, this, [this] { clearView(); });
     // The calendar of the To date closing checks the dates at once.
     const auto closed = [this] {
         QTimer::singleShot(0, this, [this] {
@@ -117,7 +121,10 @@ shell::WeekGrid frmrptLeaveList::view() {
 }
 
 reports::Printout frmrptLeaveList::print() {
+    // A date typed and taken only now: the range is checked as View checks it.
     takeDates({dtpFromDate, dtpToDate}, &refuse);
+    if (DatesRefused())
+        refuse(kDatesText);
     const QDate from = dtpFromDate->date(), to = dtpToDate->date();
     const int teacher = chosenTeacher(cboTeacher);
     return {output::drLeaveList(leaveReportRows(gcnnVaviDizer, from, to, teacher)),

@@ -546,8 +546,11 @@ bool frmSubstituteAllotment::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmSubstituteAllotment::previewKey(QWidget* target, QKeyEvent* event) {
-    // Space in a grid does what a click on its current cell does.
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+    // Space or Return in a grid does what a click on its current cell does; Return stays in the grid, so
+    // that the next press acts on the cell again, as in every grid whose cells act.
+    const int key = event->key();
+    const bool acts = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (acts && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         (target == msgTeachers || target == msgPeriods)) {
         auto* grid = static_cast<shell::WeekGridView*>(target);
         const QModelIndex current = grid->currentIndex();

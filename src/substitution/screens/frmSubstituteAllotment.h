@@ -1,7 +1,7 @@
 #pragma once
 // The substitute allotment screen: on a date, an absent teacher and his leave type (full day or one
 // half), his periods of the day, and for a chosen period the teachers free to take it, allotted or taken
-// back with a click (or Space) in the Allot column. What it decides and writes lives in
+// back with a click (or Space or Return) in the Allot column. What it decides and writes lives in
 // substitution/rules/SubstitutionRules.h; the screen reads its controls and shows the results.
 //
 // The handlers chain as the user's choices do: a list set in code runs that list's handler, and leaving
