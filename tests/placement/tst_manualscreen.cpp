@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -362,13 +363,15 @@ void tst_ManualScreen::listOpenedByKeysAndClosed() {
     QCOMPARE(w.choices(), before);
 }
 
-// Another open screen brought in front by its keys and this one brought back is no leaving of the list
-// that had the keyboard: the choices, the counts and the grids stay as they were.
+// Another open screen brought in front by its keys or by a click into it, and this one brought back, is
+// no leaving of the list that had the keyboard: the choices, the counts and the grids stay as they were.
 void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront_data() {
     QTest::addColumn<QString>("list");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("key");   // 0: the mouse, into the other screen's box and on this one's title
     QTest::newRow("from the division list by Ctrl+Tab") << "cboDivision" << int(Qt::Key_Tab);
     QTest::newRow("from the class list by Ctrl+F6") << "cboClass" << int(Qt::Key_F6);
+    QTest::newRow("from the division list by a click") << "cboDivision" << 0;
+    QTest::newRow("from the class list by a click") << "cboClass" << 0;
 }
 
 void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront() {
@@ -385,18 +388,41 @@ void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront() {
         const QStringList before = w.choices();
         testing::ScreenDriver other(QStringLiteral("frmSubjectMaster"));
         QVERIFY(other.screen()->isAncestorOf(other.focused()));
-        // As a user presses it: Ctrl goes down first and comes up last.
-        const auto press = [&] {
+        auto* const otherBox = other.child<QWidget>(QStringLiteral("txtSubjectNameSearch"));
+        if (key == 0) {
+            // This screen lower down than the other, as screens lie that opened centred in main windows of
+            // other sizes: the user clicks on its title beside the other screen, or into the other screen's
+            // search box above it.
+            main->resize(800, 800);
+            other.screen()->subWindow()->move(0, 0);
+            w.screen()->subWindow()->move(0, otherBox->mapTo(other.screen()->subWindow(), QPoint()).y() +
+                                                 otherBox->height() + 10);
+        }
+        const auto go = [&](bool back) {
+            if (key == 0) {
+                // Where the user sees it.
+                QWidget* const at = back ? static_cast<QWidget*>(w.screen()->subWindow()) : otherBox;
+                const QPoint point =
+                    back ? QPoint(at->width() * 3 / 4, (at->height() - w.screen()->height()) / 2)
+                         : at->rect().center();
+                QCOMPARE(QApplication::widgetAt(at->mapToGlobal(point)), at);
+                QTest::mouseClick(at, Qt::LeftButton, {}, point);
+                return;
+            }
+            // As a user presses it: Ctrl goes down first and comes up last.
             QWidget* at = QApplication::focusWidget();
             QTest::keyPress(at, Qt::Key_Control, Qt::ControlModifier);
             QTest::keyClick(at, Qt::Key(key), Qt::ControlModifier);
             QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
         };
-        press();
+        go(true);
         QTRY_COMPARE(w.focusedName(), list);
         QCOMPARE(w.choices(), before);
-        press();
+        go(false);
         QTRY_VERIFY(other.screen()->isAncestorOf(other.focused()));
+        QCOMPARE(w.choices(), before);
+        go(true);
+        QTRY_COMPARE(w.focusedName(), list);
         QCOMPARE(w.choices(), before);
     }
     delete shell::mdiVaviDizer::Current();
