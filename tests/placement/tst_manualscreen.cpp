@@ -1,7 +1,8 @@
 // The manual periods screen driven as a user drives it: its week rows, the grids and counts of a chosen
 // allotment with their colours, the cascades of the three lists, a class-division's week filled from the
-// keyboard alone (arrows move, Space or Enter acts) that the time-table views then show the same, and a
-// failing write that is shown and leaves the grids as the database holds them.
+// keyboard alone (arrows move, Space or Enter acts) that the time-table views then show the same, the
+// panels laid over the grids keeping the keys from them, and a failing write that is shown and leaves the
+// grids as the database holds them.
 
 #include "PlacementFixture.h"
 #include "support/FreshSchool.h"
@@ -20,7 +21,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -82,14 +85,43 @@ public:
         key(Qt::Key_Return);
         pick("cboSubject", subject);
     }
+    // Keys as written in a test's table: a letter, or Return, Tab or Space, split by blanks.
+    void press(const QString& keys) const {
+        static const QHash<QString, Qt::Key> named{
+            {"Return", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Space", Qt::Key_Space}};
+        for (const QString& k : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (named.contains(k))
+                key(named.value(k));
+            else
+                this->keys(k);
+    }
     // What the lists, the counts and the teacher's first period show.
     QStringList choices() const {
         return {list("cboClass")->currentText(),   list("cboDivision")->currentText(),
                 list("cboSubject")->currentText(), label("lblAllotedPeriods"),
                 label("lblTeacherName"),           text("msgTeacher", 1, 1)};
     }
+    // Closes the aids shown over the grid as the user does, by Return on their Close.
+    void uncover(const char* gridName) const {
+        const bool classGrid = QLatin1String(gridName) == QLatin1String("msgClass");
+        const std::pair<const char*, const char*> over[] = {
+            {classGrid ? "fraCombined" : "fraCombinedTeacher",
+             classGrid ? "cmdCombinedSubjectClose" : "cmdCombinedTeacherClose"},
+            {classGrid ? "fraCombinedClass" : "fraPeriodsToBeFilled",
+             classGrid ? "cmdCombinedClassClose" : "cmdPeriodsToBeFilledClose"}};
+        // The Close buttons lie after the lists and the aid buttons in tab order, before the grids.
+        static const QStringList beforeThem{"cboClass", "cboDivision", "cboSubject", "cmdPeriodsToBeFilled",
+                                            "cmdCS",    "cmdCC",       "cmdCT"};
+        for (const auto& [frame, close] : over)
+            if (shown(frame)) {
+                tabTo(QLatin1String(close), !beforeThem.contains(focusedName()));
+                key(Qt::Key_Return);
+                QVERIFY(!shown(frame));
+            }
+    }
     // Moves the grid's current cell by arrows to the row and column, then acts with the key.
     void actOn(const char* gridName, int row, int column, Qt::Key act = Qt::Key_Space) const {
+        uncover(gridName);
         // The class grid lies just before the teacher grid.
         tabTo(QLatin1String(gridName), focusedName() == QLatin1String("msgTeacher"));
         shell::WeekGridView* g = grid(gridName);
@@ -123,6 +155,8 @@ private Q_SLOTS:
     void choicesKeptWhileAnotherScreenIsInFront_data();
     void choicesKeptWhileAnotherScreenIsInFront();
     void weekFilledByKeyboard();
+    void keysPassOverACoveredGrid_data();
+    void keysPassOverACoveredGrid();
     void refusedModifyKeepsTheOccupant_data();
     void refusedModifyKeepsTheOccupant();
     void failedWriteIsShownAndGridsRebuilt();
@@ -329,13 +363,15 @@ void tst_ManualScreen::listOpenedByKeysAndClosed() {
     QCOMPARE(w.choices(), before);
 }
 
-// Another open screen brought in front by its keys and this one brought back is no leaving of the list
-// that had the keyboard: the choices, the counts and the grids stay as they were.
+// Another open screen brought in front by its keys or by a click into it, and this one brought back, is
+// no leaving of the list that had the keyboard: the choices, the counts and the grids stay as they were.
 void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront_data() {
     QTest::addColumn<QString>("list");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("key");   // 0: the mouse, into the other screen's box and on this one's title
     QTest::newRow("from the division list by Ctrl+Tab") << "cboDivision" << int(Qt::Key_Tab);
     QTest::newRow("from the class list by Ctrl+F6") << "cboClass" << int(Qt::Key_F6);
+    QTest::newRow("from the division list by a click") << "cboDivision" << 0;
+    QTest::newRow("from the class list by a click") << "cboClass" << 0;
 }
 
 void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront() {
@@ -352,18 +388,41 @@ void tst_ManualScreen::choicesKeptWhileAnotherScreenIsInFront() {
         const QStringList before = w.choices();
         testing::ScreenDriver other(QStringLiteral("frmSubjectMaster"));
         QVERIFY(other.screen()->isAncestorOf(other.focused()));
-        // As a user presses it: Ctrl goes down first and comes up last.
-        const auto press = [&] {
+        auto* const otherBox = other.child<QWidget>(QStringLiteral("txtSubjectNameSearch"));
+        if (key == 0) {
+            // This screen lower down than the other, as screens lie that opened centred in main windows of
+            // other sizes: the user clicks on its title beside the other screen, or into the other screen's
+            // search box above it.
+            main->resize(800, 800);
+            other.screen()->subWindow()->move(0, 0);
+            w.screen()->subWindow()->move(0, otherBox->mapTo(other.screen()->subWindow(), QPoint()).y() +
+                                                 otherBox->height() + 10);
+        }
+        const auto go = [&](bool back) {
+            if (key == 0) {
+                // Where the user sees it.
+                QWidget* const at = back ? static_cast<QWidget*>(w.screen()->subWindow()) : otherBox;
+                const QPoint point =
+                    back ? QPoint(at->width() * 3 / 4, (at->height() - w.screen()->height()) / 2)
+                         : at->rect().center();
+                QCOMPARE(QApplication::widgetAt(at->mapToGlobal(point)), at);
+                QTest::mouseClick(at, Qt::LeftButton, {}, point);
+                return;
+            }
+            // As a user presses it: Ctrl goes down first and comes up last.
             QWidget* at = QApplication::focusWidget();
             QTest::keyPress(at, Qt::Key_Control, Qt::ControlModifier);
             QTest::keyClick(at, Qt::Key(key), Qt::ControlModifier);
             QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
         };
-        press();
+        go(true);
         QTRY_COMPARE(w.focusedName(), list);
         QCOMPARE(w.choices(), before);
-        press();
+        go(false);
         QTRY_VERIFY(other.screen()->isAncestorOf(other.focused()));
+        QCOMPARE(w.choices(), before);
+        go(true);
+        QTRY_COMPARE(w.focusedName(), list);
         QCOMPARE(w.choices(), before);
     }
     delete shell::mdiVaviDizer::Current();
@@ -439,6 +498,47 @@ void tst_ManualScreen::weekFilledByKeyboard() {
     QCOMPARE(inTeacherViews, 7);
     // The group's other members went in at the same slots.
     QCOMPARE(views::classTimeTable(db(), week, Eight, A).placed, 4);
+}
+
+// A popup or the periods still to be filled laid over a grid keeps the keyboard from it: Return on the
+// panel's Close closes the panel, Tab passes over the grid under it, and no key acts on a cell out of
+// sight. Six/A's current class cell (Monday's first period, Devi's English) lies under the Maths popup.
+void tst_ManualScreen::keysPassOverACoveredGrid_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("focus");        // where the keyboard is at the end
+    QTest::addColumn<QStringList>("panels");   // still shown at the end
+    QTest::newRow("the combined subject's popup, Return on its Close")
+        << "s Return a Return m Return Return Return"
+        << "cmdCS" << QStringList{};
+    QTest::newRow("the combined subject's popup, Tab from its Close")
+        << "s Return a Return m Tab"
+        << "msgTeacher" << QStringList{"fraCombined"};
+    QTest::newRow("the periods to be filled, Return on its Close")
+        << "s Return a Return e Return Space Return Return Return"
+        << "cmdCC" << QStringList{};
+    QTest::newRow("the periods to be filled, Tab from its Close over the teacher grid")
+        << "s Return a Return e Return Space Tab Tab Return"
+        << "cmdExit" << QStringList{"fraPeriodsToBeFilled"};
+}
+
+void tst_ManualScreen::keysPassOverACoveredGrid() {
+    QFETCH(QString, keys);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, panels);
+    place(db(), Devi, Six, A, English, Monday, 1);
+    place(db(), Devi, Six, B, Science, Tuesday, 2);
+    place(db(), Anna, Seven, B, History, Tuesday, 1);
+    const QStringList before = placed(db());
+
+    Manual w;
+    Messages::Script script;   // no box may be shown
+    w.press(keys);
+    QCOMPARE(placed(db()), before);
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(w.focusedName(), focus);
+    for (const char* frame :
+         {"fraCombined", "fraCombinedClass", "fraCombinedTeacher", "fraPeriodsToBeFilled"})
+        QCOMPARE(w.shown(frame), panels.contains(QLatin1String(frame)));
 }
 
 void tst_ManualScreen::refusedModifyKeepsTheOccupant_data() {

@@ -9,7 +9,6 @@
 #include "shell/rules/SchoolWeek.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
-#include "shell/screens/WaitCursor.h"
 #include "shell/screens/WeekGridView.h"
 #include "shell/screens/modVaviDizer.h"
 
@@ -252,9 +251,9 @@ frmManualPeriodsEntry::frmManualPeriodsEntry()
     ConnectGuarded(cboSubject, &QComboBox::currentIndexChanged, this, [this] { cboSubject_Click(); });
     cboClass->installEventFilter(this);
     cboDivision->installEventFilter(this);
-    ConnectGuarded(cmdCS, &QPushButton::clicked, this, [this] { cmdCS_Click(); });
-    ConnectGuarded(cmdCC, &QPushButton::clicked, this, [this] { cmdCC_Click(); });
-    ConnectGuarded(cmdCT, &QPushButton::clicked, this, [this] { cmdCT_Click(); });
+    ConnectGuarded(cmdCS, &QPushButton::clicked, this, [this] { cmdCS_Click(cmdCS); });
+    ConnectGuarded(cmdCC, &QPushButton::clicked, this, [this] { cmdCC_Click(cmdCC); });
+    ConnectGuarded(cmdCT, &QPushButton::clicked, this, [this] { cmdCT_Click(cmdCT); });
     ConnectGuarded(cmdPeriodsToBeFilled, &QPushButton::clicked, this,
                    [this] { cmdPeriodsToBeFilled_Click(); });
     ConnectGuarded(cmdTeachersFree, &QPushButton::clicked, this, [this] { cmdTeachersFree_Click(); });
@@ -266,20 +265,10 @@ frmManualPeriodsEntry::frmManualPeriodsEntry()
                    [this](const QModelIndex& i) { gridClicked(msgClass, i.row(), i.column()); });
     ConnectGuarded(msgTeacher, &WeekGridView::clicked, this,
                    [this](const QModelIndex& i) { gridClicked(msgTeacher, i.row(), i.column()); });
-    ConnectGuarded(cmdCombinedSubjectClose, &QPushButton::clicked, this, [this] { fraCombined->hide(); });
-    ConnectGuarded(cmdCombinedClassClose, &QPushButton::clicked, this, [this] { fraCombinedClass->hide(); });
-    ConnectGuarded(cmdCombinedTeacherClose, &QPushButton::clicked, this,
-                   [this] { fraCombinedTeacher->hide(); });
-    ConnectGuarded(cmdPeriodsToBeFilledClose, &QPushButton::clicked, this,
-                   [this] { fraPeriodsToBeFilled->hide(); });
-    ConnectGuarded(cmdFreeTeachersClose, &QPushButton::clicked, this, [this] {
-        fraTeachersFree->hide();
-        cmdTeachersFree->setFocus();
-    });
-    ConnectGuarded(cmdTeachersClassesFreeClose, &QPushButton::clicked, this, [this] {
-        fraTeachersClassesFree->hide();
-        cmdTeachersClassesFree->setFocus();
-    });
+    for (const auto& [close, frame] : aidCloses()) {
+        ConnectGuarded(close, &QPushButton::clicked, this, [this, frame = frame] { closeAid(frame); });
+        frame->installEventFilter(this);
+    }
 
     // Load: the school's week as the school set-up holds it now, read again as a whole so that the
     // program's one week never mixes two set-ups; the classes; both grids with their days only.
@@ -340,9 +329,9 @@ void frmManualPeriodsEntry::cboSubject_Click() {
     } else {
         ResetCombinedDisplays();
     }
-    cmdCS_Click();
-    cmdCC_Click();
-    cmdCT_Click();
+    cmdCS_Click(cboSubject);
+    cmdCC_Click(cboSubject);
+    cmdCT_Click(cboSubject);
     InitVaviDizerGrids();
     LoadClassVaviDizer();
     LoadTeacherVaviDizer();
@@ -490,98 +479,16 @@ void frmManualPeriodsEntry::gridClicked(WeekGridView* grid, int row, int column)
     grid->setCurrentIndex(grid->model()->index(row, column));
 }
 
-// ---- the aids
-
-void frmManualPeriodsEntry::cmdCS_Click() {
-    refreshPopup(combined::Kind::Subject, CurrentCPGroupNo, fraCombined, msgCombined,
-                 cmdCombinedSubjectClose);
-}
-
-void frmManualPeriodsEntry::cmdCC_Click() {
-    refreshPopup(combined::Kind::Class, CurrentCCGroupNo, fraCombinedClass, msgCombinedClass,
-                 cmdCombinedClassClose);
-}
-
-void frmManualPeriodsEntry::cmdCT_Click() {
-    refreshPopup(combined::Kind::Teacher, CurrentCTGroupNo, fraCombinedTeacher, msgCombinedTeacher,
-                 cmdCombinedTeacherClose);
-}
-
-// The list is read again only for a chosen allotment; the popup shows whenever its number names a group,
-// with the list as it stands.
-void frmManualPeriodsEntry::refreshPopup(combined::Kind kind, int number, QGroupBox* frame,
-                                         WeekGridView* view, QPushButton* close) {
-    if (!chosenIsBlank(cboClass) && !chosenIsBlank(cboDivision) && !chosenIsBlank(cboSubject)) {
-        const shell::WeekGrid g = groupPopupGrid(gcnnVaviDizer, kind, number);
-        view->setGrid(g);
-        placePopups();
-        if (g.dataRows() > 1) {
-            frame->show();
-            frame->raise();
-            close->setFocus();
-        }
-    }
-    frame->setVisible(number > 0);
-}
-
-void frmManualPeriodsEntry::cmdPeriodsToBeFilled_Click() {
-    if (chosenIsBlank(cboClass) || chosenIsBlank(cboDivision))
-        return;
-    fraPeriodsToBeFilled->show();
-    fraPeriodsToBeFilled->raise();
-    msgPeriodsToBeFilled->setGrid(
-        periodsToBeFilledGrid(gcnnVaviDizer, comboCode(cboClass), comboCode(cboDivision)));
-    cmdPeriodsToBeFilledClose->setFocus();
-}
-
-void frmManualPeriodsEntry::cmdTeachersFree_Click() {
-    if (CurrentCPGroupNo > 0)
-        showFinder(fraTeachersFree, lblTeachersFree, cmdFreeTeachersClose, false);
-}
-
-void frmManualPeriodsEntry::cmdTeachersClassesFree_Click() {
-    if (CurrentCPGroupNo > 0)
-        showFinder(fraTeachersClassesFree, lblTeachersClassesFree, cmdTeachersClassesFreeClose, true);
-}
-
-void frmManualPeriodsEntry::showFinder(QFrame* frame, QLabel* label, QPushButton* close, bool classesToo) {
-    const shell::WaitCursor wait;
-    label->setText(Messages::displayText(freeSlotText(gcnnVaviDizer, m_week, CurrentCPGroupNo, classesToo)));
-    label->adjustSize();
-    frame->resize(label->width() + twips(100), label->height() + twips(550));
-    close->move(frame->width() / 2 - close->width() / 2, label->height() + twips(200));
-    frame->show();
-    frame->raise();
-    close->setFocus();
-}
-
-// The aids lie over the grids: the group members over the class grid, the combined teacher and the
-// periods to be filled over the teacher grid, the finders at the left edge.
-void frmManualPeriodsEntry::placePopups() {
-    const QRect c = fraClass->geometry(), t = fraTeacher->geometry();
-    // The class-divisions' panel shows its two columns whole (our font is wider than the one the panels
-    // were drawn for); the members' panel beside it gives up what that takes.
-    const int classFrame = fraCombinedClass->sizeHint().width() - msgCombinedClass->sizeHint().width();
-    const int classWidth =
-        std::max(c.width() - c.width() * 8565 / 11295, msgCombinedClass->narrowestWidth() + classFrame);
-    const int subjectWidth = c.width() - classWidth;
-    fraCombined->setGeometry(c.x(), c.y(), subjectWidth, c.height());
-    fraCombinedClass->setGeometry(c.x() + subjectWidth, c.y(), c.width() - subjectWidth, c.height());
-    const int teacherWidth = t.width() * 5220 / 11295;
-    fraCombinedTeacher->setGeometry(t.x(), t.y(), teacherWidth, t.height());
-    fraPeriodsToBeFilled->setGeometry(t.x() + teacherWidth, t.y(), t.width() - teacherWidth, t.height());
-    fraTeachersFree->move(c.x(), 0);
-    fraTeachersClassesFree->move(c.x(), c.bottom() - twips(600));
-}
-
-void frmManualPeriodsEntry::resizeEvent(QResizeEvent* event) {
-    ChildScreen::resizeEvent(event);
-    placePopups();
-}
-
 // ---- keys
 
 bool frmManualPeriodsEntry::previewKey(QWidget* target, QKeyEvent* event) {
+    // Return on an aid's Close closes the aid: it does not move on past it to what lies under it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        for (const auto& [close, frame] : aidCloses())
+            if (target == close) {
+                close->click();
+                return true;
+            }
     for (WeekGridView* g : {msgClass, msgTeacher}) {
         if (target != g && !g->isAncestorOf(target))
             continue;
@@ -618,6 +525,8 @@ bool frmManualPeriodsEntry::previewKey(QWidget* target, QKeyEvent* event) {
 
 // Leaving the class or the division list runs its handler again, as a choice in it does.
 bool frmManualPeriodsEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        passOverCoveredGrids();
     if (event->type() == QEvent::FocusOut && isLoaded() && (watched == cboClass || watched == cboDivision)) {
         if (shell::LeftByUser(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
             if (watched == cboClass)

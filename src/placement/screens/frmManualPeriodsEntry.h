@@ -10,6 +10,11 @@
 #include "shell/rules/WeekGrid.h"
 #include "shell/screens/ChildScreen.h"
 
+#include <QHash>
+#include <QPointer>
+#include <array>
+#include <utility>
+
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -44,14 +49,15 @@ private:
     void cboDivision_Click();
     void cboSubject_Click();
     void cmdCancel_Click();
-    void cmdCS_Click();
-    void cmdCC_Click();
-    void cmdCT_Click();
+    // `from`: the list or button the keyboard goes back to when the popup's Close hides it.
+    void cmdCS_Click(QWidget* from);
+    void cmdCC_Click(QWidget* from);
+    void cmdCT_Click(QWidget* from);
     void cmdPeriodsToBeFilled_Click();
     void cmdTeachersFree_Click();
     void cmdTeachersClassesFree_Click();
     void refreshPopup(combined::Kind kind, int number, QGroupBox* frame, shell::WeekGridView* view,
-                      QPushButton* close);
+                      QPushButton* close, QWidget* from);
     void gridClicked(shell::WeekGridView* grid, int row, int column);
 
     void InitVaviDizerGrids();
@@ -62,13 +68,21 @@ private:
     void ResetCombinedDisplays();
     // Both grids and both counts as the database holds them now (after a click).
     void rebuildGrids();
-    void showFinder(QFrame* frame, QLabel* label, QPushButton* close, bool classesToo);
+    void showFinder(QFrame* frame, QLabel* label, QPushButton* close, QPushButton* button, bool classesToo);
     void placePopups();
+    // An aid shown takes the keyboard to its Close; its Close hands it back to where the aid came from.
+    void aidTakesKeyboard(QWidget* frame, QPushButton* close, QWidget* from);
+    void closeAid(QWidget* frame);
+    // Each aid's Close with its frame.
+    std::array<std::pair<QPushButton*, QWidget*>, 6> aidCloses() const;
+    // A grid under a shown aid takes no keyboard: its cells there are out of sight.
+    void passOverCoveredGrids();
 
     shell::Week currentWeek() const;
     bool chosenIsBlank(const QComboBox* box) const;
 
     shell::Week m_week;
+    QHash<const QWidget*, QPointer<QWidget>> m_aidOpenedFrom;
     QComboBox* cboClass = nullptr;
     QComboBox* cboDivision = nullptr;
     QComboBox* cboSubject = nullptr;

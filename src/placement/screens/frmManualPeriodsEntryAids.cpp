@@ -1,0 +1,154 @@
+// The manual periods screen's aids: the group popups, the periods still to be filled and the free-slot
+// finders, laid over the grids, each hidden again by its Close.
+
+#include "data/Database.h"
+#include "masters/screens/MasterCombo.h"
+#include "placement/rules/PlacementAids.h"
+#include "placement/screens/frmManualPeriodsEntry.h"
+#include "shell/screens/ChildScreen.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/WaitCursor.h"
+#include "shell/screens/WeekGridView.h"
+#include "shell/screens/modVaviDizer.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+namespace placement {
+
+using masters::comboCode;
+using modVaviDizer::gcnnVaviDizer;
+using shell::WeekGridView;
+
+void frmManualPeriodsEntry::cmdCS_Click(QWidget* from) {
+    refreshPopup(combined::Kind::Subject, CurrentCPGroupNo, fraCombined, msgCombined, cmdCombinedSubjectClose,
+                 from);
+}
+
+void frmManualPeriodsEntry::cmdCC_Click(QWidget* from) {
+    refreshPopup(combined::Kind::Class, CurrentCCGroupNo, fraCombinedClass, msgCombinedClass,
+                 cmdCombinedClassClose, from);
+}
+
+void frmManualPeriodsEntry::cmdCT_Click(QWidget* from) {
+    refreshPopup(combined::Kind::Teacher, CurrentCTGroupNo, fraCombinedTeacher, msgCombinedTeacher,
+                 cmdCombinedTeacherClose, from);
+}
+
+// The list is read again only for a chosen allotment; the popup shows whenever its number names a group,
+// with the list as it stands.
+void frmManualPeriodsEntry::refreshPopup(combined::Kind kind, int number, QGroupBox* frame,
+                                         WeekGridView* view, QPushButton* close, QWidget* from) {
+    if (!chosenIsBlank(cboClass) && !chosenIsBlank(cboDivision) && !chosenIsBlank(cboSubject)) {
+        const shell::WeekGrid g = groupPopupGrid(gcnnVaviDizer, kind, number);
+        view->setGrid(g);
+        placePopups();
+        m_aidOpenedFrom[frame] = from;
+        if (g.dataRows() > 1) {
+            frame->show();
+            frame->raise();
+            close->setFocus();
+        }
+    }
+    frame->setVisible(number > 0);
+}
+
+void frmManualPeriodsEntry::cmdPeriodsToBeFilled_Click() {
+    if (chosenIsBlank(cboClass) || chosenIsBlank(cboDivision))
+        return;
+    fraPeriodsToBeFilled->show();
+    fraPeriodsToBeFilled->raise();
+    msgPeriodsToBeFilled->setGrid(
+        periodsToBeFilledGrid(gcnnVaviDizer, comboCode(cboClass), comboCode(cboDivision)));
+    aidTakesKeyboard(fraPeriodsToBeFilled, cmdPeriodsToBeFilledClose, cmdPeriodsToBeFilled);
+}
+
+void frmManualPeriodsEntry::cmdTeachersFree_Click() {
+    if (CurrentCPGroupNo > 0)
+        showFinder(fraTeachersFree, lblTeachersFree, cmdFreeTeachersClose, cmdTeachersFree, false);
+}
+
+void frmManualPeriodsEntry::cmdTeachersClassesFree_Click() {
+    if (CurrentCPGroupNo > 0)
+        showFinder(fraTeachersClassesFree, lblTeachersClassesFree, cmdTeachersClassesFreeClose,
+                   cmdTeachersClassesFree, true);
+}
+
+void frmManualPeriodsEntry::showFinder(QFrame* frame, QLabel* label, QPushButton* close, QPushButton* button,
+                                       bool classesToo) {
+    const shell::WaitCursor wait;
+    label->setText(Messages::displayText(freeSlotText(gcnnVaviDizer, m_week, CurrentCPGroupNo, classesToo)));
+    label->adjustSize();
+    frame->resize(label->width() + twips(100), label->height() + twips(550));
+    close->move(frame->width() / 2 - close->width() / 2, label->height() + twips(200));
+    frame->show();
+    frame->raise();
+    aidTakesKeyboard(frame, close, button);
+}
+
+std::array<std::pair<QPushButton*, QWidget*>, 6> frmManualPeriodsEntry::aidCloses() const {
+    return {{{cmdCombinedSubjectClose, fraCombined},
+             {cmdCombinedClassClose, fraCombinedClass},
+             {cmdCombinedTeacherClose, fraCombinedTeacher},
+             {cmdPeriodsToBeFilledClose, fraPeriodsToBeFilled},
+             {cmdFreeTeachersClose, fraTeachersFree},
+             {cmdTeachersClassesFreeClose, fraTeachersClassesFree}}};
+}
+
+void frmManualPeriodsEntry::aidTakesKeyboard(QWidget* frame, QPushButton* close, QWidget* from) {
+    m_aidOpenedFrom[frame] = from;
+    close->setFocus();
+}
+
+// The keyboard goes back before the aid goes: hiding the control that has it would hand it on along the
+// tab order, through the lists whose leaving runs their handlers.
+void frmManualPeriodsEntry::closeAid(QWidget* frame) {
+    if (QWidget* back = m_aidOpenedFrom.value(frame); back && back->isEnabled() && back->isVisibleTo(this))
+        back->setFocus(Qt::OtherFocusReason);
+    frame->hide();
+}
+
+// A grid lies partly or wholly under a shown aid, with the current cell maybe out of sight: Return there
+// would place or remove a period the user cannot see. The keyboard passes over it until the aid is
+// closed; a click still reaches the cells the user sees.
+void frmManualPeriodsEntry::passOverCoveredGrids() {
+    for (WeekGridView* g : {msgClass, msgTeacher}) {
+        const QRect area(g->mapTo(this, QPoint(0, 0)), g->size());
+        bool covered = false;
+        for (const auto& [close, frame] : aidCloses())
+            covered = covered || (frame->isVisibleTo(this) && frame->geometry().intersects(area));
+        g->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
+        if (QWidget* f = QApplication::focusWidget(); covered && f && (f == g || g->isAncestorOf(f)))
+            shell::FocusNextControl(this, g);
+    }
+}
+
+// The aids lie over the grids: the group members over the class grid, the combined teacher and the
+// periods to be filled over the teacher grid, the finders at the left edge.
+void frmManualPeriodsEntry::placePopups() {
+    const QRect c = fraClass->geometry(), t = fraTeacher->geometry();
+    // The class-divisions' panel shows its two columns whole (our font is wider than the one the panels
+    // were drawn for); the members' panel beside it gives up what that takes.
+    const int classFrame = fraCombinedClass->sizeHint().width() - msgCombinedClass->sizeHint().width();
+    const int classWidth =
+        std::max(c.width() - c.width() * 8565 / 11295, msgCombinedClass->narrowestWidth() + classFrame);
+    const int subjectWidth = c.width() - classWidth;
+    fraCombined->setGeometry(c.x(), c.y(), subjectWidth, c.height());
+    fraCombinedClass->setGeometry(c.x() + subjectWidth, c.y(), c.width() - subjectWidth, c.height());
+    const int teacherWidth = t.width() * 5220 / 11295;
+    fraCombinedTeacher->setGeometry(t.x(), t.y(), teacherWidth, t.height());
+    fraPeriodsToBeFilled->setGeometry(t.x() + teacherWidth, t.y(), t.width() - teacherWidth, t.height());
+    fraTeachersFree->move(c.x(), 0);
+    fraTeachersClassesFree->move(c.x(), c.bottom() - twips(600));
+    passOverCoveredGrids();
+}
+
+void frmManualPeriodsEntry::resizeEvent(QResizeEvent* event) {
+    ChildScreen::resizeEvent(event);
+    placePopups();
+}
+
+}   // namespace placement
