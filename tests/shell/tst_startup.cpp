@@ -661,14 +661,14 @@ void tst_Startup::startBesideASaveLongerThanItsWait() {
     }
 }
 
+// The start's steps wait long for a neighbour; once the program is started, a save beside a neighbour
+// holding the database gives up after the ordinary wait and says so, as every save does.
 void tst_Startup::savesWaitOrdinarilyAfterTheStart_data() {
     QTest::addColumn<bool>("withLogin");
     QTest::newRow("a login") << true;
     QTest::newRow("the first run on a new school, School Setup opened by itself") << false;
 }
 
-// The start's steps wait long for a neighbour; once the program is started, a save beside a neighbour
-// holding the database gives up after the ordinary wait and says so, as every save does.
 void tst_Startup::savesWaitOrdinarilyAfterTheStart() {
     QFETCH(bool, withLogin);
     if (withLogin)
