@@ -25,9 +25,11 @@
 #include <QStatusBar>
 
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <sodium.h>
 #include <thread>
 
@@ -55,25 +57,37 @@ QStringList enabledMenus() {
 }
 
 // Another workstation holding the database for writing (a large compaction or restore) from now on,
-// for longer than a read waits ordinarily, then letting go.
+// for longer than a read waits ordinarily, then letting go: by itself after holdMs, or when told to.
 class LongSave {
 public:
-    explicit LongSave(const QString& path)
-        : m_workstation([this, path] {
+    explicit LongSave(const QString& path, int holdMs = data::Database::kDefaultBusyTimeoutMs + 1000)
+        : m_workstation([this, path, holdMs] {
               data::Database other;
               other.open(path, testing::kTestKey);
               other.execScript("BEGIN EXCLUSIVE");
-              m_holding.set_value();
-              std::this_thread::sleep_for(
-                  std::chrono::milliseconds(data::Database::kDefaultBusyTimeoutMs + 1000));
+              m_holding = true;
+              m_held.set_value();
+              m_toldToLetGo.wait_for(std::chrono::milliseconds(holdMs));
               other.execScript("COMMIT");
+              m_holding = false;
           }) {
-        m_holding.get_future().wait();
+        m_held.get_future().wait();
     }
-    ~LongSave() { m_workstation.join(); }
+    ~LongSave() { letGo(); }
+    // Lets go now, if it still holds; the database is free when this returns.
+    void letGo() {
+        if (!m_workstation.joinable())
+            return;
+        m_letGo.set_value();
+        m_workstation.join();
+    }
+    bool holding() const { return m_holding; }
 
 private:
-    std::promise<void> m_holding;
+    std::promise<void> m_held;
+    std::promise<void> m_letGo;
+    std::future<void> m_toldToLetGo = m_letGo.get_future();
+    std::atomic<bool> m_holding = false;
     std::thread m_workstation;
 };
 
@@ -87,7 +101,7 @@ void forgetTheSchool() {
 // Shown boxes other than the start's question whether to wait again (answered Yes).
 QStringList otherThanTheQuestion(const Messages::Script& script) {
     QStringList texts = script.texts();
-    texts.removeAll(Messages::displayText(shell::busyStartQuestion()));
+    texts.removeAll(shell::busyStartQuestion());
     return texts;
 }
 
@@ -148,6 +162,10 @@ private Q_SLOTS:
     void loginBesideALongSaveGoesOn_data();
     void loginBesideALongSaveGoesOn();
     void firstScreenBesideALongSaveLoads();
+    void startBesideASaveLongerThanItsWait_data();
+    void startBesideASaveLongerThanItsWait();
+    void savesWaitOrdinarilyAfterTheStart_data();
+    void savesWaitOrdinarilyAfterTheStart();
 
 private:
     frmStartLogin* login() {
@@ -593,6 +611,97 @@ void tst_Startup::firstScreenBesideALongSaveLoads() {
     QComboBox* days = setup->findChild<QComboBox*>("cboFirstDayOfTheWeek");
     QCOMPARE(days->count(), 8);   // a blank and the seven days
     QCOMPARE(days->currentText(), QString("Monday"));
+}
+
+// A neighbour holding the database past the start's wait: the question whether to wait again. No ends
+// the waiting: nothing more is waited for or told, and School Setup, which could not read its lists,
+// is not opened (its menu or the next start opens it). Yes waits on, and School Setup opens loaded.
+void tst_Startup::startBesideASaveLongerThanItsWait_data() {
+    QTest::addColumn<bool>("beforeTheWindowLoads");   // else between the window's load and School Setup
+    QTest::addColumn<bool>("waitAgain");              // the answer; the neighbour lets go as it is asked
+    QTest::newRow("No before School Setup: nothing opened, nothing more told") << false << false;
+    QTest::newRow("Yes before School Setup: School Setup loaded") << false << true;
+    QTest::newRow("No before the window's start log: no more questions, nothing opened") << true << false;
+}
+
+void tst_Startup::startBesideASaveLongerThanItsWait() {
+    QFETCH(bool, beforeTheWindowLoads);
+    QFETCH(bool, waitAgain);
+    m_db->addState(5, "Goa");
+    const shell::ScopedOverride shortWait = shell::OverrideStartWait(200);
+    mdiVaviDizer* main = nullptr;
+    if (!beforeTheWindowLoads) {
+        main = mdiVaviDizer::Get();
+        main->show();
+    }
+    forgetTheSchool();
+    std::optional<LongSave> save;
+    Messages::Script script;
+    script.answer(waitAgain ? Messages::Answer::Yes : Messages::Answer::No);
+    script.setOnShow([&](const Messages::Shown&) {
+        if (waitAgain)
+            save->letGo();
+    });
+    save.emplace(m_db->path());
+    if (beforeTheWindowLoads) {
+        main = mdiVaviDizer::Get();
+        main->show();
+    } else {
+        main->Activate();
+    }
+    QCOMPARE(script.texts(), QStringList{shell::busyStartQuestion()});
+    QVERIFY(main->isVisible());
+    QCOMPARE(save->holding(), !waitAgain);   // a No waited no further for the neighbour
+    QCOMPARE(gcnnVaviDizer.busyTimeout(), data::Database::kDefaultBusyTimeoutMs);
+    ChildScreen* setup = FindForm("frmSchoolSetup");
+    QCOMPARE(setup != nullptr, waitAgain);
+    if (setup) {
+        QVERIFY(setup->findChild<QComboBox*>("dbcStateName")->findText("Goa") >= 0);
+        QCOMPARE(setup->findChild<QComboBox*>("cboFirstDayOfTheWeek")->count(), 8);
+    }
+}
+
+// The start's steps wait long for a neighbour; once the program is started, a save beside a neighbour
+// holding the database gives up after the ordinary wait and says so, as every save does.
+void tst_Startup::savesWaitOrdinarilyAfterTheStart_data() {
+    QTest::addColumn<bool>("withLogin");
+    QTest::newRow("a login") << true;
+    QTest::newRow("the first run on a new school, School Setup opened by itself") << false;
+}
+
+void tst_Startup::savesWaitOrdinarilyAfterTheStart() {
+    QFETCH(bool, withLogin);
+    if (withLogin)
+        addLogin(*m_db, 1, "Asha Rao", "asha", "secret");
+    else
+        forgetTheSchool();
+    SetApplicationFolder(m_db->folder());
+    shell::frmSplash splash;
+    QVERIFY(splash.Load());
+    splash.show();
+    splash.swfSplash_FSCommand("quit", "enter");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<frmStartLogin*>(w); l && l->isVisible())
+            m_login = l;
+    QVERIFY(m_login);
+    Messages::Script script;
+    type("asha", "secret");
+    QVERIFY(mdiVaviDizer::Current() && mdiVaviDizer::Current()->isVisible());
+    QCOMPARE(FindForm("frmSchoolSetup") != nullptr, !withLogin);
+    QString refusal;
+    {
+        const LongSave save(m_db->path(), 2 * data::Database::kDefaultBusyTimeoutMs);
+        try {
+            data::Transaction t(gcnnVaviDizer);
+            gcnnVaviDizer.execute("INSERT INTO StateMaster (StateCode, StateName) VALUES (9, 'Kerala')");
+            t.commit();
+        } catch (const data::DbError& e) {
+            refusal = e.description();
+        }
+        QVERIFY(save.holding());   // given up before the neighbour let go
+    }
+    QCOMPARE(refusal, QString(data::kBusyText));
+    QVERIFY(script.shown.isEmpty());
 }
 
 VD_TEST_MAIN(tst_Startup)

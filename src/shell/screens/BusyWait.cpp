@@ -5,6 +5,14 @@
 
 namespace shell {
 
+namespace {
+int gStartWaitMs = kStartWaitMs;
+}   // namespace
+
+int StartWaitMs() { return gStartWaitMs; }
+
+ScopedOverride OverrideStartWait(int ms) { return {gStartWaitMs, ms}; }
+
 QString busyStartQuestion() {
     return QStringLiteral(
         "Another Workstation Is Saving To The Database Just Now.\rDo You Want To Wait For It "

@@ -5,6 +5,7 @@
 // whether to wait again.
 
 #include "data/Database.h"
+#include "shell/screens/ScopedOverride.h"
 
 #include <functional>
 
@@ -12,13 +13,16 @@ namespace shell {
 
 // How long a start step waits for another workstation before it asks.
 constexpr int kStartWaitMs = 30000;
+// The wait in force: kStartWaitMs, unless a test has put a shorter one in place for a while.
+int StartWaitMs();
+ScopedOverride OverrideStartWait(int ms);
 
 // "Another Workstation Is Saving To The Database Just Now. ... Wait For It Again ?"
 QString busyStartQuestion();
 
 // Runs the step on db, waiting up to waitMs for a neighbour's lock each time, and again as long as the
 // user answers Yes. False when the user answered No; any other failure is thrown.
-bool WaitForTheDatabase(data::Database& db, const std::function<void()>& step, int waitMs = kStartWaitMs);
+bool WaitForTheDatabase(data::Database& db, const std::function<void()>& step, int waitMs = StartWaitMs());
 
 // Waits as WaitForTheDatabase does until a neighbour's save lets the database be read. False when the
 // user answered No.
@@ -28,7 +32,7 @@ bool WaitUntilReadable(data::Database& db);
 // does (for a step that shows its own failures, such as a screen's load).
 class StartStepWait {
 public:
-    explicit StartStepWait(data::Database& db, int waitMs = kStartWaitMs);
+    explicit StartStepWait(data::Database& db, int waitMs = StartWaitMs());
     ~StartStepWait();
     StartStepWait(const StartStepWait&) = delete;
     StartStepWait& operator=(const StartStepWait&) = delete;

@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <utility>
+
 namespace shell {
 
 using namespace modVaviDizer;
@@ -97,15 +99,17 @@ void mdiVaviDizer::buildMenus() {
 }
 
 void mdiVaviDizer::Load() {
-    // A neighbour's saves hold the start up, never end it; a start log the user chose not to wait for
-    // is left out (nothing reads it).
-    WaitForTheDatabase(gcnnVaviDizer, [] { LogStart(gcnnVaviDizer); });
+    // A neighbour's saves hold the start up, never end it. Once the user declines to wait, the start
+    // waits no more: what is still unread is left out, and the screen the window would open by itself
+    // is left to its menu.
+    m_waitDeclined = !WaitForTheDatabase(gcnnVaviDizer, [] { LogStart(gcnnVaviDizer); });
     const int picture = BackgroundPictureNumber(false, IsSmallScreen());
     m_area->setPicture(picture, ExtractResource(picture, gstrTempPath, QStringLiteral("jpg")));
-    WaitForTheDatabase(gcnnVaviDizer, [this] {
-        LoadOptions();
-        LoadSchoolTimings();
-    });
+    if (!m_waitDeclined)
+        m_waitDeclined = !WaitForTheDatabase(gcnnVaviDizer, [this] {
+            LoadOptions();
+            LoadSchoolTimings();
+        });
 }
 
 void mdiVaviDizer::LoadOptions() {
@@ -123,16 +127,22 @@ void mdiVaviDizer::Activate() {
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setAlignment(Qt::AlignCenter);
     bar->addWidget(panel, 1);
-    if (!gblnSchoolSetupDone)
+    // Only the start's own activation passes over a wait the user declined; a later one opens it.
+    const bool declined = std::exchange(m_waitDeclined, false);
+    if (!gblnSchoolSetupDone && !declined)
         openFirstScreen(QStringLiteral("frmSchoolSetup"));
 }
 
 // The screen the window opens by itself is a step of the start: a neighbour's save holds it up as it
 // holds the start's other steps, instead of each read of its load failing. A wait the user declined
-// leaves the load to show what it cannot read.
+// opens nothing, rather than a screen without what it could not read: it opens by itself at the next
+// start, or from its menu.
 void mdiVaviDizer::openFirstScreen(const QString& formName) {
-    if (!FindForm(formName) && !Guarded([] { WaitUntilReadable(gcnnVaviDizer); }))
-        return;
+    if (!FindForm(formName)) {
+        bool readable = false;
+        if (!Guarded([&readable] { readable = WaitUntilReadable(gcnnVaviDizer); }) || !readable)
+            return;
+    }
     const StartStepWait wait(gcnnVaviDizer);
     ShowForm(formName);
 }

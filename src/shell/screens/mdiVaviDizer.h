@@ -54,6 +54,7 @@ private:
     BackgroundArea* m_area;
     bool m_shownOnce = false;
     bool m_sessionEnding = false;
+    bool m_waitDeclined = false;   // the user chose not to wait for a neighbour during the load
 };
 
 }   // namespace shell
