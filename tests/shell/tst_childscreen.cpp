@@ -813,31 +813,44 @@ void tst_ChildScreen::uncoveredScreenTakesTheKeyboard() {
 }
 
 // Ctrl+Tab and Ctrl+F6 bring the other open screen in front with the keyboard where it was (on the first
-// control when that one was turned off meanwhile); Ctrl+Shift+F6 goes the other way.
+// control when that one was turned off meanwhile). Ctrl+Shift+F6 goes the other way, which only a third
+// open screen tells apart: Ctrl+F6 goes on to the screen left longest ago, round all of them, while
+// Ctrl+Shift+F6 goes back to the screen that was in front just before.
 void tst_ChildScreen::keysMoveBetweenOpenScreens_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("turnedOff");
-    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << false;
-    QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << int(Qt::ControlModifier) << false;
-    QTest::newRow("Ctrl+Shift+F6") << int(Qt::Key_F6) << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                   << false;
-    QTest::newRow("Ctrl+F6, the control it had turned off")
-        << int(Qt::Key_F6) << int(Qt::ControlModifier) << true;
+    QTest::addColumn<QStringList>("opened");   // after frmOne, in this order: the last is in front
+    QTest::addColumn<QStringList>("fronts");   // the screen each press brings in front
+    const int ctrl = int(Qt::ControlModifier), ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    const QStringList two{"frmTwo"}, back{"frmOne", "frmTwo"};
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << false << two << back;
+    QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << ctrl << false << two << back;
+    QTest::newRow("Ctrl+Shift+F6") << int(Qt::Key_F6) << ctrlShift << false << two << back;
+    QTest::newRow("Ctrl+F6, the control it had turned off") << int(Qt::Key_F6) << ctrl << true << two << back;
+    const QStringList three{"frmTwo", "frmManualPeriodsEntry"};
+    QTest::newRow("Ctrl+F6, three screens open") << int(Qt::Key_F6) << ctrl << false << three
+                                                 << QStringList{"frmOne", "frmTwo", "frmManualPeriodsEntry"};
+    QTest::newRow("Ctrl+Shift+F6, three screens open")
+        << int(Qt::Key_F6) << ctrlShift << false << three << QStringList{"frmTwo", "frmManualPeriodsEntry"};
 }
 
 void tst_ChildScreen::keysMoveBetweenOpenScreens() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, turnedOff);
+    QFETCH(QStringList, opened);
+    QFETCH(QStringList, fronts);
     Host host;
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     auto* one = show("frmOne");
     one->txtB->setFocus();
-    auto* two = show("frmTwo");
+    TestScreen* last = nullptr;
+    for (const QString& name : opened)
+        last = show(qPrintable(name));
     one->txtB->setEnabled(!turnedOff);
-    QCOMPARE(host.area->activeSubWindow(), two->subWindow());
-    QCOMPARE(QApplication::focusWidget(), two->txtA);
+    QCOMPARE(host.area->activeSubWindow(), last->subWindow());
+    QCOMPARE(QApplication::focusWidget(), last->txtA);
     // As a user presses it: Ctrl goes down first and comes up last.
     const auto press = [&] {
         QWidget* at = QApplication::focusWidget();
@@ -845,14 +858,18 @@ void tst_ChildScreen::keysMoveBetweenOpenScreens() {
         QTest::keyClick(at, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
     };
-    press();
-    QTRY_COMPARE(host.area->activeSubWindow(), one->subWindow());
-    QCOMPARE(QApplication::focusWidget(), turnedOff ? one->txtA : one->txtB);
-    QCOMPARE(two->txtA->text(), QString());
-    // And back again, to the control the other screen had.
-    press();
-    QTRY_COMPARE(host.area->activeSubWindow(), two->subWindow());
-    QCOMPARE(QApplication::focusWidget(), two->txtA);
+    const auto inFront = [&] {
+        QMdiSubWindow* active = host.area->activeSubWindow();
+        return active && active->widget() ? active->widget()->objectName() : QString();
+    };
+    // Each in front with the keyboard at the control it had; nothing typed on the way.
+    for (const QString& name : fronts) {
+        press();
+        QTRY_COMPARE(inFront(), name);
+        auto* front = static_cast<TestScreen*>(FindForm(name));
+        QCOMPARE(QApplication::focusWidget(), front == one && !turnedOff ? one->txtB : front->txtA);
+        QCOMPARE(front->txtA->text(), QString());
+    }
 }
 
 // The control with the keyboard shows it: buttons, grids and combo boxes too.
