@@ -2,8 +2,9 @@
 // would end it) leaves one whole database that opens with the key, passes its checks and holds either
 // the old rows or the new ones, never a mixture and never less; and one that follows a writer killed in
 // the middle of a save neither plays that save's journal onto the restored file nor keeps half of the
-// save in the compaction's copy of the old database. The operations run in a child: this program
-// started again with "--child".
+// save in the compaction's copy of the old database, nor, killed itself after any of its steps, leaves
+// half of that save in the database. The operations run in a child: this program started again with
+// "--child".
 #include "data/ByteLock.h"
 #include "data/DatabaseFiles.h"
 #include "maintenance/MaintenanceFixture.h"
@@ -18,6 +19,7 @@
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 using namespace maintenance;
@@ -50,17 +52,41 @@ void addLongRows(data::Database& db) {
         QThread::sleep(60);
 }
 
+// The steps of a restore, in order (SetRestoreStepForTests).
+const QStringList kRestoreSteps{"stale copy removed", "copy written",    "copy checked",
+                                "copy on the disk",   "database closed", "unfinished save undone",
+                                "journal gone",       "copy in place",   "database opened"};
+
 // The child: opens the folder's database as the program does, says so, then restores the sources in
 // turn (or compacts, or backs up to the file named) until it is killed; or saves and is killed before
-// the save ends.
+// the save ends (into the file named, when one is); or, once told to on its input, restores the source
+// and kills itself (SIGKILL) right after the step named.
 int runChild(const QStringList& args) {
     const QString folder = args.value(1);
     modVaviDizer::SetApplicationFolder(folder);
+    if (args.value(0) == "save" && !args.value(2).isEmpty()) {
+        data::openDatabaseFile(gcnnVaviDizer, data::DatabaseKind::Main, args.value(2), kTestKey);
+        saveUntilKilled();
+    }
     modVaviDizer::ConnectDatabase();
     if (args.value(0) == "save")
         saveUntilKilled();
     std::printf("ready\n");
     std::fflush(stdout);
+    if (args.value(0) == "restore-killed") {
+        SetRestoreStepForTests([after = args.value(3)](const QString& step) {
+            if (step != after)
+                return;
+            std::printf("killed after %s\n", qPrintable(step));
+            std::fflush(stdout);
+            ::raise(SIGKILL);
+        });
+        char go[8];
+        if (!std::fgets(go, sizeof go, stdin))
+            return 4;
+        RestoreDatabase(gcnnVaviDizer, folder, args.value(2), kTestKey);
+        return 0;
+    }
     for (int turn = 0;; ++turn) {
         if (args.value(0) == "backup") {
             try {
@@ -128,6 +154,34 @@ QString figures(const QStringList& paths) {
         .arg(superJournals);
 }
 
+// The school of the cases of a writer killed mid-save, made once: a backup of it, then the folder of a
+// database from after the backup (a long table added), with the folder's other files made as the
+// program makes them; and the content of both databases.
+struct MidSaveSchool {
+    QTemporaryDir dir;
+    QString backup = dir.filePath("backup.db");
+    QString folder = dir.filePath("folder");
+    QString saved, current;
+};
+
+std::unique_ptr<MidSaveSchool> makeMidSaveSchool() {
+    auto s = std::make_unique<MidSaveSchool>();
+    testing::TestDatabase t;
+    buildSchool(gcnnVaviDizer);
+    BackupDatabase(gcnnVaviDizer, s->backup, kTestKey);
+    s->saved = content(gcnnVaviDizer);
+    gcnnVaviDizer.execute("DELETE FROM VaviDizer WHERE Manual<>'M'");
+    addLongRows(gcnnVaviDizer);
+    s->current = content(gcnnVaviDizer);
+    QDir().mkpath(s->folder);
+    BackupDatabase(gcnnVaviDizer, data::databasePath(data::DatabaseKind::Main, s->folder), kTestKey);
+    for (const QString& file :
+         {data::settingsPath(t.folder()), data::databasePath(data::DatabaseKind::Help, t.folder()),
+          data::databasePath(data::DatabaseKind::BackupLog, t.folder())})
+        QFile::copy(file, QDir(s->folder).filePath(QFileInfo(file).fileName()));
+    return s;
+}
+
 }   // namespace
 
 class tst_KilledMaintenance : public QObject {
@@ -140,6 +194,9 @@ private Q_SLOTS:
     void leftoversOfKilledRunsGo();
     void replacementAfterAWriterKilledMidSave_data();
     void replacementAfterAWriterKilledMidSave();
+
+private:
+    std::unique_ptr<MidSaveSchool> m_midSaveSchool;
 };
 
 void tst_KilledMaintenance::killedAtRandomMoments_data() {
@@ -291,40 +348,77 @@ void tst_KilledMaintenance::leftoversOfKilledRunsGo() {
 
 void tst_KilledMaintenance::replacementAfterAWriterKilledMidSave_data() {
     QTest::addColumn<QString>("operation");
-    QTest::newRow("a writer killed mid-save, then a restore") << "restore";
-    QTest::newRow("a writer killed mid-save, then a compaction") << "compact";
+    QTest::addColumn<QString>("killedAfter");   // the restore's step it is killed after; none: not killed
+    QTest::addColumn<bool>("copyLeft");         // a restore killed while it brought its copy up to date
+    QTest::newRow("a writer killed mid-save, then a restore") << "restore" << QString() << false;
+    QTest::newRow("a writer killed mid-save, then a compaction") << "compact" << QString() << false;
+    QTest::newRow("a writer killed mid-save, then a restore beside the copy of a killed one")
+        << "restore" << QString() << true;
+    for (const QString& step : kRestoreSteps)
+        QTest::addRow("a writer killed mid-save, then a restore killed after: %s", qPrintable(step))
+            << "restore" << step << false;
 }
 
 // Another workstation killed in the middle of a save leaves its journal beside the database, and this
 // program has not read the database since. The journal belongs to the file it was written for: the
 // save is undone in that file, never played onto another. A restore leaves exactly the backup's rows, a
 // compaction the rows from before the save, in the database and in the copy it keeps of the old one;
-// each file opens and passes its check.
+// each file opens and passes its check. A restore killed after any of its steps leaves the database
+// from before the save or the backup's, and the next restore puts the backup in place all the same.
 void tst_KilledMaintenance::replacementAfterAWriterKilledMidSave() {
     QFETCH(QString, operation);
-    QTemporaryDir sources;
+    QFETCH(QString, killedAfter);
+    QFETCH(bool, copyLeft);
+    if (!m_midSaveSchool)
+        m_midSaveSchool = makeMidSaveSchool();
+    const MidSaveSchool& school = *m_midSaveSchool;
+    const QString &backup = school.backup, &saved = school.saved, &current = school.current;
     QTemporaryDir work;
-    const QString backup = sources.filePath("backup.db");
+    for (const QString& name : QDir(school.folder).entryList(QDir::Files))
+        QVERIFY(QFile::copy(QDir(school.folder).filePath(name), work.filePath(name)));
     const QString live = data::databasePath(data::DatabaseKind::Main, work.path());
-    QString saved, current;
-    {
-        testing::TestDatabase t;
-        buildSchool(gcnnVaviDizer);
-        QVERIFY(QFile::copy(data::settingsPath(t.folder()), data::settingsPath(work.path())));
-        BackupDatabase(gcnnVaviDizer, backup, kTestKey);
-        saved = content(gcnnVaviDizer);
-        gcnnVaviDizer.execute("DELETE FROM VaviDizer WHERE Manual<>'M'");
-        addLongRows(gcnnVaviDizer);
-        current = content(gcnnVaviDizer);
-        BackupDatabase(gcnnVaviDizer, live, kTestKey);
+    if (copyLeft) {
+        // The copy of the database from before, and that copy's journal of a save killed halfway.
+        QVERIFY(QFile::copy(live, live + ".part"));
+        QVERIFY(killedChild({"save", work.path(), live + ".part"}, 0));
+        QVERIFY2(QFileInfo(live + ".part-journal").size() > 0, "the killed save left no journal");
+    }
+    if (!killedAfter.isEmpty()) {
+        // A workstation that had the database open before its neighbour's save was killed.
+        QProcess restorer;
+        restorer.start(QCoreApplication::applicationFilePath(),
+                       {"--child", "restore-killed", work.path(), backup, killedAfter});
+        QVERIFY(restorer.waitForStarted());
+        QVERIFY(restorer.waitForReadyRead(10000));
+        QCOMPARE(restorer.readLine().trimmed(), QByteArray("ready"));
+        QVERIFY(killedChild({"save", work.path()}, 0));
+        QVERIFY2(QFileInfo(live + "-journal").size() > 0, "the killed save left no journal");
+        restorer.write("go\n");
+        QVERIFY(restorer.waitForFinished(30000));
+        QVERIFY2(restorer.exitStatus() == QProcess::CrashExit, restorer.readAllStandardError().constData());
+        QCOMPARE(restorer.readAllStandardOutput().trimmed(), ("killed after " + killedAfter).toUtf8());
+        // The next start opens what the killed restore left, as the program opens it, check included.
+        try {
+            data::Database db;
+            data::openDatabase(db, data::DatabaseKind::Main, work.path(), kTestKey);
+            const QString found = content(db);
+            QVERIFY2(found == current || found == saved, "the database holds neither the rows from before "
+                                                         "the killed save nor the backup's");
+        } catch (const data::DbError& e) {
+            QFAIL(qPrintable(e.description()));
+        }
     }
     modVaviDizer::SetApplicationFolder(work.path());
     modVaviDizer::ConnectDatabase();
-    QVERIFY(killedChild({"save", work.path()}, 0));
-    QVERIFY2(QFileInfo(live + "-journal").size() > 0, "the killed save left no journal");
+    if (killedAfter.isEmpty()) {
+        QVERIFY(killedChild({"save", work.path()}, 0));
+        QVERIFY2(QFileInfo(live + "-journal").size() > 0, "the killed save left no journal");
+    }
 
     const bool restore = operation == "restore";
     const QString expected = restore ? saved : current;
+    QStringList steps;
+    SetRestoreStepForTests([&steps](const QString& step) { steps << step; });
     QString failure;
     try {
         const Replacement done = restore ? RestoreDatabase(gcnnVaviDizer, work.path(), backup, kTestKey)
@@ -334,9 +428,12 @@ void tst_KilledMaintenance::replacementAfterAWriterKilledMidSave() {
     } catch (const data::DbError& e) {
         failure = e.description();
     }
+    SetRestoreStepForTests({});
     gcnnVaviDizer.close();
     QCOMPARE(failure, QString());
-    QVERIFY(!QFile::exists(live + "-journal"));
+    if (restore)
+        QCOMPARE(steps, kRestoreSteps);
+    QCOMPARE(leftovers({work.path()}), QStringList());
     // Opened as the program opens a file, its check included, with nothing left to roll back.
     try {
         QCOMPARE(contentOf(live), expected);

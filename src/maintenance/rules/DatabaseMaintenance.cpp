@@ -144,6 +144,15 @@ std::function<void(const QString&)>& copyWritten() {
     return spoil;
 }
 
+std::function<void(const QString&)>& restoreStep() {
+    static std::function<void(const QString&)> reached;
+    return reached;
+}
+void restoreStepDone(const char* step) {
+    if (restoreStep())
+        restoreStep()(QString::fromLatin1(step));
+}
+
 // Opens the copy as a database of the program (without writing) and compares its rows with `counts`.
 void checkCopy(const QString& path, const QString& key, const QHash<QString, qint64>& counts) {
     if (copyWritten())
@@ -155,10 +164,18 @@ void checkCopy(const QString& path, const QString& key, const QHash<QString, qin
             QStringLiteral("The copy %1 does not hold the same rows as the database.").arg(native(path)));
 }
 
-// The live database's journal is left only by a write that never ended; the live connection rolled it
-// back on its first read. Once this program alone has the file, a journal left there belongs to the old
-// file and must not be played onto the new one.
+// The live database's journal is left only by a write that never ended. Once this program alone has the
+// file and has read it, a journal still there is none the file needs (the library rolls back one that
+// is, on the first read), and it must not be played onto the file that takes its place.
 void dropJournal(const QString& live) { removeIfThere(journalOf(live)); }
+
+// The restore's copy of the source, with the files the library makes beside it: its journal (left by a
+// restore killed while it brought the copy up to date, and played onto the next copy made under that
+// name if it stayed) and its writers' turn file.
+void removeCopy(const QString& part) {
+    for (const QString& path : {journalOf(part), part + QStringLiteral("-turn"), part})
+        removeIfThere(path);
+}
 
 // Holds the exclusive marker for the length of a replacement.
 class SoleUse {
@@ -398,6 +415,10 @@ void SetCopyWrittenForTests(std::function<void(const QString& copy)> spoil) {
     copyWritten() = std::move(spoil);
 }
 
+void SetRestoreStepForTests(std::function<void(const QString& step)> reached) {
+    restoreStep() = std::move(reached);
+}
+
 void BackupDatabase(data::Database& live, const QString& destination, const QString& key) {
     removeStaleParts(QFileInfo(destination).absolutePath());
     // A hidden name of its own in the destination's folder, so the rename stays on one file system.
@@ -416,24 +437,58 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
         return Replacement::OtherWorkstations;
     const QString target = livePath(folder);
     const QString part = partOf(target);
-    removeIfThere(part);
+    removeCopy(part);
+    restoreStepDone("stale copy removed");
     try {
         copyFileSynced(source, part);
+        restoreStepDone("copy written");
         {
             // The copy is checked and brought up to date before it is put in place.
             data::Database copy;
             data::openDatabaseFile(copy, DatabaseKind::Main, part, key);
         }
+        restoreStepDone("copy checked");
         syncPath(part, false);
+        restoreStepDone("copy on the disk");
     } catch (...) {
-        removeIfThere(part);
+        removeCopy(part);
         throw;
     }
     ReopenOnExit reopen(live, folder, key);
     live.close();
-    dropJournal(target);
-    replaceFile(part, target);
+    restoreStepDone("database closed");
+    {
+        // A save that another workstation was killed in the middle of is undone in the old file before
+        // its journal may go: dropped first, a kill or a power cut before the rename would leave half
+        // of that save in the file with nothing to undo it. The old file's exclusive lock, held up to
+        // the rename, keeps any writer from starting another journal meanwhile.
+        data::Database old;
+        try {
+            old.open(target, key);
+            old.execScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        } catch (const DbError& e) {
+            if (e.isBusy())
+                throw;
+            // A file the library cannot read cannot be rolled back either; it is only replaced.
+            old.close();
+        }
+        if (old.isOpen())
+            syncPath(target, false);
+        restoreStepDone("unfinished save undone");
+        // The journal's going reaches the disk before the rename does.
+        dropJournal(target);
+        syncPath(folder, true);
+        restoreStepDone("journal gone");
+        replaceFile(part, target);
+        restoreStepDone("copy in place");
+    }
+    try {
+        // The copy's own files are of no use now; one that stays fails nothing.
+        removeCopy(part);
+    } catch (const DbError&) {
+    }
     data::openDatabase(live, DatabaseKind::Main, folder, key);
+    restoreStepDone("database opened");
     return Replacement::Done;
 }
 

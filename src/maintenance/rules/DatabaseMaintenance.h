@@ -58,11 +58,19 @@ void BackupDatabase(data::Database& live, const QString& destination, const QStr
 // sets it; an empty function takes it away.
 void SetCopyWrittenForTests(std::function<void(const QString& copy)> spoil);
 
+// For tests only: called with the name of each step of a restore as the step is done, so that a test
+// can end the process between two steps, as a kill or a power cut may. The program never sets it.
+void SetRestoreStepForTests(std::function<void(const QString& step)> reached);
+
 enum class Replacement { Done, OtherWorkstations };
 
 // Replaces the live database with a copy of the source, brought up to the current schema version, and
 // opens `live` on it. The live file stays as it was until the checked copy is renamed over it; on a
-// failure before that, `live` is open again on the old file. Throws naming what failed.
+// failure before that, `live` is open again on the old file. A save that a workstation killed in the
+// middle of it left in the old file is undone there, and its journal gone for good, before the rename,
+// so that a kill or a power cut at any moment leaves the old database whole or the restored one. The
+// copy a killed restore left beside the database is removed first, with its journal. Throws naming what
+// failed.
 Replacement RestoreDatabase(data::Database& live, const QString& folder, const QString& source,
                             const QString& key);
 
