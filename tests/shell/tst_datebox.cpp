@@ -1,14 +1,18 @@
-// The program's date box typed into as it shows its date, day first: the day, the month by its name or
-// its number, the year of four digits or two, with or without the separators, whatever date the box held
-// before. A date that is no date is refused when the box is left, and stays as typed.
+// The program's date box: what is typed or pasted stays as it is until the box is left, and is then the
+// date its own parts name (the day, the month by its name, a start of it or its number, the year of four
+// digits or two), whatever date the box held before, or it is refused naming the part at fault, the text
+// kept as typed and that part selected.
 
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Messages.h"
 #include "support/ScreenTest.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <random>
 
 namespace {
 
@@ -38,21 +42,36 @@ struct Window {
     }
 };
 
-// Types `keys` into whatever has the focus, key by key; "{Tab}" and "{Backtab}" are those keys.
+// Types `keys` into whatever has the focus, key by key; "{Tab}", "{Backtab}", "{Up}", "{Down}", "{Left}",
+// "{Right}", "{Backspace}" and "{Paste}" (Ctrl+V) are those keys.
 void type(const QString& keys) {
+    static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
+        {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
+        {"Backtab", {Qt::Key_Tab, Qt::ShiftModifier}},
+        {"Up", {Qt::Key_Up, Qt::NoModifier}},
+        {"Down", {Qt::Key_Down, Qt::NoModifier}},
+        {"Left", {Qt::Key_Left, Qt::NoModifier}},
+        {"Right", {Qt::Key_Right, Qt::NoModifier}},
+        {"Backspace", {Qt::Key_Backspace, Qt::NoModifier}},
+        {"Paste", {Qt::Key_V, Qt::ControlModifier}}};
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QWidget* target = QApplication::focusWidget();
         QVERIFY(target);
         if (keys[i] == u'{') {
             const qsizetype end = keys.indexOf(u'}', i);
             const QString name = keys.mid(i + 1, end - i - 1);
-            QVERIFY2(name == u"Tab" || name == u"Backtab", qPrintable(name));
-            QTest::keyClick(target, Qt::Key_Tab, name == u"Tab" ? Qt::NoModifier : Qt::ShiftModifier);
+            QVERIFY2(named.contains(name), qPrintable(name));
+            QTest::keyClick(target, named[name].first, named[name].second);
             i = end;
         } else {
             QTest::keyClicks(target, QString(keys[i]));
         }
     }
+}
+
+// The text selected in a box: the part the keyboard is on.
+QString selectedIn(const QWidget* box) {
+    return box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)->selectedText();
 }
 
 QString shown(const QDate& date) { return QLocale::c().toString(date, QStringLiteral("dd/MMM/yyyy")); }
@@ -69,6 +88,11 @@ private Q_SLOTS:
     void typedDateIsReadBack();
     void dateThatIsNoDateIsRefused_data();
     void dateThatIsNoDateIsRefused();
+    void typedTextIsTheDateItsPartsName_data();
+    void typedTextIsTheDateItsPartsName();
+    void pastedTextIsReadAsTyped_data();
+    void pastedTextIsReadAsTyped();
+    void generatedTextsAreTheDatesTheirPartsName();
 
 private:
     std::optional<shell::ScopedOverride> m_today;
@@ -119,6 +143,19 @@ void tst_DateBox::typedDateIsReadBack_data() {
     QTest::newRow("one-digit day, no separators") << december << "5Aug1980" << QDate(1980, 8, 5);
     QTest::newRow("a day typed again after leaving and coming back")
         << december << "1{Backtab}{Tab}5" << QDate(2026, 12, 5);
+    // A part the keyboard is moved to is typed over, the parts before it kept; the arrows step a part.
+    QTest::newRow("the month typed over after moving to it") << december << "{Tab}Aug" << QDate(2026, 8, 12);
+    QTest::newRow("the year typed over after moving to it")
+        << december << "{Tab}{Tab}1980" << QDate(1980, 12, 12);
+    QTest::newRow("the day stepped up by the arrow") << december << "{Up}" << QDate(2026, 12, 13);
+    QTest::newRow("the year stepped down by the arrow after moving to it")
+        << december << "{Tab}{Tab}{Down}" << QDate(2025, 12, 12);
+    // What is typed is plain text until the box is left.
+    QTest::newRow("a wrong key taken back by Backspace")
+        << december << "15/09{Backspace}8/1980" << QDate(1980, 8, 15);
+    QTest::newRow("a part mended after going back to it by the arrows")
+        << december << "15/07/1980{Left}{Left}{Left}{Left}{Left}{Backspace}8" << QDate(1980, 8, 15);
+    QTest::newRow("blanks before and after") << december << "  15/08/1980 " << QDate(1980, 8, 15);
 }
 
 void tst_DateBox::typedDateIsReadBack() {
@@ -136,39 +173,51 @@ void tst_DateBox::typedDateIsReadBack() {
 }
 
 // Left by Return, by Tab or by a click on another box, a date that is no date is told, stays as typed and
-// keeps the keyboard, on the part at fault; what is typed next there replaces it.
+// keeps the keyboard, the part at fault selected; what is typed next there replaces it.
 void tst_DateBox::dateThatIsNoDateIsRefused_data() {
     QTest::addColumn<QDate>("held");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("leave");   // Return, Tab or click
     QTest::addColumn<QString>("told");
-    QTest::addColumn<int>("section");    // where the keyboard is then
-    QTest::addColumn<QString>("mend");   // typed there next, and Return
+    QTest::addColumn<QString>("selected");   // where the keyboard is then
+    QTest::addColumn<QString>("mend");       // typed there next, and Return
     QTest::addColumn<QDate>("date");
     const QDate december(2026, 12, 13), november(2026, 11, 12);
-    const int day = QDateTimeEdit::DaySection, year = QDateTimeEdit::YearSection;
-    QTest::newRow("29 February of a common year, by Return")
-        << december << "29/Feb/2001"
-        << "Return"
-        << "29 Is Not A Day Of February 2001" << day << "28" << QDate(2001, 2, 28);
+    QTest::newRow("29 February of a common year, by Return") << december << "29/Feb/2001"
+                                                             << "Return"
+                                                             << "29 Is Not A Day Of February 2001"
+                                                             << "29"
+                                                             << "28" << QDate(2001, 2, 28);
     QTest::newRow("31 April, by Tab") << december << "31/Apr/2020"
                                       << "Tab"
-                                      << "31 Is Not A Day Of April 2020" << day << "30" << QDate(2020, 4, 30);
-    QTest::newRow("31 November by numbers, by a click")
-        << december << "31/11/2020"
-        << "click"
-        << "31 Is Not A Day Of November 2020" << day << "1" << QDate(2020, 11, 1);
-    QTest::newRow("31st alone over November")
-        << november << "31"
-        << "Return"
-        << "31 Is Not A Day Of November 2026" << day << "30" << QDate(2026, 11, 30);
-    QTest::newRow("29 February of a two-digit common year")
-        << december << "29/02/01"
-        << "Return"
-        << "29 Is Not A Day Of February 2001" << day << "1" << QDate(2001, 2, 1);
+                                      << "31 Is Not A Day Of April 2020"
+                                      << "31"
+                                      << "30" << QDate(2020, 4, 30);
+    QTest::newRow("31 November by numbers, by a click") << december << "31/11/2020"
+                                                        << "click"
+                                                        << "31 Is Not A Day Of November 2020"
+                                                        << "31"
+                                                        << "1" << QDate(2020, 11, 1);
+    QTest::newRow("31st alone over November") << november << "31"
+                                              << "Return"
+                                              << "31 Is Not A Day Of November 2026"
+                                              << "31"
+                                              << "30" << QDate(2026, 11, 30);
+    QTest::newRow("29 February of a two-digit common year") << december << "29/02/01"
+                                                            << "Return"
+                                                            << "29 Is Not A Day Of February 2001"
+                                                            << "29"
+                                                            << "1" << QDate(2001, 2, 1);
     QTest::newRow("a year of three digits") << december << "15/Aug/198"
                                             << "Tab"
-                                            << "198 Is Not A Year" << year << "1980" << QDate(1980, 8, 15);
+                                            << "198 Is Not A Year"
+                                            << "198"
+                                            << "1980" << QDate(1980, 8, 15);
+    QTest::newRow("a month that fits two, by a click") << december << "15/Ma/1980"
+                                                       << "click"
+                                                       << "Ma Is Not A Month"
+                                                       << "Ma"
+                                                       << "May" << QDate(1980, 5, 15);
 }
 
 void tst_DateBox::dateThatIsNoDateIsRefused() {
@@ -176,7 +225,7 @@ void tst_DateBox::dateThatIsNoDateIsRefused() {
     QFETCH(QString, keys);
     QFETCH(QString, leave);
     QFETCH(QString, told);
-    QFETCH(int, section);
+    QFETCH(QString, selected);
     QFETCH(QString, mend);
     QFETCH(QDate, date);
     Window w(held);
@@ -196,7 +245,7 @@ void tst_DateBox::dateThatIsNoDateIsRefused() {
     QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
     QCOMPARE(QApplication::focusWidget(), w.box);
     QCOMPARE(w.box->text(), typed);
-    QCOMPARE(int(w.box->currentSection()), section);
+    QCOMPARE(selectedIn(w.box), selected);
     QCOMPARE(w.box->date(), held);
 
     type(mend);
@@ -204,6 +253,322 @@ void tst_DateBox::dateThatIsNoDateIsRefused() {
     QCOMPARE(script.shown.size(), 1);
     QCOMPARE(w.box->date(), date);
     QCOMPARE(w.box->text(), shown(date));
+}
+
+// Typed and left by Tab over a box holding 13/Dec/2026: the date the text's parts name, or a refusal that
+// names the part as typed, the text kept as typed with that part selected and the box's date unchanged.
+void tst_DateBox::typedTextIsTheDateItsPartsName_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("date");         // taken; or
+    QTest::addColumn<QString>("told");       // refused, and
+    QTest::addColumn<QString>("selected");   // the part selected then
+    const auto taken = [](const char* row, const char* keys, const QDate& date) {
+        QTest::newRow(row) << QString(keys) << date << QString() << QString();
+    };
+    const auto refused = [](const char* row, const char* keys, const char* told, const char* selected) {
+        QTest::newRow(row) << QString(keys) << QDate() << QString(told) << QString(selected);
+    };
+    refused("a day above 31", "32/1/2020", "32 Is Not A Day", "32");
+    refused("a month above 12", "15/13/2020", "13 Is Not A Month", "13");
+    refused("a month above 12 with a two-digit year", "15/13/27", "13 Is Not A Month", "13");
+    refused("a day above 31 in a birth date", "45/08/1980", "45 Is Not A Day", "45");
+    refused("month first, two digits", "08/13/1980", "13 Is Not A Month", "13");
+    refused("month first, one digit", "3/15/1980", "15 Is Not A Month", "15");
+    refused("month first with dashes", "4-31-2020", "31 Is Not A Month", "31");
+    refused("day 0", "0/5/2020", "0 Is Not A Day", "0");
+    refused("day 00", "00/08/1980", "00 Is Not A Day", "00");
+    refused("month 0", "15/0/1980", "0 Is Not A Month", "0");
+    refused("letters", "abc", "abc Is Not A Day", "abc");
+    taken("a blank first", " 15/08/1980", QDate(1980, 8, 15));
+    refused("a separator twice", "15//08/1980", "/08 Is Not A Month", "/08");
+    refused("Ma fits March and May", "15/Ma/1980", "Ma Is Not A Month", "Ma");
+    refused("J fits three months", "15/J/1980", "J Is Not A Month", "J");
+    refused("no month's name", "15/Jly/1980", "Jly Is Not A Month", "Jly");
+    refused("a year of five digits", "15/08/19800", "19800 Is Not A Year", "19800");
+    refused("a year before 0100", "15/08/0050", "0050 Is Not A Year", "0050");
+    taken("a year before the widget's own first day", "15/08/1700", QDate(1700, 8, 15));
+    taken("the first day the box takes", "01/Jan/0100", QDate(100, 1, 1));
+    taken("month first that is also day first", "03/04/2020", QDate(2020, 4, 3));
+    taken("a month's start that fits one month", "15/S/1980", QDate(1980, 9, 15));
+    taken("a month's four-letter start", "15/Sept/1980", QDate(1980, 9, 15));
+    taken("a month's full name", "15 august 1980", QDate(1980, 8, 15));
+    refused("Ju fits June and July", "15/Ju/1980", "Ju Is Not A Month", "Ju");
+    taken("digits alone, ddmm", "1508", QDate(2026, 8, 15));
+    taken("digits alone, ddmmyy", "150880", QDate(1980, 8, 15));
+    taken("digits alone, ddmmyyyy", "15081980", QDate(1980, 8, 15));
+    refused("digits alone, seven", "1508198", "198 Is Not A Year", "198");
+    refused("digits alone, three", "155", "155 Is Not A Day", "155");
+    taken("a month's name between digits", "15aug1980", QDate(1980, 8, 15));
+    refused("a day the month does not have", "31/4/2020", "31 Is Not A Day Of April 2020", "31");
+    refused("something after the year", "15/08/1980/", "1980/ Is Not A Year", "1980/");
+}
+
+void tst_DateBox::typedTextIsTheDateItsPartsName() {
+    QFETCH(QString, keys);
+    QFETCH(QDate, date);
+    QFETCH(QString, told);
+    QFETCH(QString, selected);
+    const QDate held(2026, 12, 13);
+    Window w(held);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.enter());
+    Messages::Script script;
+    if (!told.isEmpty())
+        script.ok();
+    QTest::keyClicks(w.box, keys);
+    QCOMPARE(w.box->text(), keys);   // shown as typed while typing
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    if (told.isEmpty()) {
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(w.box->date(), date);
+        QCOMPARE(w.box->text(), shown(date));
+        QCOMPARE(QApplication::focusWidget(), w.after);
+    } else {
+        QCOMPARE(script.texts(), QStringList{told});
+        QCOMPARE(w.box->date(), held);
+        QCOMPARE(w.box->text(), keys);
+        QCOMPARE(selectedIn(w.box), selected);
+        QCOMPARE(QApplication::focusWidget(), w.box);
+    }
+}
+
+// Ctrl+V pastes the text into the box as it is (blanks and a line break around it are no part of it),
+// read as if typed.
+void tst_DateBox::pastedTextIsReadAsTyped_data() {
+    QTest::addColumn<QString>("keys");   // "{Paste}" where the clipboard's text goes
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("text");   // the box's text after the paste
+    QTest::addColumn<QDate>("date");     // taken; or
+    QTest::addColumn<QString>("told");   // refused
+    QTest::newRow("a date pasted") << "{Paste}"
+                                   << "15/08/1980"
+                                   << "15/08/1980" << QDate(1980, 8, 15) << QString();
+    QTest::newRow("a date pasted with a line break after it")
+        << "{Paste}"
+        << " 15-Aug-1980\n"
+        << "15-Aug-1980" << QDate(1980, 8, 15) << QString();
+    QTest::newRow("the rest pasted after the day typed") << "15/{Paste}"
+                                                         << "08/1980"
+                                                         << "15/08/1980" << QDate(1980, 8, 15) << QString();
+    QTest::newRow("a date that is no date pasted")
+        << "{Paste}"
+        << "31/04/2020"
+        << "31/04/2020" << QDate() << "31 Is Not A Day Of April 2020";
+}
+
+void tst_DateBox::pastedTextIsReadAsTyped() {
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QFETCH(QString, told);
+    const QDate held(2026, 12, 13);
+    Window w(held);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.enter());
+    QGuiApplication::clipboard()->setText(clipboard);
+    Messages::Script script;
+    if (!told.isEmpty())
+        script.ok();
+    type(keys);
+    QCOMPARE(w.box->text(), text);
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    QCOMPARE(script.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    QCOMPARE(w.box->date(), told.isEmpty() ? date : held);
+    QCOMPARE(w.box->text(), told.isEmpty() ? shown(date) : text);
+}
+
+// ---- generated texts
+
+namespace {
+
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+
+// A part as typed, and what it names: 0 when it is no such part.
+struct Token {
+    QString text;
+    int value = 0;
+};
+
+// The year ending in two digits within the box's window, counted here from the test's today.
+int windowYear(int digits) {
+    for (int year = kToday.year() - 80; year <= kToday.year() + 19; ++year)
+        if (year % 100 == digits)
+            return year;
+    return 0;
+}
+
+// Date-like texts from a fixed seed, each with the date its parts name or the refusal it earns.
+class TextMaker {
+public:
+    struct Made {
+        QString text;
+        QDate date;         // when it is a date, else
+        QString told;       // the refusal
+        QString selected;   // and the part it names
+    };
+
+    Made make(const QDate& held) {
+        Token day, month, year;
+        bool hasMonth = true, hasYear = true;
+        QString text;
+        switch (pick(6)) {
+        case 0:   // a day alone
+            day = dayToken();
+            hasMonth = hasYear = false;
+            text = day.text;
+            break;
+        case 1:   // a day and a month
+            day = dayToken();
+            month = monthToken();
+            hasYear = false;
+            text = day.text + separator() + month.text;
+            break;
+        case 2:
+        case 3:   // the whole date, any separators
+            day = dayToken();
+            month = monthToken();
+            year = yearToken();
+            text = day.text + separator() + month.text + separator() + year.text;
+            break;
+        case 4: {   // digits alone: ddmm, ddmmyy, ddmmyyyy
+            day = twoDigits(31, {"00", "32", "45", "99"});
+            month = twoDigits(12, {"00", "13", "20", "99"});
+            const int form = pick(4);
+            hasYear = form > 0;
+            year = form == 1 ? twoDigitYear() : form == 2 ? fourDigitYear() : badYear();
+            text = day.text + month.text + (hasYear ? year.text : QString());
+            break;
+        }
+        default:   // a month's name between the digits, no separators
+            day = dayToken();
+            month = monthName();
+            hasYear = pick(3) > 0;
+            if (hasYear)
+                year = yearToken();
+            text = day.text + month.text + (hasYear ? year.text : QString());
+            break;
+        }
+        Made made;
+        made.text = QString(pick(3), u' ') + text + QString(pick(3), u' ');
+        if (!day.value)
+            return refused(made, day.text + " Is Not A Day", day.text);
+        if (hasMonth && !month.value)
+            return refused(made, month.text + " Is Not A Month", month.text);
+        if (hasYear && !year.value)
+            return refused(made, year.text + " Is Not A Year", year.text);
+        const int m = hasMonth ? month.value : held.month();
+        const int y = hasYear ? year.value : held.year();
+        if (!QDate::isValid(y, m, day.value))
+            return refused(made,
+                           QString("%1 Is Not A Day Of %2 %3")
+                               .arg(day.value)
+                               .arg(kMonths[m - 1])
+                               .arg(y, 4, 10, QLatin1Char('0')),
+                           day.text);
+        made.date = QDate(y, m, day.value);
+        return made;
+    }
+
+private:
+    static Made refused(Made made, const QString& told, const QString& selected) {
+        made.told = told;
+        made.selected = selected;
+        return made;
+    }
+    int pick(int n) { return int(m_random() % unsigned(n)); }
+    QString separator() { return QString(QLatin1String("/-. ").at(pick(4))); }
+    Token oneOf(const QList<Token>& tokens) { return tokens[pick(int(tokens.size()))]; }
+
+    // One or two digits from 1 to `largest`, now and then one of `bad`.
+    Token number(int largest, const QStringList& bad) {
+        if (pick(4) == 0)
+            return {bad[pick(int(bad.size()))], 0};
+        const int n = 1 + pick(largest);
+        return {pick(2) ? QString::number(n) : QString("%1").arg(n, 2, 10, QLatin1Char('0')), n};
+    }
+    Token twoDigits(int largest, const QStringList& bad) {
+        if (pick(4) == 0)
+            return {bad[pick(int(bad.size()))], 0};
+        const int n = 1 + pick(largest);
+        return {QString("%1").arg(n, 2, 10, QLatin1Char('0')), n};
+    }
+    Token dayToken() { return number(31, {"0", "00", "32", "45", "99", "123", "007"}); }
+    Token monthToken() { return pick(2) ? number(12, {"0", "00", "13", "31", "012"}) : monthName(); }
+
+    // A month's name or a start of it in any case: a month when it fits that one only.
+    Token monthName() {
+        if (pick(8) == 0)
+            return oneOf({{"Jly", 0}, {"Augustus", 0}, {"Sepx", 0}, {"Dcember", 0}});
+        const QString name = kMonths[pick(12)];
+        QString start = name.left(1 + pick(int(name.size())));
+        start = pick(3) == 0 ? start.toLower() : pick(2) ? start : start.toUpper();
+        int fits = 0, month = 0;
+        for (int m = 0; m < 12; ++m)
+            if (QString(kMonths[m]).startsWith(start, Qt::CaseInsensitive))
+                ++fits, month = m + 1;
+        return {start, fits == 1 ? month : 0};
+    }
+
+    Token twoDigitYear() {
+        const int digits = pick(100);
+        return {QString("%1").arg(digits, 2, 10, QLatin1Char('0')), windowYear(digits)};
+    }
+    Token fourDigitYear() {
+        if (pick(5) == 0)
+            return oneOf({{"0100", 100}, {"1700", 1700}, {"1752", 1752}, {"9999", 9999}});
+        const int year = 100 + pick(9900);
+        return {QString("%1").arg(year, 4, 10, QLatin1Char('0')), year};
+    }
+    Token badYear() {
+        return oneOf(
+            {{"0050", 0}, {"0099", 0}, {"0000", 0}, {"5", 0}, {"198", 0}, {"19800", 0}, {"123456", 0}});
+    }
+    Token yearToken() {
+        const int kind = pick(4);
+        return kind == 0 ? twoDigitYear() : kind == 1 ? badYear() : fourDigitYear();
+    }
+
+    std::mt19937 m_random{20261213};
+};
+
+}   // namespace
+
+// A few hundred date-like texts typed and left by Tab: each is the date its own parts name, or refused
+// naming the part at fault with the box's date unchanged.
+void tst_DateBox::generatedTextsAreTheDatesTheirPartsName() {
+    const QList<QDate> helds{QDate(2026, 12, 13), QDate(2026, 11, 12), QDate(2025, 2, 12),
+                             QDate(2024, 1, 31)};
+    Window w(helds.front());
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    TextMaker maker;
+    QStringList wrong;
+    int refusals = 0;
+    for (int i = 0; i < 400; ++i) {
+        const QDate held = helds[i % helds.size()];
+        const TextMaker::Made made = maker.make(held);
+        w.box->setDate(held);
+        QVERIFY(w.enter());
+        Messages::Script script;
+        script.ok();
+        QTest::keyClicks(w.box, made.text);
+        QTest::keyClick(w.box, Qt::Key_Tab);
+        const QString got = script.shown.isEmpty()
+                                ? shown(w.box->date()) + (QApplication::focusWidget() == w.box ? " kept" : "")
+                                : script.last() + " [" + selectedIn(w.box) + "] " + w.box->text() + " " +
+                                      shown(w.box->date());
+        const QString wanted = made.told.isEmpty()
+                                   ? shown(made.date)
+                                   : made.told + " [" + made.selected + "] " + made.text + " " + shown(held);
+        if (got != wanted)
+            wrong << QString("'%1' over %2: %3, wanted %4").arg(made.text, shown(held), got, wanted);
+        refusals += !made.told.isEmpty();
+    }
+    // Both kinds of text in good number, or the table says little.
+    QVERIFY2(refusals > 100 && refusals < 300, qPrintable(QString::number(refusals)));
+    QVERIFY2(wrong.isEmpty(), qPrintable(QString("%1 of 400 wrong:\n").arg(wrong.size()) +
+                                         wrong.mid(0, 25).join(QLatin1Char('\n'))));
 }
 
 VD_TEST_MAIN(tst_DateBox)

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void screenStoresTheBirthDateAsTyped_data();
     void screenStoresTheBirthDateAsTyped();
     void screenKeepsTheRowOnADayTheMonthDoesNotHave();
+    void screenDateThatIsNoDateLeftByAButton_data();
+    void screenDateThatIsNoDateLeftByAButton();
     void screenRefusesPeriodsAboveTheWeekWhileTyping();
     void screenRefusesPeriodsBelowTheLoadOnLeavingTheBox();
     void screenRefusesPeriodsBelowTheLoadAtSave();
@@ -539,6 +541,21 @@ private:
     QPointer<frmTeacherMaster> m_s;
 };
 
+// New, the boxes a save needs filled, the birth date given and the keyboard taken on to it by Enter, as
+// a user does: its date box.
+shell::DateBox* newTeacherAtTheBirthDate(const Screen& sc) {
+    sc.click("cmdNew");
+    masters::setComboText(sc.combo("dbcSalutationName"), "Mrs");
+    sc.type("txtTeacherName", "Anu Joseph");
+    sc.type("txtTeacherShortName", "AJ");
+    sc.type("txtNoOfPeriods", "20");
+    OptionalDateEdit* birth = sc.date("dtpDOB");
+    birth->tickBox()->setFocus();
+    QTest::keyClick(birth->tickBox(), Qt::Key_Space);
+    QTest::keyClick(birth->tickBox(), Qt::Key_Return);
+    return birth->dateBox();
+}
+
 }   // namespace
 
 void tst_Teachers::screenSavesANewTeacher() {
@@ -589,6 +606,12 @@ void tst_Teachers::screenStoresTheBirthDateAsTyped_data() {
                                      << "1975-03-02";
     QTest::newRow("last day of the year") << "31/12/1999"
                                           << "1999-12-31";
+    QTest::newRow("a blank first") << " 15/08/1980"
+                                   << "1980-08-15";
+    QTest::newRow("digits alone") << "150880"
+                                  << "1980-08-15";
+    QTest::newRow("a year before the widget's own first day") << "15/08/1700"
+                                                              << "1700-08-15";
 }
 
 void tst_Teachers::screenStoresTheBirthDateAsTyped() {
@@ -600,21 +623,14 @@ void tst_Teachers::screenStoresTheBirthDateAsTyped() {
     sc.s()->show();
     QVERIFY(QTest::qWaitForWindowActive(sc.s()));
     Messages::Script script;
-    sc.click("cmdNew");
-    masters::setComboText(sc.combo("dbcSalutationName"), "Mrs");
-    sc.type("txtTeacherName", "Anu Joseph");
-    sc.type("txtTeacherShortName", "AJ");
-    sc.type("txtNoOfPeriods", "20");
+    shell::DateBox* box = newTeacherAtTheBirthDate(sc);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
     OptionalDateEdit* birth = sc.date("dtpDOB");
-    birth->tickBox()->setFocus();
-    QTest::keyClick(birth->tickBox(), Qt::Key_Space);
-    QTest::keyClick(birth->tickBox(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(birth->dateBox()));
-    QCOMPARE(birth->dateBox()->currentSection(), QDateTimeEdit::DaySection);
-    QTest::keyClicks(birth->dateBox(), keys);
-    QTest::keyClick(birth->dateBox(), Qt::Key_Return);
+    QCOMPARE(box->currentSection(), QDateTimeEdit::DaySection);
+    QTest::keyClicks(box, keys);
+    QTest::keyClick(box, Qt::Key_Return);
     const QDate typed = QDate::fromString(stored, Qt::ISODate);
-    QCOMPARE(birth->dateBox()->text(), QLocale::c().toString(typed, QStringLiteral("dd/MMM/yyyy")));
+    QCOMPARE(box->text(), QLocale::c().toString(typed, QStringLiteral("dd/MMM/yyyy")));
     QCOMPARE(birth->date(), typed);
     script.answer(Answer::Ok);
     sc.click("cmdSave");
@@ -666,6 +682,63 @@ void tst_Teachers::screenKeepsTheRowOnADayTheMonthDoesNotHave() {
     sc.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Updated"});
     QCOMPARE(column(row), QStringList{"Anitha 2001-02-28"});
+}
+
+// A birth date that is no date, typed and left by a button: Cancel, the screen's own way out, drops it
+// without a word; Save, clicked or pressed by its access key, tells it once and saves nothing, the text
+// kept as typed and the keyboard on the part at fault.
+void tst_Teachers::screenDateThatIsNoDateLeftByAButton_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("button");   // clicked, or "Alt+S"
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("Cancel clicked") << "45/08/1980"
+                                    << "cmdCancel" << QString() << "-N---";
+    QTest::newRow("Save by its access key") << "45/08/1980"
+                                            << "Alt+S"
+                                            << "45 Is Not A Day"
+                                            << "F---S";
+    QTest::newRow("Save clicked") << "15/13/2020"
+                                  << "cmdSave"
+                                  << "13 Is Not A Month"
+                                  << "F---S";
+    QTest::newRow("a year before 0100, Save by its access key") << "15/08/0050"
+                                                                << "Alt+S"
+                                                                << "0050 Is Not A Year"
+                                                                << "F---S";
+}
+
+void tst_Teachers::screenDateThatIsNoDateLeftByAButton() {
+    QFETCH(QString, keys);
+    QFETCH(QString, button);
+    QFETCH(QString, told);
+    QFETCH(QString, state);
+    testing::TestDatabase t;
+    addBasics(t);
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    shell::DateBox* box = newTeacherAtTheBirthDate(sc);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QTest::keyClicks(box, keys);
+    if (!told.isEmpty())
+        script.ok();
+    if (button == "Alt+S") {
+        QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(300);   // an access key presses its button a moment later
+    } else {
+        sc.click(qPrintable(button));
+    }
+    QCOMPARE(script.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    QCOMPARE(sc.state(), state);
+    QCOMPARE(teacherCount(), 0);
+    if (!told.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QCOMPARE(box->text(), keys);
+        QCOMPARE(box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)->selectedText(),
+                 told.section(u' ', 0, 0));
+    }
 }
 
 void tst_Teachers::screenRefusesPeriodsAboveTheWeekWhileTyping() {

@@ -1,17 +1,19 @@
 #include "shell/screens/DateBox.h"
 
+#include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <utility>
+#include <algorithm>
 
 namespace shell {
 
@@ -33,16 +35,93 @@ int yearOfTwoDigits(int digits) {
     return first + ((digits - first) % 100 + 100) % 100;
 }
 
-QString monthName(int month) { return QLocale::c().monthName(month, QLocale::ShortFormat); }
-
-int monthNumber(const QString& name) {
-    for (int m = 1; m <= 12; ++m)
-        if (monthName(m).compare(name, Qt::CaseInsensitive) == 0)
-            return m;
-    return 0;
-}
+QString monthName(int month) { return QLocale::c().monthName(month, QLocale::LongFormat); }
 
 bool isSeparator(QChar c) { return c == u'/' || c == u'-' || c == u'.' || c == u' '; }
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool isDigits(QStringView text) { return !text.isEmpty() && std::all_of(text.begin(), text.end(), isDigit); }
+
+// One or two digits from 1 to `largest`; 0 when the text is none.
+int numberIn(QStringView text, int largest) {
+    const int n = isDigits(text) && text.size() <= 2 ? text.toInt() : 0;
+    return n <= largest ? n : 0;
+}
+
+bool isEnglishLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// The month a number, an English name or a start of one that fits one month only stands for; 0 when none.
+int monthIn(QStringView text) {
+    if (isDigits(text))
+        return numberIn(text, 12);
+    if (!std::all_of(text.begin(), text.end(), isEnglishLetter))
+        return 0;
+    int found = 0;
+    for (int m = 1; m <= 12; ++m)
+        if (monthName(m).startsWith(text, Qt::CaseInsensitive)) {
+            if (found)
+                return 0;
+            found = m;
+        }
+    return found;
+}
+
+// Four digits from 0100 on, or two.
+int yearIn(QStringView text) {
+    if (!isDigits(text))
+        return 0;
+    if (text.size() == 2)
+        return yearOfTwoDigits(text.toInt());
+    return text.size() == 4 && text.toInt() >= kFirstDate.year() ? text.toInt() : 0;
+}
+
+// Where a part of a typed date stands in the text.
+struct Span {
+    qsizetype at = 0;
+    qsizetype size = 0;
+};
+
+// The day, the month and the year as typed (fewer when the text stops early), blanks before and after
+// left out.
+QList<Span> partsOf(QStringView text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from].isSpace())
+        ++from;
+    while (to > from && text[to - 1].isSpace())
+        --to;
+    QList<Span> parts;
+    if (isDigits(text.mid(from, to - from))) {
+        // Digits alone: a day (three digits are none), else ddmm, ddmmyy or ddmmyyyy, the year all that
+        // follows.
+        const qsizetype size = to - from;
+        if (size <= 3)
+            return {{from, size}};
+        parts = {{from, 2}, {from + 2, 2}};
+        if (size > 4)
+            parts.append({from + 4, size - 4});
+        return parts;
+    }
+    qsizetype i = from;
+    while (i < to && parts.size() < 2) {
+        const qsizetype start = i;
+        // A separator where a part begins belongs to it: two in a row are no separator.
+        for (++i; i < to && !isSeparator(text[i]); ++i) {
+            // A month's name needs no separator from the digits beside it.
+            const bool nameBegins = parts.isEmpty() && isDigit(text[i - 1]) && text[i].isLetter();
+            const bool nameEnds = parts.size() == 1 && text[i - 1].isLetter() && isDigit(text[i]);
+            if (nameBegins || nameEnds)
+                break;
+        }
+        parts.append({start, i - start});
+        if (i < to && isSeparator(text[i]))
+            ++i;
+    }
+    // The year is all the rest.
+    if (i < to)
+        parts.append({i, to - i});
+    return parts;
+}
 
 bool isModifierKey(int key) {
     switch (key) {
@@ -57,14 +136,6 @@ bool isModifierKey(int key) {
     default:
         return false;
     }
-}
-
-// The child window of the main window a control is in, or its own window.
-const QWidget* frameOf(const QWidget* w) {
-    for (; w; w = w->parentWidget())
-        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w))
-            return w;
-    return nullptr;
 }
 
 // Swallows the click whose press took the keyboard from a box that kept it: the click was the leaving,
@@ -103,53 +174,79 @@ DateBox::DateBox(const QString& name, QWidget* parent) : QDateEdit(QDate::curren
     setMinimumDate(kFirstDate);
     // Room for the widest date beside the drop button, whatever the font.
     setMinimumWidth(sizeHint().width() + fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    // Clicks in a typed text place the cursor in it (see eventFilter).
+    lineEdit()->installEventFilter(this);
 }
 
 // ---- the typed text
 
-void DateBox::startKeys(int part, bool movedOn) {
-    m_keys.clear();
-    m_keysPart = part;
-    m_movedOn = movedOn;
-}
-
-bool DateBox::typing() const { return !m_shown.isEmpty() && lineEdit()->text() == m_shown; }
+bool DateBox::typing() const { return m_typing && lineEdit()->text() == m_shown; }
 
 void DateBox::beginTyping() {
-    m_held = QDateEdit::textFromDateTime(dateTime()).split(u'/');
-    m_shown = m_held.join(u'/');
-    startKeys();
+    // Typing goes into the part the keyboard is on: the parts before it stay, it and the ones after it
+    // are what is typed.
+    const QStringList parts = QDateEdit::textFromDateTime(dateTime()).split(u'/');
+    const Part from = partAtCursor();
+    m_shown = from == Day ? QString() : parts.mid(0, from).join(u'/') + u'/';
+    m_typing = true;
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(m_shown);
+}
+
+void DateBox::edit(QEvent* event) {
+    if (!typing())
+        beginTyping();
+    {
+        // The line edit alone: the widget's own handling of the text would read it as its parts.
+        const QSignalBlocker quiet(lineEdit());
+        const QScopedValueRollback editing(m_editing, true);
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (key && key->matches(QKeySequence::Paste))
+            lineEdit()->insert(QGuiApplication::clipboard()->text().trimmed());
+        else
+            lineEdit()->event(event);
+    }
+    m_shown = lineEdit()->text();
+    event->accept();
 }
 
 DateBox::Reading DateBox::read() const {
-    const QStringList parts = m_shown.split(u'/');
-    const int day = parts[Day].toInt();
-    const int month = monthNumber(parts[Month]);
-    const QString& yearText = parts[Year];
-    const int year = yearText.size() == 4   ? yearText.toInt()
-                     : yearText.size() == 2 ? yearOfTwoDigits(yearText.toInt())
-                                            : 0;
-    if (year < kFirstDate.year())
-        return {QDate(), QStringLiteral("%1 Is Not A Year").arg(yearText), Year};
+    const QList<Span> parts = partsOf(m_shown);
+    const QDate held = date();
+    // Nothing typed (all of it rubbed out): the date stays.
+    if (parts.isEmpty())
+        return {held, QString()};
+    const auto refused = [&](Part part, const QString& what) {
+        const Span s = parts[part];
+        return Reading{QDate(), QStringLiteral("%1 Is Not A %2").arg(m_shown.mid(s.at, s.size), what), s.at,
+                       s.size};
+    };
+    const auto text = [&](Part part) { return QStringView(m_shown).mid(parts[part].at, parts[part].size); };
+    const int day = numberIn(text(Day), 31);
+    if (!day)
+        return refused(Day, QStringLiteral("Day"));
+    // A part not typed is the box's.
+    const int month = parts.size() > Month ? monthIn(text(Month)) : held.month();
+    if (!month)
+        return refused(Month, QStringLiteral("Month"));
+    const int year = parts.size() > Year ? yearIn(text(Year)) : held.year();
+    if (!year)
+        return refused(Year, QStringLiteral("Year"));
     if (!QDate::isValid(year, month, day))
-        return {QDate(),
-                QStringLiteral("%1 Is Not A Day Of %2 %3")
-                    .arg(day)
-                    .arg(QLocale::c().monthName(month, QLocale::LongFormat))
-                    .arg(year),
-                Day};
-    return {QDate(year, month, day), QString(), Day};
+        return refused(
+            Day, QStringLiteral("Day Of %1 %2").arg(monthName(month)).arg(year, 4, 10, QLatin1Char('0')));
+    return {QDate(year, month, day), QString()};
 }
 
 void DateBox::take(const QDate& date) {
-    m_shown.clear();
+    m_typing = false;
     setDate(date);
     dropTyping();
 }
 
 void DateBox::dropTyping() {
+    m_typing = false;
     m_shown.clear();
-    startKeys();
     // The text in the widget's own form (a date taken that equals the one held changes nothing in it).
     const QString own = QDateEdit::textFromDateTime(dateTime());
     if (lineEdit()->text() != own) {
@@ -167,7 +264,7 @@ QString DateBox::takeTyped() {
         take(r.date);
         return QString();
     }
-    keyboardBack(r.part);
+    keyboardBack(r);
     return r.refusal;
 }
 
@@ -178,16 +275,18 @@ bool DateBox::settle() {
     return refusal.isEmpty();
 }
 
-void DateBox::keyboardBack(Part part) {
+void DateBox::keyboardBack(const Reading& reading) {
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
-    startKeys(part);
-    selectPart(part);
+    // Selected from its end back to its start, so that what is typed next replaces it.
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setSelection(int(reading.at + reading.size), -int(reading.size));
 }
 
-bool DateBox::leaving(Qt::FocusReason reason) {
+bool DateBox::leaving(const QFocusEvent* event) {
     // A message box, the calendar or another window taking the keyboard for a while is not the user
     // leaving the box.
+    const Qt::FocusReason reason = event->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return false;
     const Reading r = read();
@@ -196,12 +295,10 @@ bool DateBox::leaving(Qt::FocusReason reason) {
         return false;
     }
     // The typed text waits, unrefused, when the keyboard goes to a button by its access key (a step that
-    // takes the date asks the box itself), to Cancel or Exit (which drop what was typed; every screen
-    // names them so), to another screen or window, or when the box itself goes away.
-    const QWidget* to = QApplication::focusWidget();
-    if (reason == Qt::ShortcutFocusReason || !to || frameOf(to) != frameOf(this) || !isEnabled() ||
-        !isVisible() || to->objectName() == QLatin1String("cmdCancel") ||
-        to->objectName() == QLatin1String("cmdExit"))
+    // takes the date asks the box itself), to Cancel or Exit (which drop what was typed), to another
+    // screen or window, or when the box itself goes away.
+    if (!isEnabled() || !isVisible() ||
+        !LeftByUser(this, event, {.exceptToCancelOrExit = true, .exceptByAccessKey = true}))
         return false;
     // Back, without the control the keyboard went to ever having had it.
     setFocus(Qt::NoFocusReason);
@@ -211,7 +308,7 @@ bool DateBox::leaving(Qt::FocusReason reason) {
     return true;
 }
 
-// ---- the parts of the text
+// ---- the parts of the date shown
 
 DateBox::Part DateBox::partAtCursor() const {
     const QLineEdit* edit = lineEdit();
@@ -230,71 +327,15 @@ void DateBox::selectPart(Part part) {
     lineEdit()->setSelection(int(start + parts[part].size()), -int(parts[part].size()));
 }
 
-void DateBox::show(const QStringList& parts, Part selected) {
-    m_shown = parts.join(u'/');
-    {
-        const QSignalBlocker quiet(lineEdit());
-        lineEdit()->setText(m_shown);
-    }
-    selectPart(selected);
-}
-
-void DateBox::moveOn(QStringList& parts, Part from, bool byItself) {
-    startKeys(from + 1, byItself);
-    show(parts, Part(from + 1));
-}
-
-void DateBox::typeDigit(QStringList& parts, Part part, int digit) {
-    if (part == Year) {
-        if (m_keys.size() == 4)
-            return;
-        m_keys += QChar(u'0' + digit);
-        parts[Year] = m_keys;
-        show(parts, Year);
-        return;
-    }
-    const int largest = part == Day ? 31 : 12;
-    const QString digits =
-        (m_keys.isEmpty() || !m_keys.front().isDigit() ? QString() : m_keys) + QChar(u'0' + digit);
-    const int value = digits.toInt();
-    // A digit no day or month begins with is dropped.
-    if (value > largest || digits == QLatin1String("00"))
-        return;
-    m_keys = digits;
-    if (value > 0)
-        parts[part] =
-            part == Day ? QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) : monthName(value);
-    if (digits.size() == 2 || value * 10 > largest)
-        moveOn(parts, part, true);
-    else
-        show(parts, part);
-}
-
-void DateBox::typeLetter(QStringList& parts, Part part, QChar letter) {
-    // A month's name may follow the day without a separator.
-    if (part == Day) {
-        startKeys(Month);
-    }
-    const QString letters = (m_keys.isEmpty() || !m_keys.front().isLetter() ? QString() : m_keys) + letter;
-    QList<int> months;
-    for (int m = 1; m <= 12; ++m)
-        if (monthName(m).startsWith(letters, Qt::CaseInsensitive))
-            months << m;
-    if (months.isEmpty()) {
-        show(parts, Month);
-        return;
-    }
-    m_keys = letters;
-    parts[Month] = monthName(months.front());
-    if (months.size() == 1)
-        moveOn(parts, Month, true);
-    else
-        show(parts, Month);
-}
-
 // ---- the widget's own handling
 
 bool DateBox::event(QEvent* event) {
+    // Text from an input method is typed as a key's is.
+    if (event->type() == QEvent::InputMethod &&
+        (typing() || !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())) {
+        edit(event);
+        return true;
+    }
     const QScopedValueRollback hold(m_holdText, true);
     return QDateEdit::event(event);
 }
@@ -304,26 +345,35 @@ bool DateBox::eventFilter(QObject* watched, QEvent* event) {
     // the leaving is refused, before the screen acts on the date.
     if (watched == this && event->type() == QEvent::FocusOut && typing()) {
         const QScopedValueRollback hold(m_holdText, true);
-        return leaving(static_cast<QFocusEvent*>(event)->reason());
+        return leaving(static_cast<const QFocusEvent*>(event));
+    }
+    // A click or a drag in a typed text places the cursor or selects, as in any text.
+    if (watched == lineEdit() && typing()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            edit(event);
+            return true;
+        default:
+            break;
+        }
     }
     return QDateEdit::eventFilter(watched, event);
 }
 
 void DateBox::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-        // Entered again: what is typed now replaces the part it goes into.
-        startKeys();
-    }
     // The last filter installed sees an event first: the box's own, ahead of the screen's.
     installEventFilter(this);
     QDateEdit::focusInEvent(event);
 }
 
-void DateBox::mousePressEvent(QMouseEvent* event) {
-    // A click picks a part: what is typed next replaces it.
-    startKeys();
-    QDateEdit::mousePressEvent(event);
+bool DateBox::focusNextPrevChild(bool next) {
+    // Tab leaves a typed text, which is read whole; on the date shown it steps between the parts.
+    if (typing())
+        return QWidget::focusNextPrevChild(next);
+    return QDateEdit::focusNextPrevChild(next);
 }
 
 bool DateBox::stepsWhileTyping() {
@@ -359,31 +409,30 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
         QDateEdit::keyPressEvent(event);
         return;
     }
-    const bool movedOn = std::exchange(m_movedOn, false);
     const QString text = event->text();
-    const bool typed = text.size() == 1 && text.front().isPrint() &&
-                       !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-    if (!typed) {
+    const bool types = (text.size() == 1 && text.front().isPrint() &&
+                        !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) ||
+                       event->matches(QKeySequence::Paste);
+    // While typing, the keys that move in a text or mend it do so.
+    bool mends = false;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        mends = true;
+        break;
+    default:
+        for (const auto key : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                               QKeySequence::Undo, QKeySequence::Redo})
+            mends = mends || event->matches(key);
+    }
+    if (types || (mends && typing()))
+        edit(event);
+    else
         otherKey(event);
-        return;
-    }
-    event->accept();
-    if (!typing())
-        beginTyping();
-    QStringList parts = m_shown.split(u'/');
-    const Part part = partAtCursor();
-    if (part != m_keysPart)
-        startKeys(part);
-    const QChar c = text.front();
-    if (isSeparator(c)) {
-        // The year is the last part: a separator after it has nowhere to go.
-        if (part != Year && !movedOn)
-            moveOn(parts, part, false);
-    } else if (c.isDigit()) {
-        typeDigit(parts, part, c.digitValue());
-    } else if (c.isLetter() && part != Year) {
-        typeLetter(parts, part, c);
-    }
 }
 
 void DateBox::otherKey(QKeyEvent* event) {
@@ -397,16 +446,8 @@ void DateBox::otherKey(QKeyEvent* event) {
         break;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        // The part goes back to what it showed before the typing, selected for typing again.
-        if (typing()) {
-            const Part part = partAtCursor();
-            QStringList parts = m_shown.split(u'/');
-            parts[part] = m_held[part];
-            startKeys(part);
-            show(parts, part);
-        } else {
-            selectPart(partAtCursor());
-        }
+        // On the date shown: the part is selected, for typing over it.
+        selectPart(partAtCursor());
         event->accept();
         return;
     case Qt::Key_Up:
@@ -421,20 +462,19 @@ void DateBox::otherKey(QKeyEvent* event) {
     default:
         break;
     }
-    // The arrows, Home, End, Tab: the widget's own; typing in the part they lead to starts afresh.
-    startKeys();
+    // The arrows, Home, End, Tab: the widget's own.
     QDateEdit::keyPressEvent(event);
 }
 
 QValidator::State DateBox::validate(QString& input, int& pos) const {
     // The typed text is no date until the box is left: the widget must neither take it nor correct it.
-    if (!m_shown.isEmpty() && input == m_shown)
+    if (m_editing || (typing() && input == m_shown))
         return QValidator::Intermediate;
     return QDateEdit::validate(input, pos);
 }
 
 void DateBox::fixup(QString& input) const {
-    if (!m_shown.isEmpty() && input == m_shown)
+    if (m_editing || (typing() && input == m_shown))
         return;
     QDateEdit::fixup(input);
 }

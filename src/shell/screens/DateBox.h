@@ -2,23 +2,25 @@
 // The program's date box: dd/MMM/yyyy in the C locale (month names in English whatever the desktop's
 // language), a drop-down calendar, today at first. Every date a screen takes is typed into one of these.
 //
-// A date is typed as the box shows it, day first: `15/Aug/1980`, `15aug1980`, `1-8-80`, `2.3.1975`,
-// `15 Aug 1980`. `/`, `-`, `.` and a blank separate the day, the month and the year alike; the day and
-// the month also move on to the next part by themselves once nothing longer can begin with what was
-// typed, and a separator typed just then is that move, not a second one. The month is taken by its name
-// (in either case) or by its number. A year of two digits is the one ending in them from 80 years before
-// this year to 19 after it. A part not typed is the one the box showed; nothing else is taken from it.
+// What is typed or pasted (Ctrl+V) is shown exactly as it is, no key dropped and no part moved, and the
+// box reads it once, whole, when it is left (Enter, Tab, a click on another control of the screen) or when a
+// step asks it (settle()). Typing begins at the part the keyboard is on: the parts before it stay, that
+// part and the ones after it are what is typed. The text is the day, the month and the year in that order,
+// split by one of `/`, `-`, `.` or a blank (`15/Aug/1980`, `1-8-80`, `2.3.1975`); a month's name needs no
+// separator next to digits (`15aug1980`); digits alone are ddmm, ddmmyy or ddmmyyyy. The day is 1-31, the
+// month 1-12 or its English name or a start of it that fits one month only (`S`, `Sep`, `Sept`), the year
+// four digits from 0100 or two: the year ending in them from 80 years before this year to 19 after it. A
+// day alone, or a day and a month, takes the rest from the box's date. Blanks before and after count for
+// nothing; a date typed month first is read day first.
 //
-// What is typed is shown as typed until the box is left (Enter, Tab, a click on another control of the
-// screen). Then it is the box's date, or, when it is no date (31/Apr/2020, a year of three digits), the
-// box says so ("31 Is Not A Day Of April 2020"), keeps the text and the keyboard, and selects the part
-// at fault; a day is never moved to another one. A step that takes the date without the box being left
-// (Save pressed by its access key) asks the box first: settle().
+// Anything else is no date: the box says which part as typed is wrong ("45 Is Not A Day", "Ma Is Not A
+// Month", "19800 Is Not A Year", "31 Is Not A Day Of April 2020"), keeps the text as typed and the
+// keyboard, that part selected, and keeps its date. The arrows and the drop-down calendar step or pick
+// the date itself.
 
 #include "shell/screens/ScopedOverride.h"
 
 #include <QDateEdit>
-#include <QStringList>
 
 namespace shell {
 
@@ -43,7 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 #if QT_CONFIG(wheelevent)
     void wheelEvent(QWheelEvent* event) override;
 #endif
@@ -55,38 +57,33 @@ protected:
 private:
     enum Part { Day, Month, Year };
     struct Reading {
-        QDate date;        // valid when the typed text is a date
-        QString refusal;   // else what is wrong with it
-        Part part = Day;   // and where
+        QDate date;         // valid when the typed text is a date
+        QString refusal;    // else what is wrong with it
+        qsizetype at = 0;   // and where in the text, the part as typed
+        qsizetype size = 0;
     };
 
-    // Keys typed from now on go into `part` afresh (-1: into whichever part they meet).
-    void startKeys(int part = -1, bool movedOn = false);
     bool typing() const;
     void beginTyping();
+    // A key, a paste or a click that edits the typed text, done by the line edit alone.
+    void edit(QEvent* event);
     Reading read() const;
     void take(const QDate& date);
     void dropTyping();
     // The box is left while a typed date waits; true when the leaving is refused.
-    bool leaving(Qt::FocusReason reason);
-    void keyboardBack(Part part);
-    // Enter, Backspace, the arrows and the rest that type nothing.
+    bool leaving(const QFocusEvent* event);
+    void keyboardBack(const Reading& reading);
+    // Enter, the arrows and the rest that type nothing.
     void otherKey(QKeyEvent* event);
     // Before the date is stepped (arrows, wheel): a typed date is taken; false when it is no date.
     bool stepsWhileTyping();
 
     Part partAtCursor() const;
-    void show(const QStringList& parts, Part selected);
     void selectPart(Part part);
-    void moveOn(QStringList& parts, Part from, bool byItself);
-    void typeDigit(QStringList& parts, Part part, int digit);
-    void typeLetter(QStringList& parts, Part part, QChar letter);
 
-    QString m_shown;      // the text as typed, while the box shows it and it is not taken yet
-    QStringList m_held;   // the parts as the box showed them before the typing
-    QString m_keys;       // typed so far into m_keysPart on this visit to it
-    int m_keysPart = -1;
-    bool m_movedOn = false;    // the last key filled its part and moved on to the next one
+    QString m_shown;           // the text as typed, while the box shows it and it is not taken yet
+    bool m_typing = false;     // m_shown stands for what was typed (it may be empty)
+    bool m_editing = false;    // the line edit is changing the typed text
     bool m_holdText = false;   // the box's own handling: the typed text stands for its date
 };
 
