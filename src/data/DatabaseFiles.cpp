@@ -1,5 +1,6 @@
 #include "data/DatabaseFiles.h"
 
+#include "data/IniText.h"
 #include "data/Migrations.h"
 
 #include <QDir>
@@ -7,11 +8,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QStringDecoder>
-#include <QTemporaryFile>
-#include <atomic>
 #include <climits>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
@@ -67,62 +64,51 @@ bool looksLikeText(const QByteArray& bytes) {
     return !utf8.hasError();
 }
 
-std::optional<QByteArray> bytesOnDisk(const QString& path) {
+// The file's bytes as they are on disk now; `problem` gets the system's reason when it cannot be read.
+std::optional<QByteArray> bytesOnDisk(const QString& path, QString* problem = nullptr) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (problem)
+            *problem = f.errorString();
         return std::nullopt;
-    return f.readAll();
+    }
+    return bytes;
 }
 
-// Qt keeps one parse of each settings file per process, under the file's path, and takes it for the
-// file as long as the file's size and time of change are those it noted; it notes them after reading
-// the bytes. A settings file replaced just between the two (another workstation's first start writing
-// the key into it) keeps the parse of the file as it was before, for as long as the program runs, and
-// the key the other start wrote is never seen. So QSettings never gets the settings file's own path:
-// it works on a private copy of the bytes as they are on disk now, under a name this process never
-// used before, in the user's own runtime folder (readable by the user only, like the copy itself).
-class PrivateCopy {
-public:
-    PrivateCopy(const QByteArray& bytes, const QString& original) {
-        static std::atomic<int> copies{0};
-        static const QString folder = [] {
-            const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-            return runtime.isEmpty() ? QDir::tempPath() : runtime;
-        }();
-        m_file.setFileTemplate(
-            QDir(folder).filePath(QStringLiteral("VaviDizer-settings-%1-XXXXXX.ini").arg(++copies)));
-        if (!m_file.open() || m_file.write(bytes) != bytes.size() || !m_file.flush())
-            throw DbError(0, QStringLiteral("The settings file %1 cannot be read: the program cannot write "
-                                            "in the folder %2.")
-                                 .arg(QDir::toNativeSeparators(original), QDir::toNativeSeparators(folder)));
-        m_file.close();
-    }
-    QString path() const { return m_file.fileName(); }
-
-private:
-    QTemporaryFile m_file;
-};
+// The sections whose keys the program reads: a line QSettings would not take in either makes the file
+// unreadable, as it did when QSettings read it.
+const QStringList& settingsSections() {
+    static const QStringList sections{QStringLiteral("Database"), QStringLiteral("Utilities")};
+    return sections;
+}
 }   // namespace
 
+// The settings are parsed in memory from the bytes on disk (IniText.h), never through QSettings, which
+// would keep a stale parse of a file another workstation replaced, and never through a copy of them in
+// another folder, which a full or read-only folder would refuse and a killed process would leave behind
+// with the key in it.
 Settings loadSettings(const QString& folder) {
     const QString path = settingsPath(folder);
+    const QString name = QDir::toNativeSeparators(path);
     if (!QFile::exists(path))
+        throw DbError(0, QStringLiteral("The settings file %1 is missing.").arg(name));
+    QString problem;
+    const std::optional<QByteArray> bytes = bytesOnDisk(path, &problem);
+    if (!bytes)
+        throw DbError(0, QStringLiteral("The settings file %1 cannot be read: %2.").arg(name, problem));
+    const IniText ini(*bytes);
+    if (!looksLikeText(*bytes) || !ini.readable(settingsSections()))
         throw DbError(0,
-                      QStringLiteral("The settings file %1 is missing.").arg(QDir::toNativeSeparators(path)));
-    const QString unreadable =
-        QStringLiteral("The settings file %1 cannot be read: it is damaged or is no settings file of this "
-                       "program. It was left as it is; put back a copy of it from the backups.")
-            .arg(QDir::toNativeSeparators(path));
-    const std::optional<QByteArray> bytes = bytesOnDisk(path);
-    if (!bytes || !looksLikeText(*bytes))
-        throw DbError(0, unreadable);
-    const PrivateCopy copy(*bytes, path);
-    QSettings ini(copy.path(), QSettings::IniFormat);
+                      QStringLiteral("The settings file %1 cannot be read: it is damaged or is no settings "
+                                     "file of this program. It was left as it is; put back a copy of it "
+                                     "from the backups.")
+                          .arg(name));
     Settings s;
-    s.databaseKey = ini.value(QStringLiteral("Database/Password")).toString();
-    s.utilityPasswordHash = ini.value(QStringLiteral("Utilities/PasswordHash")).toString();
-    if (ini.status() != QSettings::NoError)
-        throw DbError(0, unreadable);
+    s.databaseKey = ini.value(QStringLiteral("Database"), QStringLiteral("Password"));
+    s.utilityPasswordHash = ini.value(QStringLiteral("Utilities"), QStringLiteral("PasswordHash"));
     return s;
 }
 
@@ -150,9 +136,10 @@ void restrictToOwner(const QString& path) {
 }
 
 namespace {
-// The value goes into the bytes on disk (never into a parse Qt kept of the file, see PrivateCopy), and
-// the file is replaced as a whole, under the lock QSettings' own writers of the file take.
-void writeSetting(const QString& path, const QString& name, const QString& value, const QString& what) {
+// The value goes into the bytes on disk as they are under the lock QSettings' own writers of the file take
+// (never into a parse kept of the file, see loadSettings), and the file is replaced as a whole.
+void writeSetting(const QString& path, const QString& section, const QString& key, const QString& value,
+                  const QString& what) {
     const DbError unwritten(0, QStringLiteral("%1 cannot be written into the settings file %2.")
                                    .arg(what, QDir::toNativeSeparators(path)));
     // Owner-only before the value goes in, so it is never readable by others, not even for a moment.
@@ -161,20 +148,16 @@ void writeSetting(const QString& path, const QString& name, const QString& value
     if (!writers.tryLock((FolderSetupLock::kStaleSeconds + 30) * 1000))
         throw unwritten;
     const std::optional<QByteArray> bytes = bytesOnDisk(path);
-    if (!bytes)
+    if (!bytes || !looksLikeText(*bytes))
         throw unwritten;
-    const PrivateCopy copy(*bytes, path);
-    {
-        QSettings ini(copy.path(), QSettings::IniFormat);
-        ini.setValue(name, value);
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            throw unwritten;
-    }
-    const std::optional<QByteArray> written = bytesOnDisk(copy.path());
+    const IniText before(*bytes);
+    if (!before.readable(settingsSections()))
+        throw unwritten;
+    const QByteArray written = before.withValue(section, key, value);
+    if (IniText(written).value(section, key) != value)
+        throw unwritten;
     QSaveFile file(path);   // made owner-only, then given the permissions of the file it replaces
-    if (!written || !file.open(QIODevice::WriteOnly) || file.write(*written) != written->size() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(written) != written.size() || !file.commit())
         throw unwritten;
     restrictToOwner(path);
 }
@@ -186,13 +169,14 @@ void storeDatabaseKey(const QString& folder, const QString& key) {
         throw DbError(0, QStringLiteral("The settings file %1 holds a database password already; it is never "
                                         "replaced.")
                              .arg(QDir::toNativeSeparators(path)));
-    writeSetting(path, QStringLiteral("Database/Password"), key, QStringLiteral("The database password"));
+    writeSetting(path, QStringLiteral("Database"), QStringLiteral("Password"), key,
+                 QStringLiteral("The database password"));
 }
 
 void storeUtilityPasswordHash(const QString& folder, const QString& hash) {
     const QString path = settingsPath(folder);
     loadSettings(folder);   // a missing or unreadable file is refused, never made anew
-    writeSetting(path, QStringLiteral("Utilities/PasswordHash"), hash,
+    writeSetting(path, QStringLiteral("Utilities"), QStringLiteral("PasswordHash"), hash,
                  QStringLiteral("The utilities' password"));
 }
 

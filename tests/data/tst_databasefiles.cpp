@@ -47,6 +47,7 @@ private Q_SLOTS:
     void everyDamagedPageIsCalledDamaged();
     void unreadableSettingsAreRefusedAndKept_data();
     void unreadableSettingsAreRefusedAndKept();
+    void settingsTheUserMayNotReadSayWhy();
     void readOnlyFileIsRefusedByName();
     void unwritableFolderSaysWhy();
     void firstStartWritesANewKey();
@@ -457,6 +458,31 @@ void tst_DatabaseFiles::unreadableSettingsAreRefusedAndKept() {
     }
     QCOMPARE(bytesOf(ini), content);
     QCOMPARE(QFile::exists(t.path()), withDatabases);
+}
+
+// A settings file the user may not read is refused with the system's reason, not as a damaged file that
+// the user should put back from a backup.
+void tst_DatabaseFiles::settingsTheUserMayNotReadSayWhy() {
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ExeGroup | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(ini, QFile::WriteOwner));
+    // The superuser reads any file: the settings are read as another user.
+    const uid_t was = ::geteuid();
+    if (was == 0)
+        QVERIFY(::seteuid(65534) == 0);
+    QString refusal;
+    try {
+        loadSettings(dir.path());
+    } catch (const DbError& e) {
+        refusal = e.description();
+    }
+    if (was == 0)
+        QVERIFY(::seteuid(0) == 0);
+    QVERIFY2(refusal.contains(QDir::toNativeSeparators(ini) + " cannot be read: Permission denied."),
+             qPrintable(refusal));
 }
 
 void tst_DatabaseFiles::readOnlyFileIsRefusedByName() {

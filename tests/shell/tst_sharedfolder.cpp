@@ -5,6 +5,8 @@
 
 #include "app/ScreenTable.h"
 #include "data/DatabaseFiles.h"
+#include "maintenance/screens/frmGetPassword.h"
+#include "shell/rules/StartupRules.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
 #include "shell/screens/frmSplash.h"
@@ -18,12 +20,19 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QtTest>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sched.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,8 +42,8 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
-// Holds a start back by about as long as `reads` of its reads of the settings take: QSettings reads
-// copies of the file (the first lines of it for a fraction), made beforehand, each under a name of its
+// Holds a start back by about as long as `reads` of its reads of the settings take: the program reads
+// copies of the file (the first lines of it for a fraction), made beforehand, each in a folder of its
 // own. The same work as the start's, so it takes as long on any machine and under any load.
 class HoldBack {
 public:
@@ -44,19 +53,19 @@ public:
         for (double left = reads; left > 0; left -= 1) {
             QByteArray part = bytes.first(qsizetype(std::min(left, 1.0) * double(bytes.size())));
             part.truncate(part.lastIndexOf('\n') + 1);
-            m_copies.push_back(std::make_unique<QTemporaryFile>());
-            if (m_copies.back()->open())
-                m_copies.back()->write(part);
-            m_copies.back()->close();
+            m_copies.push_back(std::make_unique<QTemporaryDir>());
+            QFile copy(data::settingsPath(m_copies.back()->path()));
+            if (copy.open(QIODevice::WriteOnly))
+                copy.write(part);
         }
     }
     void run() {
         for (const auto& copy : m_copies)
-            QSettings(copy->fileName(), QSettings::IniFormat).status();
+            data::loadSettings(copy->path());
     }
 
 private:
-    std::vector<std::unique_ptr<QTemporaryFile>> m_copies;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_copies;
 };
 
 // The program's start on the folder, as far as the first window a user works in. `readFirst`: the
@@ -119,6 +128,18 @@ int workstation(const QString& folder, bool toMainWindow, bool hold, bool readFi
     return 0;
 }
 
+// The delete utilities' password check on the folder, as the prompt makes it.
+int utilityPasswordCheck(const QString& folder, const QString& typed) {
+    modVaviDizer::SetApplicationFolder(folder);
+    try {
+        say(maintenance::frmGetPassword::IsUtilityPassword(typed) ? "accepted" : "refused");
+    } catch (const data::DbError& e) {
+        say("message: " + e.description());
+        return 1;
+    }
+    return 0;
+}
+
 // Saves one row after the other, each in a transaction of its own, for the given time.
 int writer(const QString& folder, int milliseconds) {
     data::Database db;
@@ -149,6 +170,91 @@ void newFolder(const QString& folder) {
     QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
 }
+
+bool writeTo(const char* path, const QByteArray& text) {
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return written;
+}
+
+QString failed(const char* step) { return QString("%1: %2").arg(step, std::strerror(errno)); }
+
+// Puts a small file system over the process's runtime folder, seen by this process only, and leaves it
+// full or read-only, as a user session's runtime folder may be. A mount of its own needs the superuser's
+// rights or a user namespace of its own, which the system may refuse: returns what stood in the way.
+// Runs before the process has a second thread, which a new user namespace requires.
+QString mountRuntimeFolder(const QByteArray& kind) {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray uid = QByteArray::number(::geteuid()), gid = QByteArray::number(::getegid());
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return failed("unshare");
+        writeTo("/proc/self/setgroups", "deny");
+        if (!writeTo("/proc/self/uid_map", uid + ' ' + uid + " 1") ||
+            !writeTo("/proc/self/gid_map", gid + ' ' + gid + " 1"))
+            return failed("user mapping");
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return failed("private mounts");
+    constexpr unsigned long kFlags = MS_NOSUID | MS_NODEV;
+    if (::mount("tmpfs", runtime.constData(), "tmpfs", kFlags, "size=16k,mode=0700") != 0)
+        return failed("mount");
+    if (kind == "read-only")
+        return ::mount(nullptr, runtime.constData(), nullptr, MS_REMOUNT | MS_RDONLY | kFlags, nullptr) == 0
+                   ? QString()
+                   : failed("remount read-only");
+    const int filler = ::open((runtime + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+    static const char block[4096] = {};
+    while (filler >= 0 && ::write(filler, block, sizeof block) > 0) {
+    }
+    const QString full = errno == ENOSPC ? QString() : failed("fill");
+    ::close(filler);
+    return full;
+}
+
+// A folder whose path leaves no room for the name of a file in it: making any file there fails, for the
+// superuser too, as in a full or read-only folder.
+QString roomlessFolder(const QString& base) {
+    constexpr qsizetype kLength = PATH_MAX - 16;
+    QString path = base;
+    while (path.size() < kLength)
+        path += '/' + QString(std::clamp<qsizetype>(kLength - path.size() - 1, 1, 200), 'r');
+    // Owner-only, as a runtime folder must be: the system's lookup passes over one that is not.
+    return QDir().mkpath(path) &&
+                   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+               ? path
+               : QString();
+}
+
+// The names of the files made in a folder (also those removed again) while this watches it.
+class FilesMade {
+public:
+    explicit FilesMade(const QString& folder) : m_fd(::inotify_init1(IN_NONBLOCK)) {
+        ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FilesMade() { ::close(m_fd); }
+    FilesMade(const FilesMade&) = delete;
+    FilesMade& operator=(const FilesMade&) = delete;
+    QStringList names() {
+        alignas(inotify_event) char events[16384];
+        ssize_t got;
+        while ((got = ::read(m_fd, events, sizeof events)) > 0)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0)
+                    m_names << QFile::decodeName(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return m_names;
+    }
+
+private:
+    int m_fd;
+    QStringList m_names;
+};
 
 // A process of this program in one of the roles above, in a user session of its own unless one is given.
 class Role {
@@ -196,6 +302,15 @@ private:
     QString m_output;
 };
 
+// A new folder, or one that a first start has made: a key in its settings, and its databases.
+void newOrMadeFolder(const QString& folder, bool made) {
+    newFolder(folder);
+    if (!made)
+        return;
+    Role first({"--workstation", folder});
+    QVERIFY2(first.finish().contains("login"), qPrintable(first.said()));
+}
+
 }   // namespace
 
 class tst_SharedFolder : public QObject {
@@ -208,6 +323,10 @@ private Q_SLOTS:
     void runningCopyIsPerSession_data();
     void runningCopyIsPerSession();
     void writersAndAStartTakeTurns();
+    void startReadsTheSettingsWhateverTheRuntimeFolder_data();
+    void startReadsTheSettingsWhateverTheRuntimeFolder();
+    void runtimeFolderGetsNoCopyOfTheSettings_data();
+    void runtimeFolderGetsNoCopyOfTheSettings();
 };
 
 void tst_SharedFolder::firstStartsTogetherMakeOneKeyAndOneFile() {
@@ -260,9 +379,8 @@ void tst_SharedFolder::firstStartsThatWaitedForTheSetupOpenOneDatabase() {
 // Pairs of first starts on new folders, the second of each pair a little behind the first, so that in
 // some pairs one start reads the settings just while the other writes its key into them: it still finds
 // that key under the setup lock and opens the other one's database. The settings file holds many
-// sections besides the shipped ones, which QSettings takes a while to read, and the pairs hold their
-// second start back by steps of a tenth of such a read, so that a read meets the other start's write in
-// several pairs.
+// sections besides the shipped ones, which take a while to read, and the pairs hold their second start
+// back by steps of a tenth of such a read, so that a read meets the other start's write in several pairs.
 void tst_SharedFolder::firstStartReadingWhileAnotherWritesTheKeyFindsIt() {
     QFile shipped(VD_SETTINGS_TEMPLATE);
     QVERIFY(shipped.open(QIODevice::ReadOnly));
@@ -363,8 +481,95 @@ void tst_SharedFolder::writersAndAStartTakeTurns() {
     QCOMPARE(db.scalar("SELECT count(*) FROM AccessedDate").toInt(), saves + 1);   // and the start's log
 }
 
+void tst_SharedFolder::startReadsTheSettingsWhateverTheRuntimeFolder_data() {
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<bool>("made");
+    for (const char* runtime : {"roomless", "full", "read-only"}) {
+        QTest::addRow("new folder, %s runtime folder", runtime) << QString(runtime) << false;
+        QTest::addRow("made folder, %s runtime folder", runtime) << QString(runtime) << true;
+    }
+}
+
+// The runtime folder of the user's session can hold no file: a start, new or on a made folder, reads
+// the settings all the same, writes the key where it makes one, and reaches its main window without a
+// word; the utilities' password check reads the same settings.
+void tst_SharedFolder::startReadsTheSettingsWhateverTheRuntimeFolder() {
+    QFETCH(QString, runtime);
+    QFETCH(bool, made);
+    QTemporaryDir dir;
+    newOrMadeFolder(dir.path(), made);
+    if (QTest::currentTestFailed())
+        return;
+    const QString key = data::loadSettings(dir.path()).databaseKey;
+    QTemporaryDir base;
+    QString folder;
+    QStringList mount;
+    if (runtime == "roomless") {
+        folder = roomlessFolder(base.path());
+        QVERIFY(!folder.isEmpty());
+    } else {
+        mount = QStringList{"--runtime-mount", runtime};
+    }
+    Role start(QStringList{"--workstation", dir.path(), "--main"} + mount, folder);
+    const QStringList said = start.finish();
+    if (said.value(0).startsWith("no private mount"))
+        QSKIP(qPrintable(said.value(0)));
+    QVERIFY2(said.contains("main window") && said.filter("message:").isEmpty(), qPrintable(said.join(" | ")));
+    Role check(QStringList{"--utility-password", dir.path(), "mirkolan"} + mount, folder);
+    QVERIFY2(check.finish() == QStringList{"accepted"}, qPrintable(check.said()));
+    const QString now = data::loadSettings(dir.path()).databaseKey;
+    QCOMPARE(now.size(), 20);
+    if (made)
+        QCOMPARE(now, key);   // the made folder's key, kept
+    for (auto kind : {data::DatabaseKind::Main, data::DatabaseKind::Help, data::DatabaseKind::BackupLog}) {
+        data::Database db;
+        data::openDatabase(db, kind, dir.path(), now);
+    }
+}
+
+void tst_SharedFolder::runtimeFolderGetsNoCopyOfTheSettings_data() {
+    QTest::addColumn<QStringList>("role");
+    QTest::addColumn<QString>("done");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("first start on a new folder")
+        << QStringList{"--workstation", "--main"} << "main window" << false;
+    QTest::newRow("start on a made folder")
+        << QStringList{"--workstation", "--main"} << "main window" << true;
+    QTest::newRow("the utilities' password check")
+        << QStringList{"--utility-password", "mirkolan"} << "accepted" << true;
+}
+
+// The settings hold the databases' key: a start and the utilities' password check put nothing into the
+// user's runtime folder but the running-copy lock, not even for a moment, so that no copy of the key is
+// there to be left behind by a process killed at any step.
+void tst_SharedFolder::runtimeFolderGetsNoCopyOfTheSettings() {
+    QFETCH(QStringList, role);
+    QFETCH(QString, done);
+    QFETCH(bool, made);
+    QTemporaryDir dir;
+    newOrMadeFolder(dir.path(), made);
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir runtime;
+    FilesMade files(runtime.path());
+    role.insert(1, dir.path());
+    Role process(role, runtime.path());
+    QVERIFY2(process.finish().contains(done), qPrintable(process.said()));
+    QStringList others = files.names();
+    others.removeAll(QFileInfo(shell::RunningCopyLockPath(dir.path())).fileName());
+    QVERIFY2(others.isEmpty(), qPrintable("made in the runtime folder: " + others.join(", ")));
+    QCOMPARE(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
 int main(int argc, char* argv[]) {
     const QByteArray role = argc >= 3 ? QByteArray(argv[1]) : QByteArray();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--runtime-mount")
+            if (const QString refused = mountRuntimeFolder(argv[i + 1]); !refused.isEmpty()) {
+                say("no private mount: " + refused);
+                return 6;
+            }
     if (role == "--writer" && argc >= 4) {
         QCoreApplication app(argc, argv);
         return writer(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
@@ -377,6 +582,8 @@ int main(int argc, char* argv[]) {
                            args.contains("--read-first"),
                            released > 0 ? args.value(released + 1).toDouble() : -1);
     }
+    if (role == "--utility-password")
+        return utilityPasswordCheck(app.arguments()[2], app.arguments().value(3));
     app.setAttribute(Qt::AA_Use96Dpi, true);
     const shell::ScopedOverride strict = testing::StrictMessages();
     tst_SharedFolder tc;
