@@ -78,11 +78,16 @@ std::optional<QByteArray> bytesOnDisk(const QString& path, QString* problem = nu
     return bytes;
 }
 
-// The sections whose keys the program reads: a line QSettings would not take in either makes the file
-// unreadable, as it did when QSettings read it.
-const QStringList& settingsSections() {
+// The bytes' INI text when they are a settings file: text, and no line QSettings would refuse in the
+// sections whose keys the program reads (it refused such a file when it read the settings).
+std::optional<IniText> settingsText(const QByteArray& bytes) {
     static const QStringList sections{QStringLiteral("Database"), QStringLiteral("Utilities")};
-    return sections;
+    if (!looksLikeText(bytes))
+        return std::nullopt;
+    IniText ini(bytes);
+    if (!ini.readable(sections))
+        return std::nullopt;
+    return ini;
 }
 }   // namespace
 
@@ -99,16 +104,16 @@ Settings loadSettings(const QString& folder) {
     const std::optional<QByteArray> bytes = bytesOnDisk(path, &problem);
     if (!bytes)
         throw DbError(0, QStringLiteral("The settings file %1 cannot be read: %2.").arg(name, problem));
-    const IniText ini(*bytes);
-    if (!looksLikeText(*bytes) || !ini.readable(settingsSections()))
+    const std::optional<IniText> ini = settingsText(*bytes);
+    if (!ini)
         throw DbError(0,
                       QStringLiteral("The settings file %1 cannot be read: it is damaged or is no settings "
                                      "file of this program. It was left as it is; put back a copy of it "
                                      "from the backups.")
                           .arg(name));
     Settings s;
-    s.databaseKey = ini.value(QStringLiteral("Database"), QStringLiteral("Password"));
-    s.utilityPasswordHash = ini.value(QStringLiteral("Utilities"), QStringLiteral("PasswordHash"));
+    s.databaseKey = ini->value(QStringLiteral("Database"), QStringLiteral("Password"));
+    s.utilityPasswordHash = ini->value(QStringLiteral("Utilities"), QStringLiteral("PasswordHash"));
     return s;
 }
 
@@ -148,12 +153,10 @@ void writeSetting(const QString& path, const QString& section, const QString& ke
     if (!writers.tryLock((FolderSetupLock::kStaleSeconds + 30) * 1000))
         throw unwritten;
     const std::optional<QByteArray> bytes = bytesOnDisk(path);
-    if (!bytes || !looksLikeText(*bytes))
+    const std::optional<IniText> before = bytes ? settingsText(*bytes) : std::nullopt;
+    if (!before)
         throw unwritten;
-    const IniText before(*bytes);
-    if (!before.readable(settingsSections()))
-        throw unwritten;
-    const QByteArray written = before.withValue(section, key, value);
+    const QByteArray written = before->withValue(section, key, value);
     if (IniText(written).value(section, key) != value)
         throw unwritten;
     QSaveFile file(path);   // made owner-only, then given the permissions of the file it replaces

@@ -527,13 +527,11 @@ bool frmManualPeriodsEntry::previewKey(QWidget* target, QKeyEvent* event) {
 bool frmManualPeriodsEntry::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
         passOverCoveredGrids();
-    if (event->type() == QEvent::FocusOut && isLoaded() && (watched == cboClass || watched == cboDivision)) {
-        if (shell::LeftByUser(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
-            if (watched == cboClass)
-                shell::Guarded([this] { cboClass_Click(); });
-            else
-                shell::Guarded([this] { cboDivision_Click(); });
-        }
+    if (isLoaded() && (watched == cboClass || watched == cboDivision) && shell::LeftByUser(watched, event)) {
+        if (watched == cboClass)
+            shell::Guarded([this] { cboClass_Click(); });
+        else
+            shell::Guarded([this] { cboDivision_Click(); });
     }
     return ChildScreen::eventFilter(watched, event);
 }

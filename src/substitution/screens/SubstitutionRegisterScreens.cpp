@@ -112,19 +112,21 @@ bool frmrptLeaveList::DatesRefused() {
     return true;
 }
 
-shell::WeekGrid frmrptLeaveList::view() {
+// A date typed and not taken yet is taken, and the range checked, before View or Print reads it.
+void frmrptLeaveList::takeRange() {
     takeDates({dtpFromDate, dtpToDate}, &refuse);
     if (DatesRefused())
         refuse(kDatesText);
+}
+
+shell::WeekGrid frmrptLeaveList::view() {
+    takeRange();
     return leaveGrid(
         leaveLines(gcnnVaviDizer, dtpFromDate->date(), dtpToDate->date(), chosenTeacher(cboTeacher)));
 }
 
 reports::Printout frmrptLeaveList::print() {
-    // A date typed and taken only now: the range is checked as View checks it.
-    takeDates({dtpFromDate, dtpToDate}, &refuse);
-    if (DatesRefused())
-        refuse(kDatesText);
+    takeRange();
     const QDate from = dtpFromDate->date(), to = dtpToDate->date();
     const int teacher = chosenTeacher(cboTeacher);
     return {output::drLeaveList(leaveReportRows(gcnnVaviDizer, from, to, teacher)),

@@ -29,6 +29,7 @@ private:
     void FillTeacherCombo();
     // The From date after the To date: the To date back to today and given the focus (the caller tells).
     bool DatesRefused();
+    void takeRange();
 
     shell::DateBox* dtpFromDate = nullptr;
     shell::DateBox* dtpToDate = nullptr;
