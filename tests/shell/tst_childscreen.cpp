@@ -5,6 +5,7 @@
 #include "maintenance/screens/frmGetPassword.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/ChildScreen.h"
+#include "shell/screens/DateBox.h"
 #include "shell/screens/GridColumns.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
@@ -20,10 +21,9 @@
 #include "support/ShownTexts.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -543,7 +543,8 @@ void tst_ChildScreen::clearControls() {
     auto* grid2 = new QTableWidget(6, 3, &s);
     grid2->setProperty("fixedRows", 2);
     grid2->setItem(0, 0, new QTableWidgetItem("Mon"));
-    auto* date = new QDateEdit(QDate(2001, 1, 1), &s);
+    auto* date = new shell::DateBox("dtpDate", &s);
+    date->setDate(QDate(2001, 1, 1));
     auto* check = new QCheckBox(&s);
     check->setChecked(true);
     s.txtA->setText("x");

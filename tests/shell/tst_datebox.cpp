@@ -1,14 +1,26 @@
 // The program's date box: what is typed or pasted stays as it is until the box is left, and is then the
 // date its own parts name (the day, the month by its name, a start of it or its number, the year of four
 // digits or two), whatever date the box held before, or it is refused naming the part at fault, the text
-// kept as typed and that part selected.
+// kept as typed and selected whole. However the box is entered its whole text is selected, so that a date
+// typed replaces it; a part alone is replaced only when chosen inside the box.
 
+#include "shell/screens/ChildScreen.h"
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/modVaviDizer.h"
 #include "support/ScreenTest.h"
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -19,31 +31,68 @@ namespace {
 // The day the suite counts two-digit years from, whatever day it runs: 26 is 2026, 45 is 2045 and 46 is 1946.
 const QDate kToday(2026, 12, 13);
 
+// Where a click lands in a box's text: before its character `index` (its end when past it).
+QPoint atCharacter(const QLineEdit* box, qsizetype index) {
+    const int left = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 + box->textMargins().left();
+    const QString text = box->text();
+    if (index >= text.size())
+        return {left + box->fontMetrics().horizontalAdvance(text) + 6, box->height() / 2};
+    return {left + box->fontMetrics().horizontalAdvance(text.left(index)) +
+                box->fontMetrics().horizontalAdvance(text.at(index)) / 2,
+            box->height() / 2};
+}
+
+// A click on the month of the date shown (dd/MMM/yyyy), or at the end of the text.
+void clickMonth(shell::DateBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, atCharacter(box, 4)); }
+void clickEnd(shell::DateBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, atCharacter(box, 99)); }
+
 // A window with a box before the date box and one after it, the date box holding `held`.
 struct Window {
     QWidget window;
     QLineEdit* before = new QLineEdit(&window);
+    QLabel* label = new QLabel(QStringLiteral("&Date :"), &window);
     shell::DateBox* box = new shell::DateBox(QStringLiteral("dtpDate"), &window);
     QLineEdit* after = new QLineEdit(&window);
 
     explicit Window(const QDate& held) {
         auto* layout = new QVBoxLayout(&window);
+        label->setBuddy(box);
         layout->addWidget(before);
+        layout->addWidget(label);
         layout->addWidget(box);
         layout->addWidget(after);
         window.show();
         box->setDate(held);
     }
-    // Entered as a screen enters it, by Tab: the day selected.
-    bool enter() {
-        before->setFocus();
-        QTest::keyClick(before, Qt::Key_Tab);
-        return QApplication::focusWidget() == box && box->currentSection() == QDateTimeEdit::DaySection;
+    // Entered as a screen enters it, by Tab: the whole text selected.
+    bool enter() { return enterBy(QStringLiteral("Tab")); }
+    // Entered by Tab, by Shift+Tab from the control after it, by a click at the end of its text or on
+    // its month, by its label's access key: the whole text selected, whichever way.
+    bool enterBy(const QString& way) {
+        if (way == u"Shift+Tab") {
+            after->setFocus();
+            QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+        } else {
+            before->setFocus();
+            if (way == u"Tab")
+                QTest::keyClick(before, Qt::Key_Tab);
+            else if (way == u"a click at the end")
+                clickEnd(box);
+            else if (way == u"a click on the month")
+                clickMonth(box);
+            else if (way == u"the label's access key")
+                QTest::keyClick(before, Qt::Key_D, Qt::AltModifier);
+            else
+                return false;
+        }
+        return QApplication::focusWidget() == box && box->selectedText() == box->text();
     }
 };
 
 // Types `keys` into whatever has the focus, key by key; "{Tab}", "{Backtab}", "{Up}", "{Down}", "{Left}",
-// "{Right}", "{Backspace}" and "{Paste}" (Ctrl+V) are those keys.
+// "{Right}", "{Home}", "{PageDown}", "{Backspace}", "{Paste}" (Ctrl+V) and "{Alt+P}" are those keys;
+// "{ClickMonth}" and
+// "{ClickEnd}" click the date box that has the focus on its month or at the end of its text.
 void type(const QString& keys) {
     static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
         {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
@@ -52,27 +101,34 @@ void type(const QString& keys) {
         {"Down", {Qt::Key_Down, Qt::NoModifier}},
         {"Left", {Qt::Key_Left, Qt::NoModifier}},
         {"Right", {Qt::Key_Right, Qt::NoModifier}},
+        {"Home", {Qt::Key_Home, Qt::NoModifier}},
+        {"PageDown", {Qt::Key_PageDown, Qt::NoModifier}},
         {"Backspace", {Qt::Key_Backspace, Qt::NoModifier}},
-        {"Paste", {Qt::Key_V, Qt::ControlModifier}}};
+        {"Paste", {Qt::Key_V, Qt::ControlModifier}},
+        {"Alt+P", {Qt::Key_P, Qt::AltModifier}}};
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QWidget* target = QApplication::focusWidget();
         QVERIFY(target);
         if (keys[i] == u'{') {
             const qsizetype end = keys.indexOf(u'}', i);
             const QString name = keys.mid(i + 1, end - i - 1);
+            i = end;
+            if (name.startsWith(u"Click")) {
+                auto* box = qobject_cast<shell::DateBox*>(target);
+                QVERIFY(box);
+                name == u"ClickMonth" ? clickMonth(box) : clickEnd(box);
+                continue;
+            }
             QVERIFY2(named.contains(name), qPrintable(name));
             QTest::keyClick(target, named[name].first, named[name].second);
-            i = end;
         } else {
             QTest::keyClicks(target, QString(keys[i]));
         }
     }
 }
 
-// The text selected in a box: the part the keyboard is on.
-QString selectedIn(const QWidget* box) {
-    return box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)->selectedText();
-}
+// The text selected in a date box.
+QString selectedIn(const shell::DateBox* box) { return box->selectedText(); }
 
 QString shown(const QDate& date) { return QLocale::c().toString(date, QStringLiteral("dd/MMM/yyyy")); }
 
@@ -92,6 +148,17 @@ private Q_SLOTS:
     void typedTextIsTheDateItsPartsName();
     void pastedTextIsReadAsTyped_data();
     void pastedTextIsReadAsTyped();
+    void wholeDateTypedHoweverTheBoxIsEntered_data();
+    void wholeDateTypedHoweverTheBoxIsEntered();
+    void contextMenuPasteIsTyping_data();
+    void contextMenuPasteIsTyping();
+    void middleClickPasteIsTyping();
+    void calendarClosedWithoutAPickKeepsTheText_data();
+    void calendarClosedWithoutAPickKeepsTheText();
+    void arrowsReadAWaitingTextFirst_data();
+    void arrowsReadAWaitingTextFirst();
+    void ctrlTabMovesBetweenScreens();
+    void generatedTextsAreTheDatesTheirPartsName_data();
     void generatedTextsAreTheDatesTheirPartsName();
 
 private:
@@ -156,6 +223,20 @@ void tst_DateBox::typedDateIsReadBack_data() {
     QTest::newRow("a part mended after going back to it by the arrows")
         << december << "15/07/1980{Left}{Left}{Left}{Left}{Left}{Backspace}8" << QDate(1980, 8, 15);
     QTest::newRow("blanks before and after") << december << "  15/08/1980 " << QDate(1980, 8, 15);
+    QTest::newRow("blanks around the separators") << december << "15 - 08 - 1980" << QDate(1980, 8, 15);
+    QTest::newRow("an access key that presses nothing types nothing")
+        << december << "15/08/1980{Alt+P}" << QDate(1980, 8, 15);
+    // A part chosen inside the box, by the arrows or a click, is typed over alone.
+    QTest::newRow("the month typed over after choosing it by Right")
+        << december << "{Right}Aug" << QDate(2026, 8, 12);
+    QTest::newRow("the year typed over after choosing it by Right twice")
+        << december << "{Right}{Right}1980" << QDate(1980, 12, 12);
+    QTest::newRow("the day typed over after going back to it by Left")
+        << december << "{Right}{Left}5" << QDate(2026, 12, 5);
+    QTest::newRow("the month typed over after a click on it")
+        << december << "{ClickMonth}Aug" << QDate(2026, 8, 12);
+    QTest::newRow("the year typed over after a click at the end")
+        << december << "{ClickEnd}1980" << QDate(1980, 12, 12);
 }
 
 void tst_DateBox::typedDateIsReadBack() {
@@ -173,51 +254,47 @@ void tst_DateBox::typedDateIsReadBack() {
 }
 
 // Left by Return, by Tab or by a click on another box, a date that is no date is told, stays as typed and
-// keeps the keyboard, the part at fault selected; what is typed next there replaces it.
+// keeps the keyboard, selected whole: what is typed next replaces it.
 void tst_DateBox::dateThatIsNoDateIsRefused_data() {
     QTest::addColumn<QDate>("held");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("leave");   // Return, Tab or click
     QTest::addColumn<QString>("told");
-    QTest::addColumn<QString>("selected");   // where the keyboard is then
-    QTest::addColumn<QString>("mend");       // typed there next, and Return
+    QTest::addColumn<QString>("mend");   // typed there next, and Return
     QTest::addColumn<QDate>("date");
     const QDate december(2026, 12, 13), november(2026, 11, 12);
     QTest::newRow("29 February of a common year, by Return") << december << "29/Feb/2001"
                                                              << "Return"
                                                              << "29 Is Not A Day Of February 2001"
-                                                             << "29"
-                                                             << "28" << QDate(2001, 2, 28);
+                                                             << "28/Feb/2001" << QDate(2001, 2, 28);
     QTest::newRow("31 April, by Tab") << december << "31/Apr/2020"
                                       << "Tab"
                                       << "31 Is Not A Day Of April 2020"
-                                      << "31"
-                                      << "30" << QDate(2020, 4, 30);
+                                      << "30/Apr/2020" << QDate(2020, 4, 30);
     QTest::newRow("31 November by numbers, by a click") << december << "31/11/2020"
                                                         << "click"
                                                         << "31 Is Not A Day Of November 2020"
-                                                        << "31"
-                                                        << "1" << QDate(2020, 11, 1);
-    QTest::newRow("31st alone over November") << november << "31"
-                                              << "Return"
-                                              << "31 Is Not A Day Of November 2026"
-                                              << "31"
-                                              << "30" << QDate(2026, 11, 30);
+                                                        << "1/11/2020" << QDate(2020, 11, 1);
+    QTest::newRow("31st alone over November, a day alone next") << november << "31"
+                                                                << "Return"
+                                                                << "31 Is Not A Day Of November 2026"
+                                                                << "30" << QDate(2026, 11, 30);
     QTest::newRow("29 February of a two-digit common year") << december << "29/02/01"
                                                             << "Return"
                                                             << "29 Is Not A Day Of February 2001"
-                                                            << "29"
-                                                            << "1" << QDate(2001, 2, 1);
+                                                            << "1/2/01" << QDate(2001, 2, 1);
     QTest::newRow("a year of three digits") << december << "15/Aug/198"
                                             << "Tab"
                                             << "198 Is Not A Year"
-                                            << "198"
-                                            << "1980" << QDate(1980, 8, 15);
+                                            << "15/Aug/1980" << QDate(1980, 8, 15);
     QTest::newRow("a month that fits two, by a click") << december << "15/Ma/1980"
                                                        << "click"
                                                        << "Ma Is Not A Month"
-                                                       << "Ma"
-                                                       << "May" << QDate(1980, 5, 15);
+                                                       << "15 May 1980" << QDate(1980, 5, 15);
+    QTest::newRow("a day above 31, then the whole date again") << december << "32/12/2026"
+                                                               << "Tab"
+                                                               << "32 Is Not A Day"
+                                                               << "15/12/2026" << QDate(2026, 12, 15);
 }
 
 void tst_DateBox::dateThatIsNoDateIsRefused() {
@@ -225,7 +302,6 @@ void tst_DateBox::dateThatIsNoDateIsRefused() {
     QFETCH(QString, keys);
     QFETCH(QString, leave);
     QFETCH(QString, told);
-    QFETCH(QString, selected);
     QFETCH(QString, mend);
     QFETCH(QDate, date);
     Window w(held);
@@ -245,7 +321,7 @@ void tst_DateBox::dateThatIsNoDateIsRefused() {
     QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
     QCOMPARE(QApplication::focusWidget(), w.box);
     QCOMPARE(w.box->text(), typed);
-    QCOMPARE(selectedIn(w.box), selected);
+    QCOMPARE(selectedIn(w.box), typed);
     QCOMPARE(w.box->date(), held);
 
     type(mend);
@@ -256,58 +332,60 @@ void tst_DateBox::dateThatIsNoDateIsRefused() {
 }
 
 // Typed and left by Tab over a box holding 13/Dec/2026: the date the text's parts name, or a refusal that
-// names the part as typed, the text kept as typed with that part selected and the box's date unchanged.
+// names the part as typed, the text kept as typed and selected whole and the box's date unchanged.
 void tst_DateBox::typedTextIsTheDateItsPartsName_data() {
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QDate>("date");         // taken; or
-    QTest::addColumn<QString>("told");       // refused, and
-    QTest::addColumn<QString>("selected");   // the part selected then
+    QTest::addColumn<QDate>("date");     // taken; or
+    QTest::addColumn<QString>("told");   // refused
     const auto taken = [](const char* row, const char* keys, const QDate& date) {
-        QTest::newRow(row) << QString(keys) << date << QString() << QString();
+        QTest::newRow(row) << QString(keys) << date << QString();
     };
-    const auto refused = [](const char* row, const char* keys, const char* told, const char* selected) {
-        QTest::newRow(row) << QString(keys) << QDate() << QString(told) << QString(selected);
+    const auto refused = [](const char* row, const char* keys, const char* told) {
+        QTest::newRow(row) << QString(keys) << QDate() << QString(told);
     };
-    refused("a day above 31", "32/1/2020", "32 Is Not A Day", "32");
-    refused("a month above 12", "15/13/2020", "13 Is Not A Month", "13");
-    refused("a month above 12 with a two-digit year", "15/13/27", "13 Is Not A Month", "13");
-    refused("a day above 31 in a birth date", "45/08/1980", "45 Is Not A Day", "45");
-    refused("month first, two digits", "08/13/1980", "13 Is Not A Month", "13");
-    refused("month first, one digit", "3/15/1980", "15 Is Not A Month", "15");
-    refused("month first with dashes", "4-31-2020", "31 Is Not A Month", "31");
-    refused("day 0", "0/5/2020", "0 Is Not A Day", "0");
-    refused("day 00", "00/08/1980", "00 Is Not A Day", "00");
-    refused("month 0", "15/0/1980", "0 Is Not A Month", "0");
-    refused("letters", "abc", "abc Is Not A Day", "abc");
+    refused("a day above 31", "32/1/2020", "32 Is Not A Day");
+    refused("a month above 12", "15/13/2020", "13 Is Not A Month");
+    refused("a month above 12 with a two-digit year", "15/13/27", "13 Is Not A Month");
+    refused("a day above 31 in a birth date", "45/08/1980", "45 Is Not A Day");
+    refused("month first, two digits", "08/13/1980", "13 Is Not A Month");
+    refused("month first, one digit", "3/15/1980", "15 Is Not A Month");
+    refused("month first with dashes", "4-31-2020", "31 Is Not A Month");
+    refused("day 0", "0/5/2020", "0 Is Not A Day");
+    refused("day 00", "00/08/1980", "00 Is Not A Day");
+    refused("month 0", "15/0/1980", "0 Is Not A Month");
+    refused("letters", "abc", "abc Is Not A Day");
     taken("a blank first", " 15/08/1980", QDate(1980, 8, 15));
-    refused("a separator twice", "15//08/1980", "/08 Is Not A Month", "/08");
-    refused("Ma fits March and May", "15/Ma/1980", "Ma Is Not A Month", "Ma");
-    refused("J fits three months", "15/J/1980", "J Is Not A Month", "J");
-    refused("no month's name", "15/Jly/1980", "Jly Is Not A Month", "Jly");
-    refused("a year of five digits", "15/08/19800", "19800 Is Not A Year", "19800");
-    refused("a year before 0100", "15/08/0050", "0050 Is Not A Year", "0050");
+    refused("a separator twice", "15//08/1980", "/08 Is Not A Month");
+    refused("Ma fits March and May", "15/Ma/1980", "Ma Is Not A Month");
+    refused("J fits three months", "15/J/1980", "J Is Not A Month");
+    refused("no month's name", "15/Jly/1980", "Jly Is Not A Month");
+    refused("a year of five digits", "15/08/19800", "19800 Is Not A Year");
+    refused("a year before 0100", "15/08/0050", "0050 Is Not A Year");
     taken("a year before the widget's own first day", "15/08/1700", QDate(1700, 8, 15));
     taken("the first day the box takes", "01/Jan/0100", QDate(100, 1, 1));
     taken("month first that is also day first", "03/04/2020", QDate(2020, 4, 3));
     taken("a month's start that fits one month", "15/S/1980", QDate(1980, 9, 15));
     taken("a month's four-letter start", "15/Sept/1980", QDate(1980, 9, 15));
     taken("a month's full name", "15 august 1980", QDate(1980, 8, 15));
-    refused("Ju fits June and July", "15/Ju/1980", "Ju Is Not A Month", "Ju");
+    refused("Ju fits June and July", "15/Ju/1980", "Ju Is Not A Month");
     taken("digits alone, ddmm", "1508", QDate(2026, 8, 15));
     taken("digits alone, ddmmyy", "150880", QDate(1980, 8, 15));
     taken("digits alone, ddmmyyyy", "15081980", QDate(1980, 8, 15));
-    refused("digits alone, seven", "1508198", "198 Is Not A Year", "198");
-    refused("digits alone, three", "155", "155 Is Not A Day", "155");
+    refused("digits alone, seven", "1508198", "198 Is Not A Year");
+    refused("digits alone, three", "155", "155 Is Not A Day");
     taken("a month's name between digits", "15aug1980", QDate(1980, 8, 15));
-    refused("a day the month does not have", "31/4/2020", "31 Is Not A Day Of April 2020", "31");
-    refused("something after the year", "15/08/1980/", "1980/ Is Not A Year", "1980/");
+    refused("a day the month does not have", "31/4/2020", "31 Is Not A Day Of April 2020");
+    refused("something after the year", "15/08/1980/", "1980/ Is Not A Year");
+    taken("blanks around the separators", "15 - 08 - 1980", QDate(1980, 8, 15));
+    refused("29 February 1900", "29/02/1900", "29 Is Not A Day Of February 1900");
+    refused("29 February 2100", "29/02/2100", "29 Is Not A Day Of February 2100");
+    taken("29 February 2000", "29/02/2000", QDate(2000, 2, 29));
 }
 
 void tst_DateBox::typedTextIsTheDateItsPartsName() {
     QFETCH(QString, keys);
     QFETCH(QDate, date);
     QFETCH(QString, told);
-    QFETCH(QString, selected);
     const QDate held(2026, 12, 13);
     Window w(held);
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
@@ -327,13 +405,13 @@ void tst_DateBox::typedTextIsTheDateItsPartsName() {
         QCOMPARE(script.texts(), QStringList{told});
         QCOMPARE(w.box->date(), held);
         QCOMPARE(w.box->text(), keys);
-        QCOMPARE(selectedIn(w.box), selected);
+        QCOMPARE(selectedIn(w.box), keys);
         QCOMPARE(QApplication::focusWidget(), w.box);
     }
 }
 
-// Ctrl+V pastes the text into the box as it is (blanks and a line break around it are no part of it),
-// read as if typed.
+// Ctrl+V pastes the text into the box as it is, read as if typed (blanks and a line break around it are
+// no part of the date).
 void tst_DateBox::pastedTextIsReadAsTyped_data() {
     QTest::addColumn<QString>("keys");   // "{Paste}" where the clipboard's text goes
     QTest::addColumn<QString>("clipboard");
@@ -343,10 +421,10 @@ void tst_DateBox::pastedTextIsReadAsTyped_data() {
     QTest::newRow("a date pasted") << "{Paste}"
                                    << "15/08/1980"
                                    << "15/08/1980" << QDate(1980, 8, 15) << QString();
-    QTest::newRow("a date pasted with a line break after it")
-        << "{Paste}"
-        << " 15-Aug-1980\n"
-        << "15-Aug-1980" << QDate(1980, 8, 15) << QString();
+    QTest::newRow("a date pasted with a line break after it") << "{Paste}"
+                                                              << " 15-Aug-1980\n"
+                                                              << " 15-Aug-1980\n"
+                                                              << QDate(1980, 8, 15) << QString();
     QTest::newRow("the rest pasted after the day typed") << "15/{Paste}"
                                                          << "08/1980"
                                                          << "15/08/1980" << QDate(1980, 8, 15) << QString();
@@ -378,6 +456,266 @@ void tst_DateBox::pastedTextIsReadAsTyped() {
     QCOMPARE(w.box->text(), told.isEmpty() ? shown(date) : text);
 }
 
+// However the box is entered, its whole text is selected: a whole date typed replaces it, a day alone or
+// digits alone take the rest from the box, and a date that is no date is refused naming its part, the text
+// then selected whole, so that the whole date typed next replaces it.
+void tst_DateBox::wholeDateTypedHoweverTheBoxIsEntered_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("date");     // taken; or
+    QTest::addColumn<QString>("told");   // refused
+    const struct {
+        const char* name;
+        const char* keys;
+        QDate date;
+        const char* told;
+    } typings[] = {{"a whole date", "15/08/1980", QDate(1980, 8, 15), ""},
+                   {"a day alone", "15", QDate(2026, 12, 15), ""},
+                   {"ddmm", "1508", QDate(2026, 8, 15), ""},
+                   {"a day that is none", "45/08/1980", QDate(), "45 Is Not A Day"}};
+    for (const char* way :
+         {"Tab", "Shift+Tab", "a click at the end", "a click on the month", "the label's access key"})
+        for (const auto& t : typings)
+            QTest::addRow("%s, %s", way, t.name)
+                << QString(way) << QString(t.keys) << t.date << QString(t.told);
+}
+
+void tst_DateBox::wholeDateTypedHoweverTheBoxIsEntered() {
+    QFETCH(QString, way);
+    QFETCH(QString, keys);
+    QFETCH(QDate, date);
+    QFETCH(QString, told);
+    const QDate held(2026, 12, 14);
+    Window w(held);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.enterBy(way));
+    Messages::Script script;
+    if (!told.isEmpty())
+        script.ok();
+    QTest::keyClicks(w.box, keys);
+    QCOMPARE(w.box->text(), keys);
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    if (told.isEmpty()) {
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(w.box->date(), date);
+        QCOMPARE(w.box->text(), shown(date));
+        QCOMPARE(QApplication::focusWidget(), w.after);
+        return;
+    }
+    QCOMPARE(script.texts(), QStringList{told});
+    QCOMPARE(QApplication::focusWidget(), w.box);
+    QCOMPARE(w.box->text(), keys);
+    QCOMPARE(selectedIn(w.box), keys);
+    QCOMPARE(w.box->date(), held);
+    QTest::keyClicks(w.box, "15/08/1980");
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(w.box->date(), QDate(1980, 8, 15));
+    QCOMPARE(QApplication::focusWidget(), w.after);
+}
+
+// The context menu's Paste is typing: the date pasted over the date shown is read when the box is left.
+void tst_DateBox::contextMenuPasteIsTyping_data() {
+    QTest::addColumn<bool>("rightClick");   // the menu opened by a right click that brings the keyboard
+    QTest::newRow("the box has the keyboard") << false;
+    QTest::newRow("a right click brings the keyboard") << true;
+}
+
+void tst_DateBox::contextMenuPasteIsTyping() {
+    QFETCH(bool, rightClick);
+    Window w(QDate(2026, 12, 14));
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    if (rightClick) {
+        w.before->setFocus();
+        QTest::mouseClick(w.box, Qt::RightButton, {}, atCharacter(w.box, 4));
+        QCOMPARE(QApplication::focusWidget(), w.box);
+    } else {
+        QVERIFY(w.enter());
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("15/08/1980"));
+    Messages::Script script;
+    const QPoint at = atCharacter(w.box, 4);
+    QContextMenuEvent ask(QContextMenuEvent::Mouse, at, w.box->mapToGlobal(at));
+    QCoreApplication::sendEvent(w.box, &ask);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(QStringLiteral("&Paste")))
+            paste = action;
+    QVERIFY(paste);
+    QVERIFY(paste->isEnabled());
+    paste->trigger();
+    menu->close();
+    QCOMPARE(w.box->text(), QString("15/08/1980"));
+    QTRY_COMPARE(QApplication::focusWidget(), w.box);
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(w.box->date(), QDate(1980, 8, 15));
+    QCOMPARE(QApplication::focusWidget(), w.after);
+}
+
+// A middle click pastes the selection of the desktop over the date shown, read when the box is left.
+void tst_DateBox::middleClickPasteIsTyping() {
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        QSKIP("this desktop has no selection to paste by a middle click");
+    Window w(QDate(2026, 12, 14));
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.before->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("15/08/1980"), QClipboard::Selection);
+    Messages::Script script;
+    QTest::mouseClick(w.box, Qt::MiddleButton, {}, atCharacter(w.box, 4));
+    QCOMPARE(QApplication::focusWidget(), w.box);
+    QCOMPARE(w.box->text(), QString("15/08/1980"));
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(w.box->date(), QDate(1980, 8, 15));
+}
+
+// The calendar opened over a typed text and closed without a pick leaves the text waiting, the keyboard in
+// the box; leaving the box then takes it. A day picked replaces the text.
+void tst_DateBox::calendarClosedWithoutAPickKeepsTheText_data() {
+    QTest::addColumn<QString>("open");    // F4, Alt+Down or the button
+    QTest::addColumn<QString>("close");   // Esc, a click outside it, or Right and Enter (the next day)
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("F4, Esc") << "F4"
+                             << "Esc" << QDate(1980, 8, 15);
+    QTest::newRow("the button, Esc") << "button"
+                                     << "Esc" << QDate(1980, 8, 15);
+    QTest::newRow("Alt+Down, a click outside it") << "Alt+Down"
+                                                  << "click" << QDate(1980, 8, 15);
+    QTest::newRow("F4, the next day picked by Enter") << "F4"
+                                                      << "Enter" << QDate(1980, 8, 16);
+}
+
+void tst_DateBox::calendarClosedWithoutAPickKeepsTheText() {
+    QFETCH(QString, open);
+    QFETCH(QString, close);
+    QFETCH(QDate, date);
+    Window w(QDate(2026, 12, 14));
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.enter());
+    Messages::Script script;
+    QTest::keyClicks(w.box, "15/08/1980");
+    QCalendarWidget* calendar = w.box->calendarWidget();
+    if (open == u"F4")
+        QTest::keyClick(w.box, Qt::Key_F4);
+    else if (open == u"Alt+Down")
+        QTest::keyClick(w.box, Qt::Key_Down, Qt::AltModifier);
+    else
+        QTest::mouseClick(w.box->findChild<QToolButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(calendar->isVisible());
+    // It shows the date typed.
+    QCOMPARE(calendar->selectedDate(), QDate(1980, 8, 15));
+    if (close == u"Esc") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (close == u"click") {
+        // Through the window, as the desktop sends it: the popup (below the box) sees a click outside it.
+        QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {},
+                          w.before->mapTo(&w.window, w.before->rect().center()));
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(!calendar->isVisible());
+    if (close == u"Enter") {
+        QCOMPARE(w.box->text(), shown(date));
+        QCOMPARE(w.box->date(), date);
+    } else {
+        QCOMPARE(w.box->text(), QString("15/08/1980"));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), w.box);
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(w.box->date(), date);
+    QCOMPARE(w.box->text(), shown(date));
+}
+
+// Up, Down and Page Down read a waiting text first: a date is taken and then stepped in the part the cursor
+// is in, a date that is no date is told as on leaving and nothing is stepped. On the date shown they step
+// the part chosen, the day when the whole text is selected.
+void tst_DateBox::arrowsReadAWaitingTextFirst_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a whole date, the cursor in its year, Up")
+        << "15/08/1980{Up}" << QDate(1981, 8, 15) << QString();
+    QTest::newRow("a whole date, the cursor on its day, Up")
+        << "15/08/1980{Home}{Up}" << QDate(1980, 8, 16) << QString();
+    QTest::newRow("a day alone, Down") << "15{Down}" << QDate(2026, 12, 14) << QString();
+    QTest::newRow("a day that is none, Up") << "45/08/1980{Up}" << QDate(2026, 12, 14) << "45 Is Not A Day";
+    QTest::newRow("a month that is none, Page Down")
+        << "15/13/1980{PageDown}" << QDate(2026, 12, 14) << "13 Is Not A Month";
+    QTest::newRow("the date shown, Up") << "{Up}" << QDate(2026, 12, 15) << QString();
+    QTest::newRow("the month chosen, Up") << "{Right}{Up}" << QDate(2027, 1, 14) << QString();
+    QTest::newRow("the year chosen, Page Down")
+        << "{Right}{Right}{PageDown}" << QDate(2016, 12, 14) << QString();
+}
+
+void tst_DateBox::arrowsReadAWaitingTextFirst() {
+    QFETCH(QString, keys);
+    QFETCH(QDate, date);
+    QFETCH(QString, told);
+    Window w(QDate(2026, 12, 14));
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.enter());
+    Messages::Script script;
+    if (!told.isEmpty())
+        script.ok();
+    type(keys);
+    QCOMPARE(script.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    QCOMPARE(QApplication::focusWidget(), w.box);
+    QCOMPARE(w.box->date(), date);
+    if (told.isEmpty()) {
+        QCOMPARE(w.box->text(), shown(date));
+    } else {
+        const QString typed = keys.left(keys.indexOf(u'{'));
+        QCOMPARE(w.box->text(), typed);
+        QCOMPARE(selectedIn(w.box), typed);
+    }
+}
+
+// Ctrl+Tab in a date box brings the other open screen in front, as from any other control; the date typed
+// in the box is taken without a word, as when the keyboard goes to another window.
+void tst_DateBox::ctrlTabMovesBetweenScreens() {
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(900, 700);
+    main.show();
+    modVaviDizer::SetMainWindow(&main);
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    const auto screen = [](const QString& name) {
+        auto* s = new shell::ChildScreen(name, name, -1);
+        s->setFixedSize(320, 160);
+        auto* layout = new QVBoxLayout(s);
+        layout->addWidget(new shell::DateBox(QStringLiteral("dtpDate"), s));
+        auto* after = new QLineEdit(s);
+        after->setObjectName(QStringLiteral("txtAfter"));
+        layout->addWidget(after);
+        return s;
+    };
+    shell::ChildScreen* one = screen(QStringLiteral("frmDateOne"));
+    shell::ChildScreen* two = screen(QStringLiteral("frmDateTwo"));
+    modVaviDizer::ShowForm(one);
+    modVaviDizer::ShowForm(two);
+    auto* box = two->findChild<shell::DateBox*>(QStringLiteral("dtpDate"));
+    box->setFocus(Qt::TabFocusReason);
+    Messages::Script script;
+    QTest::keyClicks(box, "15/08/1980");
+    QTest::keyPress(box, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
+    QTRY_COMPARE(area->activeSubWindow(), one->subWindow());
+    QVERIFY(one->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(box->date(), QDate(1980, 8, 15));
+    QCOMPARE(box->text(), shown(QDate(1980, 8, 15)));
+    for (shell::ChildScreen* s : modVaviDizer::LoadedForms())
+        s->unloadScreen();
+    modVaviDizer::SetMainWindow(nullptr);
+}
+
 // ---- generated texts
 
 namespace {
@@ -404,9 +742,8 @@ class TextMaker {
 public:
     struct Made {
         QString text;
-        QDate date;         // when it is a date, else
-        QString told;       // the refusal
-        QString selected;   // and the part it names
+        QDate date;     // when it is a date, else
+        QString told;   // the refusal
     };
 
     Made make(const QDate& held) {
@@ -453,28 +790,25 @@ public:
         Made made;
         made.text = QString(pick(3), u' ') + text + QString(pick(3), u' ');
         if (!day.value)
-            return refused(made, day.text + " Is Not A Day", day.text);
+            return refused(made, day.text + " Is Not A Day");
         if (hasMonth && !month.value)
-            return refused(made, month.text + " Is Not A Month", month.text);
+            return refused(made, month.text + " Is Not A Month");
         if (hasYear && !year.value)
-            return refused(made, year.text + " Is Not A Year", year.text);
+            return refused(made, year.text + " Is Not A Year");
         const int m = hasMonth ? month.value : held.month();
         const int y = hasYear ? year.value : held.year();
         if (!QDate::isValid(y, m, day.value))
-            return refused(made,
-                           QString("%1 Is Not A Day Of %2 %3")
-                               .arg(day.value)
-                               .arg(kMonths[m - 1])
-                               .arg(y, 4, 10, QLatin1Char('0')),
-                           day.text);
+            return refused(made, QString("%1 Is Not A Day Of %2 %3")
+                                     .arg(day.value)
+                                     .arg(kMonths[m - 1])
+                                     .arg(y, 4, 10, QLatin1Char('0')));
         made.date = QDate(y, m, day.value);
         return made;
     }
 
 private:
-    static Made refused(Made made, const QString& told, const QString& selected) {
+    static Made refused(Made made, const QString& told) {
         made.told = told;
-        made.selected = selected;
         return made;
     }
     int pick(int n) { return int(m_random() % unsigned(n)); }
@@ -535,9 +869,16 @@ private:
 
 }   // namespace
 
-// A few hundred date-like texts typed and left by Tab: each is the date its own parts name, or refused
-// naming the part at fault with the box's date unchanged.
+// A few hundred date-like texts typed into a box entered by Tab, or by Shift+Tab, and left by Tab: each is
+// the date its own parts name, or refused naming the part at fault with the box's date unchanged.
+void tst_DateBox::generatedTextsAreTheDatesTheirPartsName_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("entered by Tab") << "Tab";
+    QTest::newRow("entered by Shift+Tab") << "Shift+Tab";
+}
+
 void tst_DateBox::generatedTextsAreTheDatesTheirPartsName() {
+    QFETCH(QString, way);
     const QList<QDate> helds{QDate(2026, 12, 13), QDate(2026, 11, 12), QDate(2025, 2, 12),
                              QDate(2024, 1, 31)};
     Window w(helds.front());
@@ -549,7 +890,7 @@ void tst_DateBox::generatedTextsAreTheDatesTheirPartsName() {
         const QDate held = helds[i % helds.size()];
         const TextMaker::Made made = maker.make(held);
         w.box->setDate(held);
-        QVERIFY(w.enter());
+        QVERIFY(w.enterBy(way));
         Messages::Script script;
         script.ok();
         QTest::keyClicks(w.box, made.text);
@@ -560,7 +901,7 @@ void tst_DateBox::generatedTextsAreTheDatesTheirPartsName() {
                                       shown(w.box->date());
         const QString wanted = made.told.isEmpty()
                                    ? shown(made.date)
-                                   : made.told + " [" + made.selected + "] " + made.text + " " + shown(held);
+                                   : made.told + " [" + made.text + "] " + made.text + " " + shown(held);
         if (got != wanted)
             wrong << QString("'%1' over %2: %3, wanted %4").arg(made.text, shown(held), got, wanted);
         refusals += !made.told.isEmpty();

@@ -17,12 +17,12 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace structure;
@@ -118,6 +118,8 @@ private Q_SLOTS:
     void screenKeepsTheRowOnADayTheMonthDoesNotHave();
     void screenDateThatIsNoDateLeftByAButton_data();
     void screenDateThatIsNoDateLeftByAButton();
+    void screenDateTypedOutlivesTheCalendar_data();
+    void screenDateTypedOutlivesTheCalendar();
     void screenRefusesPeriodsAboveTheWeekWhileTyping();
     void screenRefusesPeriodsBelowTheLoadOnLeavingTheBox();
     void screenRefusesPeriodsBelowTheLoadAtSave();
@@ -541,19 +543,19 @@ private:
     QPointer<frmTeacherMaster> m_s;
 };
 
-// New, the boxes a save needs filled, the birth date given and the keyboard taken on to it by Enter, as
-// a user does: its date box.
-shell::DateBox* newTeacherAtTheBirthDate(const Screen& sc) {
+// New, the boxes a save needs filled, a date given (the birth date unless named) and the keyboard taken on
+// to it by Enter, as a user does: its date box.
+shell::DateBox* newTeacherAtTheBirthDate(const Screen& sc, const char* picker = "dtpDOB") {
     sc.click("cmdNew");
     masters::setComboText(sc.combo("dbcSalutationName"), "Mrs");
     sc.type("txtTeacherName", "Anu Joseph");
     sc.type("txtTeacherShortName", "AJ");
     sc.type("txtNoOfPeriods", "20");
-    OptionalDateEdit* birth = sc.date("dtpDOB");
-    birth->tickBox()->setFocus();
-    QTest::keyClick(birth->tickBox(), Qt::Key_Space);
-    QTest::keyClick(birth->tickBox(), Qt::Key_Return);
-    return birth->dateBox();
+    OptionalDateEdit* dates = sc.date(picker);
+    dates->tickBox()->setFocus();
+    QTest::keyClick(dates->tickBox(), Qt::Key_Space);
+    QTest::keyClick(dates->tickBox(), Qt::Key_Return);
+    return dates->dateBox();
 }
 
 }   // namespace
@@ -626,7 +628,7 @@ void tst_Teachers::screenStoresTheBirthDateAsTyped() {
     shell::DateBox* box = newTeacherAtTheBirthDate(sc);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
     OptionalDateEdit* birth = sc.date("dtpDOB");
-    QCOMPARE(box->currentSection(), QDateTimeEdit::DaySection);
+    QCOMPARE(box->selectedText(), box->text());
     QTest::keyClicks(box, keys);
     QTest::keyClick(box, Qt::Key_Return);
     const QDate typed = QDate::fromString(stored, Qt::ISODate);
@@ -639,7 +641,8 @@ void tst_Teachers::screenStoresTheBirthDateAsTyped() {
 }
 
 // An edited teacher's birth date typed as a day the month does not have: leaving the box by Enter and
-// Save both tell it and keep the keyboard on the day; the row stays as it was until the day is mended.
+// Save both tell it and keep the keyboard on the text, selected whole; the row stays as it was until the
+// date is typed again.
 void tst_Teachers::screenKeepsTheRowOnADayTheMonthDoesNotHave() {
     testing::TestDatabase t;
     addBasics(t);
@@ -671,13 +674,13 @@ void tst_Teachers::screenKeepsTheRowOnADayTheMonthDoesNotHave() {
             sc.click("cmdSave");
         QCOMPARE(script.texts(), QStringList{told});
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
-        QCOMPARE(box->currentSection(), QDateTimeEdit::DaySection);
+        QCOMPARE(box->selectedText(), QString("29/Feb/2001"));
         QCOMPARE(box->text(), QString("29/Feb/2001"));
         QCOMPARE(column(row), QStringList{"Anu 1980-05-10"});
         QCOMPARE(sc.state(), QString("F---S"));
     }
     script.clear();
-    QTest::keyClicks(box, "28");
+    QTest::keyClicks(box, "28/Feb/2001");
     script.ok();
     sc.click("cmdSave");
     QCOMPARE(script.texts(), QStringList{"Record Updated"});
@@ -686,7 +689,7 @@ void tst_Teachers::screenKeepsTheRowOnADayTheMonthDoesNotHave() {
 
 // A birth date that is no date, typed and left by a button: Cancel, the screen's own way out, drops it
 // without a word; Save, clicked or pressed by its access key, tells it once and saves nothing, the text
-// kept as typed and the keyboard on the part at fault.
+// kept as typed, selected whole, with the keyboard.
 void tst_Teachers::screenDateThatIsNoDateLeftByAButton_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("button");   // clicked, or "Alt+S"
@@ -736,9 +739,67 @@ void tst_Teachers::screenDateThatIsNoDateLeftByAButton() {
     if (!told.isEmpty()) {
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
         QCOMPARE(box->text(), keys);
-        QCOMPARE(box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)->selectedText(),
-                 told.section(u' ', 0, 0));
+        QCOMPARE(box->selectedText(), keys);
     }
+}
+
+// A date typed, the calendar opened over it by its button and closed by Esc, then Save by its access key:
+// the date typed is saved, or refused naming its part; never the date the box held before, without a word.
+void tst_Teachers::screenDateTypedOutlivesTheCalendar_data() {
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Joining Date") << "dtpJoining"
+                                  << "JoiningDate"
+                                  << "15/08/2020" << QString() << "2020-08-15";
+    QTest::newRow("Date Of Birth") << "dtpDOB"
+                                   << "DOB"
+                                   << "15/08/1980" << QString() << "1980-08-15";
+    QTest::newRow("Joining Date that is no date") << "dtpJoining"
+                                                  << "JoiningDate"
+                                                  << "45/08/2020"
+                                                  << "45 Is Not A Day" << QString();
+}
+
+void tst_Teachers::screenDateTypedOutlivesTheCalendar() {
+    QFETCH(QString, picker);
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, told);
+    QFETCH(QString, stored);
+    testing::TestDatabase t;
+    addBasics(t);
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    shell::DateBox* box = newTeacherAtTheBirthDate(sc, qPrintable(picker));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QTest::keyClicks(box, keys);
+    QTest::mouseClick(box->findChild<QToolButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(box->calendarWidget()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!box->calendarWidget()->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QCOMPARE(box->text(), keys);
+    QVERIFY(script.shown.isEmpty());
+    if (told.isEmpty())
+        script.answer(Answer::Ok);
+    else
+        script.ok();
+    QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);   // an access key presses its button a moment later
+    if (!told.isEmpty()) {
+        QCOMPARE(script.texts(), QStringList{told});
+        QCOMPARE(teacherCount(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QCOMPARE(box->text(), keys);
+        return;
+    }
+    QCOMPARE(script.texts(), QStringList{"Record Saved"});
+    QCOMPARE(column("SELECT " + field + " FROM TeacherMaster WHERE TeacherCode = 1"), QStringList{stored});
 }
 
 void tst_Teachers::screenRefusesPeriodsAboveTheWeekWhileTyping() {

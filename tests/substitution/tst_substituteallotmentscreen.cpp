@@ -6,6 +6,7 @@
 #include "substitution/SubstitutionFixture.h"
 #include "support/FreshSchool.h"
 
+#include "shell/screens/DateBox.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
 #include "shell/screens/modVaviDizer.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLocale>
 #include <QRadioButton>
 #include <QtTest>
@@ -51,8 +51,8 @@ public:
 
     // The date as the picker leaves it, then Enter: the date box is left for the teacher list.
     void date(const QDate& d) const {
-        child<QDateEdit>("dtpLeave")->setFocus();
-        child<QDateEdit>("dtpLeave")->setDate(d);
+        child<shell::DateBox>("dtpLeave")->setFocus();
+        child<shell::DateBox>("dtpLeave")->setDate(d);
         enter();
     }
     // Picks the entry by typing its text up to a space (which would open the list) into the list that
@@ -458,7 +458,7 @@ void tst_SubstituteAllotmentScreen::cancel() {
     w.child<QRadioButton>("optAllClasses")->click();
     w.key(Qt::Key_C, Qt::AltModifier);
     QTRY_COMPARE(w.focusedName(), QString("dtpLeave"));   // back to the first thing to choose
-    QCOMPARE(w.child<QDateEdit>("dtpLeave")->date(), QDate::currentDate());
+    QCOMPARE(w.child<shell::DateBox>("dtpLeave")->date(), QDate::currentDate());
     QCOMPARE(w.text("cboDay"), substitution::weekdayName(QDate::currentDate()));
     QCOMPARE(w.text("cboTeacher").trimmed(), QString());
     QCOMPARE(w.text("cboLeave").trimmed(), QString());
@@ -472,7 +472,7 @@ void tst_SubstituteAllotmentScreen::cancel() {
 // and year), and the date is taken as leaving it by Enter takes it.
 void tst_SubstituteAllotmentScreen::tabLeavesTheDate() {
     Screen w;
-    auto* date = w.child<QDateEdit>("dtpLeave");
+    auto* date = w.child<shell::DateBox>("dtpLeave");
     date->setFocus();
     date->setDate(kWednesday);
     w.key(Qt::Key_Tab);
@@ -480,8 +480,8 @@ void tst_SubstituteAllotmentScreen::tabLeavesTheDate() {
     QCOMPARE(w.text("cboDay"), QString("Wednesday"));
     w.key(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(w.focusedName(), QString("dtpLeave"));
-    // Entered backwards, the date box starts at its day, as entered forwards: Up changes the day.
-    QCOMPARE(date->currentSection(), QDateTimeEdit::DaySection);
+    // Entered backwards, the date box has its whole text selected, as entered forwards: Up changes the day.
+    QCOMPARE(date->selectedText(), date->text());
     w.key(Qt::Key_Up);
     QCOMPARE(date->date(), kWednesday.addDays(1));
     w.key(Qt::Key_Down);
@@ -507,12 +507,13 @@ void tst_SubstituteAllotmentScreen::typedDateShowsItsWeekday() {
     Screen w;
     Messages::Script script;
     QCOMPARE(w.focusedName(), QString("dtpLeave"));
-    QCOMPARE(w.child<QDateEdit>("dtpLeave")->currentSection(), QDateTimeEdit::DaySection);
+    QCOMPARE(w.child<shell::DateBox>("dtpLeave")->selectedText(),
+             w.child<shell::DateBox>("dtpLeave")->text());
     w.keys(keys);
     w.enter();
     QCOMPARE(w.focusedName(), QString("cboTeacher"));
-    QCOMPARE(w.child<QDateEdit>("dtpLeave")->date(), date);
-    QCOMPARE(w.child<QDateEdit>("dtpLeave")->text(),
+    QCOMPARE(w.child<shell::DateBox>("dtpLeave")->date(), date);
+    QCOMPARE(w.child<shell::DateBox>("dtpLeave")->text(),
              QLocale::c().toString(date, QStringLiteral("dd/MMM/yyyy")));
     QCOMPARE(w.text("cboDay"), day);
     QCOMPARE(script.shown.size(), 0);

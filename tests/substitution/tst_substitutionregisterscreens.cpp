@@ -6,6 +6,7 @@
 #include "substitution/SubstitutionFixture.h"
 #include "support/FreshSchool.h"
 
+#include "shell/screens/DateBox.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/ReportPreview.h"
 #include "shell/screens/WeekGridView.h"
@@ -15,7 +16,6 @@
 #include "support/ScreenTest.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,8 +56,8 @@ void tst_SubstitutionRegisterScreens::leaveListViewAndPrint() {
     cover(gcnnVaviDizer, kMonday, Asha, 1, 2, 6, 1, 1, 1, Bina);
     testing::ScreenDriver w("frmrptLeaveList");
     Messages::Script script;
-    w.child<QDateEdit>("dtpFromDate")->setDate(kMonday);
-    w.child<QDateEdit>("dtpToDate")->setDate(kFriday);
+    w.child<shell::DateBox>("dtpFromDate")->setDate(kMonday);
+    w.child<shell::DateBox>("dtpToDate")->setDate(kFriday);
     QVERIFY(!w.button("cmdPrint")->isEnabled());
     w.click("cmdView");
     QCOMPARE(gridLines(gridOf(w)),
@@ -83,8 +83,8 @@ void tst_SubstitutionRegisterScreens::leaveListViewAndPrint() {
     QVERIFY(!text.contains("Asha"));
 
     // Nothing found.
-    w.child<QDateEdit>("dtpFromDate")->setDate(kSaturday);
-    w.child<QDateEdit>("dtpToDate")->setDate(kSaturday);
+    w.child<shell::DateBox>("dtpFromDate")->setDate(kSaturday);
+    w.child<shell::DateBox>("dtpToDate")->setDate(kSaturday);
     script.ok();
     w.click("cmdView");
     QCOMPARE(script.last(), QString("No Record Exists"));
@@ -95,17 +95,17 @@ void tst_SubstitutionRegisterScreens::leaveListViewAndPrint() {
 void tst_SubstitutionRegisterScreens::leaveListDatesOutOfOrder() {
     testing::ScreenDriver w("frmrptLeaveList");
     Messages::Script script;
-    w.child<QDateEdit>("dtpFromDate")->setDate(kWednesday);
-    w.child<QDateEdit>("dtpToDate")->setDate(kMonday);
+    w.child<shell::DateBox>("dtpFromDate")->setDate(kWednesday);
+    w.child<shell::DateBox>("dtpToDate")->setDate(kMonday);
     script.ok();
     w.click("cmdView");
     QCOMPARE(script.last(), QString("'To Date' Should Be Greater Than 'From Date'"));
-    QCOMPARE(w.child<QDateEdit>("dtpToDate")->date(), QDate::currentDate());
+    QCOMPARE(w.child<shell::DateBox>("dtpToDate")->date(), QDate::currentDate());
     QCOMPARE(w.focusedName(), QString("dtpToDate"));
     QVERIFY(!w.button("cmdPrint")->isEnabled());
     // Equal dates pass.
-    w.child<QDateEdit>("dtpFromDate")->setDate(kWednesday);
-    w.child<QDateEdit>("dtpToDate")->setDate(kWednesday);
+    w.child<shell::DateBox>("dtpFromDate")->setDate(kWednesday);
+    w.child<shell::DateBox>("dtpToDate")->setDate(kWednesday);
     w.click("cmdView");
     QVERIFY(w.button("cmdPrint")->isEnabled());
 }
@@ -137,14 +137,14 @@ void tst_SubstitutionRegisterScreens::leaveListDateChangedAfterView() {
     QFETCH(bool, refused);
     testing::ScreenDriver w("frmrptLeaveList");
     Messages::Script script;
-    w.child<QDateEdit>("dtpFromDate")->setDate(kMonday);
-    w.child<QDateEdit>("dtpToDate")->setDate(kFriday);
+    w.child<shell::DateBox>("dtpFromDate")->setDate(kMonday);
+    w.child<shell::DateBox>("dtpToDate")->setDate(kFriday);
     w.click("cmdView");
     const QStringList viewed = gridLines(gridOf(w));
     QCOMPARE(viewed.size(), 4);   // the 17th: Esha and Hema
     QVERIFY(w.button("cmdPrint")->isEnabled());
 
-    w.child<QDateEdit>(box)->setFocus();
+    w.child<shell::DateBox>(box)->setFocus();
     w.keys(typed);
     if (leftByEnter)
         w.key(Qt::Key_Return);
@@ -161,7 +161,7 @@ void tst_SubstitutionRegisterScreens::leaveListDateChangedAfterView() {
     w.key(Qt::Key_V, Qt::AltModifier);
     if (refused) {
         QTRY_COMPARE(script.texts(), QStringList{"'To Date' Should Be Greater Than 'From Date'"});
-        QCOMPARE(w.child<QDateEdit>("dtpToDate")->date(), QDate::currentDate());
+        QCOMPARE(w.child<shell::DateBox>("dtpToDate")->date(), QDate::currentDate());
         QCOMPARE(w.focusedName(), QString("dtpToDate"));
         QVERIFY(!w.button("cmdPrint")->isEnabled());
     } else {
@@ -176,8 +176,8 @@ void tst_SubstitutionRegisterScreens::substituteListFollowsTheDate() {
     Messages::Script script;
     auto* teacher = w.child<QComboBox>("cboTeacher");
     QCOMPARE(w.items(teacher), QStringList({" "}));
-    w.child<QDateEdit>("dtpLeaveDate")->setFocus();
-    w.child<QDateEdit>("dtpLeaveDate")->setDate(kWednesday);
+    w.child<shell::DateBox>("dtpLeaveDate")->setFocus();
+    w.child<shell::DateBox>("dtpLeaveDate")->setDate(kWednesday);
     w.key(Qt::Key_Return);
     QCOMPARE(w.items(teacher), QStringList({" ", "Esha", "Hema"}));
     w.click("cmdView");
@@ -197,8 +197,8 @@ void tst_SubstitutionRegisterScreens::substituteListFollowsTheDate() {
     QCOMPARE(previews.shown.front().reportHeader.items[5].text,
              QString("Leave Date : 17/Jan/2024   Teacher Name : Hema"));
     // A date without substitutes.
-    w.child<QDateEdit>("dtpLeaveDate")->setFocus();
-    w.child<QDateEdit>("dtpLeaveDate")->setDate(kFriday);
+    w.child<shell::DateBox>("dtpLeaveDate")->setFocus();
+    w.child<shell::DateBox>("dtpLeaveDate")->setDate(kFriday);
     w.key(Qt::Key_Return);
     QCOMPARE(w.items(teacher), QStringList({" "}));
     script.ok();
@@ -214,8 +214,8 @@ void tst_SubstitutionRegisterScreens::absentTeacherWithoutALineKeepsHisName() {
                           {int(Esha)});
     testing::ScreenDriver w("frmrptSubstituteList");
     Messages::Script script;
-    w.child<QDateEdit>("dtpLeaveDate")->setFocus();
-    w.child<QDateEdit>("dtpLeaveDate")->setDate(kWednesday);
+    w.child<shell::DateBox>("dtpLeaveDate")->setFocus();
+    w.child<shell::DateBox>("dtpLeaveDate")->setDate(kWednesday);
     w.key(Qt::Key_Return);
     auto* teacher = w.child<QComboBox>("cboTeacher");
     QCOMPARE(w.items(teacher), QStringList({" ", "Esha", "Hema"}));
@@ -239,8 +239,8 @@ void tst_SubstitutionRegisterScreens::allottedByKeyboardThenPreviewed() {
     Messages::Script script;
     {
         testing::ScreenDriver w("frmSubstituteAllotment");
-        w.child<QDateEdit>("dtpLeave")->setFocus();
-        w.child<QDateEdit>("dtpLeave")->setDate(kWednesday);
+        w.child<shell::DateBox>("dtpLeave")->setFocus();
+        w.child<shell::DateBox>("dtpLeave")->setDate(kWednesday);
         w.key(Qt::Key_Return);
         w.keys("Asha");
         w.key(Qt::Key_Return);
@@ -255,8 +255,8 @@ void tst_SubstitutionRegisterScreens::allottedByKeyboardThenPreviewed() {
         QCOMPARE(script.last(), QString("Do You Want To Allot This Teacher As A Substitute ?"));
     }
     testing::ScreenDriver r("frmrptSubstituteList");
-    r.child<QDateEdit>("dtpLeaveDate")->setFocus();
-    r.child<QDateEdit>("dtpLeaveDate")->setDate(kWednesday);
+    r.child<shell::DateBox>("dtpLeaveDate")->setFocus();
+    r.child<shell::DateBox>("dtpLeaveDate")->setDate(kWednesday);
     r.key(Qt::Key_Return);
     r.click("cmdView");
     output::PreviewRecorder previews;

@@ -2,6 +2,7 @@
 
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/CellEditors.h"
+#include "shell/screens/DateBox.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScopedOverride.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -113,14 +113,6 @@ public:
                 NoteCellEditor(s, w);
                 CellBoxGridEntered(w, static_cast<QFocusEvent*>(e)->reason());
                 s->m_keyboardAt = w;
-            }
-            // A date box entered backwards starts at its day, as it does when entered forwards: the
-            // arrow keys then change the day, not the year.
-            if (auto* date = qobject_cast<QDateTimeEdit*>(w);
-                date && static_cast<QFocusEvent*>(e)->reason() == Qt::BacktabFocusReason && screenOf(w)) {
-                QFocusEvent forwards(QEvent::FocusIn, Qt::TabFocusReason);
-                QCoreApplication::sendEvent(date, &forwards);
-                return true;
             }
             return false;
         case QEvent::FocusOut:
@@ -343,14 +335,14 @@ bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
         exit->click();
         return true;
     }
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(event->modifiers() & Qt::ControlModifier)) {
         // Tab leaves a date box as it leaves any box; the arrow keys move between its day, month and year.
-        // A box over a grid's cell is left for the control after (or before) its grid.
+        // A box over a grid's cell is left for the control after (or before) its grid. Ctrl+Tab is the
+        // main window's, moving between the open screens.
         const bool backwards = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
         QWidget* from = GridOfCellBox(target);
-        for (QWidget* w = target; !from && w && w != this; w = w->parentWidget())
-            if (qobject_cast<QDateTimeEdit*>(w))
-                from = w;
+        if (!from && qobject_cast<DateBox*>(target))
+            from = target;
         if (from) {
             if (backwards)
                 FocusPreviousControl(this, from);
@@ -568,7 +560,9 @@ void CenterForm(QWidget* screen, QWidget* container) {
 
 void ClearControls(QWidget* screen) {
     for (QWidget* w : screen->findChildren<QWidget*>()) {
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (auto* date = qobject_cast<shell::DateBox*>(w)) {
+            date->setDate(QDate::currentDate());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             // The text boxes inside combo, spin and date boxes belong to those.
             if (!qobject_cast<QComboBox*>(edit->parentWidget()) &&
                 !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
@@ -584,8 +578,6 @@ void ClearControls(QWidget* screen) {
             const int fixedRows = grid->property("fixedRows").toInt();
             grid->setRowCount(fixedRows);
             grid->setRowCount(fixedRows + 1);
-        } else if (auto* date = qobject_cast<QDateEdit*>(w)) {
-            date->setDate(QDate::currentDate());
         } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
             check->setChecked(false);
         }

@@ -1,26 +1,27 @@
 #include "shell/screens/DateBox.h"
 
+#include "shell/rules/DateReading.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QLocale>
-#include <QScopedValueRollback>
-#include <QSignalBlocker>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace shell {
 
 namespace {
 
-// The box's own lower bound is the first day the widget allows; a year before it is no year here.
-const QDate kFirstDate(100, 1, 1);
+const QDate kFirstDate(kFirstDateYear, 1, 1);
+const QDate kLastDate(9999, 12, 31);
 
 QDate& todayOverride() {
     static QDate today;
@@ -28,115 +29,6 @@ QDate& todayOverride() {
 }
 
 QDate today() { return todayOverride().isValid() ? todayOverride() : QDate::currentDate(); }
-
-// The year ending in those two digits from 80 years before this year to 19 after it.
-int yearOfTwoDigits(int digits) {
-    const int first = today().year() - 80;
-    return first + ((digits - first) % 100 + 100) % 100;
-}
-
-QString monthName(int month) { return QLocale::c().monthName(month, QLocale::LongFormat); }
-
-bool isSeparator(QChar c) { return c == u'/' || c == u'-' || c == u'.' || c == u' '; }
-
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-bool isDigits(QStringView text) { return !text.isEmpty() && std::all_of(text.begin(), text.end(), isDigit); }
-
-// One or two digits from 1 to `largest`; 0 when the text is none.
-int numberIn(QStringView text, int largest) {
-    const int n = isDigits(text) && text.size() <= 2 ? text.toInt() : 0;
-    return n <= largest ? n : 0;
-}
-
-bool isEnglishLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-// The month a number, an English name or a start of one that fits one month only stands for; 0 when none.
-int monthIn(QStringView text) {
-    if (isDigits(text))
-        return numberIn(text, 12);
-    if (!std::all_of(text.begin(), text.end(), isEnglishLetter))
-        return 0;
-    int found = 0;
-    for (int m = 1; m <= 12; ++m)
-        if (monthName(m).startsWith(text, Qt::CaseInsensitive)) {
-            if (found)
-                return 0;
-            found = m;
-        }
-    return found;
-}
-
-// Four digits from 0100 on, or two.
-int yearIn(QStringView text) {
-    if (!isDigits(text))
-        return 0;
-    if (text.size() == 2)
-        return yearOfTwoDigits(text.toInt());
-    return text.size() == 4 && text.toInt() >= kFirstDate.year() ? text.toInt() : 0;
-}
-
-// Where a part of a typed date stands in the text.
-struct Span {
-    qsizetype at = 0;
-    qsizetype size = 0;
-};
-
-// The day, the month and the year as typed (fewer when the text stops early), blanks before and after
-// left out.
-QList<Span> partsOf(QStringView text) {
-    qsizetype from = 0, to = text.size();
-    while (from < to && text[from].isSpace())
-        ++from;
-    while (to > from && text[to - 1].isSpace())
-        --to;
-    QList<Span> parts;
-    if (isDigits(text.mid(from, to - from))) {
-        // Digits alone: a day (three digits are none), else ddmm, ddmmyy or ddmmyyyy, the year all that
-        // follows.
-        const qsizetype size = to - from;
-        if (size <= 3)
-            return {{from, size}};
-        parts = {{from, 2}, {from + 2, 2}};
-        if (size > 4)
-            parts.append({from + 4, size - 4});
-        return parts;
-    }
-    qsizetype i = from;
-    while (i < to && parts.size() < 2) {
-        const qsizetype start = i;
-        // A separator where a part begins belongs to it: two in a row are no separator.
-        for (++i; i < to && !isSeparator(text[i]); ++i) {
-            // A month's name needs no separator from the digits beside it.
-            const bool nameBegins = parts.isEmpty() && isDigit(text[i - 1]) && text[i].isLetter();
-            const bool nameEnds = parts.size() == 1 && text[i - 1].isLetter() && isDigit(text[i]);
-            if (nameBegins || nameEnds)
-                break;
-        }
-        parts.append({start, i - start});
-        if (i < to && isSeparator(text[i]))
-            ++i;
-    }
-    // The year is all the rest.
-    if (i < to)
-        parts.append({i, to - i});
-    return parts;
-}
-
-bool isModifierKey(int key) {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Swallows the click whose press took the keyboard from a box that kept it: the click was the leaving,
 // and it is refused. Gone after the press, or once the events of the moment are handled.
@@ -165,106 +57,63 @@ private:
 
 ScopedOverride DateBox::OverrideToday(const QDate& today) { return {todayOverride(), today}; }
 
-DateBox::DateBox(const QString& name, QWidget* parent) : QDateEdit(QDate::currentDate(), parent) {
+DateBox::DateBox(const QString& name, QWidget* parent)
+    : QLineEdit(parent), m_date(QDate::currentDate()), m_calendar(new QCalendarWidget(this)) {
     setObjectName(name);
-    setLocale(QLocale::c());
-    setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
-    setCalendarPopup(true);
-    // A year of four digits from 0100 on is taken as typed, not moved to the widget's first day (1752).
-    setMinimumDate(kFirstDate);
+    setText(DateText(m_date));
+    // The wheel steps the date as the arrow keys do, and brings the keyboard with it.
+    setFocusPolicy(Qt::WheelFocus);
+    auto* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    drop->setObjectName(name + QStringLiteral("Calendar"));
+    drop->setToolTip(QStringLiteral("Calendar"));
+    connect(drop, &QAction::triggered, this, &DateBox::showCalendar);
     // Room for the widest date beside the drop button, whatever the font.
-    setMinimumWidth(sizeHint().width() + fontMetrics().horizontalAdvance(QStringLiteral("0000")));
-    // Clicks in a typed text place the cursor in it (see eventFilter).
-    lineEdit()->installEventFilter(this);
-}
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/Www/00000")) +
+                    2 * sizeHint().height());
 
-// ---- the typed text
-
-bool DateBox::typing() const { return m_typing && lineEdit()->text() == m_shown; }
-
-void DateBox::beginTyping() {
-    // Typing goes into the part the keyboard is on: the parts before it stay, it and the ones after it
-    // are what is typed.
-    const QStringList parts = QDateEdit::textFromDateTime(dateTime()).split(u'/');
-    const Part from = partAtCursor();
-    m_shown = from == Day ? QString() : parts.mid(0, from).join(u'/') + u'/';
-    m_typing = true;
-    const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setText(m_shown);
-}
-
-void DateBox::edit(QEvent* event) {
-    if (!typing())
-        beginTyping();
-    {
-        // The line edit alone: the widget's own handling of the text would read it as its parts.
-        const QSignalBlocker quiet(lineEdit());
-        const QScopedValueRollback editing(m_editing, true);
-        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
-        if (key && key->matches(QKeySequence::Paste))
-            lineEdit()->insert(QGuiApplication::clipboard()->text().trimmed());
-        else
-            lineEdit()->event(event);
-    }
-    m_shown = lineEdit()->text();
-    event->accept();
-}
-
-DateBox::Reading DateBox::read() const {
-    const QList<Span> parts = partsOf(m_shown);
-    const QDate held = date();
-    // Nothing typed (all of it rubbed out): the date stays.
-    if (parts.isEmpty())
-        return {held, QString()};
-    const auto refused = [&](Part part, const QString& what) {
-        const Span s = parts[part];
-        return Reading{QDate(), QStringLiteral("%1 Is Not A %2").arg(m_shown.mid(s.at, s.size), what), s.at,
-                       s.size};
+    m_calendar->setWindowFlags(Qt::Popup);
+    m_calendar->setMinimumDate(kFirstDate);
+    m_calendar->setMaximumDate(kLastDate);
+    m_calendar->installEventFilter(this);
+    // A day picked by a click, Enter or a double click is the box's date; the popup then closes. Closed
+    // without a pick (Esc, a click outside it), it leaves the text as it was, waiting or not.
+    const auto pick = [this](QDate date) {
+        m_calendar->close();
+        setDate(date);
     };
-    const auto text = [&](Part part) { return QStringView(m_shown).mid(parts[part].at, parts[part].size); };
-    const int day = numberIn(text(Day), 31);
-    if (!day)
-        return refused(Day, QStringLiteral("Day"));
-    // A part not typed is the box's.
-    const int month = parts.size() > Month ? monthIn(text(Month)) : held.month();
-    if (!month)
-        return refused(Month, QStringLiteral("Month"));
-    const int year = parts.size() > Year ? yearIn(text(Year)) : held.year();
-    if (!year)
-        return refused(Year, QStringLiteral("Year"));
-    if (!QDate::isValid(year, month, day))
-        return refused(
-            Day, QStringLiteral("Day Of %1 %2").arg(monthName(month)).arg(year, 4, 10, QLatin1Char('0')));
-    return {QDate(year, month, day), QString()};
+    connect(m_calendar, &QCalendarWidget::clicked, this, pick);
+    connect(m_calendar, &QCalendarWidget::activated, this, pick);
 }
 
-void DateBox::take(const QDate& date) {
-    m_typing = false;
-    setDate(date);
-    dropTyping();
-}
-
-void DateBox::dropTyping() {
-    m_typing = false;
-    m_shown.clear();
-    // The text in the widget's own form (a date taken that equals the one held changes nothing in it).
-    const QString own = QDateEdit::textFromDateTime(dateTime());
-    if (lineEdit()->text() != own) {
-        const QSignalBlocker quiet(lineEdit());
-        lineEdit()->setText(own);
+void DateBox::setDate(const QDate& date) {
+    if (!date.isValid())
+        return;
+    const QDate within = std::clamp(date, kFirstDate, kLastDate);
+    const bool changed = within != m_date;
+    m_date = within;
+    if (text() != DateText(m_date)) {
+        setText(DateText(m_date));
+        // Selected whole while the box has the keyboard, so that a date typed next replaces it.
+        if (hasFocus())
+            selectAll();
     }
+    if (changed)
+        emit dateChanged(m_date);
 }
+
+bool DateBox::waiting() const { return text() != DateText(m_date); }
+
+// ---- a waiting text
 
 QString DateBox::takeTyped() {
-    if (!typing())
+    if (!waiting())
         return QString();
-    const QScopedValueRollback hold(m_holdText, true);
-    const Reading r = read();
+    const DateReading r = ReadDate(text(), m_date, today());
     if (r.date.isValid()) {
-        take(r.date);
+        setDate(r.date);
         return QString();
     }
-    keyboardBack(r);
+    keyboardBack();
     return r.refusal;
 }
 
@@ -275,12 +124,11 @@ bool DateBox::settle() {
     return refusal.isEmpty();
 }
 
-void DateBox::keyboardBack(const Reading& reading) {
+void DateBox::keyboardBack() {
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
-    // Selected from its end back to its start, so that what is typed next replaces it.
-    const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setSelection(int(reading.at + reading.size), -int(reading.size));
+    // Selected whole, so that a date typed next replaces it.
+    selectAll();
 }
 
 bool DateBox::leaving(const QFocusEvent* event) {
@@ -289,9 +137,9 @@ bool DateBox::leaving(const QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return false;
-    const Reading r = read();
+    const DateReading r = ReadDate(text(), m_date, today());
     if (r.date.isValid()) {
-        take(r.date);
+        setDate(r.date);
         return false;
     }
     // The typed text waits, unrefused, when the keyboard goes to a button by its access key (a step that
@@ -308,134 +156,142 @@ bool DateBox::leaving(const QFocusEvent* event) {
     return true;
 }
 
+void DateBox::step(int steps) {
+    // The part the cursor is in as typed is that part of the date taken from it; the whole text counts
+    // as the day, and stays selected whole.
+    const bool whole = wholeSelected();
+    const Part part = whole ? Day : partAtCursor();
+    if (!settle())
+        return;
+    const QDate stepped = part == Day     ? m_date.addDays(steps)
+                          : part == Month ? m_date.addMonths(steps)
+                                          : m_date.addYears(steps);
+    if (stepped.isValid() && stepped >= kFirstDate && stepped <= kLastDate)
+        setDate(stepped);
+    if (whole)
+        selectAll();
+    else
+        selectPart(part);
+}
+
 // ---- the parts of the date shown
 
-DateBox::Part DateBox::partAtCursor() const {
-    const QLineEdit* edit = lineEdit();
-    const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    return Part(std::min<qsizetype>(Year, edit->text().left(at).count(u'/')));
+DateBox::Part DateBox::partAt(const QString& text, int position) const {
+    const QList<DateSpan> parts = DateParts(text);
+    Part part = Day;
+    for (qsizetype p = 1; p < parts.size(); ++p)
+        if (position >= parts[p].at)
+            part = Part(p);
+    return part;
 }
+
+DateBox::Part DateBox::partAtCursor() const {
+    return partAt(text(), hasSelectedText() ? selectionStart() : cursorPosition());
+}
+
+bool DateBox::wholeSelected() const { return !text().isEmpty() && selectedText() == text(); }
 
 void DateBox::selectPart(Part part) {
-    const QStringList parts = lineEdit()->text().split(u'/');
-    if (parts.size() != 3)
+    const QList<DateSpan> parts = DateParts(text());
+    if (parts.size() <= part)
         return;
-    qsizetype start = 0;
-    for (int p = Day; p < part; ++p)
-        start += parts[p].size() + 1;
-    // Selected from its end back to its start, so that the widget sees the cursor in this part.
-    lineEdit()->setSelection(int(start + parts[part].size()), -int(parts[part].size()));
+    // Selected from its end back to its start: the cursor stands at the part's start.
+    setSelection(int(parts[part].at + parts[part].size), -int(parts[part].size));
 }
 
-// ---- the widget's own handling
+// ---- the calendar
 
-bool DateBox::event(QEvent* event) {
-    // Text from an input method is typed as a key's is.
-    if (event->type() == QEvent::InputMethod &&
-        (typing() || !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())) {
-        edit(event);
-        return true;
+void DateBox::showCalendar() {
+    if (!isEnabled())
+        return;
+    if (!hasFocus()) {
+        setFocus(Qt::MouseFocusReason);
+        // Refused by the box the keyboard was in.
+        if (!hasFocus())
+            return;
     }
-    const QScopedValueRollback hold(m_holdText, true);
-    return QDateEdit::event(event);
+    // Opened over a waiting text that is a date, the calendar shows that date.
+    const DateReading r = ReadDate(text(), m_date, today());
+    m_calendar->setSelectedDate(r.date.isValid() ? r.date : m_date);
+    m_calendar->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + m_calendar->height() > room.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - m_calendar->height());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - m_calendar->width())));
+    }
+    m_calendar->move(at);
+    m_calendar->show();
+    m_calendar->setFocus(Qt::PopupFocusReason);
 }
+
+void DateBox::keyboardBackFromCalendar() {
+    const QWidget* focused = QApplication::focusWidget();
+    if (!isVisible() || !isEnabled() || !m_calendar->isHidden() || QApplication::activePopupWidget() ||
+        (focused && focused != this && !m_calendar->isAncestorOf(focused)))
+        return;
+    if (!window()->isActiveWindow())
+        window()->activateWindow();
+    setFocus(Qt::PopupFocusReason);
+}
+
+// ---- the box's own handling
 
 bool DateBox::eventFilter(QObject* watched, QEvent* event) {
     // The box sees its leaving before the screen does (see focusInEvent): what was typed is its date, or
     // the leaving is refused, before the screen acts on the date.
-    if (watched == this && event->type() == QEvent::FocusOut && typing()) {
-        const QScopedValueRollback hold(m_holdText, true);
+    if (watched == this && event->type() == QEvent::FocusOut && waiting())
         return leaving(static_cast<const QFocusEvent*>(event));
-    }
-    // A click or a drag in a typed text places the cursor or selects, as in any text.
-    if (watched == lineEdit() && typing()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-            edit(event);
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDateEdit::eventFilter(watched, event);
+    // The calendar closed: the keyboard is back in the box, unless a click outside the calendar gave it
+    // to another control. A platform may make the popup the active window after it closed: the box's
+    // window is made active again.
+    if (watched == m_calendar && (event->type() == QEvent::Hide ||
+                                  (event->type() == QEvent::WindowActivate && m_calendar->isHidden())))
+        QTimer::singleShot(0, this, &DateBox::keyboardBackFromCalendar);
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void DateBox::focusInEvent(QFocusEvent* event) {
     // The last filter installed sees an event first: the box's own, ahead of the screen's.
     installEventFilter(this);
-    QDateEdit::focusInEvent(event);
+    QLineEdit::focusInEvent(event);
+    // However the keyboard comes (Tab, Shift+Tab, a click, an access key, a screen or a refusal putting
+    // it here) the whole text is selected, so that what is typed replaces it. A popup closing (the
+    // calendar, the context menu) gives it back as it was; so does the window coming back, while a text
+    // waits.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason && waiting()))
+        return;
+    selectAll();
+    if (reason == Qt::MouseFocusReason) {
+        // The press that brought the keyboard comes next: it must not put the cursor down.
+        m_enteringClick = true;
+        QTimer::singleShot(0, this, [this] { m_enteringClick = false; });
+    }
 }
 
 bool DateBox::focusNextPrevChild(bool next) {
-    // Tab leaves a typed text, which is read whole; on the date shown it steps between the parts.
-    if (typing())
-        return QWidget::focusNextPrevChild(next);
-    return QDateEdit::focusNextPrevChild(next);
-}
-
-bool DateBox::stepsWhileTyping() {
-    if (!typing())
-        return true;
-    const Reading r = read();
-    if (r.date.isValid())
-        take(r.date);
-    return r.date.isValid();
-}
-
-#if QT_CONFIG(wheelevent)
-void DateBox::wheelEvent(QWheelEvent* event) {
-    // The wheel steps the date shown; a text that is no date yet has none to step.
-    if (!stepsWhileTyping()) {
-        event->accept();
-        return;
+    // On the date shown Tab and Shift+Tab step between its parts (the whole text counts as the day) and
+    // leave past the year or before the day; a waiting text is left at once, to be read whole.
+    if (!waiting()) {
+        const bool whole = wholeSelected();
+        const Part part = whole ? Day : partAtCursor();
+        if (next && part != Year) {
+            selectPart(Part(part + 1));
+            return true;
+        }
+        if (!next && !whole && part != Day) {
+            selectPart(Part(part - 1));
+            return true;
+        }
     }
-    QDateEdit::wheelEvent(event);
-}
-#endif
-
-void DateBox::changeEvent(QEvent* event) {
-    // A box disabled (its picker emptied, the screen reset) drops what was typed and not taken.
-    if (event->type() == QEvent::EnabledChange && !isEnabled() && typing())
-        dropTyping();
-    QDateEdit::changeEvent(event);
+    return QLineEdit::focusNextPrevChild(next);
 }
 
 void DateBox::keyPressEvent(QKeyEvent* event) {
-    // Shift (or AltGr) pressed for the next character is not a key of its own.
-    if (isModifierKey(event->key())) {
-        QDateEdit::keyPressEvent(event);
-        return;
-    }
-    const QString text = event->text();
-    const bool types = (text.size() == 1 && text.front().isPrint() &&
-                        !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) ||
-                       event->matches(QKeySequence::Paste);
-    // While typing, the keys that move in a text or mend it do so.
-    bool mends = false;
-    switch (event->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        mends = true;
-        break;
-    default:
-        for (const auto key : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
-                               QKeySequence::Undo, QKeySequence::Redo})
-            mends = mends || event->matches(key);
-    }
-    if (types || (mends && typing()))
-        edit(event);
-    else
-        otherKey(event);
-}
-
-void DateBox::otherKey(QKeyEvent* event) {
+    m_enteringClick = false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -444,17 +300,39 @@ void DateBox::otherKey(QKeyEvent* event) {
             return;
         }
         break;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        // On the date shown: the part is selected, for typing over it.
-        selectPart(partAtCursor());
-        event->accept();
-        return;
+    case Qt::Key_F4:
+        if (modifiers == Qt::NoModifier) {
+            showCalendar();
+            event->accept();
+            return;
+        }
+        break;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        if (!stepsWhileTyping()) {
+    case Qt::Key_PageDown: {
+        const bool down = event->key() == Qt::Key_Down || event->key() == Qt::Key_PageDown;
+        if (modifiers == Qt::AltModifier && event->key() == Qt::Key_Down) {
+            showCalendar();
+            event->accept();
+            return;
+        }
+        if (modifiers != Qt::NoModifier)
+            break;
+        const int steps = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ? 10 : 1;
+        step(down ? -steps : steps);
+        event->accept();
+        return;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // On the date shown the arrows choose a part; in a typed text they move as in any text.
+        if (modifiers == Qt::NoModifier && !waiting()) {
+            const Part part = wholeSelected() ? Day : partAtCursor();
+            if (event->key() == Qt::Key_Left)
+                selectPart(Part(std::max<int>(Day, part - 1)));
+            else
+                selectPart(Part(std::min<int>(Year, part + 1)));
             event->accept();
             return;
         }
@@ -462,29 +340,80 @@ void DateBox::otherKey(QKeyEvent* event) {
     default:
         break;
     }
-    // The arrows, Home, End, Tab: the widget's own.
-    QDateEdit::keyPressEvent(event);
-}
-
-QValidator::State DateBox::validate(QString& input, int& pos) const {
-    // The typed text is no date until the box is left: the widget must neither take it nor correct it.
-    if (m_editing || (typing() && input == m_shown))
-        return QValidator::Intermediate;
-    return QDateEdit::validate(input, pos);
-}
-
-void DateBox::fixup(QString& input) const {
-    if (m_editing || (typing() && input == m_shown))
+    // Alt with a letter is an access key, pressed or not: it types nothing.
+    if ((modifiers & (Qt::AltModifier | Qt::MetaModifier)) &&
+        modifiers != (Qt::ControlModifier | Qt::AltModifier) && !event->text().isEmpty()) {
+        event->ignore();
         return;
-    QDateEdit::fixup(input);
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
-QString DateBox::textFromDateTime(const QDateTime& dateTime) const {
-    // While the box handles its own events the widget redraws its text from the date it holds, which
-    // is not the date typed: the typed text stands.
-    if (m_holdText && typing())
-        return m_shown;
-    return QDateEdit::textFromDateTime(dateTime);
+void DateBox::mousePressEvent(QMouseEvent* event) {
+    // The click that brought the keyboard leaves the whole text selected; a click in the box that has
+    // it places the cursor, or on the date shown chooses the part clicked.
+    if (m_enteringClick && event->button() == Qt::LeftButton) {
+        m_enteringClick = false;
+        m_pressSwallowed = true;
+        selectAll();
+        event->accept();
+        return;
+    }
+    m_enteringClick = false;
+    // A middle click pastes the selection over the date shown, as a date typed over it would.
+    if (event->button() == Qt::MiddleButton && !waiting() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        selectAll();
+        event->accept();
+        return;
+    }
+    m_choosesPart =
+        event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) && !waiting();
+    QLineEdit::mousePressEvent(event);
+}
+
+void DateBox::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pressSwallowed) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void DateBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_pressSwallowed) {
+        m_pressSwallowed = event->buttons() != Qt::NoButton;
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::MiddleButton && !waiting() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        selectAll();
+        insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+    // A click, not a drag: the part clicked.
+    if (std::exchange(m_choosesPart, false) && event->button() == Qt::LeftButton && !hasSelectedText())
+        selectPart(partAtCursor());
+}
+
+#if QT_CONFIG(wheelevent)
+void DateBox::wheelEvent(QWheelEvent* event) {
+    m_enteringClick = false;
+    const int delta = event->angleDelta().y();
+    if (delta != 0 && isEnabled() && !isReadOnly())
+        step(delta > 0 ? 1 : -1);
+    event->accept();
+}
+#endif
+
+void DateBox::changeEvent(QEvent* event) {
+    // A box disabled (its picker emptied, the screen reset) drops what was typed and not taken.
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && waiting())
+        setText(DateText(m_date));
+    QLineEdit::changeEvent(event);
 }
 
 }   // namespace shell

@@ -1,90 +1,93 @@
 #pragma once
-// The program's date box: dd/MMM/yyyy in the C locale (month names in English whatever the desktop's
-// language), a drop-down calendar, today at first. Every date a screen takes is typed into one of these.
+// The program's date box: a text box showing its date as dd/MMM/yyyy (months in English whatever the
+// desktop's language), a drop-down calendar (its button, F4 or Alt+Down), today at first. Every date a
+// screen takes is typed into one of these.
 //
-// What is typed or pasted (Ctrl+V) is shown exactly as it is, no key dropped and no part moved, and the
-// box reads it once, whole, when it is left (Enter, Tab, a click on another control of the screen) or when a
-// step asks it (settle()). Typing begins at the part the keyboard is on: the parts before it stay, that
-// part and the ones after it are what is typed. The text is the day, the month and the year in that order,
-// split by one of `/`, `-`, `.` or a blank (`15/Aug/1980`, `1-8-80`, `2.3.1975`); a month's name needs no
-// separator next to digits (`15aug1980`); digits alone are ddmm, ddmmyy or ddmmyyyy. The day is 1-31, the
-// month 1-12 or its English name or a start of it that fits one month only (`S`, `Sep`, `Sept`), the year
-// four digits from 0100 or two: the year ending in them from 80 years before this year to 19 after it. A
-// day alone, or a day and a month, takes the rest from the box's date. Blanks before and after count for
-// nothing; a date typed month first is read day first.
+// The box holds its date apart from its text. Any edit a text box knows (keys, any paste, a drop, an input
+// method) changes the text only: a text that differs from the date's own waits, shown exactly as it is,
+// until the box is left (Enter, Tab, a click on another control of the screen) or a step asks it
+// (settle()); it is then read whole (shell/rules/DateReading.h). A date is taken; anything else is told
+// naming the part at fault ("45 Is Not A Day", "Ma Is Not A Month", "31 Is Not A Day Of April 2020"), and
+// the text stays as typed, selected whole, with the keyboard and the date the box had.
 //
-// Anything else is no date: the box says which part as typed is wrong ("45 Is Not A Day", "Ma Is Not A
-// Month", "19800 Is Not A Year", "31 Is Not A Day Of April 2020"), keeps the text as typed and the
-// keyboard, that part selected, and keeps its date. The arrows and the drop-down calendar step or pick
-// the date itself.
+// However the box gets the keyboard its whole text is selected, so that a date typed replaces it. On the
+// date shown, Left and Right (and Tab and Shift+Tab, where the screen leaves them to the box) choose the
+// day, the month or the year, and a click in the box that has the keyboard chooses the part clicked: what
+// is typed then replaces that part alone. Up, Down, Page Up, Page Down and the wheel step the part the
+// cursor is in (the day when the whole text is selected), after reading a waiting text first. The
+// calendar closed without a pick leaves a waiting text as it was.
 
 #include "shell/screens/ScopedOverride.h"
 
-#include <QDateEdit>
+#include <QDate>
+#include <QLineEdit>
+
+class QCalendarWidget;
 
 namespace shell {
 
-class DateBox : public QDateEdit {
+class DateBox : public QLineEdit {
     Q_OBJECT
 
 public:
     explicit DateBox(const QString& name, QWidget* parent = nullptr);
 
+    QDate date() const { return m_date; }
+    // Shows the date (a waiting text goes); a date out of the box's range is brought into it.
+    void setDate(const QDate& date);
+
     // What was typed and not taken yet becomes the box's date when it is one, and "" is returned (also
-    // when nothing waits). Else the keyboard goes back to the part at fault and the refusal's text is
-    // returned, for the caller to tell.
+    // when nothing waits). Else the keyboard goes back to the box, its text selected whole, and the
+    // refusal's text is returned, for the caller to tell.
     QString takeTyped();
     // takeTyped(), telling its refusal in a message; true when the box holds the date it shows.
     bool settle();
 
+    // The drop-down calendar, for the screens that act once a day is picked in it.
+    QCalendarWidget* calendarWidget() const { return m_calendar; }
+    void showCalendar();
+
     // Two-digit years are counted from today's year; a test fixes the day for as long as this lives.
     static ScopedOverride OverrideToday(const QDate& today);
 
+Q_SIGNALS:
+    void dateChanged(QDate date);
+
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 #if QT_CONFIG(wheelevent)
     void wheelEvent(QWheelEvent* event) override;
 #endif
     void changeEvent(QEvent* event) override;
-    QValidator::State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
-    QString textFromDateTime(const QDateTime& dateTime) const override;
 
 private:
     enum Part { Day, Month, Year };
-    struct Reading {
-        QDate date;         // valid when the typed text is a date
-        QString refusal;    // else what is wrong with it
-        qsizetype at = 0;   // and where in the text, the part as typed
-        qsizetype size = 0;
-    };
 
-    bool typing() const;
-    void beginTyping();
-    // A key, a paste or a click that edits the typed text, done by the line edit alone.
-    void edit(QEvent* event);
-    Reading read() const;
-    void take(const QDate& date);
-    void dropTyping();
-    // The box is left while a typed date waits; true when the leaving is refused.
+    // The text differs from the date's own: it was edited and is not taken yet.
+    bool waiting() const;
+    // The box is left while a text waits; true when the leaving is refused.
     bool leaving(const QFocusEvent* event);
-    void keyboardBack(const Reading& reading);
-    // Enter, the arrows and the rest that type nothing.
-    void otherKey(QKeyEvent* event);
-    // Before the date is stepped (arrows, wheel): a typed date is taken; false when it is no date.
-    bool stepsWhileTyping();
+    void keyboardBack();
+    void keyboardBackFromCalendar();
+    // Up or Down (`steps` of them) on the part the cursor is in, a waiting text read first.
+    void step(int steps);
 
+    Part partAt(const QString& text, int position) const;
     Part partAtCursor() const;
+    bool wholeSelected() const;
     void selectPart(Part part);
 
-    QString m_shown;           // the text as typed, while the box shows it and it is not taken yet
-    bool m_typing = false;     // m_shown stands for what was typed (it may be empty)
-    bool m_editing = false;    // the line edit is changing the typed text
-    bool m_holdText = false;   // the box's own handling: the typed text stands for its date
+    QDate m_date;
+    QCalendarWidget* m_calendar;
+    bool m_enteringClick = false;    // the mouse press that gave the box the keyboard is on its way
+    bool m_pressSwallowed = false;   // that press selected the whole text: its drag and release too
+    bool m_choosesPart = false;      // a press on the date shown: its release chooses the part clicked
 };
 
 }   // namespace shell

@@ -27,7 +27,7 @@ OptionalDateEdit::OptionalDateEdit(const QString& name, QWidget* parent) : QWidg
         m_date->setEnabled(on);
         emit changed();
     });
-    connect(m_date, &QDateEdit::dateChanged, this, [this] {
+    connect(m_date, &shell::DateBox::dateChanged, this, [this] {
         if (!isEmpty())
             emit changed();
     });

@@ -84,7 +84,7 @@ frmrptLeaveList::frmrptLeaveList()
     // until the next View.
     shell::ConnectGuarded(cboTeacher, &QComboBox::activated, this, [this] { clearView(); });
     for (shell::DateBox* date : {dtpFromDate, dtpToDate})
-        shell::ConnectGuarded(date, &QDateEdit::dateChanged, this, [this] { clearView(); });
+        shell::ConnectGuarded(date, &shell::DateBox::dateChanged, this, [this] { clearView(); });
     // The calendar of the To date closing checks the dates at once.
     const auto closed = [this] {
         QTimer::singleShot(0, this, [this] {
