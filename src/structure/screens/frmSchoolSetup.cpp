@@ -558,7 +558,7 @@ bool frmSchoolSetup::eventFilter(QObject* watched, QEvent* event) {
     }
     if (auto* box = qobject_cast<QLineEdit*>(watched);
         box && !m_quiet && !m_inRule && !fraPeriodDetails->isVisible() && fraMain->isEnabled() &&
-        shell::LeftByUser(box, event, {.exceptToCancelOrExit = true})) {
+        shell::LeftByUser(box, event)) {
         // The rule's own message box and focus moves are not the user leaving a box again.
         const Quiet busy(m_inRule);
         boxLeft(box);
