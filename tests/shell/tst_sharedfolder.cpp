@@ -13,6 +13,7 @@
 #include "shell/screens/frmStartLogin.h"
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/Processes.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
@@ -268,15 +269,15 @@ public:
     }
     ~Role() {
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000))
+        if (!testing::ended(m_process))
             m_process.kill();
     }
     QString runtime() const { return m_runtime.path(); }
-    // Waits until the process prints the line (true) or ends or the time is up.
-    bool waitFor(const QString& line, int ms = 30000) {
+    // Waits until the process prints the line (true) or ends, or until it is plain that it never will.
+    bool waitFor(const QString& line) {
         QElapsedTimer clock;
         clock.start();
-        while (!lines().contains(line) && clock.elapsed() < ms) {
+        while (!lines().contains(line) && clock.elapsed() < testing::kProcessWaitMs) {
             if (m_process.state() == QProcess::NotRunning)
                 return lines().contains(line);
             m_process.waitForReadyRead(100);
@@ -285,7 +286,7 @@ public:
     }
     QStringList finish() {
         m_process.closeWriteChannel();
-        m_process.waitForFinished(60000);
+        testing::ended(m_process);
         return lines();
     }
     QStringList lines() {
