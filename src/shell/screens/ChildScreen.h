@@ -153,8 +153,6 @@ void PassedOverByEnter(QWidget* button);
 
 // What a screen does not count as leaving a control, beyond what no screen counts (see LeftByUser).
 struct Leaving {
-    // No longer read: no screen counts Cancel or Exit pressed as leaving (see LeftByUser).
-    bool exceptToCancelOrExit = false;
     // The controls inside this one (a row of buttons) see to the control themselves when they are used.
     const QWidget* exceptInto = nullptr;
     // Only the user's own moves, Tab, Shift+Tab and a click, leave (an access key's button asks itself).
