@@ -13,6 +13,16 @@
 namespace app {
 
 int SetUtilityPassword(const QString& folder, const AskLine& ask, std::ostream& out) {
+    const auto refused = [&out](const data::DbError& e) {
+        out << e.description().toStdString() << "\nNothing was changed.\n";
+        return 1;
+    };
+    // A settings file that cannot take the hash is told before a password is typed for nothing.
+    try {
+        data::loadSettings(folder);
+    } catch (const data::DbError& e) {
+        return refused(e);
+    }
     const QString first = ask(QStringLiteral("New password for the delete utilities: "));
     if (first.isNull()) {
         out << "No password was given; nothing was changed.\n";
@@ -30,8 +40,7 @@ int SetUtilityPassword(const QString& folder, const AskLine& ask, std::ostream& 
     try {
         data::storeUtilityPasswordHash(folder, shell::HashPassword(password));
     } catch (const data::DbError& e) {
-        out << e.description().toStdString() << "\nNothing was changed.\n";
-        return 1;
+        return refused(e);
     }
     out << "The password of the delete utilities is stored in "
         << QDir::toNativeSeparators(data::settingsPath(folder)).toStdString() << ".\n";

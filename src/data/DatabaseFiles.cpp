@@ -7,11 +7,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace data {
@@ -54,6 +61,9 @@ QString databasePath(DatabaseKind kind, const QString& folder) {
 }
 
 namespace {
+// The program's own settings file is under 1 KB.
+constexpr qint64 kSettingsSizeLimit = qint64(1) << 20;
+
 // QSettings reads almost anything as an INI file with no keys in it, so a damaged file would look like
 // one without a key, and the first start would write a new key over it.
 bool looksLikeText(const QByteArray& bytes) {
@@ -64,24 +74,76 @@ bool looksLikeText(const QByteArray& bytes) {
     return !utf8.hasError();
 }
 
-// The file's bytes as they are on disk now; `problem` gets the system's reason when it cannot be read.
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// What stands at the settings file's name when it is no regular file, in words a school can act on.
+QString notAFile(mode_t mode) {
+    const char* what = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a named pipe"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : "a special file";
+    return QStringLiteral("it is %1, not a regular file").arg(QLatin1String(what));
+}
+
+// The file's bytes as they are on disk now; `problem` gets the reason when they cannot be had. Only a
+// regular file is read (a link to one too): opening a named pipe waits for a writer for ever, and a
+// device such as /dev/zero never ends. The file is opened without waiting and checked again once open,
+// in case another file took the name meanwhile, and no more than far above any settings file is read.
 std::optional<QByteArray> bytesOnDisk(const QString& path, QString* problem = nullptr) {
-    QFile f(path);
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
-        bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
+    const auto refuse = [problem](const QString& why) -> std::optional<QByteArray> {
         if (problem)
-            *problem = f.errorString();
+            *problem = why;
         return std::nullopt;
+    };
+    const auto tooLarge = [] {
+        return QStringLiteral("it is larger than %1 MB, far larger than any settings file of this program")
+            .arg(kSettingsSizeLimit >> 20);
+    };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return refuse(systemError(errno));
+    if (!S_ISREG(st.st_mode))
+        return refuse(notAFile(st.st_mode));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(systemError(errno));
+    const auto closed = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &st) != 0)
+        return refuse(systemError(errno));
+    if (!S_ISREG(st.st_mode))
+        return refuse(notAFile(st.st_mode));
+    if (st.st_size > kSettingsSizeLimit)
+        return refuse(tooLarge());
+    // One byte more than the bound tells a file that grew past it since.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > kSettingsSizeLimit)
+                return refuse(tooLarge());
+            bytes.resize(std::min<qsizetype>(2 * bytes.size(), kSettingsSizeLimit + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return refuse(systemError(errno));
+        if (n == 0)
+            break;
+        got += n;
     }
+    bytes.truncate(got);
     return bytes;
 }
 
 // The bytes' INI text when they are a settings file: text, and no line QSettings would refuse in the
-// sections whose keys the program reads (it refused such a file when it read the settings).
+// sections whose keys the program reads (it refused such a file when it read the settings), nor in the
+// part before any heading: a line of text with no heading and no "=" is no settings file at all, and
+// QSettings refuses it there as soon as it reads that part.
 std::optional<IniText> settingsText(const QByteArray& bytes) {
-    static const QStringList sections{QStringLiteral("Database"), QStringLiteral("Utilities")};
+    static const QStringList sections{QString(), QStringLiteral("Database"), QStringLiteral("Utilities")};
     if (!looksLikeText(bytes))
         return std::nullopt;
     IniText ini(bytes);
@@ -141,30 +203,83 @@ void restrictToOwner(const QString& path) {
 }
 
 namespace {
+QString writersLockPath(const QString& path) { return path + QStringLiteral(".lock"); }
+
+// Why the lock on the settings file's writers could not be had.
+QString lockProblem(const QLockFile& lock, const QString& lockPath) {
+    if (lock.error() == QLockFile::LockFailedError)
+        return QStringLiteral("another workstation is writing it just now");
+    return QStringLiteral("its lock file %1 cannot be made").arg(QDir::toNativeSeparators(lockPath));
+}
+
 // The value goes into the bytes on disk as they are under the lock QSettings' own writers of the file take
 // (never into a parse kept of the file, see loadSettings), and the file is replaced as a whole.
 void writeSetting(const QString& path, const QString& section, const QString& key, const QString& value,
                   const QString& what) {
-    const DbError unwritten(0, QStringLiteral("%1 cannot be written into the settings file %2.")
-                                   .arg(what, QDir::toNativeSeparators(path)));
+    const auto unwritten = [&](const QString& reason) {
+        const QString text = QStringLiteral("%1 cannot be written into the settings file %2")
+                                 .arg(what, QDir::toNativeSeparators(path));
+        return DbError(0, reason.isEmpty() ? text + u'.' : QStringLiteral("%1: %2.").arg(text, reason));
+    };
     // Owner-only before the value goes in, so it is never readable by others, not even for a moment.
     restrictToOwner(path);
-    QLockFile writers(path + QStringLiteral(".lock"));
+    QLockFile writers(writersLockPath(path));
     if (!writers.tryLock((FolderSetupLock::kStaleSeconds + 30) * 1000))
-        throw unwritten;
-    const std::optional<QByteArray> bytes = bytesOnDisk(path);
-    const std::optional<IniText> before = bytes ? settingsText(*bytes) : std::nullopt;
+        throw unwritten(lockProblem(writers, writersLockPath(path)));
+    QString problem;
+    const std::optional<QByteArray> bytes = bytesOnDisk(path, &problem);
+    if (!bytes)
+        throw unwritten(problem);
+    const std::optional<IniText> before = settingsText(*bytes);
     if (!before)
-        throw unwritten;
+        throw unwritten(QStringLiteral("it is damaged or is no settings file of this program"));
     const QByteArray written = before->withValue(section, key, value);
     if (IniText(written).value(section, key) != value)
-        throw unwritten;
+        throw unwritten({});
+    // QSaveFile refuses a file it may not replace in words of its own; the system's reason (another
+    // user's file kept read-only: permission denied) comes from opening the file for writing, which
+    // writes nothing.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw unwritten(systemError(errno));
+    ::close(fd);
     QSaveFile file(path);   // made owner-only, then given the permissions of the file it replaces
     if (!file.open(QIODevice::WriteOnly) || file.write(written) != written.size() || !file.commit())
-        throw unwritten;
+        throw unwritten(file.errorString());
     restrictToOwner(path);
 }
+
+// A write killed after its copy was made and before the copy took the file's place leaves it beside the
+// file, under the file's name and six letters or digits (QSaveFile's, as QSettings' own writers name
+// theirs), owner-only and with the key in it.
+QStringList leftSettingsCopies(const QString& folder) {
+    static const QRegularExpression copyName(QStringLiteral("^VaviDizer\\.ini\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    QStringList copies;
+    for (const QString& name :
+         dir.entryList({QStringLiteral("VaviDizer.ini.*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat st {};
+        if (copyName.match(name).hasMatch() &&
+            ::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            copies << dir.filePath(name);
+    }
+    return copies;
+}
 }   // namespace
+
+void removeLeftSettingsCopies(const QString& folder) {
+    if (leftSettingsCopies(folder).isEmpty())
+        return;
+    // Every writer makes its copy under the writers' lock, so with the lock no copy is being written. A
+    // lock left by a killed writer of this computer is taken over at once; one held now, or left on
+    // another computer and not yet stale, leaves the copies to a later start rather than holding this
+    // one up.
+    QLockFile writers(writersLockPath(settingsPath(folder)));
+    if (!writers.tryLock(0))
+        return;
+    for (const QString& copy : leftSettingsCopies(folder))
+        QFile::remove(copy);
+}
 
 void storeDatabaseKey(const QString& folder, const QString& key) {
     const QString path = settingsPath(folder);

@@ -21,8 +21,9 @@ QString settingsPath(const QString& folder);
 QString databasePath(DatabaseKind kind, const QString& folder);
 
 // Reads VaviDizer.ini; throws DbError naming the file when it is missing or is no settings file the
-// program can read (binary content, text that is not UTF-8, a syntax QSettings refuses). The key may be
-// empty: the shipped file holds none until the program makes its first database.
+// program can read (no regular file, far too large, binary content, text that is not UTF-8, a syntax
+// QSettings refuses), with the reason. The key may be empty: the shipped file holds none until the
+// program makes its first database.
 Settings loadSettings(const QString& folder);
 
 // Writes the database key into VaviDizer.ini, which must hold none yet (a key is never replaced: the
@@ -32,6 +33,11 @@ void storeDatabaseKey(const QString& folder, const QString& key);
 // Writes the hash of the delete utilities' password into VaviDizer.ini (which must exist), in place of
 // the one there; the file stays readable by its owner only.
 void storeUtilityPasswordHash(const QString& folder, const QString& hash);
+
+// Removes the copies of VaviDizer.ini that writes of it killed before they took the file's place left in
+// the folder (with the key in them). Only copies no writer is making: with the settings' writers' lock
+// had at once, else none.
+void removeLeftSettingsCopies(const QString& folder);
 
 // Held while the settings get their key and the databases of a folder are first made, so that
 // workstations starting together on a new shared folder make one key and one file: the later one waits,

@@ -26,7 +26,8 @@ public:
     QString value(const QString& section, const QString& key) const;
 
     // False where QSettings reports a format error on reading those sections: a section heading without
-    // its closing bracket anywhere in the text, or a line without "=" in one of the sections.
+    // its closing bracket anywhere in the text, or a line without "=" in one of the sections ("" names
+    // the part before the first heading, and [General]).
     bool readable(const QStringList& sections) const;
 
     // The bytes with the key's value set, written as QSettings writes a text: in place of the value on

@@ -432,6 +432,9 @@ void tst_DatabaseFiles::unreadableSettingsAreRefusedAndKept_data() {
     QTest::newRow("random bytes, first start") << false << noise;
     QTest::newRow("random bytes beside the databases") << true << noise;
     QTest::newRow("text that is not UTF-8") << false << QByteArray("[Database]\nPassword=\xff\xfe\xc3\n");
+    // No heading and no "=": a text, but no settings file.
+    QTest::newRow("the key alone on a line, first start") << false << QByteArray("Ab12Cd34Ef56Gh78Ij90\n");
+    QTest::newRow("a line of words beside the databases") << true << QByteArray("school settings");
 }
 
 void tst_DatabaseFiles::unreadableSettingsAreRefusedAndKept() {

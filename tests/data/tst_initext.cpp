@@ -21,20 +21,38 @@ struct Read {
     bool readable = true;
 };
 
-// What QSettings reads from the bytes, as the program read them: both keys, and whether it took the file.
-Read readByQSettings(const QByteArray& bytes) {
-    QTemporaryDir dir;   // a path of its own: QSettings keeps a parse of each path it read
+// The bytes in a file of a new path (QSettings keeps a parse of each path it read); empty when they
+// cannot be written.
+QString inNewFile(const QTemporaryDir& dir, const QByteArray& bytes) {
     const QString path = dir.filePath("VaviDizer.ini");
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
+// What QSettings reads from the bytes, as the program read them: both keys, and whether it took the file.
+Read readByQSettings(const QByteArray& bytes) {
+    const QTemporaryDir dir;
+    const QString path = inNewFile(dir, bytes);
+    if (path.isEmpty())
         return {"(not written)", {}, false};
-    file.close();
     QSettings ini(path, QSettings::IniFormat);
     Read read;
     read.key = ini.value("Database/Password").toString();
     read.hash = ini.value("Utilities/PasswordHash").toString();
     read.readable = ini.status() == QSettings::NoError;
     return read;
+}
+
+// Whether QSettings takes the part of the bytes before any heading (and under [General]) when it reads
+// a key there.
+bool topReadByQSettings(const QByteArray& bytes) {
+    const QTemporaryDir dir;
+    const QString path = inNewFile(dir, bytes);
+    if (path.isEmpty())
+        return false;
+    QSettings ini(path, QSettings::IniFormat);
+    ini.value("Password");
+    return ini.status() == QSettings::NoError;
 }
 
 QByteArray shippedSettings() {
@@ -65,6 +83,8 @@ class tst_IniText : public QObject {
 private Q_SLOTS:
     void readsWhatQSettingsReads_data();
     void readsWhatQSettingsReads();
+    void refusesTheTopPartAsQSettingsDoes_data();
+    void refusesTheTopPartAsQSettingsDoes();
     void writesWhatQSettingsReadsBack_data();
     void writesWhatQSettingsReadsBack();
 };
@@ -133,6 +153,31 @@ void tst_IniText::readsWhatQSettingsReads() {
     QCOMPARE(ini.readable({"Database", "Utilities"}), expected.readable);
     QCOMPARE(ini.value("Database", "Password"), expected.key);
     QCOMPARE(ini.value("Utilities", "PasswordHash"), expected.hash);
+}
+
+// A line of text with no heading and no "=" is no settings file at all: QSettings refuses it as soon as
+// it reads the part before the headings, and the program, which reads that part too, refuses it alike.
+void tst_IniText::refusesTheTopPartAsQSettingsDoes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("a line of text alone") << "Ab12Cd34Ef56Gh78Ij90\n"_qba << false;
+    QTest::newRow("a line of text, no line end") << "school settings"_qba << false;
+    QTest::newRow("a line of text, CR LF") << "school settings\r\n"_qba << false;
+    QTest::newRow("a line of text before the sections")
+        << "school settings\n[Database]\nPassword=a\n"_qba << false;
+    QTest::newRow("a line of text under [General]")
+        << "[General]\nsome words\n[Database]\nPassword=a\n"_qba << false;
+    QTest::newRow("a key before the sections") << "Password=a\n[Database]\nPassword=b\n"_qba << true;
+    QTest::newRow("comments and blank lines") << "; notes\n\n  ; more\n[Database]\n"_qba << true;
+    QTest::newRow("the shipped file") << shippedSettings() << true;
+    QTest::newRow("empty") << QByteArray() << true;
+}
+
+void tst_IniText::refusesTheTopPartAsQSettingsDoes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readable);
+    QCOMPARE(topReadByQSettings(bytes), readable);
+    QCOMPARE(IniText(bytes).readable({""}), readable);
 }
 
 void tst_IniText::writesWhatQSettingsReadsBack_data() {

@@ -6,6 +6,8 @@
 // stay pending, as the phase II screen refuses; Fix pressed again while any of the last three presses
 // placed something, each press printed; the two lines outside scripts read keep their form either way.
 
+#include "support/Processes.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -23,7 +25,7 @@ struct Printed {
 Printed bench(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral(VD_PROGRAM_DIR "/bench_generation"), args);
-    if (!p.waitForFinished(120000))
+    if (!testing::ended(p))
         qFatal("bench_generation did not finish");
     Printed printed{QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), {}};
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)

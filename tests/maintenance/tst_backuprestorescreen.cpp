@@ -11,6 +11,7 @@
 #include "maintenance/rules/DatabaseMaintenance.h"
 #include "shell/screens/FileDialogs.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "support/Processes.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/ShownTexts.h"
@@ -518,9 +519,7 @@ void tst_BackupRestoreScreen::anotherProgramHoldsTheDatabase() {
 
     QProcess other;
     other.start(QCoreApplication::applicationFilePath(), {"--child", "hold", folder});
-    QVERIFY(other.waitForStarted());
-    QVERIFY2(other.waitForReadyRead(10000), qPrintable(other.readAllStandardError()));
-    QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
+    QVERIFY2(testing::lineFrom(other) == "ready", qPrintable(other.readAllStandardError()));
 
     Messages::Script script;
     script.answers({Answer::Ok, Answer::Ok});
@@ -544,7 +543,7 @@ void tst_BackupRestoreScreen::anotherProgramHoldsTheDatabase() {
     QCOMPARE(gridRows(w), QStringList{"||"});
 
     other.closeWriteChannel();
-    QVERIFY(other.waitForFinished(10000));
+    QVERIFY(testing::ended(other));
     QCOMPARE(other.exitCode(), 0);
     script.clear();
     script.answers({Answer::Yes, Answer::Ok, Answer::Ok});

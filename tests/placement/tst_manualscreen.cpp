@@ -1,13 +1,14 @@
 // The manual periods screen driven as a user drives it: its week rows, the grids and counts of a chosen
 // allotment with their colours, the cascades of the three lists, a class-division's week filled from the
 // keyboard alone (arrows move, Space or Enter acts) that the time-table views then show the same, the
-// panels laid over the grids keeping the keys from them, and a failing write that is shown and leaves the
-// grids as the database holds them.
+// panels laid over the screen keeping the keys from what they cover, and a failing write that is shown
+// and leaves the grids as the database holds them.
 
 #include "PlacementFixture.h"
 #include "support/FreshSchool.h"
 
 #include "placement/rules/ManualPlacement.h"
+#include "placement/rules/PlacementAids.h"
 #include "shell/rules/SchoolWeek.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <tuple>
 
 using namespace placementfixture;
 using Messages::Answer;
@@ -85,12 +87,15 @@ public:
         key(Qt::Key_Return);
         pick("cboSubject", subject);
     }
-    // Keys as written in a test's table: a letter, or Return, Tab or Space, split by blanks.
+    // Keys as written in a test's table: a letter, or Return, Tab, Backtab (Shift+Tab) or Space, split by
+    // blanks.
     void press(const QString& keys) const {
         static const QHash<QString, Qt::Key> named{
             {"Return", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Space", Qt::Key_Space}};
         for (const QString& k : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (named.contains(k))
+            if (k == QLatin1String("Backtab"))
+                key(Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (named.contains(k))
                 key(named.value(k));
             else
                 this->keys(k);
@@ -155,8 +160,8 @@ private Q_SLOTS:
     void choicesKeptWhileAnotherScreenIsInFront_data();
     void choicesKeptWhileAnotherScreenIsInFront();
     void weekFilledByKeyboard();
-    void keysPassOverACoveredGrid_data();
-    void keysPassOverACoveredGrid();
+    void keysPassOverWhatAPanelCovers_data();
+    void keysPassOverWhatAPanelCovers();
     void refusedModifyKeepsTheOccupant_data();
     void refusedModifyKeepsTheOccupant();
     void failedWriteIsShownAndGridsRebuilt();
@@ -298,8 +303,8 @@ void tst_ManualScreen::chosenAllotment() {
     QCOMPARE(w.focusedName(), focus);
 }
 
-// Leaving a list runs its handler again; a class choice leaves the group popups as they were; Cancel
-// hides them and the finders but not the periods still to be filled.
+// Leaving a list runs its handler again; a class choice leaves the group popups and the finders as they
+// were; Cancel hides them but not the periods still to be filled.
 void tst_ManualScreen::listsCascade() {
     Manual w;
     w.choose("Six", "A", "Maths");
@@ -310,6 +315,13 @@ void tst_ManualScreen::listsCascade() {
     w.click(QStringLiteral("cmdTeachersFree"));
     QVERIFY(w.shown("fraTeachersFree"));
     QVERIFY(w.label("lblTeachersFree").startsWith(QStringLiteral("  MON    P1, P2")));
+    // Teachers Free lies over the lists, which the keyboard reaches once it is closed; the other finder
+    // lies over the grids.
+    w.key(Qt::Key_Return);
+    QVERIFY(!w.shown("fraTeachersFree"));
+    QCOMPARE(w.focusedName(), QStringLiteral("cmdTeachersFree"));
+    w.click(QStringLiteral("cmdTeachersClassesFree"));
+    QVERIFY(w.shown("fraTeachersClassesFree"));
 
     // Into the class list and out again without a change.
     w.tabTo("cboClass");
@@ -320,15 +332,20 @@ void tst_ManualScreen::listsCascade() {
     QCOMPARE(w.label("lblAllotedPeriods"), QString());
     QCOMPARE(w.label("lblTeacherName"), QString());
     QVERIFY(w.shown("fraCombined"));                     // the class choice leaves the popups
+    QVERIFY(w.shown("fraTeachersClassesFree"));          // the finder
     QVERIFY(w.button("cmdTeachersFree")->isEnabled());   // and the finder buttons
 
     // A division choice resets the group popups.
     w.pick("cboDivision", "B");
     QVERIFY(!w.shown("fraCombined"));
     QCOMPARE(w.entries("cboSubject"), (QStringList{" ", "Science"}));
+    w.pick("cboSubject", "Science");
+    w.click(QStringLiteral("cmdTeachersFree"));
+    QVERIFY(w.shown("fraTeachersFree"));
 
     w.click(QStringLiteral("cmdCancel"));
     QVERIFY(!w.shown("fraTeachersFree"));
+    QVERIFY(!w.shown("fraTeachersClassesFree"));
     QVERIFY(w.shown("fraPeriodsToBeFilled"));
     QVERIFY(!w.button("cmdTeachersFree")->isEnabled());
     QCOMPARE(w.entries("cboDivision"), QStringList());
@@ -500,34 +517,64 @@ void tst_ManualScreen::weekFilledByKeyboard() {
     QCOMPARE(views::classTimeTable(db(), week, Eight, A).placed, 4);
 }
 
-// A popup or the periods still to be filled laid over a grid keeps the keyboard from it: Return on the
-// panel's Close closes the panel, Tab passes over the grid under it, and no key acts on a cell out of
-// sight. Six/A's current class cell (Monday's first period, Devi's English) lies under the Maths popup.
-void tst_ManualScreen::keysPassOverACoveredGrid_data() {
+// A panel keeps the keyboard from all it covers: Return on the panel's Close closes the panel, Tab and
+// Shift+Tab pass over the lists, buttons and grids any part of which lies under a panel, so that no key
+// acts on a cell out of sight and no letter changes a list unseen; a finder goes on showing the free
+// periods of the chosen subject's group. Six/A's current class cell (Monday's first period, Devi's
+// English) lies under the Maths popup; Teachers Free lies over the lists and the class grid, Teachers -
+// Classes Free over both grids.
+void tst_ManualScreen::keysPassOverWhatAPanelCovers_data() {
     QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("subject");      // chosen at the end, of Six/A
     QTest::addColumn<QString>("focus");        // where the keyboard is at the end
     QTest::addColumn<QStringList>("panels");   // still shown at the end
     QTest::newRow("the combined subject's popup, Return on its Close")
         << "s Return a Return m Return Return Return"
+        << "Maths"
         << "cmdCS" << QStringList{};
     QTest::newRow("the combined subject's popup, Tab from its Close")
         << "s Return a Return m Tab"
+        << "Maths"
         << "msgTeacher" << QStringList{"fraCombined"};
     QTest::newRow("the periods to be filled, Return on its Close")
         << "s Return a Return e Return Space Return Return Return"
+        << "English"
         << "cmdCC" << QStringList{};
     QTest::newRow("the periods to be filled, Tab from its Close over the teacher grid")
         << "s Return a Return e Return Space Tab Tab Return"
+        << "English"
         << "cmdExit" << QStringList{"fraPeriodsToBeFilled"};
+    const QString teachersFree =
+        QStringLiteral("s Return a Return m Return Tab Tab Tab Tab Tab Tab Tab Space ");
+    QTest::newRow("Teachers Free, Tab on past its Close and a letter")
+        << teachersFree + "Tab Tab Tab Tab Tab s"
+        << "Maths"
+        << "cmdCS" << QStringList{"fraTeachersFree"};
+    QTest::newRow("Teachers Free, Shift+Tab back from its Close and a letter")
+        << teachersFree + "Backtab Backtab Backtab Backtab Backtab Backtab Backtab Backtab Backtab s"
+        << "Maths"
+        << "cmdTeachersClassesFree" << QStringList{"fraTeachersFree"};
+    // Periods To Be Filled hands the keyboard back to its button when closed; Teachers Free, opened
+    // after it, lies over that button.
+    QTest::newRow("Teachers Free over the button of Periods To Be Filled, that closed")
+        << "s Return a Return m Return Tab Space Tab Tab Space Backtab Backtab Return"
+        << "Maths"
+        << "cmdCS" << QStringList{"fraTeachersFree"};
+    QTest::newRow("Teachers - Classes Free, Tab on past its Close")
+        << "s Return a Return m Return Tab Tab Tab Tab Tab Tab Tab Tab Space Tab Tab"
+        << "Maths"
+        << "cmdExit" << QStringList{"fraTeachersClassesFree"};
 }
 
-void tst_ManualScreen::keysPassOverACoveredGrid() {
+void tst_ManualScreen::keysPassOverWhatAPanelCovers() {
     QFETCH(QString, keys);
+    QFETCH(QString, subject);
     QFETCH(QString, focus);
     QFETCH(QStringList, panels);
     place(db(), Devi, Six, A, English, Monday, 1);
     place(db(), Devi, Six, B, Science, Tuesday, 2);
     place(db(), Anna, Seven, B, History, Tuesday, 1);
+    place(db(), Bala, Seven, A, English, Tuesday, 3);   // Maths' group is not free then
     const QStringList before = placed(db());
 
     Manual w;
@@ -535,10 +582,49 @@ void tst_ManualScreen::keysPassOverACoveredGrid() {
     w.press(keys);
     QCOMPARE(placed(db()), before);
     QCOMPARE(script.texts(), QStringList());
-    QCOMPARE(w.focusedName(), focus);
-    for (const char* frame :
-         {"fraCombined", "fraCombinedClass", "fraCombinedTeacher", "fraPeriodsToBeFilled"})
+    QCOMPARE(w.choices().mid(0, 3), (QStringList{"Six", "A", subject}));
+    const int group =
+        placement::loadGroupNumbers(db(), Six, A, w.list("cboSubject")->currentData().toInt()).cp;
+    const shell::Week week = shell::storedWeek(db());
+    for (const auto& [frame, label, classesToo] :
+         {std::tuple{"fraTeachersFree", "lblTeachersFree", false},
+          std::tuple{"fraTeachersClassesFree", "lblTeachersClassesFree", true}})
+        if (w.shown(frame))
+            QCOMPARE(w.label(label),
+                     Messages::displayText(placement::freeSlotText(db(), week, group, classesToo)));
+
+    const char* const frames[] = {"fraCombined",          "fraCombinedClass", "fraCombinedTeacher",
+                                  "fraPeriodsToBeFilled", "fraTeachersFree",  "fraTeachersClassesFree"};
+    for (const char* frame : frames)
         QCOMPARE(w.shown(frame), panels.contains(QLatin1String(frame)));
+    QCOMPARE(w.focusedName(), focus);
+
+    // Round the screen both ways: the keyboard never stops on a control any part of which lies under a
+    // panel shown.
+    const auto underAPanel = [&](QWidget* control) {
+        const QRect area(control->mapTo(w.screen(), QPoint(0, 0)), control->size());
+        bool under = false;
+        for (const char* name : frames) {
+            const auto* frame = w.child<QWidget>(QLatin1String(name));
+            if (frame->isAncestorOf(control))
+                return false;
+            under = under || (frame->isVisible() && frame->geometry().intersects(area));
+        }
+        return under;
+    };
+    for (const Qt::Key round : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QWidget* const start = w.focused();
+        for (int k = 0; k < 40; ++k) {
+            w.key(round, round == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QWidget* at = w.focused();
+            QVERIFY(at);
+            if (at == start)
+                break;
+            QVERIFY2(!underAPanel(at), qPrintable(w.focusedName()));
+        }
+        QCOMPARE(w.focused(), start);
+    }
+    QCOMPARE(placed(db()), before);
 }
 
 void tst_ManualScreen::refusedModifyKeepsTheOccupant_data() {

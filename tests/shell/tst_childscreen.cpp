@@ -909,47 +909,42 @@ void tst_ChildScreen::passwordBoxesEchoStars() {
 }
 
 // Every screen asks the same question when a control loses the keyboard; only the exceptions a screen
-// names at its call differ.
+// names at its call differ. Cancel and Exit pressed (a click, an access key) are no leaving on any screen.
 void tst_ChildScreen::leavingIsOneRule_data() {
     QTest::addColumn<QString>("to");   // the control, screen or popup the keyboard goes to
     QTest::addColumn<int>("reason");
-    QTest::addColumn<bool>("exceptToCancelOrExit");
     QTest::addColumn<bool>("exceptIntoButtons");
     QTest::addColumn<bool>("onlyByTabOrClick");
     QTest::addColumn<bool>("exceptByAccessKey");
     QTest::addColumn<bool>("left");
-    const int tab = Qt::TabFocusReason, click = Qt::MouseFocusReason, key = Qt::ShortcutFocusReason,
-              own = Qt::OtherFocusReason;
-    QTest::newRow("Tab to the next box") << "txtB" << tab << true << true << true << true << true;
-    QTest::newRow("Shift+Tab back") << "txtB" << int(Qt::BacktabFocusReason) << false << false << true
-                                    << false << true;
-    QTest::newRow("a click on the next box") << "txtB" << click << false << false << true << true << true;
-    QTest::newRow("to Cancel, where it counts") << "cmdCancel" << tab << false << false << false << false
-                                                << true;
-    QTest::newRow("to Cancel, excepted") << "cmdCancel" << tab << true << false << false << false << false;
-    QTest::newRow("a click on Exit, excepted") << "cmdExit" << click << true << false << false << false
-                                               << false;
-    QTest::newRow("to Save, Cancel and Exit excepted") << "cmdSave" << tab << true << false << false << false
-                                                       << true;
-    QTest::newRow("into the button row, excepted") << "cmdSave" << tab << false << true << false << false
-                                                   << false;
-    QTest::newRow("by an access key") << "cmdSave" << key << false << false << false << false << true;
-    QTest::newRow("by an access key, excepted") << "cmdSave" << key << false << false << false << true
-                                                << false;
-    QTest::newRow("by an access key, Tab or click only") << "txtB" << key << false << false << true << false
-                                                         << false;
-    QTest::newRow("moved by the screen, Tab or click only") << "txtB" << own << false << false << true << false
-                                                            << false;
-    QTest::newRow("moved by the screen") << "txtB" << own << false << false << false << false << true;
-    QTest::newRow("another screen in front") << "frmTwo" << own << false << false << false << false << false;
-    QTest::newRow("a menu's popup") << "popup" << int(Qt::PopupFocusReason) << false << false << false << false
+    const int tab = Qt::TabFocusReason, backtab = Qt::BacktabFocusReason, click = Qt::MouseFocusReason,
+              key = Qt::ShortcutFocusReason, own = Qt::OtherFocusReason;
+    QTest::newRow("Tab to the next box") << "txtB" << tab << true << true << true << true;
+    QTest::newRow("Shift+Tab back") << "txtB" << backtab << false << true << false << true;
+    QTest::newRow("a click on the next box") << "txtB" << click << false << true << true << true;
+    QTest::newRow("Tab onto Cancel") << "cmdCancel" << tab << false << false << false << true;
+    QTest::newRow("Shift+Tab onto Exit") << "cmdExit" << backtab << false << false << false << true;
+    QTest::newRow("a click on Cancel") << "cmdCancel" << click << false << false << false << false;
+    QTest::newRow("a click on Exit") << "cmdExit" << click << false << false << false << false;
+    QTest::newRow("Cancel by its access key") << "cmdCancel" << key << false << false << false << false;
+    QTest::newRow("Exit by its access key") << "cmdExit" << key << false << false << false << false;
+    QTest::newRow("Tab to Save") << "cmdSave" << tab << false << false << false << true;
+    QTest::newRow("a click on Save") << "cmdSave" << click << false << false << false << true;
+    QTest::newRow("into the button row, excepted") << "cmdSave" << tab << true << false << false << false;
+    QTest::newRow("by an access key") << "cmdSave" << key << false << false << false << true;
+    QTest::newRow("by an access key, excepted") << "cmdSave" << key << false << false << true << false;
+    QTest::newRow("by an access key, Tab or click only") << "txtB" << key << false << true << false << false;
+    QTest::newRow("moved by the screen, Tab or click only")
+        << "txtB" << own << false << true << false << false;
+    QTest::newRow("moved by the screen") << "txtB" << own << false << false << false << true;
+    QTest::newRow("another screen in front") << "frmTwo" << own << false << false << false << false;
+    QTest::newRow("a menu's popup") << "popup" << int(Qt::PopupFocusReason) << false << false << false
                                     << false;
 }
 
 void tst_ChildScreen::leavingIsOneRule() {
     QFETCH(QString, to);
     QFETCH(int, reason);
-    QFETCH(bool, exceptToCancelOrExit);
     QFETCH(bool, exceptIntoButtons);
     QFETCH(bool, onlyByTabOrClick);
     QFETCH(bool, exceptByAccessKey);
@@ -960,10 +955,10 @@ void tst_ChildScreen::leavingIsOneRule() {
     auto* buttons = new QWidget(one);
     auto* row = new QHBoxLayout(buttons);
     for (const char* name : {"cmdSave", "cmdCancel"})
-        row->addWidget(ChildScreen::addButton(QString::fromLatin1(name), QString::fromLatin1(name + 3), buttons));
+        row->addWidget(
+            ChildScreen::addButton(QString::fromLatin1(name), QString::fromLatin1(name + 3), buttons));
     one->layout()->addWidget(buttons);
-    const shell::Leaving except{.exceptToCancelOrExit = exceptToCancelOrExit,
-                                .exceptInto = exceptIntoButtons ? buttons : nullptr,
+    const shell::Leaving except{.exceptInto = exceptIntoButtons ? buttons : nullptr,
                                 .onlyByTabOrClick = onlyByTabOrClick,
                                 .exceptByAccessKey = exceptByAccessKey};
     QList<bool> seen;

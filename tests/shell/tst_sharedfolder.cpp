@@ -13,6 +13,7 @@
 #include "shell/screens/frmStartLogin.h"
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/Processes.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
@@ -268,15 +269,15 @@ public:
     }
     ~Role() {
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000))
+        if (!testing::ended(m_process))
             m_process.kill();
     }
     QString runtime() const { return m_runtime.path(); }
-    // Waits until the process prints the line (true) or ends or the time is up.
-    bool waitFor(const QString& line, int ms = 30000) {
+    // Waits until the process prints the line (true) or ends, or until it is plain that it never will.
+    bool waitFor(const QString& line) {
         QElapsedTimer clock;
         clock.start();
-        while (!lines().contains(line) && clock.elapsed() < ms) {
+        while (!lines().contains(line) && clock.elapsed() < testing::kProcessWaitMs) {
             if (m_process.state() == QProcess::NotRunning)
                 return lines().contains(line);
             m_process.waitForReadyRead(100);
@@ -285,7 +286,7 @@ public:
     }
     QStringList finish() {
         m_process.closeWriteChannel();
-        m_process.waitForFinished(60000);
+        testing::ended(m_process);
         return lines();
     }
     QStringList lines() {
@@ -319,6 +320,7 @@ class tst_SharedFolder : public QObject {
 private Q_SLOTS:
     void firstStartsTogetherMakeOneKeyAndOneFile();
     void firstStartsThatWaitedForTheSetupOpenOneDatabase();
+    void firstStartReadingWhileAnotherWritesTheKeyFindsIt_data();
     void firstStartReadingWhileAnotherWritesTheKeyFindsIt();
     void runningCopyIsPerSession_data();
     void runningCopyIsPerSession();
@@ -376,52 +378,60 @@ void tst_SharedFolder::firstStartsThatWaitedForTheSetupOpenOneDatabase() {
     QCOMPARE(QDir(dir.path()).entryList({"*.new"}), QStringList());
 }
 
+// Up to four reads behind, four pairs started together: a row of the table below.
+constexpr int kPairs = 40, kTogether = 4;
+constexpr double kStep = 0.1;
+
+void tst_SharedFolder::firstStartReadingWhileAnotherWritesTheKeyFindsIt_data() {
+    QTest::addColumn<int>("first");   // the row's first pair
+    for (int first = 0; first < kPairs; first += kTogether)
+        QTest::addRow("second starts %.1f to %.1f reads behind", first * kStep,
+                      (first + kTogether - 1) * kStep)
+            << first;
+}
+
 // Pairs of first starts on new folders, the second of each pair a little behind the first, so that in
 // some pairs one start reads the settings just while the other writes its key into them: it still finds
 // that key under the setup lock and opens the other one's database. The settings file holds many
 // sections besides the shipped ones, which take a while to read, and the pairs hold their second start
 // back by steps of a tenth of such a read, so that a read meets the other start's write in several pairs.
 void tst_SharedFolder::firstStartReadingWhileAnotherWritesTheKeyFindsIt() {
+    QFETCH(int, first);
     QFile shipped(VD_SETTINGS_TEMPLATE);
     QVERIFY(shipped.open(QIODevice::ReadOnly));
     QByteArray settings = shipped.readAll();
     for (int note = 1; settings.size() < (512 << 10); ++note)
         settings += QString("[Note %1]\n").arg(note).toUtf8();
-    // Up to four reads behind, four pairs at a time.
-    constexpr int kPairs = 40, kTogether = 4;
-    constexpr double kStep = 0.1;
+    std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    std::vector<std::unique_ptr<Role>> starts;
+    for (int pair = first; pair < first + kTogether; ++pair) {
+        dirs.push_back(std::make_unique<QTemporaryDir>());
+        const QString folder = dirs.back()->path();
+        QFile ini(data::settingsPath(folder));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(settings);
+        ini.close();
+        data::restrictToOwner(ini.fileName());
+        for (const double behind : {0.0, pair * kStep})
+            starts.push_back(std::make_unique<Role>(
+                QStringList{"--workstation", folder, "--released", QString::number(behind)}));
+    }
+    for (auto& start : starts)
+        QVERIFY2(start->waitFor("ready"), qPrintable(start->said()));
+    for (auto& start : starts)
+        start->release();
     QStringList refused;
-    for (int first = 0; first < kPairs; first += kTogether) {
-        std::vector<std::unique_ptr<QTemporaryDir>> dirs;
-        std::vector<std::unique_ptr<Role>> starts;
-        for (int pair = first; pair < first + kTogether; ++pair) {
-            dirs.push_back(std::make_unique<QTemporaryDir>());
-            const QString folder = dirs.back()->path();
-            QFile ini(data::settingsPath(folder));
-            QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write(settings);
-            ini.close();
-            data::restrictToOwner(ini.fileName());
-            for (const double behind : {0.0, pair * kStep})
-                starts.push_back(std::make_unique<Role>(
-                    QStringList{"--workstation", folder, "--released", QString::number(behind)}));
-        }
-        for (auto& start : starts)
-            QVERIFY2(start->waitFor("ready"), qPrintable(start->said()));
-        for (auto& start : starts)
-            start->release();
-        for (size_t i = 0; i < starts.size(); ++i) {
-            const QStringList said = starts[i]->finish();
-            if (!said.contains("login") || !said.filter("message:").isEmpty())
-                refused << QString("pair %1, start %2: %3")
-                               .arg(first + int(i / 2))
-                               .arg(i % 2 + 1)
-                               .arg(said.join(" | "));
-        }
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const QStringList said = starts[i]->finish();
+        if (!said.contains("login") || !said.filter("message:").isEmpty())
+            refused << QString("pair %1, start %2: %3")
+                           .arg(first + int(i / 2))
+                           .arg(i % 2 + 1)
+                           .arg(said.join(" | "));
     }
     QVERIFY2(refused.isEmpty(), qPrintable(QString("%1 of %2 starts refused; the first: %3")
                                                .arg(refused.size())
-                                               .arg(2 * kPairs)
+                                               .arg(starts.size())
                                                .arg(refused.value(0))));
 }
 

@@ -7,10 +7,12 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/Movie.h"
 #include "shell/screens/Program.h"
+#include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/frmStartLogin.h"
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
+#include "structure/screens/frmSchoolSetup.h"
 #include "support/Logins.h"
 #include "support/TestDatabase.h"
 
@@ -31,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <sodium.h>
+#include <sqlcipher/sqlite3.h>
 #include <thread>
 
 using namespace modVaviDizer;
@@ -58,13 +61,16 @@ QStringList enabledMenus() {
 
 // Another workstation holding the database for writing (a large compaction or restore) from now on,
 // for longer than a read waits ordinarily, then letting go: by itself after holdMs, or when told to.
+// Holding it whole, it keeps every other workstation out; only writing, it lets others read.
 class LongSave {
 public:
-    explicit LongSave(const QString& path, int holdMs = data::Database::kDefaultBusyTimeoutMs + 1000)
-        : m_workstation([this, path, holdMs] {
+    enum class Hold { Whole, Writing };
+    explicit LongSave(const QString& path, int holdMs = data::Database::kDefaultBusyTimeoutMs + 1000,
+                      Hold hold = Hold::Whole)
+        : m_workstation([this, path, holdMs, hold] {
               data::Database other;
               other.open(path, testing::kTestKey);
-              other.execScript("BEGIN EXCLUSIVE");
+              other.execScript(hold == Hold::Whole ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
               m_holding = true;
               m_held.set_value();
               m_toldToLetGo.wait_for(std::chrono::milliseconds(holdMs));
@@ -90,6 +96,17 @@ private:
     std::atomic<bool> m_holding = false;
     std::thread m_workstation;
 };
+
+// Longer than any test waits for anything: a neighbour holding this long lets go only when told to.
+constexpr int kUntilToldMs = 10 * 60 * 1000;
+
+// The login window on the screen, if there is one.
+frmStartLogin* visibleLogin() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<frmStartLogin*>(w); l && l->isVisible())
+            return l;
+    return nullptr;
+}
 
 // No school set up yet, as on a new folder.
 void forgetTheSchool() {
@@ -166,6 +183,12 @@ private Q_SLOTS:
     void startBesideASaveLongerThanItsWait();
     void savesWaitOrdinarilyAfterTheStart_data();
     void savesWaitOrdinarilyAfterTheStart();
+    void noToWaitingHoldsThroughTheWindowManagersActivation_data();
+    void noToWaitingHoldsThroughTheWindowManagersActivation();
+    void schoolSetupBesideANeighbourThatTakesTheLockAgain_data();
+    void schoolSetupBesideANeighbourThatTakesTheLockAgain();
+    void loginBesideANeighbourThatTakesTheLockAgain_data();
+    void loginBesideANeighbourThatTakesTheLockAgain();
 
 private:
     frmStartLogin* login() {
@@ -285,10 +308,7 @@ void tst_Startup::splashCommands() {
     QCOMPARE(sent.size(), 3);   // fullscreen, allowscale, showmenu as the movie starts
     splash.swfSplash_FSCommand(command, args);
     QCOMPARE(m_ends, ends);
-    frmStartLogin* loginWindow = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* l = qobject_cast<frmStartLogin*>(w); l && l->isVisible())
-            loginWindow = l;
+    frmStartLogin* loginWindow = visibleLogin();
     QCOMPARE(loginWindow != nullptr, loginShown);
     QCOMPARE(splash.isVisible(), !loginShown);
     QCOMPARE(gcnnVaviDizer.isOpen(), true);
@@ -316,9 +336,7 @@ void tst_Startup::splashReturnPressesTheFocusedOrEnter() {
         f->clearFocus();
     QTest::keyClick(&splash, Qt::Key_Return);
     QCOMPARE(m_ends, ends);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* l = qobject_cast<frmStartLogin*>(w); l && l->isVisible())
-            m_login = l;
+    m_login = visibleLogin();
     QCOMPARE(m_login != nullptr, ends == 0);
 }
 
@@ -680,9 +698,7 @@ void tst_Startup::savesWaitOrdinarilyAfterTheStart() {
     QVERIFY(splash.Load());
     splash.show();
     splash.swfSplash_FSCommand("quit", "enter");
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* l = qobject_cast<frmStartLogin*>(w); l && l->isVisible())
-            m_login = l;
+    m_login = visibleLogin();
     QVERIFY(m_login);
     Messages::Script script;
     type("asha", "secret");
@@ -702,6 +718,190 @@ void tst_Startup::savesWaitOrdinarilyAfterTheStart() {
     }
     QCOMPARE(refusal, QString(data::kBusyText));
     QVERIFY(script.shown.isEmpty());
+}
+
+// A first start on a new folder (no login, no school) while a neighbour holds the database past the
+// start's wait, answered No. The window shows without School Setup, and the activation a window manager
+// sends once the login has closed neither waits nor asks again: a No holds for the whole start. The next
+// login is a start of its own, and opens School Setup.
+void tst_Startup::noToWaitingHoldsThroughTheWindowManagersActivation_data() {
+    // The neighbour takes the whole database as School Setup is built, else it is writing from before
+    // the login.
+    QTest::addColumn<bool>("asSchoolSetupLoads");
+    QTest::newRow("No to the window's start log, the neighbour writing") << false;
+    QTest::newRow("No to School Setup's load, the neighbour holding the database") << true;
+}
+
+void tst_Startup::noToWaitingHoldsThroughTheWindowManagersActivation() {
+    QFETCH(bool, asSchoolSetupLoads);
+    m_db->addState(5, "Goa");
+    forgetTheSchool();
+    const shell::ScopedOverride shortWait = shell::OverrideStartWait(200);
+    std::optional<LongSave> save;
+    if (!asSchoolSetupLoads)
+        save.emplace(m_db->path(), kUntilToldMs, LongSave::Hold::Writing);
+    const shell::ScopedOverride build = shell::OverrideScreen("frmSchoolSetup", [&]() -> ChildScreen* {
+        if (!save)
+            save.emplace(m_db->path(), kUntilToldMs);
+        return new structure::frmSchoolSetup;
+    });
+    login();
+    m_login->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_login, 120000));
+    Messages::Script script;
+    script.answers({Messages::Answer::No, Messages::Answer::No});   // the second one should never be asked
+    type("anyone", "anything");
+    mdiVaviDizer* main = mdiVaviDizer::Current();
+    QVERIFY(main && main->isVisible());
+    QVERIFY(!m_login || !m_login->isVisible());
+    // What a window manager does once the login has gone: it hands the main window the keyboard.
+    QVERIFY(QTest::qWaitForWindowActive(main, 120000));
+    QCoreApplication::processEvents();
+    QCOMPARE(script.texts(), QStringList{shell::busyStartQuestion()});
+    QVERIFY(!FindForm("frmSchoolSetup"));
+    QVERIFY(save->holding());   // nothing waited for the neighbour after the No
+    QCOMPARE(m_ends, 0);
+    QCOMPARE(gcnnVaviDizer.busyTimeout(), data::Database::kDefaultBusyTimeoutMs);
+
+    save->letGo();
+    main->returnToLogin();
+    QTRY_VERIFY_WITH_TIMEOUT(m_login = visibleLogin(), 120000);
+    QVERIFY(QTest::qWaitForWindowActive(m_login, 120000));
+    type("anyone", "anything");
+    QVERIFY(QTest::qWaitForWindowActive(main, 120000));
+    QCOMPARE(script.shown.size(), 1);
+    ChildScreen* setup = FindForm("frmSchoolSetup");
+    QVERIFY(setup);
+    QVERIFY(setup->findChild<QComboBox*>("dbcStateName")->findText("Goa") >= 0);
+}
+
+// The start finds the database readable again, and the neighbour takes it back at once, as School Setup
+// is being built: its load waits and asks as the start's steps do. No leaves it unopened, without a
+// word about the failed reads; Yes waits on, and it opens with its lists.
+void tst_Startup::schoolSetupBesideANeighbourThatTakesTheLockAgain_data() {
+    QTest::addColumn<bool>("waitAgain");   // the answer the second time; the neighbour lets go on a Yes
+    QTest::newRow("No: School Setup not opened") << false;
+    QTest::newRow("Yes: School Setup opened with its lists") << true;
+}
+
+void tst_Startup::schoolSetupBesideANeighbourThatTakesTheLockAgain() {
+    QFETCH(bool, waitAgain);
+    m_db->addState(5, "Goa");
+    mdiVaviDizer* main = mdiVaviDizer::Get();
+    main->show();
+    forgetTheSchool();
+    const shell::ScopedOverride shortWait = shell::OverrideStartWait(200);
+    std::optional<LongSave> save(std::in_place, m_db->path(), kUntilToldMs);
+    bool takenAgain = false;
+    const shell::ScopedOverride build = shell::OverrideScreen("frmSchoolSetup", [&]() -> ChildScreen* {
+        if (!save->holding() && !takenAgain) {
+            takenAgain = true;
+            save.emplace(m_db->path(), kUntilToldMs);
+        }
+        return new structure::frmSchoolSetup;
+    });
+    Messages::Script script;
+    script.answers({Messages::Answer::Yes, waitAgain ? Messages::Answer::Yes : Messages::Answer::No});
+    script.setOnShow([&](const Messages::Shown& box) {
+        if (box.text == shell::busyStartQuestion() && (script.shown.size() == 1 || waitAgain))
+            save->letGo();
+    });
+    main->Activate();
+    QVERIFY(takenAgain);
+    QCOMPARE(script.texts(), QStringList(2, shell::busyStartQuestion()));
+    QCOMPARE(save->holding(), !waitAgain);
+    QCOMPARE(gcnnVaviDizer.busyTimeout(), data::Database::kDefaultBusyTimeoutMs);
+    ChildScreen* setup = FindForm("frmSchoolSetup");
+    QCOMPARE(setup != nullptr, waitAgain);
+    if (setup) {
+        QVERIFY(setup->findChild<QComboBox*>("dbcStateName")->findText("Goa") >= 0);
+        QComboBox* days = setup->findChild<QComboBox*>("cboFirstDayOfTheWeek");
+        QCOMPARE(days->count(), 8);
+        QCOMPARE(days->currentText(), QString("Monday"));
+    }
+}
+
+namespace {
+
+// The neighbour of a test takes the database again the moment a statement of the watched connection
+// that begins with `sql` starts, once.
+struct TakeAgainAt {
+    QByteArray sql;
+    std::function<void()> take;
+    bool taken = false;
+
+    static int onStatement(unsigned, void* self, void*, void* text) {
+        auto* t = static_cast<TakeAgainAt*>(self);
+        if (!t->taken && QByteArray(static_cast<const char*>(text)).startsWith(t->sql)) {
+            t->taken = true;
+            t->take();
+        }
+        return 0;
+    }
+};
+
+}   // namespace
+
+// The login's reads find the database readable again, and the neighbour takes it back at once, as the
+// school's timings are read (by the login, or on the first run by the main window's load): that read
+// waits and asks as the others do. No stays on the login, or on the first run shows the main window
+// without School Setup, also once a window manager has activated it; nothing is told and the program
+// goes on. Yes waits on and logs in with the week read, or on the first run opens School Setup.
+void tst_Startup::loginBesideANeighbourThatTakesTheLockAgain_data() {
+    QTest::addColumn<bool>("withLogin");
+    QTest::addColumn<bool>("waitAgain");   // the answer the second time; the neighbour lets go on a Yes
+    QTest::newRow("a login, No: the login stays") << true << false;
+    QTest::newRow("a login, Yes: logged in with the school's week") << true << true;
+    QTest::newRow("the first run, No: the main window without School Setup") << false << false;
+    QTest::newRow("the first run, Yes: School Setup opened") << false << true;
+}
+
+void tst_Startup::loginBesideANeighbourThatTakesTheLockAgain() {
+    QFETCH(bool, withLogin);
+    QFETCH(bool, waitAgain);
+    if (withLogin) {
+        addLogin(*m_db, 1, "Asha Rao", "asha", "secret");
+        ForgetSchool();
+    } else {
+        m_db->addState(5, "Goa");
+        forgetTheSchool();
+    }
+    const shell::ScopedOverride shortWait = shell::OverrideStartWait(200);
+    std::optional<LongSave> save(std::in_place, m_db->path(), kUntilToldMs);
+    TakeAgainAt timings{"SELECT NoOfWorkingDays", [&] { save.emplace(m_db->path(), kUntilToldMs); }};
+    sqlite3_trace_v2(gcnnVaviDizer.handle(), SQLITE_TRACE_STMT, &TakeAgainAt::onStatement, &timings);
+    login();
+    m_login->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_login, 120000));
+    Messages::Script script;
+    script.answers({Messages::Answer::Yes, waitAgain ? Messages::Answer::Yes : Messages::Answer::No});
+    script.setOnShow([&](const Messages::Shown& box) {
+        if (box.text == shell::busyStartQuestion() && (script.shown.size() == 1 || waitAgain))
+            save->letGo();
+    });
+    type("asha", "secret");
+    sqlite3_trace_v2(gcnnVaviDizer.handle(), 0, nullptr, nullptr);
+    QVERIFY(timings.taken);
+    mdiVaviDizer* main = mdiVaviDizer::Current();
+    QCOMPARE(main != nullptr, waitAgain || !withLogin);
+    if (main)   // as a window manager hands it the keyboard once the login has gone
+        QVERIFY(QTest::qWaitForWindowActive(main, 120000));
+    QCOMPARE(script.texts(), QStringList(2, shell::busyStartQuestion()));
+    QCOMPARE(save->holding(), !waitAgain);
+    QCOMPARE(m_ends, 0);
+    QCOMPARE(m_login && m_login->isVisible(), withLogin && !waitAgain);
+    if (withLogin) {
+        QCOMPARE(gintUserCode, waitAgain ? 1 : 0);
+        if (waitAgain)
+            QCOMPARE(SchoolWeek().periodsPerWeek(), 35);
+        return;
+    }
+    ChildScreen* setup = FindForm("frmSchoolSetup");
+    QCOMPARE(setup != nullptr, waitAgain);
+    if (setup) {
+        QVERIFY(setup->findChild<QComboBox*>("dbcStateName")->findText("Goa") >= 0);
+        QCOMPARE(setup->findChild<QComboBox*>("cboFirstDayOfTheWeek")->count(), 8);
+    }
 }
 
 VD_TEST_MAIN(tst_Startup)

@@ -1,5 +1,7 @@
 #include "support/PdfText.h"
 
+#include "support/Processes.h"
+
 #include <QProcess>
 #include <QtGlobal>
 
@@ -8,7 +10,7 @@ namespace testing {
 QString runPdfToText(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!ended(p) || p.exitCode() != 0)
         qFatal("pdftotext failed: %s", p.readAllStandardError().constData());
     return QString::fromUtf8(p.readAllStandardOutput());
 }

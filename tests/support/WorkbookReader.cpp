@@ -1,5 +1,7 @@
 #include "support/WorkbookReader.h"
 
+#include "support/Processes.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -35,7 +37,7 @@ QString unescaped(const QString& stored) {
 QByteArray unzipPart(const QString& xlsx, const QString& part) {
     QProcess p;
     p.start("unzip", {"-p", xlsx, part});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!ended(p) || p.exitCode() != 0)
         qFatal("unzip failed on %s", qPrintable(part));
     return p.readAllStandardOutput();
 }

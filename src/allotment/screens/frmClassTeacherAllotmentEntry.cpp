@@ -267,7 +267,7 @@ bool frmClassTeacherAllotmentEntry::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && !m_quiet) {
         auto* box = static_cast<QWidget*>(watched);
         QWidget* to = QApplication::focusWidget();
-        if (box->isEnabled() && shell::LeftByUser(box, event, {.exceptToCancelOrExit = true})) {
+        if (box->isEnabled() && shell::LeftByUser(box, event)) {
             m_quiet = true;
             bool keep = false;
             Guarded([&] { keep = leaving(box); });

@@ -476,7 +476,7 @@ bool frmWorkAllotmentEntry::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 bool frmWorkAllotmentEntry::eventFilter(QObject* watched, QEvent* event) {
-    // The lost-focus and validate handling runs also on the way to Cancel or Exit, as on every control.
+    // The lost-focus and validate handling of the control left (none on the way to Cancel or Exit).
     if (!m_quiet && shell::LeftByUser(watched, event)) {
         m_quiet = true;
         bool keep = false;

@@ -364,7 +364,7 @@ bool MainGroupEntryScreen::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 bool MainGroupEntryScreen::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving the subject checks it, also on the way to Cancel or Exit.
+    // Leaving the subject checks it (not on the way to Cancel or Exit).
     if (watched == cboSubject && !m_quiet && shell::LeftByUser(cboSubject, event)) {
         m_quiet = true;
         bool keep = false;

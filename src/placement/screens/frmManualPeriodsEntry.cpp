@@ -525,8 +525,12 @@ bool frmManualPeriodsEntry::previewKey(QWidget* target, QKeyEvent* event) {
 
 // Leaving the class or the division list runs its handler again, as a choice in it does.
 bool frmManualPeriodsEntry::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-        passOverCoveredGrids();
+    // An aid shown, hidden, moved, resized or raised may cover other controls.
+    const QEvent::Type type = event->type();
+    if (watched != cboClass && watched != cboDivision &&
+        (type == QEvent::ShowToParent || type == QEvent::HideToParent || type == QEvent::Move ||
+         type == QEvent::Resize || type == QEvent::ZOrderChange))
+        passOverCoveredControls();
     if (isLoaded() && (watched == cboClass || watched == cboDivision) && shell::LeftByUser(watched, event)) {
         if (watched == cboClass)
             shell::Guarded([this] { cboClass_Click(); });

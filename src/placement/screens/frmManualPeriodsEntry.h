@@ -75,14 +75,18 @@ private:
     void closeAid(QWidget* frame);
     // Each aid's Close with its frame.
     std::array<std::pair<QPushButton*, QWidget*>, 6> aidCloses() const;
-    // A grid under a shown aid takes no keyboard: its cells there are out of sight.
-    void passOverCoveredGrids();
+    // True when a shown aid other than `except` lies over any part of the control.
+    bool underAid(const QWidget* control, const QWidget* except) const;
+    // A control under a shown aid takes no keyboard: what it shows there is out of sight.
+    void passOverCoveredControls();
 
     shell::Week currentWeek() const;
     bool chosenIsBlank(const QComboBox* box) const;
 
     shell::Week m_week;
     QHash<const QWidget*, QPointer<QWidget>> m_aidOpenedFrom;
+    // The controls passed over while an aid covers them, with the focus policy they get back.
+    QHash<QWidget*, Qt::FocusPolicy> m_passedOver;
     QComboBox* cboClass = nullptr;
     QComboBox* cboDivision = nullptr;
     QComboBox* cboSubject = nullptr;

@@ -104,26 +104,55 @@ void frmManualPeriodsEntry::aidTakesKeyboard(QWidget* frame, QPushButton* close,
 }
 
 // The keyboard goes back before the aid goes: hiding the control that has it would hand it on along the
-// tab order, through the lists whose leaving runs their handlers.
+// tab order, through the lists whose leaving runs their handlers. Where another aid lies over the control
+// the aid came from, the keyboard goes on to the next control in sight instead.
 void frmManualPeriodsEntry::closeAid(QWidget* frame) {
-    if (QWidget* back = m_aidOpenedFrom.value(frame); back && back->isEnabled() && back->isVisibleTo(this))
-        back->setFocus(Qt::OtherFocusReason);
+    if (QWidget* back = m_aidOpenedFrom.value(frame); back && back->isEnabled() && back->isVisibleTo(this)) {
+        if (underAid(back, frame))
+            shell::FocusNextControl(this, back);
+        else
+            back->setFocus(Qt::OtherFocusReason);
+    }
     frame->hide();
 }
 
-// A grid lies partly or wholly under a shown aid, with the current cell maybe out of sight: Return there
-// would place or remove a period the user cannot see. The keyboard passes over it until the aid is
-// closed; a click still reaches the cells the user sees.
-void frmManualPeriodsEntry::passOverCoveredGrids() {
-    for (WeekGridView* g : {msgClass, msgTeacher}) {
-        const QRect area(g->mapTo(this, QPoint(0, 0)), g->size());
-        bool covered = false;
-        for (const auto& [close, frame] : aidCloses())
-            covered = covered || (frame->isVisibleTo(this) && frame->geometry().intersects(area));
-        g->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
-        if (QWidget* f = QApplication::focusWidget(); covered && f && (f == g || g->isAncestorOf(f)))
-            shell::FocusNextControl(this, g);
+bool frmManualPeriodsEntry::underAid(const QWidget* control, const QWidget* except) const {
+    const QWidget* held = control;   // the screen's own child that holds the control
+    while (held->parentWidget() != this)
+        held = held->parentWidget();
+    const QRect area(control->mapTo(this, QPoint(0, 0)), control->size());
+    // Siblings lie in the order of the screen's children, the last on top.
+    const QObjectList& stack = children();
+    for (const auto& [close, frame] : aidCloses())
+        if (frame != except && frame != held && frame->isVisibleTo(this) &&
+            stack.indexOf(frame) > stack.indexOf(held) && frame->geometry().intersects(area))
+            return true;
+    return false;
+}
+
+// A control lies partly or wholly under a shown aid: a list there would change unseen at a letter, a
+// grid's current cell may be out of sight and Return would place or remove a period the user cannot see.
+// The keyboard passes over such a control, both ways, until the aid is closed; a click still reaches what
+// the user sees.
+void frmManualPeriodsEntry::passOverCoveredControls() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->window() != window())
+            continue;   // a list's popup
+        const auto kept = m_passedOver.find(w);
+        const bool covered = underAid(w, nullptr);
+        if (covered && kept == m_passedOver.end() && w->focusPolicy() != Qt::NoFocus) {
+            m_passedOver.insert(w, w->focusPolicy());
+            w->setFocusPolicy(Qt::NoFocus);
+        } else if (!covered && kept != m_passedOver.end()) {
+            w->setFocusPolicy(kept.value());
+            m_passedOver.erase(kept);
+        }
     }
+    for (QWidget* f = QApplication::focusWidget(); f && f != this && isAncestorOf(f); f = f->parentWidget())
+        if (m_passedOver.contains(f)) {
+            shell::FocusNextControl(this, f);
+            break;
+        }
 }
 
 // The aids lie over the grids: the group members over the class grid, the combined teacher and the
@@ -143,7 +172,7 @@ void frmManualPeriodsEntry::placePopups() {
     fraPeriodsToBeFilled->setGeometry(t.x() + teacherWidth, t.y(), t.width() - teacherWidth, t.height());
     fraTeachersFree->move(c.x(), 0);
     fraTeachersClassesFree->move(c.x(), c.bottom() - twips(600));
-    passOverCoveredGrids();
+    passOverCoveredControls();
 }
 
 void frmManualPeriodsEntry::resizeEvent(QResizeEvent* event) {

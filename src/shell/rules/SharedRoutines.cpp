@@ -92,6 +92,8 @@ void OpenMainDatabase(data::Database& db) {
     // Counted among the workstations before the file is opened: a restore or compaction elsewhere is
     // waited for, and none starts while this program has the file open.
     data::Workstations::here().join(folder);
+    // Copies of the settings, with the key in them, that a write killed half-way left in the folder.
+    data::removeLeftSettingsCopies(folder);
     // The main file is checked before anything else is made, so a wrong file leaves the folder as it was.
     const QString key = PrepareDatabase(folder, data::DatabaseKind::Main);
     data::openDatabase(db, data::DatabaseKind::Main, folder, key);

@@ -41,9 +41,4 @@ bool WaitForTheDatabase(data::Database& db, const std::function<void()>& step, i
     }
 }
 
-bool WaitUntilReadable(data::Database& db) {
-    // Any read takes the shared lock a writer's save keeps it from.
-    return WaitForTheDatabase(db, [&db] { db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")); });
-}
-
 }   // namespace shell

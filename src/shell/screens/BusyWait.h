@@ -24,10 +24,6 @@ QString busyStartQuestion();
 // user answers Yes. False when the user answered No; any other failure is thrown.
 bool WaitForTheDatabase(data::Database& db, const std::function<void()>& step, int waitMs = StartWaitMs());
 
-// Waits as WaitForTheDatabase does until a neighbour's save lets the database be read. False when the
-// user answered No.
-bool WaitUntilReadable(data::Database& db);
-
 // For as long as it lives, every statement on db waits for a neighbour's lock as long as a start step
 // does (for a step that shows its own failures, such as a screen's load).
 class StartStepWait {

@@ -422,7 +422,10 @@ bool LeftByUser(QObject* watched, const QEvent* event, const Leaving& except) {
     if (ChildScreen* screen = screenOf(control);
         screen ? !screen->isAncestorOf(to) : to->window() != control->window())
         return false;
-    if (except.exceptToCancelOrExit &&
+    // Cancel and Exit throw away what is not saved: pressed by a click or by an access key, they take the
+    // keyboard from a box that has nothing left to check. (Esc clicks Exit without moving the keyboard.)
+    if ((reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) &&
+        qobject_cast<QAbstractButton*>(to) &&
         (to->objectName() == QLatin1String("cmdCancel") || to->objectName() == QLatin1String("cmdExit")))
         return false;
     if (except.exceptInto && except.exceptInto->isAncestorOf(to))

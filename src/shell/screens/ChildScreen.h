@@ -153,8 +153,6 @@ void PassedOverByEnter(QWidget* button);
 
 // What a screen does not count as leaving a control, beyond what no screen counts (see LeftByUser).
 struct Leaving {
-    // Cancel and Exit throw the entry away: going to them checks nothing on the way.
-    bool exceptToCancelOrExit = false;
     // The controls inside this one (a row of buttons) see to the control themselves when they are used.
     const QWidget* exceptInto = nullptr;
     // Only the user's own moves, Tab, Shift+Tab and a click, leave (an access key's button asks itself).
@@ -168,7 +166,9 @@ struct Leaving {
 // when a message box is up, another window or screen takes the keyboard for a while, or a popup takes it:
 // a list opened by its keys takes it twice, the popup window and then the list inside it, and neither is
 // the user leaving the list; a screen brought in front (by Ctrl+Tab, Ctrl+F6 or a menu) leaves this one as
-// it is. Nor for the keyboard going into the control's own parts. A screen's own exceptions are named at
+// it is. Nor for the keyboard going into the control's own parts. Nor for Cancel or Exit ("cmdCancel",
+// "cmdExit") taking it by a click or an access key: they throw away what is not saved, so nothing is
+// checked on the way to them (Tab and Enter onto them still leave). A screen's own exceptions are named at
 // its call in `except`; a screen that moves the keyboard itself keeps its own quiet flag.
 bool LeftByUser(QObject* control, const QEvent* event, const Leaving& except = {});
 

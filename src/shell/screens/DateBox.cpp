@@ -146,7 +146,7 @@ bool DateBox::leaving(const QFocusEvent* event) {
     // takes the date asks the box itself), to Cancel or Exit (which drop what was typed), to another
     // screen or window, or when the box itself goes away.
     if (!isEnabled() || !isVisible() ||
-        !LeftByUser(this, event, {.exceptToCancelOrExit = true, .exceptByAccessKey = true}))
+        !LeftByUser(this, event, {.exceptByAccessKey = true}))
         return false;
     // Back, without the control the keyboard went to ever having had it.
     setFocus(Qt::NoFocusReason);

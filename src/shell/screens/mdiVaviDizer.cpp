@@ -22,8 +22,6 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include <utility>
-
 namespace shell {
 
 using namespace modVaviDizer;
@@ -101,7 +99,7 @@ void mdiVaviDizer::buildMenus() {
 void mdiVaviDizer::Load() {
     // A neighbour's saves hold the start up, never end it. Once the user declines to wait, the start
     // waits no more: what is still unread is left out, and the screen the window would open by itself
-    // is left to its menu.
+    // is left to its menu or the next login.
     m_waitDeclined = !WaitForTheDatabase(gcnnVaviDizer, [] { LogStart(gcnnVaviDizer); });
     const int picture = BackgroundPictureNumber(false, IsSmallScreen());
     m_area->setPicture(picture, ExtractResource(picture, gstrTempPath, QStringLiteral("jpg")));
@@ -127,28 +125,30 @@ void mdiVaviDizer::Activate() {
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setAlignment(Qt::AlignCenter);
     bar->addWidget(panel, 1);
-    // Only the start's own activation passes over a wait the user declined; a later one opens it.
-    const bool declined = std::exchange(m_waitDeclined, false);
-    if (!gblnSchoolSetupDone && !declined)
+    // A wait the user declined holds until the next login: the activations that follow the start (the
+    // window's own showing, the one a window manager sends once the login has closed) neither wait nor
+    // ask again. What was left unread may well be a school that exists.
+    if (!gblnSchoolSetupDone && !m_waitDeclined)
         openFirstScreen(QStringLiteral("frmSchoolSetup"));
 }
 
-// The screen the window opens by itself is a step of the start: a neighbour's save holds it up as it
-// holds the start's other steps, instead of each read of its load failing. A wait the user declined
-// opens nothing, rather than a screen without what it could not read: it opens by itself at the next
-// start, or from its menu.
+// The screen the window opens by itself is a step of the start: its load is waited for as a whole, as
+// the start's other steps are, so that a neighbour's save taken up while the screen is being built holds
+// it up too instead of leaving it without its lists. A wait the user declined opens nothing, rather than
+// a screen without what it could not read.
 void mdiVaviDizer::openFirstScreen(const QString& formName) {
-    if (!FindForm(formName)) {
-        bool readable = false;
-        if (!Guarded([&readable] { readable = WaitUntilReadable(gcnnVaviDizer); }) || !readable)
-            return;
-    }
-    const StartStepWait wait(gcnnVaviDizer);
-    ShowForm(formName);
+    ChildScreen* screen = FindForm(formName);
+    if (!screen && !Guarded([&] {
+            m_waitDeclined = !WaitForTheDatabase(gcnnVaviDizer, [&] { screen = CreateScreen(formName); });
+        }))
+        return;
+    if (screen)
+        ShowForm(screen);
 }
 
 void mdiVaviDizer::returnToLogin() {
     QTimer::singleShot(0, this, [this] {
+        m_waitDeclined = false;   // the next login is a start of its own
         for (ChildScreen* screen : LoadedForms())
             screen->unloadScreen();
         for (const MenuEntry& e : MenuTree())

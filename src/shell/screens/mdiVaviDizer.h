@@ -29,7 +29,8 @@ public:
     QAction* menu(const QString& name) const;
     BackgroundArea* area() const { return m_area; }
 
-    // Rebuilds the status bar and, while no school is set up, opens the school set-up.
+    // Rebuilds the status bar and, while no school is set up, opens the school set-up (not after the user
+    // declined to wait for a neighbour since the login).
     void Activate();
 
     // Menu handlers that tests and other screens reach.
@@ -54,7 +55,7 @@ private:
     BackgroundArea* m_area;
     bool m_shownOnce = false;
     bool m_sessionEnding = false;
-    bool m_waitDeclined = false;   // the user chose not to wait for a neighbour during the load
+    bool m_waitDeclined = false;   // the user chose not to wait for a neighbour since the login
 };
 
 }   // namespace shell

@@ -29,8 +29,14 @@ using modVaviDizer::gcnnVaviDizer;
 
 namespace {
 
-// A failure of a read that no transaction covers is shown with its own description.
-template <class F> bool reported(F&& f) {
+// A failure of a read that no transaction covers is shown with its own description, and the screen goes
+// on. A read of the screen's own load fails the load instead: a screen that could not read its lists is
+// not opened (its opener shows the failure, or, at the start, waits for a neighbour's save and asks).
+template <class F> bool reported(F&& f, bool failsTheLoad = false) {
+    if (failsTheLoad) {
+        f();
+        return true;
+    }
     try {
         f();
         return true;
@@ -169,9 +175,6 @@ frmSchoolSetup::frmSchoolSetup()
     // The add buttons open their masters as the menu would, without a privilege check.
     masters::addButtonFor(cmdAddState, dbcStateName, gcnnVaviDizer, masters::MasterList::State);
     masters::cityAddButton(cmdAddCityName, dbcStateName, dbcCityName, gcnnVaviDizer);
-    // Every change of the state empties the city and lists that state's cities.
-    connect(dbcStateName, &QComboBox::currentTextChanged, this, &frmSchoolSetup::FillCityCombo);
-
     connect(txtNoOfWorkingDays, &QLineEdit::textChanged, this, [this] {
         if (!m_quiet)
             apply(workingDaysTyped(number(txtNoOfWorkingDays)), txtNoOfWorkingDays);
@@ -193,15 +196,18 @@ frmSchoolSetup::frmSchoolSetup()
     {
         const Quiet quiet(m_quiet);
         FillStateCombo();
+        FillCityCombo();
         cboFirstDayOfTheWeek->addItem(QStringLiteral(" "), 0);
-        reported([this] {
-            for (const Day& d : days(gcnnVaviDizer))
-                cboFirstDayOfTheWeek->addItem(d.name, d.originalDayCode);
-        });
+        for (const Day& d : days(gcnnVaviDizer))
+            cboFirstDayOfTheWeek->addItem(d.name, d.originalDayCode);
         masters::setComboText(cboFirstDayOfTheWeek, QStringLiteral("Monday"));
         showPeriods({PeriodRow{}});
     }
     LoadData();
+    m_loading = false;
+    // Every change of the state empties the city and lists that state's cities (from here on: a load
+    // that fails must not fail inside a signal).
+    connect(dbcStateName, &QComboBox::currentTextChanged, this, &frmSchoolSetup::FillCityCombo);
 }
 
 PeriodRows frmSchoolSetup::periodRows() const { return fraPeriodDetails->rows(); }
@@ -215,7 +221,7 @@ void frmSchoolSetup::sizeGrid(int periodsPerDay) {
 void frmSchoolSetup::LoadData() {
     OldNoOfWorkingDays = modVaviDizer::SchoolWeek().workingDays;
     std::optional<StoredSchool> school;
-    if (!reported([&] { school = loadSchool(gcnnVaviDizer); }) || !school)
+    if (!reported([&] { school = loadSchool(gcnnVaviDizer); }, m_loading) || !school)
         return;
     const Quiet quiet(m_quiet);
     const SchoolEntry& e = school->entry;
@@ -227,7 +233,7 @@ void frmSchoolSetup::LoadData() {
     txtPeriodsPerDay->setText(QString::number(e.periodsPerDay));
     txtPeriodsOnLastWorkingDay->setText(QString::number(e.periodsOnLastDay));
     txtPeriodsInMorningSession->setText(QString::number(e.periodsInMorning));
-    reported([&] { masters::showCity(dbcStateName, dbcCityName, gcnnVaviDizer, e.cityCode); });
+    reported([&] { masters::showCity(dbcStateName, dbcCityName, gcnnVaviDizer, e.cityCode); }, m_loading);
     masters::setComboText(cboFirstDayOfTheWeek, school->firstDayName);
     OldNoOfWorkingDays = e.workingDays;
     OldPeriodsPerDay = e.periodsPerDay;
@@ -238,14 +244,17 @@ void frmSchoolSetup::LoadData() {
 }
 
 void frmSchoolSetup::FillStateCombo() {
-    reported([this] { masters::fillMasterCombo(dbcStateName, gcnnVaviDizer, masters::MasterList::State); });
+    reported([this] { masters::fillMasterCombo(dbcStateName, gcnnVaviDizer, masters::MasterList::State); },
+             m_loading);
 }
 
 void frmSchoolSetup::FillCityCombo() {
-    reported([this] {
-        const int state = masters::comboIsBlank(dbcStateName) ? 0 : masters::comboCode(dbcStateName);
-        masters::fillCityCombo(dbcCityName, gcnnVaviDizer, state);
-    });
+    reported(
+        [this] {
+            const int state = masters::comboIsBlank(dbcStateName) ? 0 : masters::comboCode(dbcStateName);
+            masters::fillCityCombo(dbcCityName, gcnnVaviDizer, state);
+        },
+        m_loading);
 }
 
 void frmSchoolSetup::showPeriodFrame() {
@@ -549,7 +558,7 @@ bool frmSchoolSetup::eventFilter(QObject* watched, QEvent* event) {
     }
     if (auto* box = qobject_cast<QLineEdit*>(watched);
         box && !m_quiet && !m_inRule && !fraPeriodDetails->isVisible() && fraMain->isEnabled() &&
-        shell::LeftByUser(box, event, {.exceptToCancelOrExit = true})) {
+        shell::LeftByUser(box, event)) {
         // The rule's own message box and focus moves are not the user leaving a box again.
         const Quiet busy(m_inRule);
         boxLeft(box);

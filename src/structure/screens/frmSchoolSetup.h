@@ -63,6 +63,7 @@ private:
     int OldNoOfWorkingDays = 0;   // the working days of the stored school, as the screen loaded it
     bool IsActivated = false;
     bool m_quiet = false;    // the screen itself is filling its boxes: no rule runs
+    bool m_loading = true;   // the screen is being built: a read that fails fails the load
     bool m_inRule = false;   // a rule of a box left is running: leaving boxes meanwhile runs none
 
     QGroupBox* fraMain = nullptr;

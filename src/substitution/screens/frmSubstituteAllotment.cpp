@@ -533,10 +533,10 @@ bool frmSubstituteAllotment::leaving(QWidget* control) {
 }
 
 bool frmSubstituteAllotment::eventFilter(QObject* watched, QEvent* event) {
-    // A control's lost-focus handling runs; not on the way to Cancel or Exit, which throw the entry away.
+    // A control's lost-focus handling runs (not on the way to Cancel or Exit, which leave nothing to check).
     if (!m_quiet && isLoaded()) {
         auto* control = static_cast<QWidget*>(watched);
-        if (shell::LeftByUser(control, event, {.exceptToCancelOrExit = true})) {
+        if (shell::LeftByUser(control, event)) {
             m_quiet = true;
             shell::Guarded([&] { leaving(control); });
             m_quiet = false;

@@ -1,0 +1,330 @@
+// The settings file as a file in a shared folder: what stands at its name when it is no settings file,
+// whose it is, the copies a killed write leaves beside it, and the lock its writers take turns by.
+
+#include "app/UtilityPasswordCommand.h"
+#include "data/DatabaseFiles.h"
+#include "shell/screens/modVaviDizer.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+#include <cstring>
+#include <poll.h>
+#include <sstream>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace data;
+using modVaviDizer::gcnnVaviDizer;
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray shippedSettings() { return bytesOf(VD_SETTINGS_TEMPLATE); }
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The type and permissions of what stands at the name, not following a link, and a link's target.
+QString whatStandsAt(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    return QStringLiteral("mode %1 size %2 -> %3")
+        .arg(st.st_mode, 0, 8)
+        .arg(S_ISREG(st.st_mode) ? qint64(st.st_size) : 0)
+        .arg(QFileInfo(path).symLinkTarget());
+}
+
+// The program's start on the folder, as far as its databases: the refusal's text, empty when it got
+// through.
+QString startOn(const QString& folder) {
+    gcnnVaviDizer.close();
+    modVaviDizer::SetApplicationFolder(folder);
+    QString refusal;
+    try {
+        modVaviDizer::ConnectDatabase();
+    } catch (const DbError& e) {
+        refusal = e.description();
+    }
+    gcnnVaviDizer.close();
+    modVaviDizer::SetApplicationFolder(QString());
+    return refusal;
+}
+
+// Tells when a file of a folder is opened by anyone (this process too) after it begins to watch.
+class OpenedWatch {
+public:
+    OpenedWatch(const QString& folder, const QString& name)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_name(QFile::encodeName(name)) {
+        ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN);
+    }
+    ~OpenedWatch() { ::close(m_fd); }
+    OpenedWatch(const OpenedWatch&) = delete;
+    OpenedWatch& operator=(const OpenedWatch&) = delete;
+    // Waits up to a tenth of a second for events; true once the file has been opened.
+    bool opened() {
+        pollfd ready{m_fd, POLLIN, 0};
+        ::poll(&ready, 1, 100);
+        alignas(inotify_event) char events[4096];
+        ssize_t got;
+        while ((got = ::read(m_fd, events, sizeof events)) > 0)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && QByteArray(event->name) == m_name)
+                    m_opened = true;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return m_opened;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_name;
+    bool m_opened = false;
+};
+
+}   // namespace
+
+class tst_SettingsFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void settingsThatAreNoFileAreRefusedAtOnce_data();
+    void settingsThatAreNoFileAreRefusedAtOnce();
+    void settingsAnotherUserKeepsSayWhyTheyCannotTakeTheKey();
+    void copiesLeftByAKilledWriteAreRemoved_data();
+    void copiesLeftByAKilledWriteAreRemoved();
+    void writesWaitForTheWritersLock_data();
+    void writesWaitForTheWritersLock();
+};
+
+void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce_data() {
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<QString>("reason");   // empty: the start goes through
+    QTest::newRow("a named pipe") << "pipe"
+                                  << "it is a named pipe, not a regular file";
+    QTest::newRow("a link to /dev/zero") << "zero"
+                                         << "it is a device, not a regular file";
+    QTest::newRow("a folder") << "folder"
+                              << "it is a folder, not a regular file";
+    QTest::newRow("a socket") << "socket"
+                              << "it is a socket, not a regular file";
+    QTest::newRow("a settings text of 2 MB") << "large"
+                                             << "it is larger than 1 MB";
+    QTest::newRow("a link to a settings file") << "link" << QString();
+}
+
+// A first start on a folder whose VaviDizer.ini is no settings file, and the command that sets the
+// utilities' password there: both refuse at once with the reason, before a password is asked for, and
+// nothing is made or changed (a named pipe once held the start in open() for ever, and /dev/zero was
+// read until memory ran out).
+void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce() {
+    QFETCH(QString, made);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    const QByteArray path = QFile::encodeName(ini);
+    QByteArray large = shippedSettings();
+    while (large.size() <= (2 << 20))
+        large += "; a note that makes the file larger than any settings file\n";
+    if (made == "pipe") {
+        QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+    } else if (made == "zero") {
+        QVERIFY(QFile::link("/dev/zero", ini));
+    } else if (made == "folder") {
+        QVERIFY(QDir().mkdir(ini));
+    } else if (made == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    } else if (made == "large") {
+        QVERIFY(writeFile(ini, large));
+    } else {
+        QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, dir.filePath("school.ini")));
+        QVERIFY(QFile::link("school.ini", ini));
+    }
+    const QString before = whatStandsAt(ini);
+    const QString zeroBefore = whatStandsAt("/dev/zero");
+
+    const QString refusal = startOn(dir.path());
+    if (reason.isEmpty()) {
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QVERIFY(QFileInfo(ini).isSymLink());
+        QCOMPARE(loadSettings(dir.path()).databaseKey.size(), 20);
+        return;
+    }
+    const QString told = QDir::toNativeSeparators(ini) + " cannot be read: " + reason;
+    QVERIFY2(refusal.contains(told), qPrintable(refusal));
+
+    QStringList prompts;
+    std::ostringstream out;
+    const int code = app::SetUtilityPassword(
+        dir.path(),
+        [&](const QString& prompt) {
+            prompts << prompt;
+            return QStringLiteral("Secret 7");
+        },
+        out);
+    QCOMPARE(code, 1);
+    QVERIFY2(QString::fromStdString(out.str()).contains(told), out.str().c_str());
+    QCOMPARE(prompts, QStringList());
+
+    QCOMPARE(whatStandsAt(ini), before);
+    QCOMPARE(whatStandsAt("/dev/zero"), zeroBefore);
+    if (made == "large")
+        QVERIFY(bytesOf(ini) == large);
+    for (auto kind : {DatabaseKind::Main, DatabaseKind::Help, DatabaseKind::BackupLog})
+        QVERIFY(!QFile::exists(databasePath(kind, dir.path())));
+    QCOMPARE(QDir(dir.path()).entryList({"VaviDizer.ini.*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+             QStringList());
+}
+
+// A first start by a user who may read the settings but not write them (another user's file, kept
+// read-only): the key cannot go in, and the message says why in the system's words.
+void tst_SettingsFile::settingsAnotherUserKeepsSayWhyTheyCannotTakeTheKey() {
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can give the settings file to another user than the one who starts.");
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    // The superuser's file, readable by all; a folder everyone may make files in.
+    QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                           QFile::ReadOther));
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QByteArray before = bytesOf(ini);
+    // The start runs as another user.
+    QVERIFY(::seteuid(65534) == 0);
+    const QString refusal = startOn(dir.path());
+    QVERIFY(::seteuid(0) == 0);
+    QVERIFY2(refusal.contains("The database password cannot be written into the settings file " +
+                              QDir::toNativeSeparators(ini) + ": Permission denied."),
+             qPrintable(refusal));
+    QCOMPARE(bytesOf(ini), before);
+    QVERIFY(!QFile::exists(databasePath(DatabaseKind::Main, dir.path())));
+}
+
+void tst_SettingsFile::copiesLeftByAKilledWriteAreRemoved_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("lock");   // the writers' lock: "none", "left" by a killed writer, "held"
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a copy and the lock its killed writer left") << "VaviDizer.ini.Ab3dE9"
+                                                                << "left" << true;
+    QTest::newRow("a copy alone") << "VaviDizer.ini.x0Y1z2"
+                                  << "none" << true;
+    QTest::newRow("a copy a neighbour writes just now") << "VaviDizer.ini.Ab3dE9"
+                                                        << "held" << false;
+    QTest::newRow("a name of seven letters") << "VaviDizer.ini.Ab3dE9x"
+                                             << "none" << false;
+    QTest::newRow("a name of five letters") << "VaviDizer.ini.Ab3dE"
+                                            << "none" << false;
+    QTest::newRow("the database's name") << "VaviDizer.db.Ab3dE9"
+                                         << "none" << false;
+}
+
+// A write of the settings killed just before its copy took the file's place leaves the copy (with the
+// key in it) and its lock in the shared folder; the next start removes the copy, unless a neighbour
+// holds the writers' lock just now, when the copy may be the one it is writing.
+void tst_SettingsFile::copiesLeftByAKilledWriteAreRemoved() {
+    QFETCH(QString, name);
+    QFETCH(QString, lock);
+    QFETCH(bool, removed);
+    testing::TestDatabase t;
+    const QString ini = settingsPath(t.folder());
+    const QString copy = QDir(t.folder()).filePath(name);
+    QVERIFY(writeFile(copy, bytesOf(ini)));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    const QString lockPath = ini + ".lock";
+    QLockFile neighbour(lockPath);
+    if (lock == "held") {
+        QVERIFY(neighbour.tryLock(0));
+    } else if (lock == "left") {
+        // As QLockFile writes it, by a process that is gone.
+        QProcess gone;
+        gone.start("true", QStringList());
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QByteArray lines = QByteArray::number(pid) + "\ntrue\n" + QSysInfo::machineHostName().toUtf8() +
+                                 "\n" + QSysInfo::machineUniqueId() + "\n";
+        QVERIFY(writeFile(lockPath, lines));
+    }
+    const QString refusal = startOn(t.folder());
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QCOMPARE(QFile::exists(copy), !removed);
+    QVERIFY(QFile::exists(ini));
+    if (lock == "held") {
+        QVERIFY(QFile::exists(lockPath));
+        neighbour.unlock();
+        QVERIFY(startOn(t.folder()).isEmpty());
+        QVERIFY(!QFile::exists(copy));
+    }
+}
+
+void tst_SettingsFile::writesWaitForTheWritersLock_data() {
+    QTest::addColumn<bool>("key");   // the database password on a new folder; else the utilities' one
+    QTest::newRow("the database password") << true;
+    QTest::newRow("the utilities' password") << false;
+}
+
+// A neighbour holds the lock the settings' writers take turns by: a write waits, and the file is as it
+// was until the lock is let go; then the write goes in.
+void tst_SettingsFile::writesWaitForTheWritersLock() {
+    QFETCH(bool, key);
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    restrictToOwner(ini);
+    const QByteArray before = bytesOf(ini);
+    const QString value = key ? "Ab12Cd34Ef56Gh78Ij90" : "a new hash";
+
+    auto neighbour = std::make_unique<QLockFile>(ini + ".lock");
+    QVERIFY(neighbour->tryLock(0));
+    OpenedWatch lockRead(dir.path(), "VaviDizer.ini.lock");
+    std::atomic<bool> done{false};
+    QString failure;
+    std::thread writer([&] {
+        try {
+            if (key)
+                storeDatabaseKey(dir.path(), value);
+            else
+                storeUtilityPasswordHash(dir.path(), value);
+        } catch (const DbError& e) {
+            failure = e.description();
+        }
+        done = true;
+    });
+    // The writer reads the lock to see whose it is and whether it is left over, and waits.
+    while (!done && !lockRead.opened()) {
+    }
+    const bool wroteWhileLocked = bytesOf(ini) != before;
+    neighbour.reset();
+    writer.join();
+    QVERIFY2(!wroteWhileLocked, "the settings were written while a neighbour held the writers' lock");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const Settings after = loadSettings(dir.path());
+    QCOMPARE(key ? after.databaseKey : after.utilityPasswordHash, value);
+}
+
+QTEST_GUILESS_MAIN(tst_SettingsFile)
+#include "tst_settingsfile.moc"

@@ -1,0 +1,323 @@
+// Cancel and Exit throw away what is not saved. On every screen that checks a box as it is left, a wrong
+// value is typed into such a box and the keyboard left there; then Cancel or Exit, by a click, by its access
+// key or by Esc: no message on the way, the entry cancelled (or the screen closed) and nothing written.
+
+#include "allotment/AllotmentFixture.h"
+#include "allotment/ClassTeacherFixture.h"
+#include "allotment/screens/frmWorkAllotmentEntry.h"
+#include "combined/CombinedFixture.h"
+#include "shell/LoginFixture.h"
+#include "shell/screens/ComboBoxes.h"
+#include "shell/screens/Messages.h"
+#include "shell/screens/mdiVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
+#include "structure/SchoolFixture.h"
+#include "structure/screens/frmTeacherMaster.h"
+#include "support/RowText.h"
+#include "support/ScreenDriver.h"
+#include "support/ScreenTest.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QtTest>
+#include <memory>
+
+using Messages::Answer;
+using modVaviDizer::gcnnVaviDizer;
+
+namespace {
+
+// Every row of every table, for "nothing was written".
+QStringList everything() {
+    QStringList all;
+    for (const data::Row& table :
+         gcnnVaviDizer.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                             "NOT LIKE 'sqlite%' ORDER BY name")))
+        for (const QString& row : testing::tableRows(gcnnVaviDizer, table.toText(0)))
+            all << table.toText(0) + QLatin1Char(':') + row;
+    return all;
+}
+
+QString shownIn(const QWidget* box) {
+    if (const auto* text = qobject_cast<const QLineEdit*>(box))
+        return text->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(box))
+        return list->currentText();
+    return {};
+}
+
+// A screen left with a wrong value in a box that is checked when it is left, the keyboard in that box.
+struct WrongValue {
+    std::unique_ptr<testing::ScreenDriver> driver;
+    QPointer<QWidget> box;
+    QString value;
+    bool overCell = false;   // the box lies over a grid's cell: the first Esc closes it
+};
+
+// Focus given as the user gives it, and the text typed after it.
+void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// A teacher in Edit, the periods of a row with 3 placed periods typed as 2 (fewer than placed).
+WrongValue workAllotment(testing::TestDatabase& t) {
+    using namespace allotmentfixture;
+    addSchool(t);
+    t.addAllotment(Anna, ClassI, 1, Maths, 4);
+    t.addAllotment(Anna, ClassII, 2, Science, 4);
+    place(t.db(), Anna, ClassII, 2, Science, 3);
+    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmWorkAllotmentEntry")),
+                     {},
+                     QStringLiteral("2"),
+                     true};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdNew"));
+    w.keys(QStringLiteral("Anna"));
+    w.key(Qt::Key_Return);
+    w.click(QStringLiteral("cmdEdit"));
+    auto* grid = w.child<QTableWidget>(QStringLiteral("msgDetails"));
+    testing::ScreenDriver::clickCell(grid, 1, allotment::frmWorkAllotmentEntry::colPeriods);
+    wrong.box = w.box(QStringLiteral("txtPeriods"));
+    typeInto(w.box(QStringLiteral("txtPeriods")), wrong.value);
+    return wrong;
+}
+
+// A teacher in Edit whose weekly periods are typed below the 18 allotted to him.
+WrongValue teacherMaster(testing::TestDatabase& t) {
+    t.addSalutation(1, QStringLiteral("Mrs"));
+    t.setSchool(5, 6, 6);
+    t.addSubject(1, QStringLiteral("Maths"), QStringLiteral("MAT"));
+    t.addClass(1, QStringLiteral("I"), 1);
+    t.addTeacher(1, QStringLiteral("Anu"), QStringLiteral("AN"), 20);
+    t.addAllotment(1, 1, 1, 1, 18);
+    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmTeacherMaster")),
+                     {},
+                     QStringLiteral("17")};
+    testing::ScreenDriver& w = *wrong.driver;
+    auto* s = qobject_cast<structure::frmTeacherMaster*>(w.screen());
+    s->intOldTeacherCode = 1;
+    s->LoadData();
+    w.click(QStringLiteral("cmdEdit"));
+    wrong.box = w.box(QStringLiteral("txtNoOfPeriods"));
+    typeInto(w.box(QStringLiteral("txtNoOfPeriods")), wrong.value);
+    return wrong;
+}
+
+// A new login whose password typed again differs.
+WrongValue userPrivileges(testing::TestDatabase& t) {
+    loginfixture::addLogin(t, 1, QStringLiteral("Asha"), QStringLiteral("asha"), QStringLiteral("secret"),
+                           QStringLiteral("N"), loginfixture::adminTicks());
+    t.addUser(2, QStringLiteral("Mina"));
+    modVaviDizer::gintUserCode = 1;
+    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmUtilUserPrivilegeMaster")),
+                     {},
+                     QStringLiteral("px")};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdNew"));
+    auto* user = w.child<QComboBox>(QStringLiteral("dbcUserName"));
+    user->setFocus(Qt::TabFocusReason);
+    shell::setComboText(user, QStringLiteral("Mina"));
+    typeInto(w.box(QStringLiteral("txtLoginID")), QStringLiteral("mina"));
+    typeInto(w.box(QStringLiteral("txtPassword")), QStringLiteral("pw"));
+    wrong.box = w.box(QStringLiteral("txtRePassword"));
+    typeInto(w.box(QStringLiteral("txtRePassword")), wrong.value);
+    return wrong;
+}
+
+// A new combined class entry on a main allotment whose periods are placed already.
+WrongValue combinedClassEntry(testing::TestDatabase& t) {
+    using namespace combinedfixture::numbered;
+    addSchool(t);
+    place(t.db(), D);
+    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmCombinedClassEntry")),
+                     {},
+                     QStringLiteral("Subject 2")};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdNew"));
+    for (const auto& [name, entry] : {std::pair{"cboClass", "Class 1"}, {"cboDivision", "A"}})
+        testing::ScreenDriver::pickEntry(w.child<QComboBox>(QLatin1String(name)), QLatin1String(entry));
+    auto* subject = w.child<QComboBox>(QStringLiteral("cboSubject"));
+    subject->setFocus(Qt::TabFocusReason);
+    testing::ScreenDriver::pickEntry(subject, wrong.value);
+    wrong.box = subject;
+    return wrong;
+}
+
+// A stored school in Edit with periods placed on its sixth day, its working days typed as 5.
+WrongValue schoolSetup(testing::TestDatabase& t) {
+    schoolfixture::addPlaces(t);
+    t.setSchool(6, 8, 8, 4, 1);
+    schoolfixture::place(6, 6);
+    shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
+    window->show();
+    window->activateWindow();
+    WrongValue wrong{
+        std::make_unique<testing::ScreenDriver>(QStringLiteral("frmSchoolSetup")), {}, QStringLiteral("5")};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdEdit"));
+    wrong.box = w.box(QStringLiteral("txtNoOfWorkingDays"));
+    typeInto(w.box(QStringLiteral("txtNoOfWorkingDays")), wrong.value);
+    return wrong;
+}
+
+// Ten A's entry in Edit, its teacher changed to one who is class teacher of Nine A.
+WrongValue classTeacherAllotment(testing::TestDatabase& t) {
+    using namespace classteacherfixture;
+    addSchool(t);
+    for (const auto& [teacher, cls, period] : {std::tuple{Zed, Ten, 0}, {Amy, Nine, 6}})
+        gcnnVaviDizer.execute(QStringLiteral("UPDATE TeacherMaster SET ClassCode = ?, DivisionCode = 1, "
+                                             "SubjectCode = ?, PeriodCode = ? WHERE TeacherCode = ?"),
+                              {cls, Maths, period, teacher});
+    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClassTeacherAllotmentEntry")),
+                     {},
+                     QStringLiteral("Amy")};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdNew"));
+    w.choose(QStringLiteral("cboClass"), QStringLiteral("Ten"));
+    w.key(Qt::Key_Return);
+    w.choose(QStringLiteral("cboDivision"), QStringLiteral("A"));   // Ten A's entry is shown
+    QSignalSpy edit(w.button(QStringLiteral("cmdEdit")), &QPushButton::clicked);
+    w.key(Qt::Key_E, Qt::AltModifier);
+    if (edit.isEmpty())
+        edit.wait();
+    wrong.box = w.child<QComboBox>(QStringLiteral("cboTeacher"));
+    w.choose(QStringLiteral("cboTeacher"), wrong.value);
+    return wrong;
+}
+
+// Stored classes in Edit, the second one renamed as the first.
+WrongValue classesAndDivisions(testing::TestDatabase& t) {
+    t.addClass(1, QStringLiteral("XI"), 2, 1);
+    t.addClass(2, QStringLiteral("XII"), 1, 2);
+    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClassSectionEntry")),
+                     {},
+                     QStringLiteral("XI"),
+                     true};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdClose"));   // the instructions over the screen
+    w.click(QStringLiteral("cmdEdit"));
+    testing::ScreenDriver::clickCell(w.child<QTableWidget>(QStringLiteral("msgClassDetails")), 1, 1);
+    wrong.box = w.box(QStringLiteral("txtClassName"));
+    typeInto(w.box(QStringLiteral("txtClassName")), wrong.value);
+    return wrong;
+}
+
+using Entry = WrongValue (*)(testing::TestDatabase&);
+const QList<std::pair<const char*, Entry>> kScreens{
+    {"Work Allotment Entry", &workAllotment},
+    {"Teacher Master", &teacherMaster},
+    {"User Privileges", &userPrivileges},
+    {"Combined Class Entry", &combinedClassEntry},
+    {"School Setup", &schoolSetup},
+    {"Class Teacher Allotment", &classTeacherAllotment},
+    {"Classes and Divisions", &classesAndDivisions},
+};
+
+enum class Way { CancelClicked, CancelByKey, ExitClicked, ExitByKey, Esc };
+
+}   // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class tst_CancelNeverChecks : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_db = std::make_unique<testing::TestDatabase>(); }
+    void cleanup() {
+        for (shell::ChildScreen* s : modVaviDizer::LoadedForms())
+            s->unloadScreen();
+        delete shell::mdiVaviDizer::Current();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_db.reset();
+    }
+
+    void wrongValueThrownAway_data();
+    void wrongValueThrownAway();
+
+private:
+    std::unique_ptr<testing::TestDatabase> m_db;
+};
+
+void tst_CancelNeverChecks::wrongValueThrownAway_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<Way>("way");
+    const std::pair<const char*, Way> ways[] = {{"Cancel clicked", Way::CancelClicked},
+                                                {"Alt+C", Way::CancelByKey},
+                                                {"Exit clicked", Way::ExitClicked},
+                                                {"Alt+X", Way::ExitByKey},
+                                                {"Esc", Way::Esc}};
+    for (int s = 0; s < kScreens.size(); ++s)
+        for (const auto& [name, way] : ways)
+            QTest::addRow("%s, %s", kScreens[s].first, name) << s << way;
+}
+
+void tst_CancelNeverChecks::wrongValueThrownAway() {
+    QFETCH(int, screen);
+    QFETCH(Way, way);
+    Messages::Script script;
+    WrongValue wrong = kScreens[screen].second(*m_db);
+    testing::ScreenDriver& w = *wrong.driver;
+    QVERIFY(w.screen() && wrong.box);
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(w.focused(), wrong.box.data());
+    QCOMPARE(shownIn(wrong.box), wrong.value);
+    const QStringList stored = everything();
+
+    // Exit asks its own question (the one box of the way out), answered Yes.
+    const bool exits = way != Way::CancelClicked && way != Way::CancelByKey;
+    modVaviDizer::gblnConfirmExit = exits;
+    if (exits)
+        script.answer(Answer::Yes);
+    const QPointer<shell::ChildScreen> s = w.screen();
+    const QString caption = s->caption();
+    QPushButton* cancel = w.button(QStringLiteral("cmdCancel"));
+    QPushButton* save = w.button(QStringLiteral("cmdSave"));
+    QSignalSpy cancelled(cancel, &QPushButton::clicked);
+    switch (way) {
+    case Way::CancelClicked:
+        w.click(QStringLiteral("cmdCancel"));
+        break;
+    case Way::CancelByKey:
+        w.key(Qt::Key_C, Qt::AltModifier);
+        QVERIFY(!cancelled.isEmpty() || cancelled.wait());   // the key clicks a moment later
+        break;
+    case Way::ExitClicked:
+        w.click(QStringLiteral("cmdExit"));
+        break;
+    case Way::ExitByKey: {
+        QSignalSpy closed(s.data(), &shell::ChildScreen::unloaded);
+        w.key(Qt::Key_X, Qt::AltModifier);
+        QVERIFY(!closed.isEmpty() || closed.wait());
+        break;
+    }
+    case Way::Esc:
+        w.key(Qt::Key_Escape);
+        if (wrong.overCell) {
+            QVERIFY(s && s->isLoaded());
+            QVERIFY(!wrong.box->isVisible());
+            w.key(Qt::Key_Escape);
+        }
+        break;
+    }
+
+    QCOMPARE(script.texts(), exits ? QStringList{"Do You Want To Exit " + caption + " ?"} : QStringList());
+    if (exits) {
+        QVERIFY(!s || !s->isLoaded());
+    } else {
+        QVERIFY(s && s->isLoaded());
+        QVERIFY(!save->isEnabled());
+        QVERIFY(shownIn(wrong.box) != wrong.value);
+    }
+    QCOMPARE(everything(), stored);
+}
+
+VD_TEST_MAIN(tst_CancelNeverChecks)
+#include "tst_cancelneverchecks.moc"
