@@ -162,6 +162,8 @@ private Q_SLOTS:
     void weekFilledByKeyboard();
     void keysPassOverWhatAPanelCovers_data();
     void keysPassOverWhatAPanelCovers();
+    void keysKeepTheChoiceBesideANarrowFinder_data();
+    void keysKeepTheChoiceBesideANarrowFinder();
     void refusedModifyKeepsTheOccupant_data();
     void refusedModifyKeepsTheOccupant();
     void failedWriteIsShownAndGridsRebuilt();
@@ -323,9 +325,10 @@ void tst_ManualScreen::listsCascade() {
     w.click(QStringLiteral("cmdTeachersClassesFree"));
     QVERIFY(w.shown("fraTeachersClassesFree"));
 
-    // Into the class list and out again without a change.
-    w.tabTo("cboClass");
-    w.key(Qt::Key_Tab);
+    // While a finder is up the keyboard passes over the class and division lists; the mouse still chooses
+    // in them. The blank class and then the same class again.
+    testing::ScreenDriver::pickEntry(w.list("cboClass"), QStringLiteral(" "));
+    testing::ScreenDriver::pickEntry(w.list("cboClass"), QStringLiteral("Six"));
     QCOMPARE(w.entries("cboDivision"), (QStringList{" ", "A", "B"}));
     QCOMPARE(w.list("cboDivision")->currentText(), QString(" "));   // nothing chosen
     QCOMPARE(w.entries("cboSubject"), QStringList());
@@ -336,7 +339,7 @@ void tst_ManualScreen::listsCascade() {
     QVERIFY(w.button("cmdTeachersFree")->isEnabled());   // and the finder buttons
 
     // A division choice resets the group popups.
-    w.pick("cboDivision", "B");
+    testing::ScreenDriver::pickEntry(w.list("cboDivision"), QStringLiteral("B"));
     QVERIFY(!w.shown("fraCombined"));
     QCOMPARE(w.entries("cboSubject"), (QStringList{" ", "Science"}));
     w.pick("cboSubject", "Science");
@@ -351,6 +354,15 @@ void tst_ManualScreen::listsCascade() {
     QCOMPARE(w.entries("cboDivision"), QStringList());
     QCOMPARE(w.list("cboClass")->currentText(), QStringLiteral(" "));
     QCOMPARE(w.focusedName(), QStringLiteral("cboClass"));
+
+    // With no finder up, into the class list and out again without a change.
+    w.choose("Six", "A", "Maths");
+    w.tabTo("cboClass", true);
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.entries("cboDivision"), (QStringList{" ", "A", "B"}));
+    QCOMPARE(w.list("cboDivision")->currentText(), QString(" "));
+    QCOMPARE(w.entries("cboSubject"), QStringList());
+    QCOMPARE(w.label("lblTeacherName"), QString());
 }
 
 // A list opened by its keys and closed again by Esc changes nothing: the choices and the counts stay as
@@ -624,6 +636,83 @@ void tst_ManualScreen::keysPassOverWhatAPanelCovers() {
         }
         QCOMPARE(w.focused(), start);
     }
+    QCOMPARE(placed(db()), before);
+}
+
+void tst_ManualScreen::keysKeepTheChoiceBesideANarrowFinder_data() {
+    QTest::addColumn<QString>("open");    // the keys that open the finder
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("keys");    // then, the finder as narrow as the class list
+    QTest::addColumn<QString>("focus");   // where the keyboard is at the end
+    const QString choice = QStringLiteral("s Return a Return m Return ");
+    const QString teachersFree = choice + "Tab Tab Tab Tab Tab Tab Tab Space";
+    const QString classesFree = choice + "Tab Tab Tab Tab Tab Tab Tab Tab Space";
+    QTest::newRow("Teachers Free, Tab on past its Close and a letter")
+        << teachersFree << "fraTeachersFree"
+        << "Tab Tab Tab Tab Tab s"
+        << "cmdCS";
+    QTest::newRow("Teachers Free, Shift+Tab back from its Close and a letter")
+        << teachersFree << "fraTeachersFree"
+        << "Backtab Backtab Backtab Backtab Backtab Backtab Backtab Backtab Backtab s"
+        << "cmdTeachersClassesFree";
+    QTest::newRow("Teachers - Classes Free, Tab on past its Close and a letter")
+        << classesFree << "fraTeachersClassesFree"
+        << "Tab Tab Tab Tab Tab Tab Tab Tab s"
+        << "cmdTeachersFree";
+}
+
+// A finder whose text is short covers the class list and leaves the division list in sight. Tab and
+// Shift+Tab still pass over both lists: leaving the division list would run its handler, emptying the
+// subject whose free periods the finder shows.
+void tst_ManualScreen::keysKeepTheChoiceBesideANarrowFinder() {
+    QFETCH(QString, open);
+    QFETCH(QString, frame);
+    QFETCH(QString, keys);
+    QFETCH(QString, focus);
+    place(db(), Bala, Seven, A, English, Tuesday, 3);   // Maths' group is not free then
+    const QStringList before = placed(db());
+
+    Manual w;
+    Messages::Script script;   // no box may be shown
+    w.press(open);
+    auto* finder = w.child<QWidget>(frame);
+    QVERIFY(finder->isVisible());
+    // As the finder lays itself out for a short text: its Close in its middle.
+    const QRect classList(w.list("cboClass")->mapTo(w.screen(), QPoint(0, 0)), w.list("cboClass")->size());
+    const QRect division(w.list("cboDivision")->mapTo(w.screen(), QPoint(0, 0)),
+                         w.list("cboDivision")->size());
+    finder->resize(classList.right() + 2 - finder->x(), finder->height());
+    auto* close = w.focused();
+    QVERIFY(finder->isAncestorOf(close));
+    close->move(finder->width() / 2 - close->width() / 2, close->y());
+    if (frame == u"fraTeachersFree")   // the other finder lies lower, over the class grid
+        QVERIFY(finder->geometry().intersects(classList));
+    QVERIFY(!finder->geometry().intersects(division));
+
+    w.press(keys);
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(w.choices().mid(0, 3), (QStringList{"Six", "A", "Maths"}));
+    QVERIFY(finder->isVisible());
+    QCOMPARE(w.focusedName(), focus);
+    for (const Qt::Key round : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QWidget* const start = w.focused();
+        for (int k = 0; k < 40; ++k) {
+            w.key(round, round == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY(w.focused());
+            if (w.focused() == start)
+                break;
+            QVERIFY2(w.focused() != w.list("cboClass") && w.focused() != w.list("cboDivision"),
+                     qPrintable(w.focusedName()));
+        }
+        QCOMPARE(w.focused(), start);
+    }
+    QCOMPARE(w.choices().mid(0, 3), (QStringList{"Six", "A", "Maths"}));
+
+    // Closed, the finder gives the lists the keyboard back.
+    w.tabTo(close->objectName());
+    w.key(Qt::Key_Return);
+    QVERIFY(!finder->isVisible());
+    w.tabTo(QStringLiteral("cboDivision"), true);
     QCOMPARE(placed(db()), before);
 }
 

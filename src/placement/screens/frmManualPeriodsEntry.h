@@ -77,7 +77,8 @@ private:
     std::array<std::pair<QPushButton*, QWidget*>, 6> aidCloses() const;
     // True when a shown aid other than `except` lies over any part of the control.
     bool underAid(const QWidget* control, const QWidget* except) const;
-    // A control under a shown aid takes no keyboard: what it shows there is out of sight.
+    // A control under a shown aid takes no keyboard: what it shows there is out of sight. Nor do the
+    // class and division lists while a free-slot finder is up.
     void passOverCoveredControls();
 
     shell::Week currentWeek() const;

@@ -133,13 +133,17 @@ bool frmManualPeriodsEntry::underAid(const QWidget* control, const QWidget* exce
 // A control lies partly or wholly under a shown aid: a list there would change unseen at a letter, a
 // grid's current cell may be out of sight and Return would place or remove a period the user cannot see.
 // The keyboard passes over such a control, both ways, until the aid is closed; a click still reaches what
-// the user sees.
+// the user sees. While a free-slot finder is up it passes over the class and division lists as well,
+// wherever the finder lies: leaving either list runs its handler again, which drops the subject whose
+// free periods the finder shows.
 void frmManualPeriodsEntry::passOverCoveredControls() {
+    const bool finderUp = fraTeachersFree->isVisibleTo(this) || fraTeachersClassesFree->isVisibleTo(this);
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->window() != window())
             continue;   // a list's popup
         const auto kept = m_passedOver.find(w);
-        const bool covered = underAid(w, nullptr);
+        const bool covered =
+            underAid(w, nullptr) || (finderUp && (w == cboClass || w == cboDivision));
         if (covered && kept == m_passedOver.end() && w->focusPolicy() != Qt::NoFocus) {
             m_passedOver.insert(w, w->focusPolicy());
             w->setFocusPolicy(Qt::NoFocus);
