@@ -566,7 +566,7 @@ void ClearControls(QWidget* screen) {
         if (auto* date = qobject_cast<shell::DateBox*>(w)) {
             date->setDate(QDate::currentDate());
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            // The text boxes inside combo, spin and date boxes belong to those.
+            // The text boxes inside combo and spin boxes belong to those; a date box is cleared above.
             if (!qobject_cast<QComboBox*>(edit->parentWidget()) &&
                 !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
                 edit->clear();
