@@ -38,11 +38,11 @@ using shell::Guarded;
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmWorkAllotmentEntry");
+const QString kWorkAllotmentForm = QStringLiteral("frmWorkAllotmentEntry");
 }   // namespace
 
 frmWorkAllotmentEntry::frmWorkAllotmentEntry()
-    : ChildScreen(kFormName, QStringLiteral("Work Allotment Entry"), 10) {
+    : ChildScreen(kWorkAllotmentForm, QStringLiteral("Work Allotment Entry"), 10) {
     setFixedSize(twips(11400), twips(7800));
     auto* layout = new QVBoxLayout(this);
 
@@ -334,7 +334,9 @@ void frmWorkAllotmentEntry::LoadSavedAllotments() {
 
 // ---- the buttons
 
-bool frmWorkAllotmentEntry::allowed(const QString& letter) { return shell::Allowed(kFormName, letter); }
+bool frmWorkAllotmentEntry::allowed(const QString& letter) {
+    return shell::Allowed(kWorkAllotmentForm, letter);
+}
 
 void frmWorkAllotmentEntry::cmdNew_Click() {
     if (!allowed(QStringLiteral("N")))

@@ -36,7 +36,7 @@ using shell::Guarded;
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
-enum GridColumn { colName1, colName2, colCode1, colCode2, columnCount };
+enum GroupGridColumn { colName1, colName2, colCode1, colCode2, columnCount };
 
 QString searchFormOf(Kind kind) {
     return kind == Kind::Teacher ? QStringLiteral("frmCombinedTeacherEntrySearch")

@@ -2,6 +2,7 @@
 
 #include "masters/rules/MasterLists.h"
 #include "output/SubstitutionReports.h"
+#include "shell/screens/ComboBoxes.h"
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
@@ -43,8 +44,7 @@ void fillTeachers(QComboBox* box, const std::vector<shell::ComboEntry>& teachers
     box->setCurrentIndex(-1);
 }
 
-bool isBlank(const QComboBox* box) { return box->currentText().trimmed().isEmpty(); }
-int chosenTeacher(const QComboBox* box) { return isBlank(box) ? 0 : box->currentData().toInt(); }
+int chosenTeacher(const QComboBox* box) { return shell::comboIsBlank(box) ? 0 : box->currentData().toInt(); }
 
 // A date typed and not taken yet (View or Print pressed by its access key, the box not left) is taken
 // now; one that is no date refuses the step with its box's text.

@@ -1,6 +1,7 @@
 #include "substitution/screens/frmSubstituteAllotment.h"
 
 #include "masters/rules/MasterLists.h"
+#include "shell/screens/ComboBoxes.h"
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
@@ -39,7 +40,6 @@ QComboBox* pickingList(const QString& name, QWidget* parent) {
     return box;
 }
 
-bool isBlank(const QComboBox* box) { return box->currentText().trimmed().isEmpty(); }
 int chosenCode(const QComboBox* box) { return box->currentIndex() < 0 ? 0 : box->currentData().toInt(); }
 
 QLabel* swatch(const QString& name, shell::Shade shade, QWidget* parent) {
@@ -216,7 +216,7 @@ PeriodChoice frmSubstituteAllotment::currentChoice() const {
     c.dayCode = chosenCode(cboDay);
     c.absentTeacher = chosenCode(cboTeacher);
     c.leave = LeaveType(chosenCode(cboLeave));
-    c.period = isBlank(cboPeriod) ? 0 : chosenCode(cboPeriod);
+    c.period = shell::comboIsBlank(cboPeriod) ? 0 : chosenCode(cboPeriod);
     const LessonCodes codes = lessonCodesAt(msgPeriods->grid(), c.period - 1);
     c.classCode = codes.classCode;
     c.divisionCode = codes.divisionCode;
@@ -295,7 +295,7 @@ void frmSubstituteAllotment::cboDay_LostFocus() {
     showPeriods(TeacherDay{});
     clearCandidates();
     m_periodsOfDay = 0;
-    if (isBlank(cboDay))
+    if (shell::comboIsBlank(cboDay))
         return;
     showDay(teacherDay(gcnnVaviDizer, currentWeek(), dtpLeave->date(), chosenCode(cboDay),
                        chosenCode(cboTeacher)));
@@ -307,7 +307,7 @@ void frmSubstituteAllotment::showDay(const TeacherDay& day) {
     showPeriods(day);
     // A day off, or no leave type yet: no period can be chosen. With a half chosen, the list keeps to it
     // whenever the day is loaded again.
-    if (day.periods == 0 || isBlank(cboLeave))
+    if (day.periods == 0 || shell::comboIsBlank(cboLeave))
         fillPeriodList({}, false);
     else
         fillPeriodList(periodsToCover(day, LeaveType(chosenCode(cboLeave)), currentWeek().morningPeriods));
@@ -319,10 +319,10 @@ bool frmSubstituteAllotment::IsAssignedAsSubstitute() {
 }
 
 void frmSubstituteAllotment::cboLeave_Click() {
-    const bool chosen = !isBlank(cboLeave) && !isBlank(cboTeacher);
+    const bool chosen = !shell::comboIsBlank(cboLeave) && !shell::comboIsBlank(cboTeacher);
     if (chosen && IsAssignedAsSubstitute())
         return refuseLeaveType(kAssignedAsSubstituteText);
-    if (chosen && !isBlank(cboDay)) {
+    if (chosen && !shell::comboIsBlank(cboDay)) {
         const LeaveType leave = LeaveType(chosenCode(cboLeave));
         const shell::Week week = currentWeek();
         // Asked before the day is loaded again, so that a refusal leaves the screen as the entry the list
@@ -344,7 +344,7 @@ void frmSubstituteAllotment::cboLeave_Click() {
             clearCandidates();
         }
     }
-    if (isBlank(cboLeave))
+    if (shell::comboIsBlank(cboLeave))
         fillPeriodList({}, false);
     m_leaveIndex = cboLeave->currentIndex();
     offerEveryLeaveType();
@@ -367,12 +367,12 @@ void frmSubstituteAllotment::offerEveryLeaveType() {
 }
 
 void frmSubstituteAllotment::cboLeave_LostFocus() {
-    if (isBlank(cboTeacher)) {
+    if (shell::comboIsBlank(cboTeacher)) {
         Messages::information(QStringLiteral("Select Teacher"));
         m_quiet = true;
         cboTeacher->setFocus();
         m_quiet = false;
-    } else if (isBlank(cboLeave)) {
+    } else if (shell::comboIsBlank(cboLeave)) {
         fillPeriodList({}, false);
     }
 }
@@ -380,7 +380,7 @@ void frmSubstituteAllotment::cboLeave_LostFocus() {
 void frmSubstituteAllotment::MarkAllottedPeriods() {
     // The substitutions a refused leave type met may have changed: every type is offered again.
     offerEveryLeaveType();
-    if (isBlank(cboTeacher) || isBlank(cboDay))
+    if (shell::comboIsBlank(cboTeacher) || shell::comboIsBlank(cboDay))
         m_day.covered.assign(m_day.covered.size(), false);
     else
         m_day.covered = coveredPeriods(gcnnVaviDizer, dtpLeave->date(), chosenCode(cboDay),
@@ -389,8 +389,8 @@ void frmSubstituteAllotment::MarkAllottedPeriods() {
 }
 
 void frmSubstituteAllotment::cboPeriod_Click() {
-    const bool periodChosen = !isBlank(cboPeriod);
-    if (!periodChosen || isBlank(cboTeacher) || isBlank(cboDay))
+    const bool periodChosen = !shell::comboIsBlank(cboPeriod);
+    if (!periodChosen || shell::comboIsBlank(cboTeacher) || shell::comboIsBlank(cboDay))
         clearCandidates();
     else
         msgTeachers->setGrid(candidatesGrid(freeTeachers(gcnnVaviDizer, currentChoice(), currentScope())));
@@ -401,7 +401,7 @@ void frmSubstituteAllotment::cboPeriod_Click() {
 void frmSubstituteAllotment::optSameClass_Click() { cboPeriod_Click(); }
 
 void frmSubstituteAllotment::optAllClasses_Click() {
-    if (isBlank(cboPeriod)) {
+    if (shell::comboIsBlank(cboPeriod)) {
         Messages::information(QStringLiteral("Select Period"));
         m_quiet = true;
         cboPeriod->setFocus();
