@@ -4,6 +4,7 @@
 // kept as typed and selected whole. However the box is entered its whole text is selected, so that a date
 // typed replaces it; a part alone is replaced only when chosen inside the box.
 
+#include "shell/screens/BackgroundArea.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Messages.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -91,8 +93,8 @@ struct Window {
 
 // Types `keys` into whatever has the focus, key by key; "{Tab}", "{Backtab}", "{Up}", "{Down}", "{Left}",
 // "{Right}", "{Home}", "{PageDown}", "{Backspace}", "{Paste}" (Ctrl+V) and "{Alt+P}" are those keys;
-// "{ClickMonth}" and
-// "{ClickEnd}" click the date box that has the focus on its month or at the end of its text.
+// "{ClickMonth}" and "{ClickEnd}" click the date box that has the focus on its month or at the end of its
+// text; "{WheelUp}" and "{WheelDown}" turn the wheel one notch over it.
 void type(const QString& keys) {
     static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
         {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
@@ -117,6 +119,14 @@ void type(const QString& keys) {
                 auto* box = qobject_cast<shell::DateBox*>(target);
                 QVERIFY(box);
                 name == u"ClickMonth" ? clickMonth(box) : clickEnd(box);
+                continue;
+            }
+            if (name.startsWith(u"Wheel")) {
+                const QPoint at = target->rect().center();
+                QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(),
+                                  QPoint(0, name == u"WheelUp" ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(target, &wheel);
                 continue;
             }
             QVERIFY2(named.contains(name), qPrintable(name));
@@ -152,12 +162,22 @@ private Q_SLOTS:
     void wholeDateTypedHoweverTheBoxIsEntered();
     void contextMenuPasteIsTyping_data();
     void contextMenuPasteIsTyping();
+    void middleClickPasteIsTyping_data();
     void middleClickPasteIsTyping();
+    void dropReplacesTheWholeText_data();
+    void dropReplacesTheWholeText();
+    void tabLeavesTheBoxWhicheverPartIsChosen_data();
+    void tabLeavesTheBoxWhicheverPartIsChosen();
     void calendarClosedWithoutAPickKeepsTheText_data();
     void calendarClosedWithoutAPickKeepsTheText();
+    void dayPickedInTheCalendarIsTypedOver();
     void arrowsReadAWaitingTextFirst_data();
     void arrowsReadAWaitingTextFirst();
-    void ctrlTabMovesBetweenScreens();
+    void monthNamesAreEnglishUnderAnotherLanguage();
+    void otherScreenLeavesTheTextAsTyped_data();
+    void otherScreenLeavesTheTextAsTyped();
+    void clickThatBringsTheWindowBackSelectsTheWholeText_data();
+    void clickThatBringsTheWindowBackSelectsTheWholeText();
     void generatedTextsAreTheDatesTheirPartsName_data();
     void generatedTextsAreTheDatesTheirPartsName();
 
@@ -201,6 +221,10 @@ void tst_DateBox::typedDateIsReadBack_data() {
         << QDate(2027, 3, 4) << "6/Jan/26" << QDate(2026, 1, 6);
     QTest::newRow("two-digit year in a birth date") << QDate(2010, 3, 2) << "15/Aug/80" << QDate(1980, 8, 15);
     QTest::newRow("two-digit year by numbers") << QDate(2010, 3, 2) << "06/01/26" << QDate(2026, 1, 6);
+    // Where the box's year would give another century than this year's window.
+    QTest::newRow("two-digit year on a box of 2010, past the box's window")
+        << QDate(2010, 3, 2) << "15/08/35" << QDate(2035, 8, 15);
+    QTest::newRow("two-digit year on a box of 1950") << QDate(1950, 6, 1) << "15/08/45" << QDate(2045, 8, 15);
     QTest::newRow("two-digit year, the window's first: 80 years back")
         << december << "01/01/46" << QDate(1946, 1, 1);
     QTest::newRow("two-digit year, the window's last: 19 years on")
@@ -210,13 +234,10 @@ void tst_DateBox::typedDateIsReadBack_data() {
     QTest::newRow("one-digit day, no separators") << december << "5Aug1980" << QDate(1980, 8, 5);
     QTest::newRow("a day typed again after leaving and coming back")
         << december << "1{Backtab}{Tab}5" << QDate(2026, 12, 5);
-    // A part the keyboard is moved to is typed over, the parts before it kept; the arrows step a part.
-    QTest::newRow("the month typed over after moving to it") << december << "{Tab}Aug" << QDate(2026, 8, 12);
-    QTest::newRow("the year typed over after moving to it")
-        << december << "{Tab}{Tab}1980" << QDate(1980, 12, 12);
+    // The arrows step a part.
     QTest::newRow("the day stepped up by the arrow") << december << "{Up}" << QDate(2026, 12, 13);
-    QTest::newRow("the year stepped down by the arrow after moving to it")
-        << december << "{Tab}{Tab}{Down}" << QDate(2025, 12, 12);
+    QTest::newRow("the year stepped down by the arrow after choosing it")
+        << december << "{Right}{Right}{Down}" << QDate(2025, 12, 12);
     // What is typed is plain text until the box is left.
     QTest::newRow("a wrong key taken back by Backspace")
         << december << "15/09{Backspace}8/1980" << QDate(1980, 8, 15);
@@ -432,6 +453,16 @@ void tst_DateBox::pastedTextIsReadAsTyped_data() {
         << "{Paste}"
         << "31/04/2020"
         << "31/04/2020" << QDate() << "31 Is Not A Day Of April 2020";
+    // A control character shows as a mark of its own, never as a blank: the part it stands in is no part.
+    const QString nel = QStringLiteral("1\u00855");
+    QTest::newRow("a next-line control between a day and a month")
+        << "{Paste}" << nel << nel << QDate() << nel + " Is Not A Day";
+    const QString tabbed = QStringLiteral("15/08\t1980");
+    QTest::newRow("a tab between a month and a year")
+        << "{Paste}" << tabbed << tabbed << QDate() << "08\t1980 Is Not A Month";
+    QTest::newRow("line breaks between the parts") << "{Paste}"
+                                                   << "15\n08\r\n1980"
+                                                   << "15\n08\r\n1980" << QDate(1980, 8, 15) << QString();
 }
 
 void tst_DateBox::pastedTextIsReadAsTyped() {
@@ -555,21 +586,104 @@ void tst_DateBox::contextMenuPasteIsTyping() {
     QCOMPARE(QApplication::focusWidget(), w.after);
 }
 
-// A middle click pastes the selection of the desktop over the date shown, read when the box is left.
+// A middle click pastes the selection of the desktop: over the date shown it replaces it, into a text
+// waiting it goes where the click put the cursor; read when the box is left. The desktop's selection is
+// stood in for, so that the route runs wherever the suite runs.
+void tst_DateBox::middleClickPasteIsTyping_data() {
+    QTest::addColumn<QString>("keys");        // typed first, the box entered by Tab
+    QTest::addColumn<QString>("selection");   // the desktop's selection
+    QTest::addColumn<int>("at");              // where the middle click lands in the text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("over the date shown, on its month")
+        << ""
+        << "15/08/1980" << 4 << "15/08/1980" << QDate(1980, 8, 15);
+    QTest::newRow("over the date shown, the box entered by the click")
+        << "{Backtab}"
+        << "15/08/1980" << 8 << "15/08/1980" << QDate(1980, 8, 15);
+    QTest::newRow("at the end of a day typed") << "15/"
+                                               << "08/1980" << 99 << "15/08/1980" << QDate(1980, 8, 15);
+}
+
 void tst_DateBox::middleClickPasteIsTyping() {
-    if (!QGuiApplication::clipboard()->supportsSelection())
-        QSKIP("this desktop has no selection to paste by a middle click");
+    QFETCH(QString, keys);
+    QFETCH(QString, selection);
+    QFETCH(int, at);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
     Window w(QDate(2026, 12, 14));
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.before->setFocus();
-    QGuiApplication::clipboard()->setText(QStringLiteral("15/08/1980"), QClipboard::Selection);
+    QVERIFY(w.enter());
+    type(keys);
+    const shell::ScopedOverride desktop = shell::DateBox::OverrideSelection(selection);
     Messages::Script script;
-    QTest::mouseClick(w.box, Qt::MiddleButton, {}, atCharacter(w.box, 4));
+    QTest::mouseClick(w.box, Qt::MiddleButton, {}, atCharacter(w.box, at));
     QCOMPARE(QApplication::focusWidget(), w.box);
-    QCOMPARE(w.box->text(), QString("15/08/1980"));
+    QCOMPARE(w.box->text(), text);
     QTest::keyClick(w.box, Qt::Key_Tab);
     QCOMPARE(script.texts(), QStringList());
-    QCOMPARE(w.box->date(), QDate(1980, 8, 15));
+    QCOMPARE(w.box->date(), date);
+    QCOMPARE(QApplication::focusWidget(), w.after);
+}
+
+// A text dropped on the box replaces its whole text, whatever part the drop lands on, and is read when the
+// box is left.
+void tst_DateBox::dropReplacesTheWholeText_data() {
+    QTest::addColumn<QString>("keys");   // typed first, the box entered by Tab
+    QTest::addColumn<int>("at");         // where the drop lands in the text
+    QTest::newRow("on the year of the date shown") << "" << 8;
+    QTest::newRow("at the end of the date shown") << "" << 99;
+    QTest::newRow("into a day typed") << "15" << 1;
+}
+
+void tst_DateBox::dropReplacesTheWholeText() {
+    QFETCH(QString, keys);
+    QFETCH(int, at);
+    Window w(QDate(2026, 12, 14));
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.enter());
+    type(keys);
+    Messages::Script script;
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("21/10/1982"));
+    const QPoint point = atCharacter(w.box, at);
+    QDragEnterEvent enter(point, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.box, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(point, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.box, &move);
+    QDropEvent drop(point, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.box, &drop);
+    QCOMPARE(w.box->text(), QString("21/10/1982"));
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(w.box->date(), QDate(1982, 10, 21));
+}
+
+// Tab and Shift+Tab leave the box as they leave any box, whatever part of the date shown is chosen (Left
+// and Right choose the parts); the date stays.
+void tst_DateBox::tabLeavesTheBoxWhicheverPartIsChosen_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("the whole date, Tab") << "" << false;
+    QTest::newRow("the month, Tab") << "{Right}" << false;
+    QTest::newRow("the year, Tab") << "{Right}{Right}" << false;
+    QTest::newRow("the month, Shift+Tab") << "{Right}" << true;
+    QTest::newRow("the year, Shift+Tab") << "{Right}{Right}" << true;
+}
+
+void tst_DateBox::tabLeavesTheBoxWhicheverPartIsChosen() {
+    QFETCH(QString, keys);
+    QFETCH(bool, backwards);
+    Window w(QDate(2026, 12, 14));
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.enter());
+    Messages::Script script;
+    type(keys);
+    type(backwards ? "{Backtab}" : "{Tab}");
+    QCOMPARE(QApplication::focusWidget(), backwards ? w.before : w.after);
+    QCOMPARE(w.box->date(), QDate(2026, 12, 14));
+    QCOMPARE(script.texts(), QStringList());
 }
 
 // The calendar opened over a typed text and closed without a pick leaves the text waiting, the keyboard in
@@ -631,6 +745,28 @@ void tst_DateBox::calendarClosedWithoutAPickKeepsTheText() {
     QCOMPARE(w.box->text(), shown(date));
 }
 
+// A day picked in the calendar is the box's date, selected whole with the keyboard in the box: a date typed
+// next replaces it.
+void tst_DateBox::dayPickedInTheCalendarIsTypedOver() {
+    Window w(QDate(2026, 12, 14));
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.enter());
+    Messages::Script script;
+    QTest::keyClick(w.box, Qt::Key_F4);
+    QCalendarWidget* calendar = w.box->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!calendar->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), w.box);
+    QCOMPARE(w.box->date(), QDate(2026, 12, 15));
+    QCOMPARE(selectedIn(w.box), w.box->text());
+    QTest::keyClicks(w.box, "15/08/1980");
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(w.box->date(), QDate(1980, 8, 15));
+}
+
 // Up, Down and Page Down read a waiting text first: a date is taken and then stepped in the part the cursor
 // is in, a date that is no date is told as on leaving and nothing is stepped. On the date shown they step
 // the part chosen, the day when the whole text is selected.
@@ -650,6 +786,12 @@ void tst_DateBox::arrowsReadAWaitingTextFirst_data() {
     QTest::newRow("the month chosen, Up") << "{Right}{Up}" << QDate(2027, 1, 14) << QString();
     QTest::newRow("the year chosen, Page Down")
         << "{Right}{Right}{PageDown}" << QDate(2016, 12, 14) << QString();
+    // The wheel steps as the arrows do.
+    QTest::newRow("a whole date, the cursor in its year, the wheel up")
+        << "15/08/1980{WheelUp}" << QDate(1981, 8, 15) << QString();
+    QTest::newRow("a day alone, the wheel down") << "15{WheelDown}" << QDate(2026, 12, 14) << QString();
+    QTest::newRow("a day that is none, the wheel down")
+        << "45/08/1980{WheelDown}" << QDate(2026, 12, 14) << "45 Is Not A Day";
 }
 
 void tst_DateBox::arrowsReadAWaitingTextFirst() {
@@ -675,17 +817,50 @@ void tst_DateBox::arrowsReadAWaitingTextFirst() {
     }
 }
 
-// Ctrl+Tab in a date box brings the other open screen in front, as from any other control; the date typed
-// in the box is taken without a word, as when the keyboard goes to another window.
-void tst_DateBox::ctrlTabMovesBetweenScreens() {
+// The names of the months are English whatever the desktop's language.
+void tst_DateBox::monthNamesAreEnglishUnderAnotherLanguage() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const shell::ScopedOverride restore([before] { QLocale::setDefault(before); });
+    Window w(QDate(2026, 3, 14));
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QCOMPARE(w.box->text(), QString("14/Mar/2026"));
+    QVERIFY(w.enter());
+    Messages::Script script;
+    QTest::keyClicks(w.box, "15/Dec/2026");
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(w.box->date(), QDate(2026, 12, 15));
+    QCOMPARE(w.box->text(), QString("15/Dec/2026"));
+}
+
+namespace {
+
+// A main window with two screens, each a date box and a box after it; the first is in front with the
+// keyboard in its date box, its whole text selected.
+struct TwoScreens {
     QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(900, 700);
-    main.show();
-    modVaviDizer::SetMainWindow(&main);
-    QVERIFY(QTest::qWaitForWindowActive(&main));
-    const auto screen = [](const QString& name) {
+    shell::BackgroundArea* area = new shell::BackgroundArea;
+    shell::ChildScreen* one = screen(QStringLiteral("frmDateOne"));
+    shell::ChildScreen* two = screen(QStringLiteral("frmDateTwo"));
+    shell::DateBox* box = one->findChild<shell::DateBox*>(QStringLiteral("dtpDate"));
+
+    explicit TwoScreens(const QDate& held) {
+        main.setCentralWidget(area);
+        main.resize(900, 700);
+        main.show();
+        modVaviDizer::SetMainWindow(&main);
+        modVaviDizer::ShowForm(two);
+        modVaviDizer::ShowForm(one);
+        box->setDate(held);
+        box->setFocus(Qt::TabFocusReason);
+    }
+    ~TwoScreens() {
+        for (shell::ChildScreen* s : modVaviDizer::LoadedForms())
+            s->unloadScreen();
+        modVaviDizer::SetMainWindow(nullptr);
+    }
+    static shell::ChildScreen* screen(const QString& name) {
         auto* s = new shell::ChildScreen(name, name, -1);
         s->setFixedSize(320, 160);
         auto* layout = new QVBoxLayout(s);
@@ -694,26 +869,160 @@ void tst_DateBox::ctrlTabMovesBetweenScreens() {
         after->setObjectName(QStringLiteral("txtAfter"));
         layout->addWidget(after);
         return s;
-    };
-    shell::ChildScreen* one = screen(QStringLiteral("frmDateOne"));
-    shell::ChildScreen* two = screen(QStringLiteral("frmDateTwo"));
-    modVaviDizer::ShowForm(one);
-    modVaviDizer::ShowForm(two);
-    auto* box = two->findChild<shell::DateBox*>(QStringLiteral("dtpDate"));
-    box->setFocus(Qt::TabFocusReason);
+    }
+    static void ctrlTab() {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
+    }
+    // The other screen brought in front, or another program given the keyboard, the way named.
+    bool away(const QString& way) {
+        if (way == u"Ctrl+Tab")
+            ctrlTab();
+        else if (way == u"Ctrl+F6")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier);
+        else if (way == u"the other screen's menu")
+            modVaviDizer::ShowForm(two);
+        else if (way == u"another program")
+            QApplication::setActiveWindow(nullptr);
+        else
+            return false;
+        if (way == u"another program")
+            return QApplication::focusWidget() == nullptr;
+        return area->activeSubWindow() == two->subWindow() && two->isAncestorOf(QApplication::focusWidget());
+    }
+    // This screen brought back the same way.
+    bool back(const QString& way) {
+        if (way == u"Ctrl+Tab")
+            ctrlTab();
+        else if (way == u"Ctrl+F6")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier);
+        else if (way == u"the other screen's menu")
+            modVaviDizer::ShowForm(one);
+        else
+            QApplication::setActiveWindow(&main);
+        return area->activeSubWindow() == one->subWindow();
+    }
+};
+
+}   // namespace
+
+// Another screen brought in front (Ctrl+Tab, Ctrl+F6, its menu) or another program is no leaving of the
+// box: a text typed waits as typed, the date unchanged and nothing told; back on its screen the box has it
+// as it was, the cursor and the selection where they were, and reads it when it is left there.
+void tst_DateBox::otherScreenLeavesTheTextAsTyped_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("before");   // typed before going away (the whole date selected first)
+    QTest::addColumn<QString>("after");    // typed back on the screen, then Tab
+    QTest::addColumn<QDate>("date");       // taken; or
+    QTest::addColumn<QString>("told");     // refused
+    for (const char* way : {"Ctrl+Tab", "Ctrl+F6", "the other screen's menu", "another program"}) {
+        QTest::addRow("a day, %s, another digit", way) << way << "1"
+                                                       << "5" << QDate(2026, 12, 15) << QString();
+        QTest::addRow("a day and a month, %s, the year", way) << way << "15/08"
+                                                              << "/1980" << QDate(1980, 8, 15) << QString();
+        QTest::addRow("the date shown, %s, a whole date", way)
+            << way << ""
+            << "15/08/1980" << QDate(1980, 8, 15) << QString();
+    }
+    QTest::newRow("the month chosen, Ctrl+Tab, a month") << "Ctrl+Tab"
+                                                         << "{Right}"
+                                                         << "Aug" << QDate(2026, 8, 14) << QString();
+    QTest::newRow("a day that is none, Ctrl+Tab, nothing") << "Ctrl+Tab"
+                                                           << "45"
+                                                           << "" << QDate() << "45 Is Not A Day";
+}
+
+void tst_DateBox::otherScreenLeavesTheTextAsTyped() {
+    QFETCH(QString, way);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QDate, date);
+    QFETCH(QString, told);
+    const QDate held(2026, 12, 14);
+    TwoScreens s(held);
+    QVERIFY(QTest::qWaitForWindowActive(&s.main));
+    QCOMPARE(QApplication::focusWidget(), s.box);
+    QCOMPARE(selectedIn(s.box), s.box->text());
     Messages::Script script;
-    QTest::keyClicks(box, "15/08/1980");
-    QTest::keyPress(box, Qt::Key_Control, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
-    QTRY_COMPARE(area->activeSubWindow(), one->subWindow());
-    QVERIFY(one->isAncestorOf(QApplication::focusWidget()));
+    type(before);
+    const QString typed = s.box->text();
+    const int cursor = s.box->cursorPosition();
+    const QString selected = selectedIn(s.box);
+
+    QVERIFY(s.away(way));
+    QCOMPARE(s.box->text(), typed);
+    QCOMPARE(s.box->date(), held);
     QCOMPARE(script.texts(), QStringList());
-    QCOMPARE(box->date(), QDate(1980, 8, 15));
-    QCOMPARE(box->text(), shown(QDate(1980, 8, 15)));
-    for (shell::ChildScreen* s : modVaviDizer::LoadedForms())
-        s->unloadScreen();
-    modVaviDizer::SetMainWindow(nullptr);
+
+    QVERIFY(s.back(way));
+    QTRY_COMPARE(QApplication::focusWidget(), s.box);
+    QCOMPARE(s.box->text(), typed);
+    QCOMPARE(s.box->cursorPosition(), cursor);
+    QCOMPARE(selectedIn(s.box), selected);
+    QCOMPARE(script.texts(), QStringList());
+
+    if (!told.isEmpty())
+        script.ok();
+    type(after);
+    QTest::keyClick(s.box, Qt::Key_Tab);
+    if (told.isEmpty()) {
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(s.box->date(), date);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtAfter"));
+    } else {
+        QCOMPARE(script.texts(), QStringList{told});
+        QCOMPARE(s.box->date(), held);
+        QCOMPARE(QApplication::focusWidget(), s.box);
+        QCOMPARE(selectedIn(s.box), typed);
+    }
+}
+
+// A click on the box that brings its window back from another program is a way into the box: the whole
+// text is selected, so that a date typed replaces it. Back by the keyboard, a click on the box that has it
+// chooses the part clicked.
+void tst_DateBox::clickThatBringsTheWindowBackSelectsTheWholeText_data() {
+    QTest::addColumn<QString>("keys");    // typed first, the box entered by Tab
+    QTest::addColumn<bool>("byClick");    // the window brought back by the click, else by the keyboard first
+    QTest::addColumn<int>("at");          // where the click lands in the text
+    QTest::addColumn<QString>("typed");   // after the click, then Tab
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("the date shown, a click on its year") << "" << true << 8 << "1508" << QDate(2026, 8, 15);
+    QTest::newRow("the date shown, a click on its month") << "" << true << 4 << "1508" << QDate(2026, 8, 15);
+    QTest::newRow("a text waiting, a click on its start")
+        << "15/08" << true << 0 << "1508" << QDate(2026, 8, 15);
+    QTest::newRow("back by the keyboard, then a click on the month")
+        << "" << false << 4 << "Aug" << QDate(2026, 8, 14);
+}
+
+void tst_DateBox::clickThatBringsTheWindowBackSelectsTheWholeText() {
+    QFETCH(QString, keys);
+    QFETCH(bool, byClick);
+    QFETCH(int, at);
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    Window w(QDate(2026, 12, 14));
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.enter());
+    Messages::Script script;
+    type(keys);
+    const QPoint point = atCharacter(w.box, at);
+    // The pointer rests where the click lands; back by the keyboard, it is moved there afterwards.
+    QCursor::setPos(byClick ? w.box->mapToGlobal(point) : w.before->mapToGlobal(w.before->rect().center()));
+    QApplication::setActiveWindow(nullptr);
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QApplication::setActiveWindow(&w.window);
+    QCOMPARE(QApplication::focusWidget(), w.box);
+    if (!byClick)
+        QCursor::setPos(w.box->mapToGlobal(point));
+    QTest::mouseClick(w.box, Qt::LeftButton, {}, point);
+    QCOMPARE(QApplication::focusWidget(), w.box);
+    if (byClick)
+        QCOMPARE(selectedIn(w.box), w.box->text());
+    QTest::keyClicks(w.box, typed);
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(w.box->date(), date);
 }
 
 // ---- generated texts

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void partsStandWhereTyped_data();
     void partsStandWhereTyped();
     void dateIsShownInEnglishWithFourDigitYears();
+    void monthNamesAreReadInEnglish_data();
+    void monthNamesAreReadInEnglish();
 };
 
 void tst_DateReading::textIsTheDateItsPartsName_data() {
@@ -49,6 +51,12 @@ void tst_DateReading::textIsTheDateItsPartsName_data() {
     taken("two blanks", "15  8  1980", QDate(1980, 8, 15));
     taken("blanks before and after", "  15/08/1980 ", QDate(1980, 8, 15));
     taken("a line break after it", "15/08/1980\n", QDate(1980, 8, 15));
+    taken("line breaks between the parts", "15\n08\r\n1980", QDate(1980, 8, 15));
+    taken("no-break blanks between the parts", "15\u00a008\u00a01980", QDate(1980, 8, 15));
+    // A control character is no blank (a line break aside): the part it stands in is no part.
+    refused("a next-line control between a day and a month", "1\u00855", "1\u00855 Is Not A Day", "1\u00855");
+    refused("a tab between a month and a year", "15/08\t1980", "08\t1980 Is Not A Month", "08\t1980");
+    refused("a tab before it", "\t15/08/1980", "\t15 Is Not A Day", "\t15");
     refused("a separator twice", "15//08/1980", "/08 Is Not A Month", "/08");
     refused("a separator twice with blanks between", "15 / / 08 / 1980", "/ Is Not A Month", "/");
     // Parts not typed are the box's.
@@ -72,6 +80,9 @@ void tst_DateReading::textIsTheDateItsPartsName_data() {
     taken("two-digit year, the window's first", "01/01/46", QDate(1946, 1, 1));
     taken("two-digit year, the window's last", "31/12/45", QDate(2045, 12, 31));
     taken("two-digit year on a box of another year", "15/8/80", QDate(1980, 8, 15), QDate(2010, 3, 2));
+    taken("two-digit year on a box of another century", "15/8/45", QDate(2045, 8, 15), QDate(1950, 6, 1));
+    taken("two-digit year past the window of the box's year", "15/8/35", QDate(2035, 8, 15),
+          QDate(2010, 3, 2));
     // Four digits from 0100 on.
     taken("the first day taken", "01/Jan/0100", QDate(100, 1, 1));
     taken("a year before 1752", "15/08/1700", QDate(1700, 8, 15));
@@ -142,6 +153,31 @@ void tst_DateReading::dateIsShownInEnglishWithFourDigitYears() {
     QCOMPARE(shell::DateText(QDate(2026, 3, 5)), QString("05/Mar/2026"));
     QCOMPARE(shell::DateText(QDate(100, 1, 1)), QString("01/Jan/0100"));
     QLocale::setDefault(QLocale::c());
+}
+
+// The months are read and named in English whatever the desktop's language.
+void tst_DateReading::monthNamesAreReadInEnglish_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");        // taken; or
+    QTest::addColumn<QString>("refusal");   // refused
+    QTest::newRow("an English name's start") << "15/Dec/2026" << QDate(2026, 12, 15) << QString();
+    QTest::newRow("an English name") << "15 march 2026" << QDate(2026, 3, 15) << QString();
+    QTest::newRow("a German name's start") << "15/Dez/2026" << QDate() << "Dez Is Not A Month";
+    QTest::newRow("a German name") << "15/Juni/2026" << QDate() << "Juni Is Not A Month";
+    QTest::newRow("a month told by its English name")
+        << "31/6/2026" << QDate() << "31 Is Not A Day Of June 2026";
+}
+
+void tst_DateReading::monthNamesAreReadInEnglish() {
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QFETCH(QString, refusal);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const shell::ScopedOverride restore([before] { QLocale::setDefault(before); });
+    const shell::DateReading r = shell::ReadDate(text, kHeld, kToday);
+    QCOMPARE(r.date, date);
+    QCOMPARE(r.refusal, refusal);
 }
 
 VD_TEST_MAIN(tst_DateReading)

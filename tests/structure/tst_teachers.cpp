@@ -14,6 +14,7 @@
 #include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void screenKeepsTheRowOnADayTheMonthDoesNotHave();
     void screenDateThatIsNoDateLeftByAButton_data();
     void screenDateThatIsNoDateLeftByAButton();
+    void screenDateThatIsNoDateKeepsTheOtherCalendarShut_data();
+    void screenDateThatIsNoDateKeepsTheOtherCalendarShut();
     void screenDateTypedOutlivesTheCalendar_data();
     void screenDateTypedOutlivesTheCalendar();
     void screenRefusesPeriodsAboveTheWeekWhileTyping();
@@ -729,7 +732,9 @@ void tst_Teachers::screenDateThatIsNoDateLeftByAButton() {
         script.ok();
     if (button == "Alt+S") {
         QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(300);   // an access key presses its button a moment later
+        // An access key presses its button a moment later.
+        QTRY_COMPARE(script.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        QTRY_VERIFY(!sc.child<QPushButton>("cmdSave")->isDown());
     } else {
         sc.click(qPrintable(button));
     }
@@ -741,6 +746,42 @@ void tst_Teachers::screenDateThatIsNoDateLeftByAButton() {
         QCOMPARE(box->text(), keys);
         QCOMPARE(box->selectedText(), keys);
     }
+}
+
+// A birth date that is no date, then the joining date's calendar button clicked (or its action triggered
+// without the press that would take the keyboard first): the birth date is told once and keeps the
+// keyboard, and the joining date's calendar stays shut.
+void tst_Teachers::screenDateThatIsNoDateKeepsTheOtherCalendarShut_data() {
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("the button clicked") << true;
+    QTest::newRow("the button's action triggered") << false;
+}
+
+void tst_Teachers::screenDateThatIsNoDateKeepsTheOtherCalendarShut() {
+    QFETCH(bool, clicked);
+    testing::TestDatabase t;
+    addBasics(t);
+    Screen sc;
+    sc.s()->show();
+    QVERIFY(QTest::qWaitForWindowActive(sc.s()));
+    Messages::Script script;
+    shell::DateBox* box = newTeacherAtTheBirthDate(sc);
+    sc.date("dtpJoining")->tickBox()->setChecked(true);
+    shell::DateBox* joining = sc.date("dtpJoining")->dateBox();
+    QVERIFY(joining->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QTest::keyClicks(box, "45/08/1980");
+    script.ok();
+    if (clicked)
+        QTest::mouseClick(joining->findChild<QToolButton*>(), Qt::LeftButton);
+    else
+        joining->findChild<QAction*>("dtpJoiningDateCalendar")->trigger();
+    QCOMPARE(script.texts(), QStringList{"45 Is Not A Day"});
+    QVERIFY(!joining->calendarWidget()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QCOMPARE(box->text(), QString("45/08/1980"));
+    QCOMPARE(box->selectedText(), QString("45/08/1980"));
+    QCOMPARE(teacherCount(), 0);
 }
 
 // A date typed, the calendar opened over it by its button and closed by Esc, then Save by its access key:
@@ -790,7 +831,9 @@ void tst_Teachers::screenDateTypedOutlivesTheCalendar() {
     else
         script.ok();
     QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(300);   // an access key presses its button a moment later
+    // An access key presses its button a moment later.
+    QTRY_COMPARE(script.texts(), QStringList{told.isEmpty() ? QString("Record Saved") : told});
+    QTRY_VERIFY(!sc.child<QPushButton>("cmdSave")->isDown());
     if (!told.isEmpty()) {
         QCOMPARE(script.texts(), QStringList{told});
         QCOMPARE(teacherCount(), 0);

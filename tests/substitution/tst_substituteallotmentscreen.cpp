@@ -6,6 +6,7 @@
 #include "substitution/SubstitutionFixture.h"
 #include "support/FreshSchool.h"
 
+#include "shell/screens/BackgroundArea.h"
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
@@ -19,6 +20,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -88,6 +92,18 @@ public:
     }
 };
 
+// The program's main window, so that the screens open as its child windows, one in front of another.
+struct MainWindow {
+    QMainWindow window;
+    MainWindow() {
+        window.setCentralWidget(new shell::BackgroundArea);
+        window.resize(1000, 700);
+        window.show();
+        modVaviDizer::SetMainWindow(&window);
+    }
+    ~MainWindow() { modVaviDizer::SetMainWindow(nullptr); }
+};
+
 int rows(const QString& where = "1 = 1") {
     return gcnnVaviDizer.scalar("SELECT count(*) FROM SubstituteAllotment WHERE " + where).toInt();
 }
@@ -117,6 +133,8 @@ private Q_SLOTS:
     void keysActOnTheCurrentCell();
     void cancel();
     void tabLeavesTheDate();
+    void dateTypedBeforeAnotherScreenIsReadByAClickOnACandidate_data();
+    void dateTypedBeforeAnotherScreenIsReadByAClickOnACandidate();
     void typedDateShowsItsWeekday_data();
     void typedDateShowsItsWeekday();
     void halfKeptWhenTheDayIsLoadedAgain();
@@ -488,6 +506,61 @@ void tst_SubstituteAllotmentScreen::tabLeavesTheDate() {
     w.key(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(w.focusedName(), QString("cmdDetails"));
     QCOMPARE(date->date(), kWednesday);
+}
+
+// A leave date typed over the day shown, another screen brought in front, and this one brought back by a
+// click straight on a candidate's Allot: the click reads the date typed first, so the substitute is
+// written for the date the box shows, never for the one the candidates were listed under; a date that is
+// no date is told and nothing is written.
+void tst_SubstituteAllotmentScreen::dateTypedBeforeAnotherScreenIsReadByAClickOnACandidate_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("told");      // the refusal; or
+    QTest::addColumn<QString>("written");   // the leave date the substitute is written for
+    QTest::newRow("a Wednesday a week on") << "24/01/2024" << QString() << "2024-01-24";
+    QTest::newRow("a date that is no date") << "45/01/2024"
+                                            << "45 Is Not A Day" << QString();
+}
+
+void tst_SubstituteAllotmentScreen::dateTypedBeforeAnotherScreenIsReadByAClickOnACandidate() {
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    QFETCH(QString, written);
+    MainWindow main;
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.absence(kWednesday, "Asha", "Full Day"));
+    QVERIFY(w.choose("cboPeriod", "P2"));
+    QCOMPARE(w.teachers().text(2, substitution::Name), QString("Chandra"));
+    const int before = rows();
+    auto* date = w.child<shell::DateBox>("dtpLeave");
+    QTest::mouseClick(date, Qt::LeftButton);
+    QCOMPARE(w.focusedName(), QString("dtpLeave"));
+    QCOMPARE(date->selectedText(), date->text());
+    w.keys(typed);
+    {
+        testing::ScreenDriver other("frmrptSubstituteList");
+        QVERIFY(other.screen()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(date->text(), typed);
+        QCOMPARE(date->date(), kWednesday);
+        QCOMPARE(script.shown.size(), 0);
+        if (told.isEmpty())
+            script.answer(Answer::Yes);
+        else
+            script.ok();
+        testing::ScreenDriver::clickCell(w.grid("msgTeachers"), 2, substitution::AllotColumn);
+        QCOMPARE(main.window.findChild<QMdiArea*>()->activeSubWindow(), w.screen()->subWindow());
+    }
+    if (told.isEmpty()) {
+        QCOMPARE(script.texts(), QStringList{"Do You Want To Allot This Teacher As A Substitute ?"});
+        QCOMPARE(rows("TeacherCode = 1 AND AssignedTeacherCode = 3 AND LeaveDate = '" + written + "'"), 1);
+        QCOMPARE(rows(), before + 1);
+    } else {
+        QCOMPARE(script.texts(), QStringList{told});
+        QCOMPARE(rows(), before);
+        QCOMPARE(w.focusedName(), QString("dtpLeave"));
+        QCOMPARE(date->text(), typed);
+        QCOMPARE(date->selectedText(), typed);
+    }
 }
 
 // The leave date typed as the box shows it, day first, from the focus the screen opens with: Enter takes

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void leaveListDatesOutOfOrder();
     void leaveListDateChangedAfterView_data();
     void leaveListDateChangedAfterView();
+    void leaveListDateThatIsNoDateStopsTheStep_data();
+    void leaveListDateThatIsNoDateStopsTheStep();
     void substituteListFollowsTheDate();
     void absentTeacherWithoutALineKeepsHisName();
     void allottedByKeyboardThenPreviewed();
@@ -169,6 +171,54 @@ void tst_SubstitutionRegisterScreens::leaveListDateChangedAfterView() {
         QVERIFY(w.button("cmdPrint")->isEnabled());
         QCOMPARE(script.shown.size(), 0);
     }
+}
+
+// After a View, a date that is no date typed into either box and left by View's or Print's access key: the
+// step tells it naming the part and stops there; nothing is listed or printed for the range before it, and
+// the text stays as typed, selected whole, with the keyboard.
+void tst_SubstitutionRegisterScreens::leaveListDateThatIsNoDateStopsTheStep_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<char>("key");   // View's or Print's
+    QTest::addColumn<QString>("told");
+    QTest::newRow("To, Alt+V") << "dtpToDate"
+                               << "45/01/2024" << 'V' << "45 Is Not A Day";
+    QTest::newRow("From, Alt+P") << "dtpFromDate"
+                                 << "15/13/2024" << 'P' << "13 Is Not A Month";
+    QTest::newRow("From, Alt+V") << "dtpFromDate"
+                                 << "31/Apr/2024" << 'V' << "31 Is Not A Day Of April 2024";
+    QTest::newRow("To, Alt+P") << "dtpToDate"
+                               << "19/01/20245" << 'P' << "20245 Is Not A Year";
+}
+
+void tst_SubstitutionRegisterScreens::leaveListDateThatIsNoDateStopsTheStep() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(char, key);
+    QFETCH(QString, told);
+    testing::ScreenDriver w("frmrptLeaveList");
+    Messages::Script script;
+    w.child<shell::DateBox>("dtpFromDate")->setDate(kMonday);
+    w.child<shell::DateBox>("dtpToDate")->setDate(kFriday);
+    w.click("cmdView");
+    QCOMPARE(gridLines(gridOf(w)).size(), 4);   // the 17th: Esha and Hema
+    QVERIFY(w.button("cmdPrint")->isEnabled());
+
+    auto* date = w.child<shell::DateBox>(box);
+    date->setFocus();
+    w.keys(typed);
+    output::PreviewRecorder previews;
+    script.ok();
+    w.key(Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(script.texts(), QStringList{told});
+    QTRY_VERIFY(!w.button(key == 'V' ? "cmdView" : "cmdPrint")->isDown());
+    QCOMPARE(script.texts(), QStringList{told});
+    QCOMPARE(previews.shown.size(), size_t(0));
+    QCOMPARE(w.focusedName(), box);
+    QCOMPARE(date->text(), typed);
+    QCOMPARE(date->selectedText(), typed);
+    QCOMPARE(w.child<shell::DateBox>("dtpFromDate")->date(), kMonday);
+    QCOMPARE(w.child<shell::DateBox>("dtpToDate")->date(), kFriday);
 }
 
 void tst_SubstitutionRegisterScreens::substituteListFollowsTheDate() {

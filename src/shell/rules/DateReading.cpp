@@ -12,7 +12,11 @@ enum Part { Day, Month, Year };
 
 QString monthName(int month) { return QLocale::c().monthName(month, QLocale::LongFormat); }
 
-bool isBlank(QChar c) { return c.isSpace(); }
+// A blank or a line break; no other control character (a tab, a next line), which the box shows as a mark
+// of its own.
+bool isBlank(QChar c) {
+    return c == u'\n' || c == u'\r' || (c.isSpace() && c.category() != QChar::Other_Control);
+}
 
 bool isSeparator(QChar c) { return c == u'/' || c == u'-' || c == u'.' || isBlank(c); }
 

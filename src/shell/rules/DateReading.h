@@ -7,7 +7,8 @@
 // is 1-31, the month 1-12 or its English name or a start of it that fits one month only (`S`, `Sep`,
 // `Sept`), the year four digits from 0100, or two: the year ending in them from 80 years before today's
 // year to 19 after it. A day alone, or a day and a month, takes the rest from the date the box holds.
-// Blanks before and after count for nothing; a date typed month first is read day first.
+// Blanks before and after count for nothing; a date typed month first is read day first. A line break is a
+// blank; no other control character is (a tab, a next line): the box shows it as a mark of its own.
 
 #include <QDate>
 #include <QList>

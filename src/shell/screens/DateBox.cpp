@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -29,6 +31,28 @@ QDate& todayOverride() {
 }
 
 QDate today() { return todayOverride().isValid() ? todayOverride() : QDate::currentDate(); }
+
+std::optional<QString>& selectionOverride() {
+    static std::optional<QString> text;
+    return text;
+}
+
+// The desktop's selection, which a middle click pastes; none where the platform keeps none.
+std::optional<QString> selectionToPaste() {
+    if (selectionOverride())
+        return selectionOverride();
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        return std::nullopt;
+    return QGuiApplication::clipboard()->text(QClipboard::Selection);
+}
+
+// The screen the box is on, or its window when it is on none: where leaving the box counts.
+const QWidget* screenOf(const QWidget* box) {
+    for (const QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const ChildScreen*>(w) || w->isWindow())
+            return w;
+    return box->window();
+}
 
 // Swallows the click whose press took the keyboard from a box that kept it: the click was the leaving,
 // and it is refused. Gone after the press, or once the events of the moment are handled.
@@ -57,6 +81,8 @@ private:
 
 ScopedOverride DateBox::OverrideToday(const QDate& today) { return {todayOverride(), today}; }
 
+ScopedOverride DateBox::OverrideSelection(const QString& text) { return {selectionOverride(), text}; }
+
 DateBox::DateBox(const QString& name, QWidget* parent)
     : QLineEdit(parent), m_date(QDate::currentDate()), m_calendar(new QCalendarWidget(this)) {
     setObjectName(name);
@@ -83,6 +109,11 @@ DateBox::DateBox(const QString& name, QWidget* parent)
     };
     connect(m_calendar, &QCalendarWidget::clicked, this, pick);
     connect(m_calendar, &QCalendarWidget::activated, this, pick);
+    // Another control of the screen taking the keyboard meanwhile: the box is entered afresh next time.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_away && now && now != this && screenOf(this)->isAncestorOf(now))
+            m_away.reset();
+    });
 }
 
 void DateBox::setDate(const QDate& date) {
@@ -131,11 +162,20 @@ void DateBox::keyboardBack() {
     selectAll();
 }
 
-bool DateBox::leaving(const QFocusEvent* event) {
-    // A message box, the calendar or another window taking the keyboard for a while is not the user
-    // leaving the box.
+bool DateBox::goesElsewhere(const QFocusEvent* event) const {
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        QApplication::activePopupWidget())
+        return true;
+    // A screen brought in front takes the keyboard from this one (which may hold it nowhere meanwhile).
+    const QWidget* to = QApplication::focusWidget();
+    return !to || !screenOf(this)->isAncestorOf(to);
+}
+
+bool DateBox::leaving(const QFocusEvent* event) {
+    // A message box, the calendar, another screen or another program taking the keyboard for a while is
+    // not the user leaving the box: the text waits as it is, to be read on the box's own screen.
+    if (goesElsewhere(event))
         return false;
     const DateReading r = ReadDate(text(), m_date, today());
     if (r.date.isValid()) {
@@ -143,15 +183,14 @@ bool DateBox::leaving(const QFocusEvent* event) {
         return false;
     }
     // The typed text waits, unrefused, when the keyboard goes to a button by its access key (a step that
-    // takes the date asks the box itself), to Cancel or Exit (which drop what was typed), to another
-    // screen or window, or when the box itself goes away.
-    if (!isEnabled() || !isVisible() ||
-        !LeftByUser(this, event, {.exceptByAccessKey = true}))
+    // takes the date asks the box itself), to Cancel or Exit (which drop what was typed), or when the box
+    // itself goes away.
+    if (!isEnabled() || !isVisible() || !LeftByUser(this, event, {.exceptByAccessKey = true}))
         return false;
     // Back, without the control the keyboard went to ever having had it.
     setFocus(Qt::NoFocusReason);
     settle();
-    if (reason == Qt::MouseFocusReason)
+    if (event->reason() == Qt::MouseFocusReason)
         ClickSwallower::swallowNext();
     return true;
 }
@@ -256,13 +295,29 @@ void DateBox::focusInEvent(QFocusEvent* event) {
     // The last filter installed sees an event first: the box's own, ahead of the screen's.
     installEventFilter(this);
     QLineEdit::focusInEvent(event);
-    // However the keyboard comes (Tab, Shift+Tab, a click, an access key, a screen or a refusal putting
-    // it here) the whole text is selected, so that what is typed replaces it. A popup closing (the
-    // calendar, the context menu) gives it back as it was; so does the window coming back, while a text
-    // waits.
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason && waiting()))
+    const std::optional<Away> away = std::exchange(m_away, std::nullopt);
+    // A popup closing (the calendar, the context menu) gives the keyboard back as it was.
+    if (reason == Qt::PopupFocusReason)
         return;
+    // Back from another screen or program, the text unchanged meanwhile: as it was. Tab, Shift+Tab, a
+    // click or an access key are ways into the box, whatever it had before.
+    const bool wayIn = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                       reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+    if (away && !wayIn && away->text == text()) {
+        if (away->selectionLength <= 0)
+            setCursorPosition(away->cursor);
+        else if (away->cursor == away->selectionStart)
+            setSelection(away->selectionStart + away->selectionLength, -away->selectionLength);
+        else
+            setSelection(away->selectionStart, away->selectionLength);
+        // The window itself came back from another program: a click that did that is still to come.
+        if (away->windowLeft && reason == Qt::ActiveWindowFocusReason && !ReturnedFromOtherWindow())
+            m_backUnder = QCursor::pos();
+        return;
+    }
+    // However else the keyboard comes (Tab, Shift+Tab, a click, an access key, a screen or a refusal
+    // putting it here) the whole text is selected, so that what is typed replaces it.
     selectAll();
     if (reason == Qt::MouseFocusReason) {
         // The press that brought the keyboard comes next: it must not put the cursor down.
@@ -271,26 +326,20 @@ void DateBox::focusInEvent(QFocusEvent* event) {
     }
 }
 
-bool DateBox::focusNextPrevChild(bool next) {
-    // On the date shown Tab and Shift+Tab step between its parts (the whole text counts as the day) and
-    // leave past the year or before the day; a waiting text is left at once, to be read whole.
-    if (!waiting()) {
-        const bool whole = wholeSelected();
-        const Part part = whole ? Day : partAtCursor();
-        if (next && part != Year) {
-            selectPart(Part(part + 1));
-            return true;
-        }
-        if (!next && !whole && part != Day) {
-            selectPart(Part(part - 1));
-            return true;
-        }
-    }
-    return QLineEdit::focusNextPrevChild(next);
+void DateBox::focusOutEvent(QFocusEvent* event) {
+    m_backUnder.reset();
+    // Kept for the keyboard's return from another screen or program; a popup gives it back as it was.
+    if (event->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget() && goesElsewhere(event))
+        m_away = Away{text(), cursorPosition(), selectionStart(), selectionLength(),
+                      event->reason() == Qt::ActiveWindowFocusReason};
+    else
+        m_away.reset();
+    QLineEdit::focusOutEvent(event);
 }
 
 void DateBox::keyPressEvent(QKeyEvent* event) {
     m_enteringClick = false;
+    m_backUnder.reset();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -350,10 +399,18 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void DateBox::mousePressEvent(QMouseEvent* event) {
-    // The click that brought the keyboard leaves the whole text selected; a click in the box that has
-    // it places the cursor, or on the date shown chooses the part clicked.
-    if (m_enteringClick && event->button() == Qt::LeftButton) {
+    // The click that brought the keyboard, or the box's window back from another program (the pointer
+    // where it rested as the window came back), leaves the whole text selected; a click in the box that
+    // has the keyboard in the active window places the cursor, or on the date shown chooses the part
+    // clicked.
+    const std::optional<QPoint> backUnder = std::exchange(m_backUnder, std::nullopt);
+    const bool bringsWindowBack =
+        !window()->isActiveWindow() ||
+        (backUnder && (event->globalPosition().toPoint() - *backUnder).manhattanLength() <=
+                          QApplication::startDragDistance());
+    if ((m_enteringClick || bringsWindowBack) && event->button() == Qt::LeftButton) {
         m_enteringClick = false;
+        m_away.reset();
         m_pressSwallowed = true;
         selectAll();
         event->accept();
@@ -361,8 +418,7 @@ void DateBox::mousePressEvent(QMouseEvent* event) {
     }
     m_enteringClick = false;
     // A middle click pastes the selection over the date shown, as a date typed over it would.
-    if (event->button() == Qt::MiddleButton && !waiting() &&
-        QGuiApplication::clipboard()->supportsSelection()) {
+    if (event->button() == Qt::MiddleButton && !waiting() && selectionToPaste()) {
         selectAll();
         event->accept();
         return;
@@ -386,10 +442,15 @@ void DateBox::mouseReleaseEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    if (event->button() == Qt::MiddleButton && !waiting() &&
-        QGuiApplication::clipboard()->supportsSelection()) {
-        selectAll();
-        insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
+    // The middle click pastes the desktop's selection: over the date shown in its place, into a text
+    // waiting where the press put the cursor.
+    if (const std::optional<QString> selection = selectionToPaste();
+        event->button() == Qt::MiddleButton && selection) {
+        if (!isReadOnly() && rect().contains(event->position().toPoint())) {
+            if (!waiting())
+                selectAll();
+            insert(*selection);
+        }
         event->accept();
         return;
     }
@@ -402,12 +463,24 @@ void DateBox::mouseReleaseEvent(QMouseEvent* event) {
 #if QT_CONFIG(wheelevent)
 void DateBox::wheelEvent(QWheelEvent* event) {
     m_enteringClick = false;
+    m_backUnder.reset();
     const int delta = event->angleDelta().y();
     if (delta != 0 && isEnabled() && !isReadOnly())
         step(delta > 0 ? 1 : -1);
     event->accept();
 }
 #endif
+
+void DateBox::dropEvent(QDropEvent* event) {
+    // A text dropped replaces the whole text, wherever it lands, as a date typed over the box entered does.
+    if (!isReadOnly() && event->mimeData()->hasText()) {
+        selectAll();
+        insert(event->mimeData()->text());
+        event->acceptProposedAction();
+        return;
+    }
+    QLineEdit::dropEvent(event);
+}
 
 void DateBox::changeEvent(QEvent* event) {
     // A box disabled (its picker emptied, the screen reset) drops what was typed and not taken.

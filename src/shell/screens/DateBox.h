@@ -5,22 +5,28 @@
 //
 // The box holds its date apart from its text. Any edit a text box knows (keys, any paste, a drop, an input
 // method) changes the text only: a text that differs from the date's own waits, shown exactly as it is,
-// until the box is left (Enter, Tab, a click on another control of the screen) or a step asks it
-// (settle()); it is then read whole (shell/rules/DateReading.h). A date is taken; anything else is told
-// naming the part at fault ("45 Is Not A Day", "Ma Is Not A Month", "31 Is Not A Day Of April 2020"), and
-// the text stays as typed, selected whole, with the keyboard and the date the box had.
+// until the box is left on its own screen (Enter, Tab, a click on another control of the screen) or a step
+// of the screen asks it (settle()); it is then read whole (shell/rules/DateReading.h). A date is taken;
+// anything else is told naming the part at fault ("45 Is Not A Day", "Ma Is Not A Month", "31 Is Not A Day
+// Of April 2020"), and the text stays as typed, selected whole, with the keyboard and the date the box had.
+// Another screen brought in front, or another program, is no leaving: back on its screen the box has the
+// text, the cursor and the selection as they were.
 //
-// However the box gets the keyboard its whole text is selected, so that a date typed replaces it. On the
-// date shown, Left and Right (and Tab and Shift+Tab, where the screen leaves them to the box) choose the
-// day, the month or the year, and a click in the box that has the keyboard chooses the part clicked: what
-// is typed then replaces that part alone. Up, Down, Page Up, Page Down and the wheel step the part the
-// cursor is in (the day when the whole text is selected), after reading a waiting text first. The
-// calendar closed without a pick leaves a waiting text as it was.
+// However the box gets the keyboard (Tab, Shift+Tab, a click, an access key, a click that brings its
+// window back from another program) its whole text is selected, so that a date typed replaces it; a drop
+// replaces it too. On the date shown, Left and Right choose the day, the month or the year, and a click in
+// the box that has the keyboard chooses the part clicked: what is typed then replaces that part alone. Tab
+// and Shift+Tab leave the box. Up, Down, Page Up, Page Down and the wheel step the part the cursor is in
+// (the day when the whole text is selected), after reading a waiting text first. The calendar closed
+// without a pick leaves a waiting text as it was.
 
 #include "shell/screens/ScopedOverride.h"
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPoint>
+
+#include <optional>
 
 class QCalendarWidget;
 
@@ -49,6 +55,9 @@ public:
 
     // Two-digit years are counted from today's year; a test fixes the day for as long as this lives.
     static ScopedOverride OverrideToday(const QDate& today);
+    // The text a middle click pastes, in place of the desktop's selection (also where the platform has
+    // none), for as long as this lives.
+    static ScopedOverride OverrideSelection(const QString& text);
 
 Q_SIGNALS:
     void dateChanged(QDate date);
@@ -56,7 +65,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -64,6 +73,7 @@ protected:
 #if QT_CONFIG(wheelevent)
     void wheelEvent(QWheelEvent* event) override;
 #endif
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -71,6 +81,8 @@ private:
 
     // The text differs from the date's own: it was edited and is not taken yet.
     bool waiting() const;
+    // The keyboard goes to another screen, another window or a popup: the box is not left.
+    bool goesElsewhere(const QFocusEvent* event) const;
     // The box is left while a text waits; true when the leaving is refused.
     bool leaving(const QFocusEvent* event);
     void keyboardBack();
@@ -88,6 +100,19 @@ private:
     bool m_enteringClick = false;    // the mouse press that gave the box the keyboard is on its way
     bool m_pressSwallowed = false;   // that press selected the whole text: its drag and release too
     bool m_choosesPart = false;      // a press on the date shown: its release chooses the part clicked
+    // The text and where the cursor and the selection stood when the keyboard went to another screen or
+    // program; given back as they were when it comes back.
+    struct Away {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        bool windowLeft = false;   // the box's window went inactive
+    };
+    std::optional<Away> m_away;
+    // The window came back from another program with the keyboard in the box, the pointer here: a click
+    // there, the pointer not moved, is the click that brought it back.
+    std::optional<QPoint> m_backUnder;
 };
 
 }   // namespace shell
