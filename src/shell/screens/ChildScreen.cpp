@@ -326,8 +326,13 @@ void ChildScreen::fireActivated() {
     if (!m_loaded || gActiveScreen == this)
         return;
     gActiveScreen = this;
-    if (!ActivatedByMessageBox())
+    // The first activation opens the screen, whatever came just before it: a question answered on the
+    // way (the start's "wait again?", whose wait kept the program from settling since) leaves nothing
+    // typed here to lose.
+    if (!m_activatedOnce || !ActivatedByMessageBox()) {
+        m_activatedOnce = true;
         activated();
+    }
 }
 
 bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {
