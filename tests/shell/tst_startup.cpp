@@ -199,6 +199,8 @@ private Q_SLOTS:
     void loginBesideANeighbourThatTakesTheLockAgain();
     void yesToWaitingOpensSchoolSetupWhole_data();
     void yesToWaitingOpensSchoolSetupWhole();
+    void startStepBesideANeighbourThatSavesOften_data();
+    void startStepBesideANeighbourThatSavesOften();
 
 private:
     frmStartLogin* login() {
@@ -989,6 +991,67 @@ void tst_Startup::yesToWaitingOpensSchoolSetupWhole() {
     QVERIFY(gblnSchoolSetupOpen);
     for (const char* hidden : {"mnuMasters", "mnuVaviDizerEntry", "mnuReports"})
         QVERIFY2(!main->menu(QLatin1String(hidden))->isVisible(), hidden);
+}
+
+namespace {
+
+// A neighbour that saves often: each time a statement of the watched connection starts while that
+// connection holds no lock, the neighbour takes the whole database for holdMs, as a save of its own.
+// Each take notes whether the hourglass was up as the statement met the neighbour.
+struct SavesOften {
+    QString path;
+    int holdMs;
+    std::optional<LongSave> save;
+    QList<bool> hourglass;
+
+    static int onStatement(unsigned, void* self, void* statement, void*) {
+        auto* n = static_cast<SavesOften*>(self);
+        sqlite3* db = sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement));
+        if ((n->save && n->save->holding()) || !sqlite3_get_autocommit(db))
+            return 0;
+        // A statement still being read holds a share of the database: the neighbour would wait for it.
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            if (s != statement && sqlite3_stmt_busy(s))
+                return 0;
+        n->save.emplace(n->path, n->holdMs);
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        n->hourglass << (cursor && cursor->shape() == Qt::WaitCursor);
+        return 0;
+    }
+};
+
+}   // namespace
+
+// Beside a neighbour that saves often (it holds the database for most of a start step's wait, lets go,
+// and takes it again as the step reads on), a start step waits under the hourglass, and its wait is
+// counted from the step's start: once it is up, the user is asked whether to wait again, however often
+// the neighbour let go in between. No ends the step.
+void tst_Startup::startStepBesideANeighbourThatSavesOften_data() { startStepRows(); }
+
+void tst_Startup::startStepBesideANeighbourThatSavesOften() {
+    QFETCH(StartStep, step);
+    constexpr int kWaitMs = 2000;
+    const shell::ScopedOverride shortWait = shell::OverrideStartWait(kWaitMs);
+    beforeStartStep(step);
+    // Each of the neighbour's saves is shorter than the step's wait: only counted from the step's start
+    // do they add up to it.
+    SavesOften neighbour{m_db->path(), kWaitMs * 7 / 10, {}, {}};
+    sqlite3_trace_v2(gcnnVaviDizer.handle(), SQLITE_TRACE_STMT, &SavesOften::onStatement, &neighbour);
+    Messages::Script script;
+    script.answer(Messages::Answer::No);
+    runStartStep(step);
+    sqlite3_trace_v2(gcnnVaviDizer.handle(), 0, nullptr, nullptr);
+    neighbour.save.reset();
+    QVERIFY(!neighbour.hourglass.isEmpty());
+    QCOMPARE(neighbour.hourglass, QList<bool>(neighbour.hourglass.size(), true));
+    QCOMPARE(script.texts(), QStringList{shell::busyStartQuestion()});
+    QCOMPARE(gcnnVaviDizer.busyTimeout(), data::Database::kDefaultBusyTimeoutMs);
+    QCOMPARE(m_ends, 0);
+    QVERIFY(!FindForm("frmSchoolSetup"));
+    if (step == StartStep::LoginEnter) {
+        QVERIFY(m_login && m_login->isVisible());   // the login stays, for another try
+        QCOMPARE(gintUserCode, 0);
+    }
 }
 
 VD_TEST_MAIN(tst_Startup)
