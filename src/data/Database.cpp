@@ -170,7 +170,7 @@ int Database::waitWhileBusy(void* self, int tries) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (tries == 0)
         db->m_busySince = now;
-    if (now - db->m_busySince >= db->m_busyTimeoutMs)
+    if (now >= db->waitEnd(db->m_busySince))
         return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return 1;
@@ -203,7 +203,7 @@ void Database::beginWrite() {
         execScript(QStringLiteral("BEGIN IMMEDIATE"));
         return;
     }
-    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + m_busyTimeoutMs;
+    const qint64 deadline = waitEnd(QDateTime::currentMSecsSinceEpoch());
     if (!turnLock(m_turnFd, deadline))
         fail(SQLITE_BUSY, kBusyText);
     tryByteLock(m_turnFd, F_UNLCK);

@@ -136,6 +136,11 @@ public:
     // How long a statement waits for another connection's lock before it fails with SQLITE_BUSY.
     void setBusyTimeout(int ms);
     int busyTimeout() const { return m_busyTimeoutMs; }
+    // For a step of many statements: while set, every wait for another connection's lock ends at this
+    // moment (milliseconds since the epoch) instead of a busy timeout after that wait began, so that the
+    // step waits no longer in all however often the lock came free in between. 0: none.
+    void setWaitDeadline(qint64 deadline) { m_waitDeadline = deadline; }
+    qint64 waitDeadline() const { return m_waitDeadline; }
     // True when the file could only be opened for reading (file or folder not writable).
     bool isReadOnly() const;
     // PRAGMA quick_check: an empty text when the file is sound, otherwise what is wrong with it.
@@ -157,12 +162,17 @@ private:
     // BEGIN IMMEDIATE, taking turns with the other workstations' writers (see Database.cpp).
     void beginWrite();
     static int waitWhileBusy(void* self, int tries);
+    // When a wait for a lock that began at `began` gives up.
+    qint64 waitEnd(qint64 began) const {
+        return m_waitDeadline > 0 ? m_waitDeadline : began + m_busyTimeoutMs;
+    }
 
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_transactionDepth = 0;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     qint64 m_busySince = 0;
+    qint64 m_waitDeadline = 0;
     int m_turnFd = -1;   // the file whose lock orders the writers that wait, opened at the first write
 };
 

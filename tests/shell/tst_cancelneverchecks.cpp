@@ -1,6 +1,7 @@
-// Cancel and Exit throw away what is not saved. On every screen that checks a box as it is left, a wrong
-// value is typed into such a box and the keyboard left there; then Cancel or Exit, by a click, by its access
-// key or by Esc: no message on the way, the entry cancelled (or the screen closed) and nothing written.
+// On every screen that checks a box as it is left, a wrong value is typed into such a box and the keyboard
+// left there. Cancel and Exit throw away what is not saved: by a click, by its access key or by Esc, no
+// message on the way, the entry cancelled (or the screen closed) and nothing written. Save by its access key
+// is refused as a click on it is: the box's one message, the keyboard back in the box, nothing written.
 
 #include "allotment/AllotmentFixture.h"
 #include "allotment/ClassTeacherFixture.h"
@@ -57,6 +58,9 @@ struct WrongValue {
     QPointer<QWidget> box;
     QString value;
     bool overCell = false;   // the box lies over a grid's cell: the first Esc closes it
+    // Leaving the box is refused by a message answered so, the keyboard then in keptIn (else the box).
+    Answer refusal = Answer::Ok;
+    QPointer<QWidget> keptIn;
 };
 
 // Focus given as the user gives it, and the text typed after it.
@@ -127,18 +131,17 @@ WrongValue userPrivileges(testing::TestDatabase& t) {
     typeInto(w.box(QStringLiteral("txtLoginID")), QStringLiteral("mina"));
     typeInto(w.box(QStringLiteral("txtPassword")), QStringLiteral("pw"));
     wrong.box = w.box(QStringLiteral("txtRePassword"));
+    wrong.keptIn = w.box(QStringLiteral("txtPassword"));   // both typed again
     typeInto(w.box(QStringLiteral("txtRePassword")), wrong.value);
     return wrong;
 }
 
-// A new combined class entry on a main allotment whose periods are placed already.
-WrongValue combinedClassEntry(testing::TestDatabase& t) {
+// A new combined entry on a main allotment whose periods are placed already.
+WrongValue combinedEntry(testing::TestDatabase& t, const QString& formName) {
     using namespace combinedfixture::numbered;
     addSchool(t);
     place(t.db(), D);
-    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmCombinedClassEntry")),
-                     {},
-                     QStringLiteral("Subject 2")};
+    WrongValue wrong{std::make_unique<testing::ScreenDriver>(formName), {}, QStringLiteral("Subject 2")};
     testing::ScreenDriver& w = *wrong.driver;
     w.click(QStringLiteral("cmdNew"));
     for (const auto& [name, entry] : {std::pair{"cboClass", "Class 1"}, {"cboDivision", "A"}})
@@ -148,6 +151,14 @@ WrongValue combinedClassEntry(testing::TestDatabase& t) {
     testing::ScreenDriver::pickEntry(subject, wrong.value);
     wrong.box = subject;
     return wrong;
+}
+
+WrongValue combinedClassEntry(testing::TestDatabase& t) {
+    return combinedEntry(t, QStringLiteral("frmCombinedClassEntry"));
+}
+
+WrongValue combinedTeacherEntry(testing::TestDatabase& t) {
+    return combinedEntry(t, QStringLiteral("frmCombinedTeacherEntry"));
 }
 
 // A stored school in Edit with periods placed on its sixth day, its working days typed as 5.
@@ -188,6 +199,7 @@ WrongValue classTeacherAllotment(testing::TestDatabase& t) {
     if (edit.isEmpty())
         edit.wait();
     wrong.box = w.child<QComboBox>(QStringLiteral("cboTeacher"));
+    wrong.refusal = Answer::No;   // not shown Nine A's entry instead
     w.choose(QStringLiteral("cboTeacher"), wrong.value);
     return wrong;
 }
@@ -215,6 +227,7 @@ const QList<std::pair<const char*, Entry>> kScreens{
     {"Teacher Master", &teacherMaster},
     {"User Privileges", &userPrivileges},
     {"Combined Class Entry", &combinedClassEntry},
+    {"Combined Teacher Entry", &combinedTeacherEntry},
     {"School Setup", &schoolSetup},
     {"Class Teacher Allotment", &classTeacherAllotment},
     {"Classes and Divisions", &classesAndDivisions},
@@ -241,6 +254,8 @@ private Q_SLOTS:
 
     void wrongValueThrownAway_data();
     void wrongValueThrownAway();
+    void saveByAccessKeyStopsAtTheRefusal_data();
+    void saveByAccessKeyStopsAtTheRefusal();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -316,6 +331,31 @@ void tst_CancelNeverChecks::wrongValueThrownAway() {
         QVERIFY(!save->isEnabled());
         QVERIFY(shownIn(wrong.box) != wrong.value);
     }
+    QCOMPARE(everything(), stored);
+}
+
+void tst_CancelNeverChecks::saveByAccessKeyStopsAtTheRefusal_data() {
+    QTest::addColumn<int>("screen");
+    for (int s = 0; s < kScreens.size(); ++s)
+        QTest::addRow("%s", kScreens[s].first) << s;
+}
+
+void tst_CancelNeverChecks::saveByAccessKeyStopsAtTheRefusal() {
+    QFETCH(int, screen);
+    Messages::Script script;
+    WrongValue wrong = kScreens[screen].second(*m_db);
+    testing::ScreenDriver& w = *wrong.driver;
+    QVERIFY(w.screen() && wrong.box);
+    QCOMPARE(w.focused(), wrong.box.data());
+    const QStringList stored = everything();
+    QPushButton* save = w.button(QStringLiteral("cmdSave"));
+    QVERIFY(save->isEnabled());
+
+    script.answer(wrong.refusal);   // the box's refusal, and nothing after it
+    w.key(Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(!save->isDown());   // a press the key started has ended in its click
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(w.focused(), wrong.keptIn ? wrong.keptIn.data() : wrong.box.data());
     QCOMPARE(everything(), stored);
 }
 

@@ -22,9 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <QtTest>
 #include <atomic>
@@ -131,7 +133,13 @@ QStringList withAlways(QStringList names) {
     return names;
 }
 
+// The start steps that a neighbour may hold up while no school is set up: the login's reads (Enter on the
+// login window), the main window's load, and the load of School Setup, which the window then opens.
+enum class StartStep { LoginEnter, WindowLoad, SchoolSetupLoad };
+
 }   // namespace
+
+Q_DECLARE_METATYPE(StartStep)
 
 class tst_Startup : public QObject {
     Q_OBJECT
@@ -189,6 +197,10 @@ private Q_SLOTS:
     void schoolSetupBesideANeighbourThatTakesTheLockAgain();
     void loginBesideANeighbourThatTakesTheLockAgain_data();
     void loginBesideANeighbourThatTakesTheLockAgain();
+    void yesToWaitingOpensSchoolSetupWhole_data();
+    void yesToWaitingOpensSchoolSetupWhole();
+    void startStepBesideANeighbourThatSavesOften_data();
+    void startStepBesideANeighbourThatSavesOften();
 
 private:
     frmStartLogin* login() {
@@ -203,6 +215,38 @@ private:
             QTest::keyClick(m_login->findChild<QLineEdit*>("txtPassword"), Qt::Key_Return);
     }
     QString box(const char* name) { return m_login->findChild<QLineEdit*>(name)->text(); }
+    // Readies a start step on a school not set up yet: for the login's, a login and its window; for
+    // School Setup's, the main window shown.
+    void beforeStartStep(StartStep step) {
+        if (step == StartStep::LoginEnter) {
+            addLogin(*m_db, 1, "Asha Rao", "asha", "secret");
+            login();
+        } else if (step == StartStep::SchoolSetupLoad) {
+            mdiVaviDizer::Get()->show();
+        }
+        forgetTheSchool();
+    }
+    // Runs the step; the main window after it, if there is one.
+    mdiVaviDizer* runStartStep(StartStep step) {
+        switch (step) {
+        case StartStep::LoginEnter:
+            type("asha", "secret");
+            break;
+        case StartStep::WindowLoad:
+            mdiVaviDizer::Get()->show();
+            break;
+        case StartStep::SchoolSetupLoad:
+            mdiVaviDizer::Current()->Activate();
+            break;
+        }
+        return mdiVaviDizer::Current();
+    }
+    static void startStepRows() {
+        QTest::addColumn<StartStep>("step");
+        QTest::newRow("the login's Enter") << StartStep::LoginEnter;
+        QTest::newRow("the main window's load") << StartStep::WindowLoad;
+        QTest::newRow("School Setup's load") << StartStep::SchoolSetupLoad;
+    }
 
     std::unique_ptr<testing::TestDatabase> m_db;
     QPointer<frmStartLogin> m_login;
@@ -901,6 +945,112 @@ void tst_Startup::loginBesideANeighbourThatTakesTheLockAgain() {
     if (setup) {
         QVERIFY(setup->findChild<QComboBox*>("dbcStateName")->findText("Goa") >= 0);
         QCOMPARE(setup->findChild<QComboBox*>("cboFirstDayOfTheWeek")->count(), 8);
+    }
+}
+
+namespace {
+
+// The user at the start's question, on a real box as on the desktop: once it is up the neighbour lets
+// go, and the user answers Yes. Each box's text is added to `shown`. The watch ends with `owner`.
+void answerYesOnceTheNeighbourLetsGo(QObject* owner, std::optional<LongSave>& save, QStringList* shown) {
+    auto* timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &save, shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->button(QMessageBox::Yes))
+            return;
+        timer->stop();
+        *shown << box->text();
+        save->letGo();
+        box->button(QMessageBox::Yes)->click();
+    });
+    timer->start(10);
+}
+
+}   // namespace
+
+// A start on a school not set up yet, beside a neighbour holding the database at one of the start's
+// steps; the question whether to wait again is answered Yes on the box itself, and the neighbour lets go.
+// School Setup, which the main window then opens, is opened as it is without a wait: the menus it hides
+// are hidden and it is marked open.
+void tst_Startup::yesToWaitingOpensSchoolSetupWhole_data() { startStepRows(); }
+
+void tst_Startup::yesToWaitingOpensSchoolSetupWhole() {
+    QFETCH(StartStep, step);
+    m_db->addState(5, "Goa");
+    const shell::ScopedOverride shortWait = shell::OverrideStartWait(200);
+    beforeStartStep(step);
+    QObject user;
+    QStringList shown;
+    std::optional<LongSave> save(std::in_place, m_db->path(), kUntilToldMs);
+    answerYesOnceTheNeighbourLetsGo(&user, save, &shown);
+    mdiVaviDizer* main = runStartStep(step);
+    QCOMPARE(shown, QStringList{Messages::displayText(shell::busyStartQuestion())});
+    QVERIFY(!save->holding());
+    QVERIFY(main && main->isVisible());
+    QVERIFY(FindForm("frmSchoolSetup"));
+    QVERIFY(gblnSchoolSetupOpen);
+    for (const char* hidden : {"mnuMasters", "mnuVaviDizerEntry", "mnuReports"})
+        QVERIFY2(!main->menu(QLatin1String(hidden))->isVisible(), hidden);
+}
+
+namespace {
+
+// A neighbour that saves often: each time a statement of the watched connection starts while that
+// connection holds no lock, the neighbour takes the whole database for holdMs, as a save of its own.
+// Each take notes whether the hourglass was up as the statement met the neighbour.
+struct SavesOften {
+    QString path;
+    int holdMs;
+    std::optional<LongSave> save;
+    QList<bool> hourglass;
+
+    static int onStatement(unsigned, void* self, void* statement, void*) {
+        auto* n = static_cast<SavesOften*>(self);
+        sqlite3* db = sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement));
+        if ((n->save && n->save->holding()) || !sqlite3_get_autocommit(db))
+            return 0;
+        // A statement still being read holds a share of the database: the neighbour would wait for it.
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            if (s != statement && sqlite3_stmt_busy(s))
+                return 0;
+        n->save.emplace(n->path, n->holdMs);
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        n->hourglass << (cursor && cursor->shape() == Qt::WaitCursor);
+        return 0;
+    }
+};
+
+}   // namespace
+
+// Beside a neighbour that saves often (it holds the database for most of a start step's wait, lets go,
+// and takes it again as the step reads on), a start step waits under the hourglass, and its wait is
+// counted from the step's start: once it is up, the user is asked whether to wait again, however often
+// the neighbour let go in between. No ends the step.
+void tst_Startup::startStepBesideANeighbourThatSavesOften_data() { startStepRows(); }
+
+void tst_Startup::startStepBesideANeighbourThatSavesOften() {
+    QFETCH(StartStep, step);
+    constexpr int kWaitMs = 2000;
+    const shell::ScopedOverride shortWait = shell::OverrideStartWait(kWaitMs);
+    beforeStartStep(step);
+    // Each of the neighbour's saves is shorter than the step's wait: only counted from the step's start
+    // do they add up to it.
+    SavesOften neighbour{m_db->path(), kWaitMs * 7 / 10, {}, {}};
+    sqlite3_trace_v2(gcnnVaviDizer.handle(), SQLITE_TRACE_STMT, &SavesOften::onStatement, &neighbour);
+    Messages::Script script;
+    script.answer(Messages::Answer::No);
+    runStartStep(step);
+    sqlite3_trace_v2(gcnnVaviDizer.handle(), 0, nullptr, nullptr);
+    neighbour.save.reset();
+    QVERIFY(!neighbour.hourglass.isEmpty());
+    QCOMPARE(neighbour.hourglass, QList<bool>(neighbour.hourglass.size(), true));
+    QCOMPARE(script.texts(), QStringList{shell::busyStartQuestion()});
+    QCOMPARE(gcnnVaviDizer.busyTimeout(), data::Database::kDefaultBusyTimeoutMs);
+    QCOMPARE(m_ends, 0);
+    QVERIFY(!FindForm("frmSchoolSetup"));
+    if (step == StartStep::LoginEnter) {
+        QVERIFY(m_login && m_login->isVisible());   // the login stays, for another try
+        QCOMPARE(gintUserCode, 0);
     }
 }
 

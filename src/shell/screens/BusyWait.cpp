@@ -3,6 +3,8 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/WaitCursor.h"
 
+#include <QDateTime>
+
 namespace shell {
 
 namespace {
@@ -19,11 +21,11 @@ QString busyStartQuestion() {
         "Again ?");
 }
 
-StartStepWait::StartStepWait(data::Database& db, int waitMs) : m_db(db), m_usual(db.busyTimeout()) {
-    m_db.setBusyTimeout(waitMs);
+StartStepWait::StartStepWait(data::Database& db, int waitMs) : m_db(db), m_usual(db.waitDeadline()) {
+    m_db.setWaitDeadline(QDateTime::currentMSecsSinceEpoch() + waitMs);
 }
 
-StartStepWait::~StartStepWait() { m_db.setBusyTimeout(m_usual); }
+StartStepWait::~StartStepWait() { m_db.setWaitDeadline(m_usual); }
 
 bool WaitForTheDatabase(data::Database& db, const std::function<void()>& step, int waitMs) {
     for (;;) {

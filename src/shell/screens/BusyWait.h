@@ -20,12 +20,15 @@ ScopedOverride OverrideStartWait(int ms);
 // "Another Workstation Is Saving To The Database Just Now. ... Wait For It Again ?"
 QString busyStartQuestion();
 
-// Runs the step on db, waiting up to waitMs for a neighbour's lock each time, and again as long as the
-// user answers Yes. False when the user answered No; any other failure is thrown.
+// Runs the step on db, waiting up to waitMs in all for a neighbour's lock, counted from the step's
+// start, and runs it again as long as the user answers Yes. False when the user answered No; any other
+// failure is thrown.
 bool WaitForTheDatabase(data::Database& db, const std::function<void()>& step, int waitMs = StartWaitMs());
 
-// For as long as it lives, every statement on db waits for a neighbour's lock as long as a start step
-// does (for a step that shows its own failures, such as a screen's load).
+// For as long as it lives, the statements on db wait for a neighbour's lock until waitMs after it was
+// made, all of them together (for a step that shows its own failures, such as a screen's load): a
+// neighbour that lets go and takes the database again between the step's reads does not make the step
+// wait longer.
 class StartStepWait {
 public:
     explicit StartStepWait(data::Database& db, int waitMs = StartWaitMs());
@@ -35,7 +38,7 @@ public:
 
 private:
     data::Database& m_db;
-    int m_usual;
+    qint64 m_usual;
 };
 
 }   // namespace shell

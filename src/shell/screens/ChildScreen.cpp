@@ -196,13 +196,19 @@ private:
                 return l;
         return nullptr;
     }
-    // What Qt does for an access key of its own: a button is pressed, a label hands the focus on.
+    // What Qt does for an access key of its own: a button is pressed, a label hands the focus on. The
+    // button is pressed only when it got the keyboard without a word: a box that refuses to be left (it
+    // says why and keeps the keyboard) stops the key there, as it stops a click on the button, whose
+    // press the message box takes. Cancel, Exit and the buttons a box lets go to quietly still act.
     static void activateMnemonic(QWidget* target) {
         if (auto* l = qobject_cast<QLabel*>(target)) {
             l->buddy()->setFocus(Qt::ShortcutFocusReason);
         } else if (auto* b = qobject_cast<QAbstractButton*>(target)) {
+            const QPointer<QAbstractButton> button(b);
+            const int shown = Messages::shownCount();
             b->setFocus(Qt::ShortcutFocusReason);
-            b->animateClick();
+            if (button && button->window()->focusWidget() == button && Messages::shownCount() == shown)
+                button->animateClick();
         }
     }
 };
@@ -320,8 +326,13 @@ void ChildScreen::fireActivated() {
     if (!m_loaded || gActiveScreen == this)
         return;
     gActiveScreen = this;
-    if (!ActivatedByMessageBox())
+    // The first activation opens the screen, whatever came just before it: a question answered on the
+    // way (the start's "wait again?", whose wait kept the program from settling since) leaves nothing
+    // typed here to lose.
+    if (!m_activatedOnce || !ActivatedByMessageBox()) {
+        m_activatedOnce = true;
         activated();
+    }
 }
 
 bool ChildScreen::previewKey(QWidget* target, QKeyEvent* event) {

@@ -88,8 +88,8 @@ Q_SIGNALS:
     void unloaded();
 
 protected:
-    // The screen became the active child screen: when first shown and when the user comes back to it from
-    // another screen. A message box closing does not count.
+    // The screen became the active child screen: when first shown (also right after a message box) and
+    // when the user comes back to it from another screen. A message box closing does not count.
     virtual void activated() {}
     // Runs once while the screen unloads, after it stopped counting as loaded.
     virtual void unloading() {}
@@ -120,6 +120,7 @@ private:
     bool m_loaded = true;
     bool m_closing = false;
     bool m_shownOnce = false;
+    bool m_activatedOnce = false;
     bool m_keyPreview = true;
     bool m_swallowApostrophe = true;
     bool m_swallowDoubleQuote = false;

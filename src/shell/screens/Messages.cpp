@@ -17,6 +17,7 @@ namespace Messages {
 namespace {
 Script* gScript = nullptr;
 int gOpen = 0;
+int gShown = 0;
 bool gJustClosed = false;
 
 FailureHook& failureHook() {
@@ -99,6 +100,7 @@ QString displayText(const QString& text) {
 
 int openCount() { return gOpen; }
 bool justClosed() { return gJustClosed; }
+int shownCount() { return gShown; }
 
 Script::Script() : m_outer(std::exchange(gScript, this)) {}
 
@@ -145,6 +147,7 @@ QStringList Script::texts() const {
 
 Answer show(const QString& text, Icon icon, Buttons buttons, const QString& title) {
     const Shown shown{text, title, icon, buttons};
+    ++gShown;
     if (gScript) {
         gScript->shown.append(shown);
         ++gOpen;

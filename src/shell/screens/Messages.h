@@ -48,6 +48,9 @@ inline bool askYesNo(const QString& text, Icon icon = Icon::Question, const QStr
 int openCount();
 // True for a short moment after a message box closed (until the event loop has settled).
 bool justClosed();
+// How many message boxes have been shown so far (a scripted one too): a step that must stop once the
+// user was told something compares it before and after.
+int shownCount();
 
 // While a Script lives, no box is shown: every box takes the next scripted answer, in order, and is
 // recorded in `shown`. The seam is strict, so that a test states every box its steps cause: a box the
