@@ -1,9 +1,11 @@
 // The settings file as a file in a shared folder: what stands at its name when it is no settings file,
-// whose it is, the copies a killed write leaves beside it, and the lock its writers take turns by.
+// whose it is, the copies a killed write leaves beside it and the school's own copies, and the lock its
+// writers take turns by.
 
 #include "app/UtilityPasswordCommand.h"
 #include "data/DatabaseFiles.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/Processes.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <poll.h>
 #include <sstream>
@@ -39,6 +42,61 @@ QByteArray shippedSettings() { return bytesOf(VD_SETTINGS_TEMPLATE); }
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The names of the folder's files beginning with "VaviDizer.ini.", but its lock.
+QStringList besideSettings(const QString& folder) {
+    QStringList names =
+        QDir(folder).entryList({"VaviDizer.ini.*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    names.removeAll("VaviDizer.ini.lock");
+    return names;
+}
+
+// Writes the database password (`key`) or the utilities' one into the folder's settings: the refusal,
+// empty when it went in.
+QString refusalOfWrite(const QString& folder, bool key, const QString& value) {
+    try {
+        if (key)
+            storeDatabaseKey(folder, value);
+        else
+            storeUtilityPasswordHash(folder, value);
+    } catch (const DbError& e) {
+        return e.description();
+    }
+    return {};
+}
+
+// `--set-utility-password` on the folder, answering every prompt the same: what it asked and said.
+struct PasswordCommand {
+    int code = 0;
+    QString said;
+    QStringList prompts;
+};
+
+PasswordCommand passwordCommandOn(const QString& folder) {
+    PasswordCommand run;
+    std::ostringstream out;
+    run.code = app::SetUtilityPassword(
+        folder,
+        [&run](const QString& prompt) {
+            run.prompts << prompt;
+            return QStringLiteral("Secret 7");
+        },
+        out);
+    run.said = QString::fromStdString(out.str());
+    return run;
+}
+
+// The child: writes a hash into the settings of the folder named and is killed (SIGKILL) once its copy
+// of the file is written, before the copy takes the file's place, as a power cut may end it.
+int killedWrite(const QStringList& args) {
+    setSettingsCopyWrittenForTests([](const QString&) { ::raise(SIGKILL); });
+    try {
+        storeUtilityPasswordHash(args.value(1), QStringLiteral("a hash whose write was killed"));
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+    }
+    return 2;
 }
 
 // The type and permissions of what stands at the name, not following a link, and a link's target.
@@ -111,6 +169,8 @@ private Q_SLOTS:
     void settingsAnotherUserKeepsSayWhyTheyCannotTakeTheKey();
     void copiesLeftByAKilledWriteAreRemoved_data();
     void copiesLeftByAKilledWriteAreRemoved();
+    void theSchoolsOwnCopiesOutliveAStart_data();
+    void theSchoolsOwnCopiesOutliveAStart();
     void writesWaitForTheWritersLock_data();
     void writesWaitForTheWritersLock();
 };
@@ -177,18 +237,10 @@ void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce() {
     const QString told = QDir::toNativeSeparators(ini) + " cannot be read: " + reason;
     QVERIFY2(refusal.contains(told), qPrintable(refusal));
 
-    QStringList prompts;
-    std::ostringstream out;
-    const int code = app::SetUtilityPassword(
-        dir.path(),
-        [&](const QString& prompt) {
-            prompts << prompt;
-            return QStringLiteral("Secret 7");
-        },
-        out);
-    QCOMPARE(code, 1);
-    QVERIFY2(QString::fromStdString(out.str()).contains(told), out.str().c_str());
-    QCOMPARE(prompts, QStringList());
+    const PasswordCommand command = passwordCommandOn(dir.path());
+    QCOMPARE(command.code, 1);
+    QVERIFY2(command.said.contains(told), qPrintable(command.said));
+    QCOMPARE(command.prompts, QStringList());
 
     QCOMPARE(whatStandsAt(ini), before);
     QCOMPARE(whatStandsAt("/dev/zero"), zeroBefore);
@@ -228,17 +280,17 @@ void tst_SettingsFile::copiesLeftByAKilledWriteAreRemoved_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("lock");   // the writers' lock: "none", "left" by a killed writer, "held"
     QTest::addColumn<bool>("removed");
-    QTest::newRow("a copy and the lock its killed writer left") << "VaviDizer.ini.Ab3dE9"
+    QTest::newRow("a copy and the lock its killed writer left") << "VaviDizer.ini.unfinished-ab3de9k2m4p6"
                                                                 << "left" << true;
-    QTest::newRow("a copy alone") << "VaviDizer.ini.x0Y1z2"
+    QTest::newRow("a copy alone") << "VaviDizer.ini.unfinished-x0y1z2w3v4u5"
                                   << "none" << true;
-    QTest::newRow("a copy a neighbour writes just now") << "VaviDizer.ini.Ab3dE9"
+    QTest::newRow("a copy a neighbour writes just now") << "VaviDizer.ini.unfinished-ab3de9k2m4p6"
                                                         << "held" << false;
-    QTest::newRow("a name of seven letters") << "VaviDizer.ini.Ab3dE9x"
-                                             << "none" << false;
-    QTest::newRow("a name of five letters") << "VaviDizer.ini.Ab3dE"
-                                            << "none" << false;
-    QTest::newRow("the database's name") << "VaviDizer.db.Ab3dE9"
+    QTest::newRow("a name one letter longer") << "VaviDizer.ini.unfinished-ab3de9k2m4p6x"
+                                              << "none" << false;
+    QTest::newRow("a name one letter shorter") << "VaviDizer.ini.unfinished-ab3de9k2m4p"
+                                               << "none" << false;
+    QTest::newRow("the database's name") << "VaviDizer.db.unfinished-ab3de9k2m4p6"
                                          << "none" << false;
 }
 
@@ -281,6 +333,50 @@ void tst_SettingsFile::copiesLeftByAKilledWriteAreRemoved() {
     }
 }
 
+void tst_SettingsFile::theSchoolsOwnCopiesOutliveAStart_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("settings");   // a copy of the settings, key and all; else a text of its own
+    QTest::newRow(".backup") << "VaviDizer.ini.backup" << true;
+    QTest::newRow(".202612") << "VaviDizer.ini.202612" << true;
+    QTest::newRow(".old123") << "VaviDizer.ini.old123" << true;
+    QTest::newRow(".before") << "VaviDizer.ini.before" << true;
+    QTest::newRow(".notes1") << "VaviDizer.ini.notes1" << false;
+}
+
+// Copies of the settings a school keeps beside them, owner-only as the file is, are not the program's:
+// a start leaves each as it was, while the copy a write killed half-way left beside them goes.
+void tst_SettingsFile::theSchoolsOwnCopiesOutliveAStart() {
+    QFETCH(QString, name);
+    QFETCH(bool, settings);
+    testing::TestDatabase t;
+    const QString ini = settingsPath(t.folder());
+    const QString own = QDir(t.folder()).filePath(name);
+    const QByteArray ownBytes = settings ? bytesOf(ini) : QByteArray("Room 12: the key is with the head.\n");
+    QVERIFY(writeFile(own, ownBytes));
+    QVERIFY(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner));
+    const QString ownBefore = whatStandsAt(own);
+    const QByteArray settingsBefore = bytesOf(ini);
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--child", "killed-write", t.folder()});
+    QVERIFY(testing::ended(child));
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
+    QStringList left = besideSettings(t.folder());
+    left.removeAll(name);
+    QCOMPARE(left.size(), 1);
+    const QString killed = QDir(t.folder()).filePath(left[0]);
+    QVERIFY(bytesOf(killed).contains("a hash whose write was killed"));
+    QVERIFY2(whatStandsAt(killed).startsWith("mode 100600 "), qPrintable(whatStandsAt(killed)));
+
+    const QString refusal = startOn(t.folder());
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QVERIFY(!QFile::exists(killed));
+    QCOMPARE(bytesOf(own), ownBytes);
+    QCOMPARE(whatStandsAt(own), ownBefore);
+    QCOMPARE(bytesOf(ini), settingsBefore);
+    QCOMPARE(besideSettings(t.folder()), QStringList{name});
+}
+
 void tst_SettingsFile::writesWaitForTheWritersLock_data() {
     QTest::addColumn<bool>("key");   // the database password on a new folder; else the utilities' one
     QTest::newRow("the database password") << true;
@@ -304,14 +400,7 @@ void tst_SettingsFile::writesWaitForTheWritersLock() {
     std::atomic<bool> done{false};
     QString failure;
     std::thread writer([&] {
-        try {
-            if (key)
-                storeDatabaseKey(dir.path(), value);
-            else
-                storeUtilityPasswordHash(dir.path(), value);
-        } catch (const DbError& e) {
-            failure = e.description();
-        }
+        failure = refusalOfWrite(dir.path(), key, value);
         done = true;
     });
     // The writer reads the lock to see whose it is and whether it is left over, and waits.
@@ -326,5 +415,13 @@ void tst_SettingsFile::writesWaitForTheWritersLock() {
     QCOMPARE(key ? after.databaseKey : after.utilityPasswordHash, value);
 }
 
-QTEST_GUILESS_MAIN(tst_SettingsFile)
+// Started again with "--child" and a role, the program is the child a test starts (killedWrite).
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--child")
+        return killedWrite(app.arguments().mid(2));
+    tst_SettingsFile tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_settingsfile.moc"
