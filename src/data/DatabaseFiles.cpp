@@ -76,6 +76,26 @@ bool looksLikeText(const QByteArray& bytes) {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// Where a link that leads nowhere ends: the first name along its links at which nothing stands.
+QString missingTarget(const QString& link) {
+    QString target = QFileInfo(link).symLinkTarget();
+    struct stat st {};
+    for (int hop = 0;
+         hop < 40 && ::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISLNK(st.st_mode); ++hop)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
+// Why the system could not reach the file at the path (`error`); a link to nothing said as such, where
+// the system's words would call the file missing while a link to it stands there.
+QString unreachable(const QString& path, int error) {
+    struct stat st {};
+    if (error == ENOENT && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link to %1 that does not exist")
+            .arg(QDir::toNativeSeparators(missingTarget(path)));
+    return systemError(error);
+}
+
 // What stands at the settings file's name when it is no regular file, in words a school can act on.
 QString notAFile(mode_t mode) {
     const char* what = S_ISDIR(mode)                    ? "a folder"
@@ -103,12 +123,12 @@ std::optional<QByteArray> bytesOnDisk(const QString& path, QString* problem = nu
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
-        return refuse(systemError(errno));
+        return refuse(unreachable(path, errno));
     if (!S_ISREG(st.st_mode))
         return refuse(notAFile(st.st_mode));
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return refuse(systemError(errno));
+        return refuse(unreachable(path, errno));
     const auto closed = qScopeGuard([fd] { ::close(fd); });
     if (::fstat(fd, &st) != 0)
         return refuse(systemError(errno));
@@ -160,7 +180,9 @@ std::optional<IniText> settingsText(const QByteArray& bytes) {
 Settings loadSettings(const QString& folder) {
     const QString path = settingsPath(folder);
     const QString name = QDir::toNativeSeparators(path);
-    if (!QFile::exists(path))
+    // Missing only when nothing stands at the name: a link that leads nowhere is told as such.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT)
         throw DbError(0, QStringLiteral("The settings file %1 is missing.").arg(name));
     QString problem;
     const std::optional<QByteArray> bytes = bytesOnDisk(path, &problem);
@@ -261,7 +283,7 @@ std::optional<QString> unreplaceable(const QString& file) {
 }
 
 // The bytes of the file with the value in them, from the bytes read; refused when they are no settings
-// file, or when the value may not replace the one there.
+// file, when the value may not replace the one there, or when the program could no longer read the result.
 QByteArray withSetting(const QString& path, const SettingWrite& w, const QByteArray& bytes) {
     const std::optional<IniText> before = settingsText(bytes);
     if (!before)
@@ -271,6 +293,11 @@ QByteArray withSetting(const QString& path, const SettingWrite& w, const QByteAr
     const QByteArray written = before->withValue(w.section, w.key, w.value);
     if (IniText(written).value(w.section, w.key) != w.value)
         throw unwritten(path, w, {});
+    if (written.size() > kSettingsSizeLimit)
+        throw unwritten(path, w,
+                        QStringLiteral("it would grow larger than %1 MB, the most the program reads; make it "
+                                       "smaller first (its comments are not needed)")
+                            .arg(kSettingsSizeLimit >> 20));
     return written;
 }
 
@@ -324,8 +351,12 @@ std::function<void(const QString&)>& copyWritten() {
 }
 
 // The value goes into the bytes on disk as they are under the writers' lock (never into a parse kept of
-// the file, see loadSettings), and the file is replaced as a whole.
+// the file, see loadSettings), and the file is replaced as a whole. The lock does not reach every
+// writer (a share may not carry locks between computers, and a computer suspended while it held one
+// finds it taken over as stale when it wakes), so the file must still hold the bytes read when the copy
+// takes its place; else the value goes into what it holds now.
 void writeSetting(const QString& path, const SettingWrite& w) {
+    constexpr int kTries = 5;
     const QString file = fileWritten(path);
     if (const std::optional<QString> problem = unreplaceable(file))
         throw unwritten(path, w, *problem);
@@ -333,17 +364,25 @@ void writeSetting(const QString& path, const SettingWrite& w) {
     if (!writers.tryLock((FolderSetupLock::kStaleSeconds + 30) * 1000))
         throw unwritten(path, w, lockProblem(writers, writersLockPath(path)));
     QString problem;
-    const std::optional<QByteArray> read = bytesOnDisk(path, &problem);
-    if (!read)
-        throw unwritten(path, w, problem);
-    const QString copy = madeCopy(path, w, file, withSetting(path, w, *read));
-    auto removed = qScopeGuard([&copy] { ::unlink(QFile::encodeName(copy).constData()); });
-    if (copyWritten())
-        copyWritten()(copy);
-    if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) != 0)
-        throw unwritten(path, w, systemError(errno));
-    removed.dismiss();
-    syncFolder(file);
+    std::optional<QByteArray> read = bytesOnDisk(path, &problem);
+    for (int tries = 1; read; ++tries) {
+        const QString copy = madeCopy(path, w, file, withSetting(path, w, *read));
+        auto removed = qScopeGuard([&copy] { ::unlink(QFile::encodeName(copy).constData()); });
+        if (copyWritten())
+            copyWritten()(copy);
+        std::optional<QByteArray> now = bytesOnDisk(path, &problem);
+        if (now && *now == *read) {
+            if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) != 0)
+                throw unwritten(path, w, systemError(errno));
+            removed.dismiss();
+            syncFolder(file);
+            return;
+        }
+        if (now && tries == kTries)
+            throw unwritten(path, w, QStringLiteral("another workstation kept changing it meanwhile"));
+        read = std::move(now);
+    }
+    throw unwritten(path, w, problem);
 }
 
 // A write killed after its copy was made and before the copy took the file's place leaves it beside the

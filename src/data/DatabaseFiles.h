@@ -29,16 +29,18 @@ Settings loadSettings(const QString& folder);
 
 // Writes the database key into VaviDizer.ini, which must hold none yet (a key is never replaced: the
 // databases made with it would no longer open), and leaves the file readable by its owner only. The file
-// is replaced by a copy made beside it.
+// is replaced by a copy made beside it, and only while it holds the bytes the key went into: a key
+// another workstation wrote meanwhile is refused as one there already. Refused too when the file would
+// grow past the size the program reads; nothing is changed then.
 void storeDatabaseKey(const QString& folder, const QString& key);
 
 // Writes the hash of the delete utilities' password into VaviDizer.ini (which must exist), in place of
-// the one there, as storeDatabaseKey writes.
+// the one there, as storeDatabaseKey writes (what another workstation wrote meanwhile is kept).
 void storeUtilityPasswordHash(const QString& folder, const QString& hash);
 
 // For tests only: called with the path of the settings file's new copy once it is written, before the
-// copy takes the file's place, so that a test can end the process there, as a kill may. The program
-// never sets it.
+// file is read once more and the copy takes its place, so that a test can change the file meanwhile, as
+// another workstation may, or end the process there, as a kill may. The program never sets it.
 void setSettingsCopyWrittenForTests(std::function<void(const QString& copy)> reached);
 
 // Removes the copies of VaviDizer.ini that writes of it killed before they took the file's place left in

@@ -1,6 +1,6 @@
 // The settings file as a file in a shared folder: what stands at its name when it is no settings file,
-// whose it is, the copies a killed write leaves beside it and the school's own copies, and the lock its
-// writers take turns by.
+// whose it is, the copies a killed write leaves beside it and the school's own copies, the lock its
+// writers take turns by, a neighbour changing it under a write, and the size a write may give it.
 
 #include "app/UtilityPasswordCommand.h"
 #include "data/DatabaseFiles.h"
@@ -42,6 +42,21 @@ QByteArray shippedSettings() { return bytesOf(VD_SETTINGS_TEMPLATE); }
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The shipped settings with a key of their own and a note, as another workstation leaves them.
+QByteArray settingsOfAnother(const QByteArray& key) {
+    QByteArray bytes = shippedSettings();
+    bytes.replace("\nPassword=\n", "\nPassword=" + key + "\n");
+    return bytes + "; kept by another workstation\n";
+}
+
+// The bytes with comment lines after them, to exactly `size` bytes.
+QByteArray paddedTo(QByteArray bytes, qsizetype size) {
+    const QByteArray line = "; a note the school keeps in its settings file\n";
+    while (bytes.size() + line.size() + 8 < size)
+        bytes += line;
+    return bytes + ';' + QByteArray(size - bytes.size() - 2, 'x') + '\n';
 }
 
 // The names of the folder's files beginning with "VaviDizer.ini.", but its lock.
@@ -173,6 +188,10 @@ private Q_SLOTS:
     void theSchoolsOwnCopiesOutliveAStart();
     void writesWaitForTheWritersLock_data();
     void writesWaitForTheWritersLock();
+    void aWriteReplacesOnlyTheFileItRead_data();
+    void aWriteReplacesOnlyTheFileItRead();
+    void writesPastTheSizeBoundAreRefused_data();
+    void writesPastTheSizeBoundAreRefused();
 };
 
 void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce_data() {
@@ -188,6 +207,10 @@ void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce_data() {
                               << "it is a socket, not a regular file";
     QTest::newRow("a settings text of 2 MB") << "large"
                                              << "it is larger than 1 MB";
+    QTest::newRow("a link loop") << "loop"
+                                 << "Too many levels of symbolic links";
+    QTest::newRow("a link to nothing") << "dangling"
+                                       << "it is a link to <folder>/gone.ini that does not exist";
     QTest::newRow("a link to a settings file") << "link" << QString();
 }
 
@@ -220,6 +243,11 @@ void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce() {
         ::close(fd);
     } else if (made == "large") {
         QVERIFY(writeFile(ini, large));
+    } else if (made == "loop") {
+        QVERIFY(QFile::link("loop.ini", ini));
+        QVERIFY(QFile::link("VaviDizer.ini", dir.filePath("loop.ini")));
+    } else if (made == "dangling") {
+        QVERIFY(QFile::link("gone.ini", ini));
     } else {
         QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, dir.filePath("school.ini")));
         QVERIFY(QFile::link("school.ini", ini));
@@ -234,6 +262,7 @@ void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce() {
         QCOMPARE(loadSettings(dir.path()).databaseKey.size(), 20);
         return;
     }
+    reason.replace("<folder>/", QDir::toNativeSeparators(dir.path() + '/'));
     const QString told = QDir::toNativeSeparators(ini) + " cannot be read: " + reason;
     QVERIFY2(refusal.contains(told), qPrintable(refusal));
 
@@ -250,6 +279,7 @@ void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce() {
         QVERIFY(!QFile::exists(databasePath(kind, dir.path())));
     QCOMPARE(QDir(dir.path()).entryList({"VaviDizer.ini.*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
              QStringList());
+    QVERIFY(!QFile::exists(dir.filePath("gone.ini")));
 }
 
 // A first start by a user who may read the settings but not write them (another user's file, kept
@@ -413,6 +443,120 @@ void tst_SettingsFile::writesWaitForTheWritersLock() {
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const Settings after = loadSettings(dir.path());
     QCOMPARE(key ? after.databaseKey : after.utilityPasswordHash, value);
+}
+
+void tst_SettingsFile::aWriteReplacesOnlyTheFileItRead_data() {
+    QTest::addColumn<bool>("key");   // the database password on a new folder; else the utilities' one
+    QTest::addColumn<QByteArray>("neighbour");   // what another workstation writes while the copy is made
+    QTest::addColumn<bool>("everyTry");          // it writes again at every try of the write
+    QTest::addColumn<QString>("refusal");        // empty: the write goes in, beside the neighbour's
+    const QByteArray noted = shippedSettings() + "; a note another workstation added\n";
+    QTest::newRow("another computer's key, during a first start's")
+        << true << settingsOfAnother("Zz98Yy76Xx54Ww32Vv10") << false << "holds a database password already";
+    QTest::newRow("a note, during a first start's key") << true << noted << false << QString();
+    QTest::newRow("another computer's key, during the utilities' password")
+        << false << settingsOfAnother("Zz98Yy76Xx54Ww32Vv10") << false << QString();
+    QTest::newRow("a neighbour that writes at every try")
+        << false << noted << true << "another workstation kept changing it";
+}
+
+// A write reads the file, makes its copy with the value in it, and replaces the file with the copy. On
+// a shared folder whose locks do not reach another computer (or a computer suspended while it wrote), the
+// file may change between the read and the replace: what was written meanwhile is never lost, and a key
+// never goes over another key, which the databases may have been made with.
+void tst_SettingsFile::aWriteReplacesOnlyTheFileItRead() {
+    QFETCH(bool, key);
+    QFETCH(QByteArray, neighbour);
+    QFETCH(bool, everyTry);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    restrictToOwner(ini);
+    const QString value = key ? "Ab12Cd34Ef56Gh78Ij90" : "a new hash";
+    int tries = 0;
+    QByteArray written;
+    setSettingsCopyWrittenForTests([&](const QString&) {
+        if (tries++ > 0 && !everyTry)
+            return;
+        written = neighbour + "; try " + QByteArray::number(tries) + "\n";
+        QVERIFY(writeFile(ini, written));
+    });
+    const QString failure = refusalOfWrite(dir.path(), key, value);
+    setSettingsCopyWrittenForTests({});
+    QCOMPARE(besideSettings(dir.path()), QStringList());
+    if (!refusal.isEmpty()) {
+        QVERIFY2(failure.contains(QDir::toNativeSeparators(ini)) && failure.contains(refusal),
+                 qPrintable(failure));
+        QCOMPARE(bytesOf(ini), written);
+        return;
+    }
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // Every line of the neighbour's but the one the write puts its value on.
+    const QByteArray after = bytesOf(ini);
+    for (const QByteArray& line : written.split('\n'))
+        QVERIFY2(line.startsWith(key ? "Password=" : "PasswordHash=") || after.contains(line + '\n'),
+                 line.constData());
+    const Settings settings = loadSettings(dir.path());
+    const Settings theirs = [&] {
+        QTemporaryDir other;
+        writeFile(settingsPath(other.path()), neighbour);
+        return loadSettings(other.path());
+    }();
+    QCOMPARE(settings.databaseKey, key ? value : theirs.databaseKey);
+    QCOMPARE(settings.utilityPasswordHash, key ? theirs.utilityPasswordHash : value);
+    QVERIFY2(whatStandsAt(ini).startsWith("mode 100600 "), qPrintable(whatStandsAt(ini)));
+}
+
+void tst_SettingsFile::writesPastTheSizeBoundAreRefused_data() {
+    QTest::addColumn<bool>("key");         // a first start's key; else the utilities' password command
+    QTest::addColumn<qsizetype>("size");   // of the file before the write
+    QTest::addColumn<bool>("refused");
+    // The shipped file's key line is empty: a key of 20 letters makes the file 20 bytes longer.
+    QTest::newRow("a first start's key, to 1 MB exactly") << true << qsizetype((1 << 20) - 20) << false;
+    QTest::newRow("a first start's key, a byte past 1 MB") << true << qsizetype((1 << 20) - 19) << true;
+    QTest::newRow("the utilities' password past 1 MB") << false << qsizetype((1 << 20) - 40) << true;
+}
+
+// A settings file near the size the program reads is never taken past it by the program's own write,
+// which would leave every later start refused: the write is refused, saying why, and the file is kept.
+void tst_SettingsFile::writesPastTheSizeBoundAreRefused() {
+    QFETCH(bool, key);
+    QFETCH(qsizetype, size);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    // For the utilities' password, settings with a key and no hash yet, which the hash makes longer.
+    QByteArray start = key ? shippedSettings() : settingsOfAnother(testing::kTestKey.toUtf8());
+    if (!key) {
+        const qsizetype hash = start.indexOf("PasswordHash=");
+        start.remove(hash, start.indexOf('\n', hash) + 1 - hash);
+    }
+    const QByteArray before = paddedTo(start, size);
+    QCOMPARE(before.size(), size);
+    QVERIFY(writeFile(ini, before));
+    restrictToOwner(ini);
+    const QString told = "cannot be written into the settings file " + QDir::toNativeSeparators(ini) +
+                         ": it would grow larger than 1 MB";
+    if (key) {
+        const QString refusal = startOn(dir.path());
+        QCOMPARE(refusal.contains(told), refused);
+        QCOMPARE(QFile::exists(databasePath(DatabaseKind::Main, dir.path())), !refused);
+        if (!refused) {
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            QCOMPARE(bytesOf(ini).size(), qsizetype(1) << 20);
+            QCOMPARE(loadSettings(dir.path()).databaseKey.size(), 20);
+            return;
+        }
+    } else {
+        const PasswordCommand command = passwordCommandOn(dir.path());
+        QCOMPARE(command.code, 1);
+        QVERIFY2(command.said.contains(told) && command.said.contains("Nothing was changed."),
+                 qPrintable(command.said));
+    }
+    QCOMPARE(bytesOf(ini), before);
+    QCOMPARE(besideSettings(dir.path()), QStringList());
+    loadSettings(dir.path());
 }
 
 // Started again with "--child" and a role, the program is the child a test starts (killedWrite).
