@@ -269,7 +269,7 @@ QRegularExpression copyNames(const QString& fileName) {
 
 // Why the program may not replace the file, as the system says it; nothing is made or changed to find
 // out. The copy renamed over the file needs only the folder's permission, but another user's file that
-// this one may not write (its owner keeps it read-only) is left alone.
+// this one may not write (its owner keeps it read-only) is left alone too.
 std::optional<QString> unreplaceable(const QString& file) {
     const QByteArray name = QFile::encodeName(file);
     struct stat st {};
@@ -279,6 +279,10 @@ std::optional<QString> unreplaceable(const QString& file) {
             return systemError(errno);
         ::close(fd);
     }
+    const QString folder = QFileInfo(file).absolutePath();
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("its folder %1 cannot be written to: %2")
+            .arg(QDir::toNativeSeparators(folder), systemError(errno));
     return std::nullopt;
 }
 
@@ -385,6 +389,17 @@ void writeSetting(const QString& path, const SettingWrite& w) {
     throw unwritten(path, w, problem);
 }
 
+// Refuses as writeSetting would, without making or changing anything.
+void checkSetting(const QString& path, const SettingWrite& w) {
+    if (const std::optional<QString> problem = unreplaceable(fileWritten(path)))
+        throw unwritten(path, w, *problem);
+    QString problem;
+    const std::optional<QByteArray> read = bytesOnDisk(path, &problem);
+    if (!read)
+        throw unwritten(path, w, problem);
+    withSetting(path, w, *read);
+}
+
 // A write killed after its copy was made and before the copy took the file's place leaves it beside the
 // file, owner-only and with the key in it.
 QStringList leftSettingsCopies(const QString& folder) {
@@ -444,6 +459,13 @@ void storeDatabaseKey(const QString& folder, const QString& key) {
 void storeUtilityPasswordHash(const QString& folder, const QString& hash) {
     loadSettings(folder);
     writeSetting(settingsPath(folder), utilityHashWrite(hash));
+}
+
+void checkUtilityPasswordHashStorable(const QString& folder) {
+    loadSettings(folder);
+    // As long as the longest hash libsodium makes (crypto_pwhash_STRBYTES, 128 with its end), and quoted
+    // in the file as a hash is.
+    checkSetting(settingsPath(folder), utilityHashWrite(QString(128, u'=')));
 }
 
 QStringList requiredTables(DatabaseKind kind) {

@@ -31,12 +31,16 @@ Settings loadSettings(const QString& folder);
 // databases made with it would no longer open), and leaves the file readable by its owner only. The file
 // is replaced by a copy made beside it, and only while it holds the bytes the key went into: a key
 // another workstation wrote meanwhile is refused as one there already. Refused too when the file would
-// grow past the size the program reads; nothing is changed then.
+// grow past the size the program reads, or the program may not replace it; nothing is changed then.
 void storeDatabaseKey(const QString& folder, const QString& key);
 
 // Writes the hash of the delete utilities' password into VaviDizer.ini (which must exist), in place of
 // the one there, as storeDatabaseKey writes (what another workstation wrote meanwhile is kept).
 void storeUtilityPasswordHash(const QString& folder, const QString& hash);
+
+// Throws what storeUtilityPasswordHash would throw for any hash, and makes or changes nothing: so that a
+// refusal is told before a password is typed for nothing.
+void checkUtilityPasswordHashStorable(const QString& folder);
 
 // For tests only: called with the path of the settings file's new copy once it is written, before the
 // file is read once more and the copy takes its place, so that a test can change the file meanwhile, as

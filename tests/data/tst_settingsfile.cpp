@@ -192,6 +192,8 @@ private Q_SLOTS:
     void aWriteReplacesOnlyTheFileItRead();
     void writesPastTheSizeBoundAreRefused_data();
     void writesPastTheSizeBoundAreRefused();
+    void passwordCommandRefusedBeforeAskingChangesNothing_data();
+    void passwordCommandRefusedBeforeAskingChangesNothing();
 };
 
 void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce_data() {
@@ -553,10 +555,60 @@ void tst_SettingsFile::writesPastTheSizeBoundAreRefused() {
         QCOMPARE(command.code, 1);
         QVERIFY2(command.said.contains(told) && command.said.contains("Nothing was changed."),
                  qPrintable(command.said));
+        QCOMPARE(command.prompts, QStringList());
     }
     QCOMPARE(bytesOf(ini), before);
     QCOMPARE(besideSettings(dir.path()), QStringList());
     loadSettings(dir.path());
+}
+
+void tst_SettingsFile::passwordCommandRefusedBeforeAskingChangesNothing_data() {
+    QTest::addColumn<bool>("folderReadOnly");   // else another user's file, kept read-only
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a read-only folder")
+        << true << "its folder <folder> cannot be written to: Permission denied";
+    QTest::newRow("another user's read-only file") << false << "Permission denied";
+}
+
+// `--set-utility-password` where the settings cannot be replaced says so before a password is typed for
+// nothing, and leaves the file as it was, its permissions too.
+void tst_SettingsFile::passwordCommandRefusedBeforeAskingChangesNothing() {
+    QFETCH(bool, folderReadOnly);
+    QFETCH(QString, reason);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can give the folder and the settings file to users of its choice.");
+    constexpr uid_t kUser = 65534;
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    // Readable by all, so that a change to owner-only shows.
+    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), 0644), 0);
+    if (folderReadOnly) {
+        QCOMPARE(::chown(QFile::encodeName(ini).constData(), kUser, kUser), 0);
+        QCOMPARE(::chown(folder.constData(), kUser, kUser), 0);
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+    } else {
+        QCOMPARE(::chmod(folder.constData(), 0777), 0);
+    }
+    const QString before = whatStandsAt(ini);
+    const QByteArray bytesBefore = bytesOf(ini);
+
+    QVERIFY(::seteuid(kUser) == 0);
+    const PasswordCommand command = passwordCommandOn(dir.path());
+    QVERIFY(::seteuid(0) == 0);
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
+    QCOMPARE(command.code, 1);
+    reason.replace("<folder>", QDir::toNativeSeparators(dir.path()));
+    QVERIFY2(command.said.contains("The utilities' password cannot be written into the settings file " +
+                                   QDir::toNativeSeparators(ini) + ": " + reason + ".\nNothing was changed."),
+             qPrintable(command.said));
+    QCOMPARE(command.prompts, QStringList());
+    QCOMPARE(whatStandsAt(ini), before);
+    QCOMPARE(bytesOf(ini), bytesBefore);
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"VaviDizer.ini"});
 }
 
 // Started again with "--child" and a role, the program is the child a test starts (killedWrite).
