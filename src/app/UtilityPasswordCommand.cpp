@@ -19,7 +19,7 @@ int SetUtilityPassword(const QString& folder, const AskLine& ask, std::ostream& 
     };
     // A settings file that cannot take the hash is told before a password is typed for nothing.
     try {
-        data::loadSettings(folder);
+        data::checkUtilityPasswordHashStorable(folder);
     } catch (const data::DbError& e) {
         return refused(e);
     }

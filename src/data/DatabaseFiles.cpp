@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QStringDecoder>
 #include <algorithm>
@@ -76,6 +76,26 @@ bool looksLikeText(const QByteArray& bytes) {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// Where a link that leads nowhere ends: the first name along its links at which nothing stands.
+QString missingTarget(const QString& link) {
+    QString target = QFileInfo(link).symLinkTarget();
+    struct stat st {};
+    for (int hop = 0;
+         hop < 40 && ::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISLNK(st.st_mode); ++hop)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
+// Why the system could not reach the file at the path (`error`); a link to nothing said as such, where
+// the system's words would call the file missing while a link to it stands there.
+QString unreachable(const QString& path, int error) {
+    struct stat st {};
+    if (error == ENOENT && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link to %1 that does not exist")
+            .arg(QDir::toNativeSeparators(missingTarget(path)));
+    return systemError(error);
+}
+
 // What stands at the settings file's name when it is no regular file, in words a school can act on.
 QString notAFile(mode_t mode) {
     const char* what = S_ISDIR(mode)                    ? "a folder"
@@ -103,12 +123,12 @@ std::optional<QByteArray> bytesOnDisk(const QString& path, QString* problem = nu
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
-        return refuse(systemError(errno));
+        return refuse(unreachable(path, errno));
     if (!S_ISREG(st.st_mode))
         return refuse(notAFile(st.st_mode));
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return refuse(systemError(errno));
+        return refuse(unreachable(path, errno));
     const auto closed = qScopeGuard([fd] { ::close(fd); });
     if (::fstat(fd, &st) != 0)
         return refuse(systemError(errno));
@@ -160,7 +180,9 @@ std::optional<IniText> settingsText(const QByteArray& bytes) {
 Settings loadSettings(const QString& folder) {
     const QString path = settingsPath(folder);
     const QString name = QDir::toNativeSeparators(path);
-    if (!QFile::exists(path))
+    // Missing only when nothing stands at the name: a link that leads nowhere is told as such.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT)
         throw DbError(0, QStringLiteral("The settings file %1 is missing.").arg(name));
     QString problem;
     const std::optional<QByteArray> bytes = bytesOnDisk(path, &problem);
@@ -212,52 +234,181 @@ QString lockProblem(const QLockFile& lock, const QString& lockPath) {
     return QStringLiteral("its lock file %1 cannot be made").arg(QDir::toNativeSeparators(lockPath));
 }
 
-// The value goes into the bytes on disk as they are under the lock QSettings' own writers of the file take
-// (never into a parse kept of the file, see loadSettings), and the file is replaced as a whole.
-void writeSetting(const QString& path, const QString& section, const QString& key, const QString& value,
-                  const QString& what) {
-    const auto unwritten = [&](const QString& reason) {
-        const QString text = QStringLiteral("%1 cannot be written into the settings file %2")
-                                 .arg(what, QDir::toNativeSeparators(path));
-        return DbError(0, reason.isEmpty() ? text + u'.' : QStringLiteral("%1: %2.").arg(text, reason));
-    };
-    // Owner-only before the value goes in, so it is never readable by others, not even for a moment.
-    restrictToOwner(path);
+// A write of one value into the settings file.
+struct SettingWrite {
+    QString section;
+    QString key;
+    QString value;
+    QString what;          // the value's name in a refusal: "The database password"
+    QString heldAlready;   // the refusal when the file holds a value there already; empty: it is replaced
+};
+
+DbError unwritten(const QString& path, const SettingWrite& w, const QString& reason) {
+    const QString text = QStringLiteral("%1 cannot be written into the settings file %2")
+                             .arg(w.what, QDir::toNativeSeparators(path));
+    return DbError(0, reason.isEmpty() ? text + u'.' : QStringLiteral("%1: %2.").arg(text, reason));
+}
+
+// The file a write replaces: the one the settings' name leads to, through links, so that a school that
+// keeps the file elsewhere and links it here keeps its link.
+QString fileWritten(const QString& path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() ? path : target;
+}
+
+// A write makes its copy of the file beside it under the file's name, this marker and twelve small
+// letters or digits: a name no one gives a copy of their own, so that only the program's copies are
+// ever taken for left over (removeLeftSettingsCopies).
+const QLatin1String kCopyMarker(".unfinished-");
+constexpr int kCopyRandomLength = 12;
+
+QRegularExpression copyNames(const QString& fileName) {
+    return QRegularExpression(u'^' + QRegularExpression::escape(fileName + kCopyMarker) +
+                              QStringLiteral("[a-z0-9]{%1}$").arg(kCopyRandomLength));
+}
+
+// Why the program may not replace the file, as the system says it; nothing is made or changed to find
+// out. The copy renamed over the file needs only the folder's permission, but another user's file that
+// this one may not write (its owner keeps it read-only) is left alone too.
+std::optional<QString> unreplaceable(const QString& file) {
+    const QByteArray name = QFile::encodeName(file);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && st.st_uid != ::geteuid()) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return systemError(errno);
+        ::close(fd);
+    }
+    const QString folder = QFileInfo(file).absolutePath();
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("its folder %1 cannot be written to: %2")
+            .arg(QDir::toNativeSeparators(folder), systemError(errno));
+    return std::nullopt;
+}
+
+// The bytes of the file with the value in them, from the bytes read; refused when they are no settings
+// file, when the value may not replace the one there, or when the program could no longer read the result.
+QByteArray withSetting(const QString& path, const SettingWrite& w, const QByteArray& bytes) {
+    const std::optional<IniText> before = settingsText(bytes);
+    if (!before)
+        throw unwritten(path, w, QStringLiteral("it is damaged or is no settings file of this program"));
+    if (!w.heldAlready.isEmpty() && !before->value(w.section, w.key).isEmpty())
+        throw DbError(0, w.heldAlready);
+    const QByteArray written = before->withValue(w.section, w.key, w.value);
+    if (IniText(written).value(w.section, w.key) != w.value)
+        throw unwritten(path, w, {});
+    if (written.size() > kSettingsSizeLimit)
+        throw unwritten(path, w,
+                        QStringLiteral("it would grow larger than %1 MB, the most the program reads; make it "
+                                       "smaller first (its comments are not needed)")
+                            .arg(kSettingsSizeLimit >> 20));
+    return written;
+}
+
+// A new file beside the file with the bytes in it, owner-only from the start (it holds the key), and on
+// the disk before it takes the file's place, so that a power cut leaves the old file or the new one.
+QString madeCopy(const QString& path, const SettingWrite& w, const QString& file, const QByteArray& bytes) {
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0;; ++attempt) {
+        QString copy = file + kCopyMarker;
+        for (int i = 0; i < kCopyRandomLength; ++i)
+            copy += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet - 1))]);
+        const QByteArray name = QFile::encodeName(copy);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST && attempt < 8)
+            continue;
+        if (fd < 0)
+            throw unwritten(path, w, systemError(errno));
+        int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+        for (qsizetype done = 0; error == 0 && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n > 0)
+                done += n;
+            else if (errno != EINTR)
+                error = errno;
+        }
+        if (error == 0 && ::fsync(fd) != 0)
+            error = errno;
+        if (::close(fd) != 0 && error == 0)
+            error = errno;
+        if (error != 0) {
+            ::unlink(name.constData());
+            throw unwritten(path, w, systemError(error));
+        }
+        return copy;
+    }
+}
+
+// The rename of a file in the folder on the disk, so that the new settings outlast a power cut.
+void syncFolder(const QString& file) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::function<void(const QString&)>& copyWritten() {
+    static std::function<void(const QString&)> reached;
+    return reached;
+}
+
+// The value goes into the bytes on disk as they are under the writers' lock (never into a parse kept of
+// the file, see loadSettings), and the file is replaced as a whole. The lock does not reach every
+// writer (a share may not carry locks between computers, and a computer suspended while it held one
+// finds it taken over as stale when it wakes), so the file must still hold the bytes read when the copy
+// takes its place; else the value goes into what it holds now.
+void writeSetting(const QString& path, const SettingWrite& w) {
+    constexpr int kTries = 5;
+    const QString file = fileWritten(path);
+    if (const std::optional<QString> problem = unreplaceable(file))
+        throw unwritten(path, w, *problem);
     QLockFile writers(writersLockPath(path));
     if (!writers.tryLock((FolderSetupLock::kStaleSeconds + 30) * 1000))
-        throw unwritten(lockProblem(writers, writersLockPath(path)));
+        throw unwritten(path, w, lockProblem(writers, writersLockPath(path)));
     QString problem;
-    const std::optional<QByteArray> bytes = bytesOnDisk(path, &problem);
-    if (!bytes)
-        throw unwritten(problem);
-    const std::optional<IniText> before = settingsText(*bytes);
-    if (!before)
-        throw unwritten(QStringLiteral("it is damaged or is no settings file of this program"));
-    const QByteArray written = before->withValue(section, key, value);
-    if (IniText(written).value(section, key) != value)
-        throw unwritten({});
-    // QSaveFile refuses a file it may not replace in words of its own; the system's reason (another
-    // user's file kept read-only: permission denied) comes from opening the file for writing, which
-    // writes nothing.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw unwritten(systemError(errno));
-    ::close(fd);
-    QSaveFile file(path);   // made owner-only, then given the permissions of the file it replaces
-    if (!file.open(QIODevice::WriteOnly) || file.write(written) != written.size() || !file.commit())
-        throw unwritten(file.errorString());
-    restrictToOwner(path);
+    std::optional<QByteArray> read = bytesOnDisk(path, &problem);
+    for (int tries = 1; read; ++tries) {
+        const QString copy = madeCopy(path, w, file, withSetting(path, w, *read));
+        auto removed = qScopeGuard([&copy] { ::unlink(QFile::encodeName(copy).constData()); });
+        if (copyWritten())
+            copyWritten()(copy);
+        std::optional<QByteArray> now = bytesOnDisk(path, &problem);
+        if (now && *now == *read) {
+            if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) != 0)
+                throw unwritten(path, w, systemError(errno));
+            removed.dismiss();
+            syncFolder(file);
+            return;
+        }
+        if (now && tries == kTries)
+            throw unwritten(path, w, QStringLiteral("another workstation kept changing it meanwhile"));
+        read = std::move(now);
+    }
+    throw unwritten(path, w, problem);
+}
+
+// Refuses as writeSetting would, without making or changing anything.
+void checkSetting(const QString& path, const SettingWrite& w) {
+    if (const std::optional<QString> problem = unreplaceable(fileWritten(path)))
+        throw unwritten(path, w, *problem);
+    QString problem;
+    const std::optional<QByteArray> read = bytesOnDisk(path, &problem);
+    if (!read)
+        throw unwritten(path, w, problem);
+    withSetting(path, w, *read);
 }
 
 // A write killed after its copy was made and before the copy took the file's place leaves it beside the
-// file, under the file's name and six letters or digits (QSaveFile's, as QSettings' own writers name
-// theirs), owner-only and with the key in it.
+// file, owner-only and with the key in it.
 QStringList leftSettingsCopies(const QString& folder) {
-    static const QRegularExpression copyName(QStringLiteral("^VaviDizer\\.ini\\.[A-Za-z0-9]{6}$"));
-    const QDir dir(folder);
+    const QFileInfo file(fileWritten(settingsPath(folder)));
+    const QRegularExpression copyName = copyNames(file.fileName());
+    const QDir dir = file.absoluteDir();
     QStringList copies;
     for (const QString& name :
-         dir.entryList({QStringLiteral("VaviDizer.ini.*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+         dir.entryList({file.fileName() + kCopyMarker + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
         struct stat st {};
         if (copyName.match(name).hasMatch() &&
             ::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0 && S_ISREG(st.st_mode))
@@ -265,7 +416,23 @@ QStringList leftSettingsCopies(const QString& folder) {
     }
     return copies;
 }
+
+SettingWrite databaseKeyWrite(const QString& folder, const QString& key) {
+    return {QStringLiteral("Database"), QStringLiteral("Password"), key,
+            QStringLiteral("The database password"),
+            QStringLiteral("The settings file %1 holds a database password already; it is never replaced.")
+                .arg(QDir::toNativeSeparators(settingsPath(folder)))};
+}
+
+SettingWrite utilityHashWrite(const QString& hash) {
+    return {QStringLiteral("Utilities"), QStringLiteral("PasswordHash"), hash,
+            QStringLiteral("The utilities' password"), QString()};
+}
 }   // namespace
+
+void setSettingsCopyWrittenForTests(std::function<void(const QString& copy)> reached) {
+    copyWritten() = std::move(reached);
+}
 
 void removeLeftSettingsCopies(const QString& folder) {
     if (leftSettingsCopies(folder).isEmpty())
@@ -282,20 +449,23 @@ void removeLeftSettingsCopies(const QString& folder) {
 }
 
 void storeDatabaseKey(const QString& folder, const QString& key) {
-    const QString path = settingsPath(folder);
+    const SettingWrite write = databaseKeyWrite(folder, key);
+    // A missing or unreadable file is refused, never made anew; one with a key, before anything else.
     if (!loadSettings(folder).databaseKey.isEmpty())
-        throw DbError(0, QStringLiteral("The settings file %1 holds a database password already; it is never "
-                                        "replaced.")
-                             .arg(QDir::toNativeSeparators(path)));
-    writeSetting(path, QStringLiteral("Database"), QStringLiteral("Password"), key,
-                 QStringLiteral("The database password"));
+        throw DbError(0, write.heldAlready);
+    writeSetting(settingsPath(folder), write);
 }
 
 void storeUtilityPasswordHash(const QString& folder, const QString& hash) {
-    const QString path = settingsPath(folder);
-    loadSettings(folder);   // a missing or unreadable file is refused, never made anew
-    writeSetting(path, QStringLiteral("Utilities"), QStringLiteral("PasswordHash"), hash,
-                 QStringLiteral("The utilities' password"));
+    loadSettings(folder);
+    writeSetting(settingsPath(folder), utilityHashWrite(hash));
+}
+
+void checkUtilityPasswordHashStorable(const QString& folder) {
+    loadSettings(folder);
+    // As long as the longest hash libsodium makes (crypto_pwhash_STRBYTES, 128 with its end), and quoted
+    // in the file as a hash is.
+    checkSetting(settingsPath(folder), utilityHashWrite(QString(128, u'=')));
 }
 
 QStringList requiredTables(DatabaseKind kind) {

@@ -7,6 +7,7 @@
 
 #include <QLockFile>
 #include <QString>
+#include <functional>
 
 namespace data {
 
@@ -27,16 +28,29 @@ QString databasePath(DatabaseKind kind, const QString& folder);
 Settings loadSettings(const QString& folder);
 
 // Writes the database key into VaviDizer.ini, which must hold none yet (a key is never replaced: the
-// databases made with it would no longer open), and leaves the file readable by its owner only.
+// databases made with it would no longer open), and leaves the file readable by its owner only. The file
+// is replaced by a copy made beside it, and only while it holds the bytes the key went into: a key
+// another workstation wrote meanwhile is refused as one there already. Refused too when the file would
+// grow past the size the program reads, or the program may not replace it; nothing is changed then.
 void storeDatabaseKey(const QString& folder, const QString& key);
 
 // Writes the hash of the delete utilities' password into VaviDizer.ini (which must exist), in place of
-// the one there; the file stays readable by its owner only.
+// the one there, as storeDatabaseKey writes (what another workstation wrote meanwhile is kept).
 void storeUtilityPasswordHash(const QString& folder, const QString& hash);
 
+// Throws what storeUtilityPasswordHash would throw for any hash, and makes or changes nothing: so that a
+// refusal is told before a password is typed for nothing.
+void checkUtilityPasswordHashStorable(const QString& folder);
+
+// For tests only: called with the path of the settings file's new copy once it is written, before the
+// file is read once more and the copy takes its place, so that a test can change the file meanwhile, as
+// another workstation may, or end the process there, as a kill may. The program never sets it.
+void setSettingsCopyWrittenForTests(std::function<void(const QString& copy)> reached);
+
 // Removes the copies of VaviDizer.ini that writes of it killed before they took the file's place left in
-// the folder (with the key in them). Only copies no writer is making: with the settings' writers' lock
-// had at once, else none.
+// the folder (with the key in them), known by the name the program's writes give them and by nothing
+// else: a copy the school keeps, whatever its name, is not the program's. Only copies no writer is
+// making: with the settings' writers' lock had at once, else none.
 void removeLeftSettingsCopies(const QString& folder);
 
 // Held while the settings get their key and the databases of a folder are first made, so that

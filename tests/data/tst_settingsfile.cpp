@@ -1,9 +1,11 @@
 // The settings file as a file in a shared folder: what stands at its name when it is no settings file,
-// whose it is, the copies a killed write leaves beside it, and the lock its writers take turns by.
+// whose it is, the copies a killed write leaves beside it and the school's own copies, the lock its
+// writers take turns by, a neighbour changing it under a write, and the size a write may give it.
 
 #include "app/UtilityPasswordCommand.h"
 #include "data/DatabaseFiles.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/Processes.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <poll.h>
 #include <sstream>
@@ -39,6 +42,76 @@ QByteArray shippedSettings() { return bytesOf(VD_SETTINGS_TEMPLATE); }
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The shipped settings with a key of their own and a note, as another workstation leaves them.
+QByteArray settingsOfAnother(const QByteArray& key) {
+    QByteArray bytes = shippedSettings();
+    bytes.replace("\nPassword=\n", "\nPassword=" + key + "\n");
+    return bytes + "; kept by another workstation\n";
+}
+
+// The bytes with comment lines after them, to exactly `size` bytes.
+QByteArray paddedTo(QByteArray bytes, qsizetype size) {
+    const QByteArray line = "; a note the school keeps in its settings file\n";
+    while (bytes.size() + line.size() + 8 < size)
+        bytes += line;
+    return bytes + ';' + QByteArray(size - bytes.size() - 2, 'x') + '\n';
+}
+
+// The names of the folder's files beginning with "VaviDizer.ini.", but its lock.
+QStringList besideSettings(const QString& folder) {
+    QStringList names =
+        QDir(folder).entryList({"VaviDizer.ini.*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    names.removeAll("VaviDizer.ini.lock");
+    return names;
+}
+
+// Writes the database password (`key`) or the utilities' one into the folder's settings: the refusal,
+// empty when it went in.
+QString refusalOfWrite(const QString& folder, bool key, const QString& value) {
+    try {
+        if (key)
+            storeDatabaseKey(folder, value);
+        else
+            storeUtilityPasswordHash(folder, value);
+    } catch (const DbError& e) {
+        return e.description();
+    }
+    return {};
+}
+
+// `--set-utility-password` on the folder, answering every prompt the same: what it asked and said.
+struct PasswordCommand {
+    int code = 0;
+    QString said;
+    QStringList prompts;
+};
+
+PasswordCommand passwordCommandOn(const QString& folder) {
+    PasswordCommand run;
+    std::ostringstream out;
+    run.code = app::SetUtilityPassword(
+        folder,
+        [&run](const QString& prompt) {
+            run.prompts << prompt;
+            return QStringLiteral("Secret 7");
+        },
+        out);
+    run.said = QString::fromStdString(out.str());
+    return run;
+}
+
+// The child: writes a hash into the settings of the folder named and is killed (SIGKILL) once its copy
+// of the file is written, before the copy takes the file's place, as a power cut may end it.
+int killedWrite(const QStringList& args) {
+    setSettingsCopyWrittenForTests([](const QString&) { ::raise(SIGKILL); });
+    try {
+        storeUtilityPasswordHash(args.value(1), QStringLiteral("a hash whose write was killed"));
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+    }
+    return 2;
 }
 
 // The type and permissions of what stands at the name, not following a link, and a link's target.
@@ -111,8 +184,16 @@ private Q_SLOTS:
     void settingsAnotherUserKeepsSayWhyTheyCannotTakeTheKey();
     void copiesLeftByAKilledWriteAreRemoved_data();
     void copiesLeftByAKilledWriteAreRemoved();
+    void theSchoolsOwnCopiesOutliveAStart_data();
+    void theSchoolsOwnCopiesOutliveAStart();
     void writesWaitForTheWritersLock_data();
     void writesWaitForTheWritersLock();
+    void aWriteReplacesOnlyTheFileItRead_data();
+    void aWriteReplacesOnlyTheFileItRead();
+    void writesPastTheSizeBoundAreRefused_data();
+    void writesPastTheSizeBoundAreRefused();
+    void passwordCommandRefusedBeforeAskingChangesNothing_data();
+    void passwordCommandRefusedBeforeAskingChangesNothing();
 };
 
 void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce_data() {
@@ -128,6 +209,10 @@ void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce_data() {
                               << "it is a socket, not a regular file";
     QTest::newRow("a settings text of 2 MB") << "large"
                                              << "it is larger than 1 MB";
+    QTest::newRow("a link loop") << "loop"
+                                 << "Too many levels of symbolic links";
+    QTest::newRow("a link to nothing") << "dangling"
+                                       << "it is a link to <folder>/gone.ini that does not exist";
     QTest::newRow("a link to a settings file") << "link" << QString();
 }
 
@@ -160,6 +245,11 @@ void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce() {
         ::close(fd);
     } else if (made == "large") {
         QVERIFY(writeFile(ini, large));
+    } else if (made == "loop") {
+        QVERIFY(QFile::link("loop.ini", ini));
+        QVERIFY(QFile::link("VaviDizer.ini", dir.filePath("loop.ini")));
+    } else if (made == "dangling") {
+        QVERIFY(QFile::link("gone.ini", ini));
     } else {
         QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, dir.filePath("school.ini")));
         QVERIFY(QFile::link("school.ini", ini));
@@ -174,21 +264,14 @@ void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce() {
         QCOMPARE(loadSettings(dir.path()).databaseKey.size(), 20);
         return;
     }
+    reason.replace("<folder>/", QDir::toNativeSeparators(dir.path() + '/'));
     const QString told = QDir::toNativeSeparators(ini) + " cannot be read: " + reason;
     QVERIFY2(refusal.contains(told), qPrintable(refusal));
 
-    QStringList prompts;
-    std::ostringstream out;
-    const int code = app::SetUtilityPassword(
-        dir.path(),
-        [&](const QString& prompt) {
-            prompts << prompt;
-            return QStringLiteral("Secret 7");
-        },
-        out);
-    QCOMPARE(code, 1);
-    QVERIFY2(QString::fromStdString(out.str()).contains(told), out.str().c_str());
-    QCOMPARE(prompts, QStringList());
+    const PasswordCommand command = passwordCommandOn(dir.path());
+    QCOMPARE(command.code, 1);
+    QVERIFY2(command.said.contains(told), qPrintable(command.said));
+    QCOMPARE(command.prompts, QStringList());
 
     QCOMPARE(whatStandsAt(ini), before);
     QCOMPARE(whatStandsAt("/dev/zero"), zeroBefore);
@@ -198,6 +281,7 @@ void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce() {
         QVERIFY(!QFile::exists(databasePath(kind, dir.path())));
     QCOMPARE(QDir(dir.path()).entryList({"VaviDizer.ini.*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
              QStringList());
+    QVERIFY(!QFile::exists(dir.filePath("gone.ini")));
 }
 
 // A first start by a user who may read the settings but not write them (another user's file, kept
@@ -228,17 +312,17 @@ void tst_SettingsFile::copiesLeftByAKilledWriteAreRemoved_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("lock");   // the writers' lock: "none", "left" by a killed writer, "held"
     QTest::addColumn<bool>("removed");
-    QTest::newRow("a copy and the lock its killed writer left") << "VaviDizer.ini.Ab3dE9"
+    QTest::newRow("a copy and the lock its killed writer left") << "VaviDizer.ini.unfinished-ab3de9k2m4p6"
                                                                 << "left" << true;
-    QTest::newRow("a copy alone") << "VaviDizer.ini.x0Y1z2"
+    QTest::newRow("a copy alone") << "VaviDizer.ini.unfinished-x0y1z2w3v4u5"
                                   << "none" << true;
-    QTest::newRow("a copy a neighbour writes just now") << "VaviDizer.ini.Ab3dE9"
+    QTest::newRow("a copy a neighbour writes just now") << "VaviDizer.ini.unfinished-ab3de9k2m4p6"
                                                         << "held" << false;
-    QTest::newRow("a name of seven letters") << "VaviDizer.ini.Ab3dE9x"
-                                             << "none" << false;
-    QTest::newRow("a name of five letters") << "VaviDizer.ini.Ab3dE"
-                                            << "none" << false;
-    QTest::newRow("the database's name") << "VaviDizer.db.Ab3dE9"
+    QTest::newRow("a name one letter longer") << "VaviDizer.ini.unfinished-ab3de9k2m4p6x"
+                                              << "none" << false;
+    QTest::newRow("a name one letter shorter") << "VaviDizer.ini.unfinished-ab3de9k2m4p"
+                                               << "none" << false;
+    QTest::newRow("the database's name") << "VaviDizer.db.unfinished-ab3de9k2m4p6"
                                          << "none" << false;
 }
 
@@ -281,6 +365,50 @@ void tst_SettingsFile::copiesLeftByAKilledWriteAreRemoved() {
     }
 }
 
+void tst_SettingsFile::theSchoolsOwnCopiesOutliveAStart_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("settings");   // a copy of the settings, key and all; else a text of its own
+    QTest::newRow(".backup") << "VaviDizer.ini.backup" << true;
+    QTest::newRow(".202612") << "VaviDizer.ini.202612" << true;
+    QTest::newRow(".old123") << "VaviDizer.ini.old123" << true;
+    QTest::newRow(".before") << "VaviDizer.ini.before" << true;
+    QTest::newRow(".notes1") << "VaviDizer.ini.notes1" << false;
+}
+
+// Copies of the settings a school keeps beside them, owner-only as the file is, are not the program's:
+// a start leaves each as it was, while the copy a write killed half-way left beside them goes.
+void tst_SettingsFile::theSchoolsOwnCopiesOutliveAStart() {
+    QFETCH(QString, name);
+    QFETCH(bool, settings);
+    testing::TestDatabase t;
+    const QString ini = settingsPath(t.folder());
+    const QString own = QDir(t.folder()).filePath(name);
+    const QByteArray ownBytes = settings ? bytesOf(ini) : QByteArray("Room 12: the key is with the head.\n");
+    QVERIFY(writeFile(own, ownBytes));
+    QVERIFY(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner));
+    const QString ownBefore = whatStandsAt(own);
+    const QByteArray settingsBefore = bytesOf(ini);
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--child", "killed-write", t.folder()});
+    QVERIFY(testing::ended(child));
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
+    QStringList left = besideSettings(t.folder());
+    left.removeAll(name);
+    QCOMPARE(left.size(), 1);
+    const QString killed = QDir(t.folder()).filePath(left[0]);
+    QVERIFY(bytesOf(killed).contains("a hash whose write was killed"));
+    QVERIFY2(whatStandsAt(killed).startsWith("mode 100600 "), qPrintable(whatStandsAt(killed)));
+
+    const QString refusal = startOn(t.folder());
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QVERIFY(!QFile::exists(killed));
+    QCOMPARE(bytesOf(own), ownBytes);
+    QCOMPARE(whatStandsAt(own), ownBefore);
+    QCOMPARE(bytesOf(ini), settingsBefore);
+    QCOMPARE(besideSettings(t.folder()), QStringList{name});
+}
+
 void tst_SettingsFile::writesWaitForTheWritersLock_data() {
     QTest::addColumn<bool>("key");   // the database password on a new folder; else the utilities' one
     QTest::newRow("the database password") << true;
@@ -304,14 +432,7 @@ void tst_SettingsFile::writesWaitForTheWritersLock() {
     std::atomic<bool> done{false};
     QString failure;
     std::thread writer([&] {
-        try {
-            if (key)
-                storeDatabaseKey(dir.path(), value);
-            else
-                storeUtilityPasswordHash(dir.path(), value);
-        } catch (const DbError& e) {
-            failure = e.description();
-        }
+        failure = refusalOfWrite(dir.path(), key, value);
         done = true;
     });
     // The writer reads the lock to see whose it is and whether it is left over, and waits.
@@ -326,5 +447,177 @@ void tst_SettingsFile::writesWaitForTheWritersLock() {
     QCOMPARE(key ? after.databaseKey : after.utilityPasswordHash, value);
 }
 
-QTEST_GUILESS_MAIN(tst_SettingsFile)
+void tst_SettingsFile::aWriteReplacesOnlyTheFileItRead_data() {
+    QTest::addColumn<bool>("key");   // the database password on a new folder; else the utilities' one
+    QTest::addColumn<QByteArray>("neighbour");   // what another workstation writes while the copy is made
+    QTest::addColumn<bool>("everyTry");          // it writes again at every try of the write
+    QTest::addColumn<QString>("refusal");        // empty: the write goes in, beside the neighbour's
+    const QByteArray noted = shippedSettings() + "; a note another workstation added\n";
+    QTest::newRow("another computer's key, during a first start's")
+        << true << settingsOfAnother("Zz98Yy76Xx54Ww32Vv10") << false << "holds a database password already";
+    QTest::newRow("a note, during a first start's key") << true << noted << false << QString();
+    QTest::newRow("another computer's key, during the utilities' password")
+        << false << settingsOfAnother("Zz98Yy76Xx54Ww32Vv10") << false << QString();
+    QTest::newRow("a neighbour that writes at every try")
+        << false << noted << true << "another workstation kept changing it";
+}
+
+// A write reads the file, makes its copy with the value in it, and replaces the file with the copy. On
+// a shared folder whose locks do not reach another computer (or a computer suspended while it wrote), the
+// file may change between the read and the replace: what was written meanwhile is never lost, and a key
+// never goes over another key, which the databases may have been made with.
+void tst_SettingsFile::aWriteReplacesOnlyTheFileItRead() {
+    QFETCH(bool, key);
+    QFETCH(QByteArray, neighbour);
+    QFETCH(bool, everyTry);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    restrictToOwner(ini);
+    const QString value = key ? "Ab12Cd34Ef56Gh78Ij90" : "a new hash";
+    int tries = 0;
+    QByteArray written;
+    setSettingsCopyWrittenForTests([&](const QString&) {
+        if (tries++ > 0 && !everyTry)
+            return;
+        written = neighbour + "; try " + QByteArray::number(tries) + "\n";
+        QVERIFY(writeFile(ini, written));
+    });
+    const QString failure = refusalOfWrite(dir.path(), key, value);
+    setSettingsCopyWrittenForTests({});
+    QCOMPARE(besideSettings(dir.path()), QStringList());
+    if (!refusal.isEmpty()) {
+        QVERIFY2(failure.contains(QDir::toNativeSeparators(ini)) && failure.contains(refusal),
+                 qPrintable(failure));
+        QCOMPARE(bytesOf(ini), written);
+        return;
+    }
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // Every line of the neighbour's but the one the write puts its value on.
+    const QByteArray after = bytesOf(ini);
+    for (const QByteArray& line : written.split('\n'))
+        QVERIFY2(line.startsWith(key ? "Password=" : "PasswordHash=") || after.contains(line + '\n'),
+                 line.constData());
+    const Settings settings = loadSettings(dir.path());
+    const Settings theirs = [&] {
+        QTemporaryDir other;
+        writeFile(settingsPath(other.path()), neighbour);
+        return loadSettings(other.path());
+    }();
+    QCOMPARE(settings.databaseKey, key ? value : theirs.databaseKey);
+    QCOMPARE(settings.utilityPasswordHash, key ? theirs.utilityPasswordHash : value);
+    QVERIFY2(whatStandsAt(ini).startsWith("mode 100600 "), qPrintable(whatStandsAt(ini)));
+}
+
+void tst_SettingsFile::writesPastTheSizeBoundAreRefused_data() {
+    QTest::addColumn<bool>("key");         // a first start's key; else the utilities' password command
+    QTest::addColumn<qsizetype>("size");   // of the file before the write
+    QTest::addColumn<bool>("refused");
+    // The shipped file's key line is empty: a key of 20 letters makes the file 20 bytes longer.
+    QTest::newRow("a first start's key, to 1 MB exactly") << true << qsizetype((1 << 20) - 20) << false;
+    QTest::newRow("a first start's key, a byte past 1 MB") << true << qsizetype((1 << 20) - 19) << true;
+    QTest::newRow("the utilities' password past 1 MB") << false << qsizetype((1 << 20) - 40) << true;
+}
+
+// A settings file near the size the program reads is never taken past it by the program's own write,
+// which would leave every later start refused: the write is refused, saying why, and the file is kept.
+void tst_SettingsFile::writesPastTheSizeBoundAreRefused() {
+    QFETCH(bool, key);
+    QFETCH(qsizetype, size);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    // For the utilities' password, settings with a key and no hash yet, which the hash makes longer.
+    QByteArray start = key ? shippedSettings() : settingsOfAnother(testing::kTestKey.toUtf8());
+    if (!key) {
+        const qsizetype hash = start.indexOf("PasswordHash=");
+        start.remove(hash, start.indexOf('\n', hash) + 1 - hash);
+    }
+    const QByteArray before = paddedTo(start, size);
+    QCOMPARE(before.size(), size);
+    QVERIFY(writeFile(ini, before));
+    restrictToOwner(ini);
+    const QString told = "cannot be written into the settings file " + QDir::toNativeSeparators(ini) +
+                         ": it would grow larger than 1 MB";
+    if (key) {
+        const QString refusal = startOn(dir.path());
+        QCOMPARE(refusal.contains(told), refused);
+        QCOMPARE(QFile::exists(databasePath(DatabaseKind::Main, dir.path())), !refused);
+        if (!refused) {
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            QCOMPARE(bytesOf(ini).size(), qsizetype(1) << 20);
+            QCOMPARE(loadSettings(dir.path()).databaseKey.size(), 20);
+            return;
+        }
+    } else {
+        const PasswordCommand command = passwordCommandOn(dir.path());
+        QCOMPARE(command.code, 1);
+        QVERIFY2(command.said.contains(told) && command.said.contains("Nothing was changed."),
+                 qPrintable(command.said));
+        QCOMPARE(command.prompts, QStringList());
+    }
+    QCOMPARE(bytesOf(ini), before);
+    QCOMPARE(besideSettings(dir.path()), QStringList());
+    loadSettings(dir.path());
+}
+
+void tst_SettingsFile::passwordCommandRefusedBeforeAskingChangesNothing_data() {
+    QTest::addColumn<bool>("folderReadOnly");   // else another user's file, kept read-only
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a read-only folder")
+        << true << "its folder <folder> cannot be written to: Permission denied";
+    QTest::newRow("another user's read-only file") << false << "Permission denied";
+}
+
+// `--set-utility-password` where the settings cannot be replaced says so before a password is typed for
+// nothing, and leaves the file as it was, its permissions too.
+void tst_SettingsFile::passwordCommandRefusedBeforeAskingChangesNothing() {
+    QFETCH(bool, folderReadOnly);
+    QFETCH(QString, reason);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can give the folder and the settings file to users of its choice.");
+    constexpr uid_t kUser = 65534;
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    // Readable by all, so that a change to owner-only shows.
+    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), 0644), 0);
+    if (folderReadOnly) {
+        QCOMPARE(::chown(QFile::encodeName(ini).constData(), kUser, kUser), 0);
+        QCOMPARE(::chown(folder.constData(), kUser, kUser), 0);
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+    } else {
+        QCOMPARE(::chmod(folder.constData(), 0777), 0);
+    }
+    const QString before = whatStandsAt(ini);
+    const QByteArray bytesBefore = bytesOf(ini);
+
+    QVERIFY(::seteuid(kUser) == 0);
+    const PasswordCommand command = passwordCommandOn(dir.path());
+    QVERIFY(::seteuid(0) == 0);
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
+    QCOMPARE(command.code, 1);
+    reason.replace("<folder>", QDir::toNativeSeparators(dir.path()));
+    QVERIFY2(command.said.contains("The utilities' password cannot be written into the settings file " +
+                                   QDir::toNativeSeparators(ini) + ": " + reason + ".\nNothing was changed."),
+             qPrintable(command.said));
+    QCOMPARE(command.prompts, QStringList());
+    QCOMPARE(whatStandsAt(ini), before);
+    QCOMPARE(bytesOf(ini), bytesBefore);
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"VaviDizer.ini"});
+}
+
+// Started again with "--child" and a role, the program is the child a test starts (killedWrite).
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--child")
+        return killedWrite(app.arguments().mid(2));
+    tst_SettingsFile tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_settingsfile.moc"
