@@ -47,16 +47,6 @@ bool gActiveIsBox = false;
 bool gPreviousWasBox = false;
 bool gTookOverFromOther = false;   // the last activation followed another window of the program
 
-ChildScreen* screenOf(QWidget* w) {
-    for (; w; w = w->parentWidget()) {
-        if (auto* s = qobject_cast<ChildScreen*>(w))
-            return s;
-        if (w->isWindow())
-            return nullptr;
-    }
-    return nullptr;
-}
-
 QMdiArea* mdiArea() { return gMainWindow ? qobject_cast<QMdiArea*>(gMainWindow->centralWidget()) : nullptr; }
 }   // namespace
 
@@ -80,7 +70,7 @@ public:
         case QEvent::ShortcutOverride: {
             // The screen's own access keys (Sea&rch, &User Name) come before the main window's menus
             // that share their letter: the key then reaches the screen as a key press.
-            ChildScreen* s = screenOf(w);
+            ChildScreen* s = ScreenOf(w);
             if (s && s->isLoaded() && mnemonicTarget(s, static_cast<QKeyEvent*>(e))) {
                 e->accept();
                 return true;
@@ -88,7 +78,7 @@ public:
             return false;
         }
         case QEvent::KeyPress: {
-            ChildScreen* s = screenOf(w);
+            ChildScreen* s = ScreenOf(w);
             if (!s || !s->isLoaded())
                 return false;
             // A key handler that fails has its failure shown and the key swallowed. A key that stands for
@@ -109,7 +99,7 @@ public:
             return false;
         }
         case QEvent::FocusIn:
-            if (ChildScreen* s = screenOf(w); s && s->isLoaded()) {
+            if (ChildScreen* s = ScreenOf(w); s && s->isLoaded()) {
                 NoteCellEditor(s, w);
                 CellBoxGridEntered(w, static_cast<QFocusEvent*>(e)->reason());
                 s->m_keyboardAt = w;
@@ -119,7 +109,7 @@ public:
             return CellEditorClosing(w);
         case QEvent::Show:
             // A box laid over a cell again while it kept the keyboard takes no new focus.
-            if (ChildScreen* s = screenOf(w);
+            if (ChildScreen* s = ScreenOf(w);
                 s && s->isLoaded() && QApplication::focusWidget() &&
                 (QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget())))
                 NoteCellEditor(s, QApplication::focusWidget());
@@ -430,7 +420,7 @@ bool LeftByUser(QObject* watched, const QEvent* event, const Leaving& except) {
     QWidget* to = QApplication::focusWidget();
     if (!to || to == control || control->isAncestorOf(to))
         return false;
-    if (ChildScreen* screen = screenOf(control);
+    if (ChildScreen* screen = ScreenOf(control);
         screen ? !screen->isAncestorOf(to) : to->window() != control->window())
         return false;
     // Cancel and Exit throw away what is not saved: pressed by a click or by an access key, they take the
@@ -445,6 +435,16 @@ bool LeftByUser(QObject* watched, const QEvent* event, const Leaving& except) {
         reason != Qt::MouseFocusReason)
         return false;
     return !(except.exceptByAccessKey && reason == Qt::ShortcutFocusReason);
+}
+
+ChildScreen* ScreenOf(const QWidget* w) {
+    for (auto* p = const_cast<QWidget*>(w); p; p = p->parentWidget()) {
+        if (auto* s = qobject_cast<ChildScreen*>(p))
+            return s;
+        if (p->isWindow())
+            return nullptr;
+    }
+    return nullptr;
 }
 
 bool ActivatedByMessageBox() { return Messages::openCount() > 0 || Messages::justClosed() || gActiveIsBox; }

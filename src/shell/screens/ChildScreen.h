@@ -173,6 +173,10 @@ struct Leaving {
 // its call in `except`; a screen that moves the keyboard itself keeps its own quiet flag.
 bool LeftByUser(QObject* control, const QEvent* event, const Leaving& except = {});
 
+// The child screen the widget lies on (the widget itself when it is one); nullptr when it lies on a window
+// of its own.
+ChildScreen* ScreenOf(const QWidget* w);
+
 // True while a message box is on screen or has just closed: a screen becoming active then is not the
 // user coming back to it.
 bool ActivatedByMessageBox();

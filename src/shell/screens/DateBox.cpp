@@ -47,10 +47,9 @@ std::optional<QString> selectionToPaste() {
 }
 
 // The screen the box is on, or its window when it is on none: where leaving the box counts.
-const QWidget* screenOf(const QWidget* box) {
-    for (const QWidget* w = box->parentWidget(); w; w = w->parentWidget())
-        if (qobject_cast<const ChildScreen*>(w) || w->isWindow())
-            return w;
+const QWidget* leavingScope(const QWidget* box) {
+    if (const ChildScreen* screen = ScreenOf(box))
+        return screen;
     return box->window();
 }
 
@@ -111,7 +110,7 @@ DateBox::DateBox(const QString& name, QWidget* parent)
     connect(m_calendar, &QCalendarWidget::activated, this, pick);
     // Another control of the screen taking the keyboard meanwhile: the box is entered afresh next time.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (m_away && now && now != this && screenOf(this)->isAncestorOf(now))
+        if (m_away && now && now != this && leavingScope(this)->isAncestorOf(now))
             m_away.reset();
     });
 }
@@ -169,7 +168,7 @@ bool DateBox::goesElsewhere(const QFocusEvent* event) const {
         return true;
     // A screen brought in front takes the keyboard from this one (which may hold it nowhere meanwhile).
     const QWidget* to = QApplication::focusWidget();
-    return !to || !screenOf(this)->isAncestorOf(to);
+    return !to || !leavingScope(this)->isAncestorOf(to);
 }
 
 bool DateBox::leaving(const QFocusEvent* event) {

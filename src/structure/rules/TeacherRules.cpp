@@ -15,7 +15,7 @@ const QString kUpdated = QStringLiteral("Record Updated");
 
 shell::Refused<TeacherField> refusedBy(const QString& use) { return {use, TeacherField::None}; }
 
-TeacherSaveResult refused(const QString& text, TeacherField focus) {
+TeacherSaveResult teacherRefused(const QString& text, TeacherField focus) {
     TeacherSaveResult r;
     r.refusal = {text, focus};
     return r;
@@ -24,11 +24,11 @@ TeacherSaveResult refused(const QString& text, TeacherField focus) {
 // The checks that need no database, in the screen's order.
 std::optional<TeacherSaveResult> checkTyped(const TeacherEntry& e, int periodsPerWeek, const QDate& today) {
     if (!e.salutationChosen)
-        return refused(QStringLiteral("Select Salutation"), TeacherField::Salutation);
+        return teacherRefused(QStringLiteral("Select Salutation"), TeacherField::Salutation);
     if (e.name.trimmed().isEmpty())
-        return refused(QStringLiteral("Enter Teacher Name"), TeacherField::Name);
+        return teacherRefused(QStringLiteral("Enter Teacher Name"), TeacherField::Name);
     if (e.shortName.trimmed().isEmpty())
-        return refused(QStringLiteral("Enter Teacher Short Name"), TeacherField::ShortName);
+        return teacherRefused(QStringLiteral("Enter Teacher Short Name"), TeacherField::ShortName);
     // The boxes take no more than the columns hold; a caller other than the screen is held to it too.
     const struct {
         const QString& text;
@@ -45,30 +45,31 @@ std::optional<TeacherSaveResult> checkTyped(const TeacherEntry& e, int periodsPe
                  {e.qualification, 50, "Qualification", TeacherField::None}};
     for (const auto& t : texts)
         if (t.text.trimmed().size() > t.limit)
-            return refused(QStringLiteral("'%1' Should Not Exceed %2 Characters")
-                               .arg(QLatin1String(t.label))
-                               .arg(t.limit),
-                           t.focus);
+            return teacherRefused(QStringLiteral("'%1' Should Not Exceed %2 Characters")
+                                      .arg(QLatin1String(t.label))
+                                      .arg(t.limit),
+                                  t.focus);
     if (e.periods <= 0)
-        return refused(QStringLiteral("Enter No. Of Working Periods"), TeacherField::Periods);
+        return teacherRefused(QStringLiteral("Enter No. Of Working Periods"), TeacherField::Periods);
     if (e.seniority < 0 || e.seniority > 999)   // the box takes three digits
-        return refused(QStringLiteral("'Seniority No.' Should Not Be Greater Than 999"), TeacherField::None);
+        return teacherRefused(QStringLiteral("'Seniority No.' Should Not Be Greater Than 999"),
+                              TeacherField::None);
     // The week may have shrunk since the box was checked while typing.
     if (e.periods > periodsPerWeek) {
-        TeacherSaveResult r = refused(periodsAboveWeekText(periodsPerWeek), TeacherField::Periods);
+        TeacherSaveResult r = teacherRefused(periodsAboveWeekText(periodsPerWeek), TeacherField::Periods);
         r.emptyPeriods = true;
         return r;
     }
     if (e.birth.isValid() && e.joining.isValid() && e.birth >= e.joining)
-        return refused(QStringLiteral("'Joining Date' Should Be Greater Than 'Date Of Birth'"),
-                       TeacherField::Joining);
+        return teacherRefused(QStringLiteral("'Joining Date' Should Be Greater Than 'Date Of Birth'"),
+                              TeacherField::Joining);
     // A wedding date left in the picker counts whatever the marital status says.
     if (e.birth.isValid() && e.wedding.isValid() && e.birth >= e.wedding)
-        return refused(QStringLiteral("'Wedding Date' Should Be Greater Than 'Date Of Birth'"),
-                       TeacherField::Wedding);
+        return teacherRefused(QStringLiteral("'Wedding Date' Should Be Greater Than 'Date Of Birth'"),
+                              TeacherField::Wedding);
     if (e.birth.isValid() && e.birth >= today) {
-        TeacherSaveResult r = refused(QStringLiteral("'Date Of Birth' Should Be Lesser Than 'Current Date'"),
-                                      TeacherField::Birth);
+        TeacherSaveResult r = teacherRefused(
+            QStringLiteral("'Date Of Birth' Should Be Lesser Than 'Current Date'"), TeacherField::Birth);
         r.birthToToday = true;
         return r;
     }
@@ -208,7 +209,7 @@ TeacherSaveResult saveTeacher(data::Database& db, bool editing, int code, const 
     if (editing) {
         const qint64 allotted = allottedPeriods(db, code);
         if (entry.periods < allotted) {
-            TeacherSaveResult r = refused(periodsBelowAllotmentText(allotted), TeacherField::Periods);
+            TeacherSaveResult r = teacherRefused(periodsBelowAllotmentText(allotted), TeacherField::Periods);
             r.emptyPeriods = true;
             return r;
         }
@@ -216,11 +217,11 @@ TeacherSaveResult saveTeacher(data::Database& db, bool editing, int code, const 
     // The name and short name columns compare without regard to case.
     if (db.exists(QStringLiteral("SELECT 1 FROM TeacherMaster WHERE TeacherName = ? AND TeacherCode <> ?"),
                   {entry.name.trimmed(), ownCode}))
-        return refused(QStringLiteral("Teacher Name Already Exists"), TeacherField::Name);
+        return teacherRefused(QStringLiteral("Teacher Name Already Exists"), TeacherField::Name);
     if (db.exists(
             QStringLiteral("SELECT 1 FROM TeacherMaster WHERE TeacherShortName = ? AND TeacherCode <> ?"),
             {entry.shortName.trimmed(), ownCode}))
-        return refused(QStringLiteral("Teacher Short Name Aready Exists"), TeacherField::ShortName);
+        return teacherRefused(QStringLiteral("Teacher Short Name Aready Exists"), TeacherField::ShortName);
 
     TeacherSaveResult result;
     result.saved = true;
