@@ -1,7 +1,8 @@
 // The substitute allotment screen driven with the keyboard: the weekday and periods of a date (a day
 // off too, and under another desktop language), an absence entered and a substitute allotted and taken
 // back (by Space or Return on the grids' cells), the two refusals of a leave type, a candidate on leave, a
-// covered period that lost its class, and Cancel.
+// covered period that lost its class, a date waiting in its box when a grid is clicked, a removal that
+// finds nothing, and Cancel.
 
 #include "substitution/SubstitutionFixture.h"
 #include "support/FreshSchool.h"
@@ -13,6 +14,7 @@
 #include "shell/screens/modVaviDizer.h"
 #include "substitution/rules/SubstitutionRules.h"
 #include "substitution/screens/frmSubstituteAllotment.h"
+#include "support/RowText.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/ShownTexts.h"
@@ -23,6 +25,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -90,6 +93,16 @@ public:
         g->setCurrentIndex(g->model()->index(row, substitution::AllotColumn));
         key(Qt::Key_Space);
     }
+    // Asha absent all day, her P4 (no lesson of hers) covered by Bina, a coloured column without a class
+    // in the strip, and Chandra allotted for her P2: the candidates of P2 are Bina (NO), then Chandra (YES).
+    bool chandraCoversAshasP2(Messages::Script& script) {
+        cover(gcnnVaviDizer, kWednesday, Asha, kWednesdayCode, 0, 4, 1, 1, 1, Bina);
+        if (!absence(kWednesday, "Asha", "Full Day") || !choose("cboPeriod", "P2"))
+            return false;
+        script.answer(Answer::Yes);
+        pressAllot(2);
+        return teachers().text(2, substitution::AllotColumn) == QLatin1String("YES");
+    }
 };
 
 // The program's main window, so that the screens open as its child windows, one in front of another.
@@ -133,8 +146,10 @@ private Q_SLOTS:
     void keysActOnTheCurrentCell();
     void cancel();
     void tabLeavesTheDate();
-    void dateTypedBeforeAnotherScreenIsReadByAClickOnACandidate_data();
-    void dateTypedBeforeAnotherScreenIsReadByAClickOnACandidate();
+    void dateWaitingIsReadByAClickOnAGrid_data();
+    void dateWaitingIsReadByAClickOnAGrid();
+    void removalOfNothingIsTold_data();
+    void removalOfNothingIsTold();
     void typedDateShowsItsWeekday_data();
     void typedDateShowsItsWeekday();
     void halfKeptWhenTheDayIsLoadedAgain();
@@ -508,59 +523,142 @@ void tst_SubstituteAllotmentScreen::tabLeavesTheDate() {
     QCOMPARE(date->date(), kWednesday);
 }
 
-// A leave date typed over the day shown, another screen brought in front, and this one brought back by a
-// click straight on a candidate's Allot: the click reads the date typed first, so the substitute is
-// written for the date the box shows, never for the one the candidates were listed under; a date that is
-// no date is told and nothing is written.
-void tst_SubstituteAllotmentScreen::dateTypedBeforeAnotherScreenIsReadByAClickOnACandidate_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("told");      // the refusal; or
-    QTest::addColumn<QString>("written");   // the leave date the substitute is written for
-    QTest::newRow("a Wednesday a week on") << "24/01/2024" << QString() << "2024-01-24";
-    QTest::newRow("a date that is no date") << "45/01/2024"
-                                            << "45 Is Not A Day" << QString();
+// A leave date typed over the day shown and left waiting while another screen was in front (this one
+// brought back by the click itself), or dropped on the box, then a click straight on a grid: the click
+// reads the date first and does what leaving the box does, so the screen shows the new date (its weekday,
+// no teacher, no periods, no candidates) and what was clicked, listed under the old date, is neither
+// written nor removed, nor asked about. A date that is no date is told, and the screen stays as it was.
+void tst_SubstituteAllotmentScreen::dateWaitingIsReadByAClickOnAGrid_data() {
+    QTest::addColumn<QString>("typed");   // typed, or dropped
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QString>("grid");   // the grid clicked, and its cell
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("told");   // the refusal; or
+    QTest::addColumn<QString>("day");    // the weekday shown then
+    const int allot = substitution::AllotColumn;
+    QTest::newRow("a Wednesday a week on, typed, a candidate's NO")
+        << "24/01/2024" << false << "msgTeachers" << 1 << allot << QString() << "Wednesday";
+    QTest::newRow("a Thursday, typed, the candidate's YES")
+        << "18/01/2024" << false << "msgTeachers" << 2 << allot << QString() << "Thursday";
+    QTest::newRow("a Thursday, typed, the covered period")
+        << "18/01/2024" << false << "msgPeriods" << 2 << 3 << QString() << "Thursday";
+    QTest::newRow("a Thursday, dropped, the candidate's YES")
+        << "18/01/2024" << true << "msgTeachers" << 2 << allot << QString() << "Thursday";
+    QTest::newRow("a Thursday, dropped, the covered period")
+        << "18/01/2024" << true << "msgPeriods" << 2 << 3 << QString() << "Thursday";
+    QTest::newRow("a date that is no date, typed, a candidate's NO")
+        << "45/01/2024" << false << "msgTeachers" << 1 << allot << "45 Is Not A Day"
+        << "Wednesday";
 }
 
-void tst_SubstituteAllotmentScreen::dateTypedBeforeAnotherScreenIsReadByAClickOnACandidate() {
+void tst_SubstituteAllotmentScreen::dateWaitingIsReadByAClickOnAGrid() {
     QFETCH(QString, typed);
+    QFETCH(bool, dropped);
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, column);
     QFETCH(QString, told);
-    QFETCH(QString, written);
+    QFETCH(QString, day);
     MainWindow main;
     Screen w;
     Messages::Script script;
-    QVERIFY(w.absence(kWednesday, "Asha", "Full Day"));
-    QVERIFY(w.choose("cboPeriod", "P2"));
-    QCOMPARE(w.teachers().text(2, substitution::Name), QString("Chandra"));
-    const int before = rows();
+    QVERIFY(w.chandraCoversAshasP2(script));
+    QCOMPARE(rowTexts(w.teachers(), 1).join(' '), QString("1 Bina 6 1 5 NO"));
+    QCOMPARE(rowTexts(w.teachers(), 2).join(' '), QString("2 Chandra 4 3 1 YES"));
+    QCOMPARE(w.periods().cell(2, 3).shade, shell::Shade::LightGreen);
+    QCOMPARE(w.periods().text(1, 3), QString());
+    script.clear();
+    const QStringList stored = testing::tableRows(gcnnVaviDizer, "SubstituteAllotment");
     auto* date = w.child<shell::DateBox>("dtpLeave");
-    QTest::mouseClick(date, Qt::LeftButton);
-    QCOMPARE(w.focusedName(), QString("dtpLeave"));
-    QCOMPARE(date->selectedText(), date->text());
-    w.keys(typed);
-    {
+    // Had the click been asked about, it would have been answered Yes.
+    if (told.isEmpty())
+        script.answers({Answer::Yes, Answer::Ok});
+    else
+        script.ok();
+    if (dropped) {
+        QMimeData dragged;
+        dragged.setText(typed);
+        const QPoint point = date->rect().center();
+        QDragEnterEvent enter(point, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(date, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(point, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(date, &drop);
+        QCOMPARE(date->text(), typed);
+        QCOMPARE(w.focusedName(), QString("msgTeachers"));
+        testing::ScreenDriver::clickCell(w.grid(grid), row, column);
+    } else {
+        QTest::mouseClick(date, Qt::LeftButton);
+        QCOMPARE(w.focusedName(), QString("dtpLeave"));
+        QCOMPARE(date->selectedText(), date->text());
+        w.keys(typed);
         testing::ScreenDriver other("frmrptSubstituteList");
         QVERIFY(other.screen()->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(date->text(), typed);
         QCOMPARE(date->date(), kWednesday);
         QCOMPARE(script.shown.size(), 0);
-        if (told.isEmpty())
-            script.answer(Answer::Yes);
-        else
-            script.ok();
-        testing::ScreenDriver::clickCell(w.grid("msgTeachers"), 2, substitution::AllotColumn);
+        testing::ScreenDriver::clickCell(w.grid(grid), row, column);
         QCOMPARE(main.window.findChild<QMdiArea*>()->activeSubWindow(), w.screen()->subWindow());
     }
+    QCOMPARE(testing::tableRows(gcnnVaviDizer, "SubstituteAllotment"), stored);
+    QCOMPARE(w.text("cboDay"), day);
     if (told.isEmpty()) {
-        QCOMPARE(script.texts(), QStringList{"Do You Want To Allot This Teacher As A Substitute ?"});
-        QCOMPARE(rows("TeacherCode = 1 AND AssignedTeacherCode = 3 AND LeaveDate = '" + written + "'"), 1);
-        QCOMPARE(rows(), before + 1);
+        QCOMPARE(script.texts(), QStringList());
+        const QDate read = QDate::fromString(typed, "dd/MM/yyyy");
+        QCOMPARE(date->date(), read);
+        QCOMPARE(date->text(), QLocale::c().toString(read, "dd/MMM/yyyy"));
+        QCOMPARE(w.text("cboTeacher").trimmed(), QString());
+        QCOMPARE(w.text("cboLeave").trimmed(), QString());
+        QCOMPARE(w.periods().columnCount(), 2);
+        QCOMPARE(w.teachers().rowCount(), 2);
     } else {
         QCOMPARE(script.texts(), QStringList{told});
-        QCOMPARE(rows(), before);
         QCOMPARE(w.focusedName(), QString("dtpLeave"));
         QCOMPARE(date->text(), typed);
         QCOMPARE(date->selectedText(), typed);
+        QCOMPARE(date->date(), kWednesday);
+        QCOMPARE(w.text("cboTeacher"), QString("Asha"));
+        QCOMPARE(rowTexts(w.teachers(), 2).join(' '), QString("2 Chandra 4 3 1 YES"));
     }
+}
+
+// A substitution another workstation took back while the screen still shows it: a click on its YES, or
+// on its covered period, asks as before, then tells that there is nothing to remove (never that it was
+// removed) and shows what is stored.
+void tst_SubstituteAllotmentScreen::removalOfNothingIsTold_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("the candidate's YES") << "msgTeachers" << 2 << int(substitution::AllotColumn) << 2
+                                         << "Do You Want To Remove This Substitution ?";
+    QTest::newRow("the covered period")
+        << "msgPeriods" << 2 << 3 << 4 << "Do You Want To Delete This Substitute Allotment ?";
+}
+
+void tst_SubstituteAllotmentScreen::removalOfNothingIsTold() {
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, period);
+    QFETCH(QString, question);
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.chandraCoversAshasP2(script));
+    QCOMPARE(w.periods().cell(2, period - 1).shade, shell::Shade::LightGreen);
+    script.clear();
+    gcnnVaviDizer.execute("DELETE FROM SubstituteAllotment WHERE TeacherCode = 1 AND PeriodCode = ?",
+                          {period});
+    const QStringList stored = testing::tableRows(gcnnVaviDizer, "SubstituteAllotment");
+    script.answers({Answer::Yes, Answer::Ok});
+    testing::ScreenDriver::clickCell(w.grid(grid), row, column);
+    QCOMPARE(script.texts(), QStringList({question, "This Substitute Allotment No Longer Exists"}));
+    QCOMPARE(testing::tableRows(gcnnVaviDizer, "SubstituteAllotment"), stored);
+    QCOMPARE(w.periods().cell(2, period - 1).shade, shell::Shade::White);
+    if (grid == "msgTeachers")
+        QCOMPARE(rowTexts(w.teachers(), 2).join(' '), QString("2 Chandra 4 2 2 NO"));
 }
 
 // The leave date typed as the box shows it, day first, from the focus the screen opens with: Enter takes

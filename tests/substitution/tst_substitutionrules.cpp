@@ -92,6 +92,8 @@ private Q_SLOTS:
     void allotRefusesAChoiceNoScreenMakes_data();
     void allotRefusesAChoiceNoScreenMakes();
     void removeDeletesThePeriodsRows();
+    void removalOfNothingReportsIt_data();
+    void removalOfNothingReportsIt();
     void twoWorkstationsAllotAtOnce();
 };
 
@@ -575,6 +577,39 @@ void tst_SubstitutionRules::removeDeletesThePeriodsRows() {
     // The last row of an absence gone, the teacher is no longer absent that day.
     QCOMPARE(removePeriodSubstitutes(t.db(), kWednesday, kWednesdayCode, 1, Esha), 1);
     QCOMPARE(checkLeaveCode(t.db(), Esha, kWednesday, kWednesdayCode), OwnLeave::None);
+}
+
+// A removal that finds no row says so by its count, whichever part of the choice the stored rows do not
+// share; the screen tells it rather than show a substitution taken back.
+void tst_SubstitutionRules::removalOfNothingReportsIt_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("absent");
+    const int wed = kWednesdayCode;
+    QTest::newRow("the date a week on") << kWednesday.addDays(7) << wed << 5 << int(Hema);
+    QTest::newRow("a Thursday's date on Wednesday's day") << kWednesday.addDays(1) << wed << 5 << int(Hema);
+    QTest::newRow("the date on another day") << kWednesday << wed + 1 << 5 << int(Hema);
+    QTest::newRow("a period not covered") << kWednesday << wed << 1 << int(Hema);
+    QTest::newRow("another absent teacher") << kWednesday << wed << 5 << int(Asha);
+    QTest::newRow("taken back already") << kWednesday << wed << 5 << 0;
+}
+
+void tst_SubstitutionRules::removalOfNothingReportsIt() {
+    QFETCH(QDate, date);
+    QFETCH(int, day);
+    QFETCH(int, period);
+    QFETCH(int, absent);
+    testing::TestDatabase t;
+    buildSchool(t);
+    if (absent == 0) {
+        absent = Hema;
+        QCOMPARE(removePeriodSubstitutes(t.db(), date, day, period, absent), 1);
+    }
+    const QStringList before = substituteRows(t.db());
+    QCOMPARE(removePeriodSubstitutes(t.db(), date, day, period, absent), 0);
+    QCOMPARE(substituteRows(t.db()), before);
+    QCOMPARE(t.db().transactionDepth(), 0);
 }
 
 void tst_SubstitutionRules::twoWorkstationsAllotAtOnce() {

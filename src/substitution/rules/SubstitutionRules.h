@@ -179,7 +179,9 @@ AllotResult allotSubstitute(data::Database& db, const shell::Week& week, const P
                             Scope scope, int substituteTeacher);
 
 // Deletes the absent teacher's substitute rows of the period on the date and day (taking a substitute
-// back, or a covered period that lost its class). Returns the rows deleted.
+// back, or a covered period that lost its class). Returns the rows deleted: none when the rows went
+// meanwhile, or were never there for that date, day, period and teacher, which the screen tells.
+inline constexpr QLatin1StringView kSubstitutionGoneText{"This Substitute Allotment No Longer Exists"};
 int removePeriodSubstitutes(data::Database& db, const QDate& date, int dayCode, int period,
                             int absentTeacher);
 

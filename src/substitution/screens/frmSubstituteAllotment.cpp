@@ -1,6 +1,7 @@
 #include "substitution/screens/frmSubstituteAllotment.h"
 
 #include "masters/rules/MasterLists.h"
+#include "shell/rules/DateReading.h"
 #include "shell/screens/ComboBoxes.h"
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Guard.h"
@@ -286,6 +287,16 @@ void frmSubstituteAllotment::dtpLeave_LostFocus() {
     chooseDay(dayCodeOfDate(gcnnVaviDizer, dtpLeave->date()));
 }
 
+bool frmSubstituteAllotment::readWaitingDate() {
+    if (dtpLeave->text() == shell::DateText(dtpLeave->date()))
+        return false;
+    // The teacher, the day and the periods go back to those of the new date, as leaving the box puts
+    // them: a substitute listed under the old date is never written, nor removed, under the new one.
+    if (dtpLeave->settle())
+        dtpLeave_LostFocus();
+    return true;
+}
+
 void frmSubstituteAllotment::cboTeacher_Click() {
     choose(cboLeave, 0);
     ResetPeriods();
@@ -411,8 +422,7 @@ void frmSubstituteAllotment::optAllClasses_Click() {
 }
 
 void frmSubstituteAllotment::msgTeachers_Click(int row, int column) {
-    // A leave date typed and left for another screen is taken, or refused, before it is written.
-    if (!dtpLeave->settle())
+    if (readWaitingDate())
         return;
     const shell::WeekGrid& grid = msgTeachers->grid();
     if (row < grid.headerRows() || row >= grid.rowCount())
@@ -446,8 +456,10 @@ void frmSubstituteAllotment::msgTeachers_Click(int row, int column) {
             if (!Messages::askYesNo(QStringLiteral("Do You Want To Remove This Substitution ?"),
                                     Messages::Icon::Information))
                 return;
-            removePeriodSubstitutes(gcnnVaviDizer, choice.date, choice.dayCode, choice.period,
-                                    choice.absentTeacher);
+            // Another workstation may have taken it back meanwhile: the list then shows what is stored.
+            if (removePeriodSubstitutes(gcnnVaviDizer, choice.date, choice.dayCode, choice.period,
+                                        choice.absentTeacher) == 0)
+                Messages::information(kSubstitutionGoneText);
             cboPeriod_Click();
             keepCurrentCell(teacher, row, column);
         }
@@ -470,7 +482,7 @@ void frmSubstituteAllotment::keepCurrentCell(int teacher, int row, int column) {
 }
 
 void frmSubstituteAllotment::msgPeriods_Click(int row, int column) {
-    if (!dtpLeave->settle())
+    if (readWaitingDate())
         return;
     const shell::WeekGrid& grid = msgPeriods->grid();
     if (row < 1 || row >= grid.rowCount() || column < 0 || column >= grid.columnCount())
@@ -482,18 +494,18 @@ void frmSubstituteAllotment::msgPeriods_Click(int row, int column) {
     if (!Messages::askYesNo(QStringLiteral("Do You Want To Delete This Substitute Allotment ?"),
                             Messages::Icon::Information))
         return;
+    int removed = 0;
     try {
-        removePeriodSubstitutes(gcnnVaviDizer, dtpLeave->date(), chosenCode(cboDay), period,
-                                chosenCode(cboTeacher));
+        removed = removePeriodSubstitutes(gcnnVaviDizer, dtpLeave->date(), chosenCode(cboDay), period,
+                                          chosenCode(cboTeacher));
     } catch (const std::exception& e) {
         Messages::information(shell::FailureText(e));
         return;
     }
-    Messages::information(QStringLiteral("Substitute Allotment Deleted"));
-    offerEveryLeaveType();
-    if (size_t(column) < m_day.covered.size())
-        m_day.covered[size_t(column)] = false;
-    showPeriods(m_day);
+    Messages::information(removed > 0 ? QStringLiteral("Substitute Allotment Deleted")
+                                      : QString(kSubstitutionGoneText));
+    // The periods as stored, whoever took the substitute back.
+    MarkAllottedPeriods();
 }
 
 void frmSubstituteAllotment::cmdDetails_Click() { Messages::information(kDetailsText); }

@@ -38,6 +38,10 @@ protected:
 
 private:
     void dtpLeave_LostFocus();
+    // A leave date waiting in its box (typed before another screen came in front, or dropped on it) is
+    // read, and the screen does what leaving the box does. True when one waited, refused or taken: a click
+    // made on what the old date showed then no longer stands.
+    bool readWaitingDate();
     void cboTeacher_Click();
     void cboDay_LostFocus();               // the loading of the day
     void showDay(const TeacherDay& day);   // a day loaded: its periods, the list of them, no candidates
