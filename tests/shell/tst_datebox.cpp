@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QStyle>
 #include <QToolButton>
@@ -178,6 +179,8 @@ private Q_SLOTS:
     void otherScreenLeavesTheTextAsTyped();
     void clickThatBringsTheWindowBackSelectsTheWholeText_data();
     void clickThatBringsTheWindowBackSelectsTheWholeText();
+    void clickFromAnotherScreenSelectsTheWholeText_data();
+    void clickFromAnotherScreenSelectsTheWholeText();
     void generatedTextsAreTheDatesTheirPartsName_data();
     void generatedTextsAreTheDatesTheirPartsName();
 
@@ -836,22 +839,29 @@ void tst_DateBox::monthNamesAreEnglishUnderAnotherLanguage() {
 
 namespace {
 
-// A main window with two screens, each a date box and a box after it; the first is in front with the
-// keyboard in its date box, its whole text selected.
+// A main window with a menu bar and two screens side by side, each a date box and a box after it; the
+// first is in front with the keyboard in its date box, its whole text selected. The menu's one item
+// brings the second screen in front.
 struct TwoScreens {
     QMainWindow main;
     shell::BackgroundArea* area = new shell::BackgroundArea;
+    QMenu* menu = main.menuBar()->addMenu(QStringLiteral("&Time Table"));
+    QAction* item = menu->addAction(QStringLiteral("&Other Screen"));
     shell::ChildScreen* one = screen(QStringLiteral("frmDateOne"));
     shell::ChildScreen* two = screen(QStringLiteral("frmDateTwo"));
     shell::DateBox* box = one->findChild<shell::DateBox*>(QStringLiteral("dtpDate"));
 
     explicit TwoScreens(const QDate& held) {
+        QObject::connect(item, &QAction::triggered, two, [this] { modVaviDizer::ShowForm(two); });
         main.setCentralWidget(area);
         main.resize(900, 700);
         main.show();
         modVaviDizer::SetMainWindow(&main);
         modVaviDizer::ShowForm(two);
         modVaviDizer::ShowForm(one);
+        // Side by side: a click lands on the screen behind.
+        two->subWindow()->move(0, 0);
+        one->subWindow()->move(two->subWindow()->width() + 20, 0);
         box->setDate(held);
         box->setFocus(Qt::TabFocusReason);
     }
@@ -875,7 +885,30 @@ struct TwoScreens {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
     }
-    // The other screen brought in front, or another program given the keyboard, the way named.
+    // A click on the control, through the main window as the desktop sends it (an open menu sees it first).
+    void click(QWidget* control) {
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
+                          control->mapTo(&main, control->rect().center()));
+    }
+    void clickMenuTitle() {
+        QTest::mouseClick(
+            main.windowHandle(), Qt::LeftButton, {},
+            main.menuBar()->mapTo(&main, main.menuBar()->actionGeometry(menu->menuAction()).center()));
+    }
+    // The menu opened by its access key, or by a click on its title.
+    bool openMenu(bool byKey) {
+        if (byKey)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        else
+            clickMenuTitle();
+        if (QApplication::activePopupWidget() != menu)
+            return false;
+        // A platform that activates the popup's own window does it while the popup is open.
+        QCoreApplication::processEvents();
+        return QApplication::activePopupWidget() == menu;
+    }
+    // The other screen brought in front, another program given the keyboard, or the menu opened (left
+    // open), the way named.
     bool away(const QString& way) {
         if (way == u"Ctrl+Tab")
             ctrlTab();
@@ -885,38 +918,66 @@ struct TwoScreens {
             modVaviDizer::ShowForm(two);
         else if (way == u"another program")
             QApplication::setActiveWindow(nullptr);
+        else if (way == u"the menu by its key, Esc, Esc")
+            return openMenu(true);
+        else if (way.startsWith(u"the menu by a click"))
+            return openMenu(false);
+        else if (way == u"the menu item by its keys, Ctrl+Tab") {
+            if (!openMenu(true))
+                return false;
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else if (way == u"the menu item clicked, Ctrl+Tab") {
+            if (!openMenu(false))
+                return false;
+            QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        } else if (way == u"a click on the other screen, Ctrl+Tab")
+            click(two->findChild<QLineEdit*>(QStringLiteral("txtAfter")));
         else
             return false;
         if (way == u"another program")
             return QApplication::focusWidget() == nullptr;
         return area->activeSubWindow() == two->subWindow() && two->isAncestorOf(QApplication::focusWidget());
     }
-    // This screen brought back the same way.
+    // This screen brought back the same way (the menu closed).
     bool back(const QString& way) {
-        if (way == u"Ctrl+Tab")
+        if (way == u"Ctrl+Tab" || way.endsWith(u"Ctrl+Tab")) {
             ctrlTab();
-        else if (way == u"Ctrl+F6")
+        } else if (way == u"Ctrl+F6") {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier);
-        else if (way == u"the other screen's menu")
+        } else if (way == u"the other screen's menu") {
             modVaviDizer::ShowForm(one);
-        else
+        } else if (way.endsWith(u"Esc, Esc")) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            if (QApplication::activePopupWidget() || QApplication::focusWidget() != main.menuBar())
+                return false;
+            QTest::keyClick(main.menuBar(), Qt::Key_Escape);
+        } else if (way == u"the menu by a click, closed by a click") {
+            clickMenuTitle();
+            if (QApplication::activePopupWidget())
+                return false;
+        } else {
             QApplication::setActiveWindow(&main);
+        }
         return area->activeSubWindow() == one->subWindow();
     }
 };
 
 }   // namespace
 
-// Another screen brought in front (Ctrl+Tab, Ctrl+F6, its menu) or another program is no leaving of the
-// box: a text typed waits as typed, the date unchanged and nothing told; back on its screen the box has it
-// as it was, the cursor and the selection where they were, and reads it when it is left there.
+// Another screen brought in front (Ctrl+Tab, Ctrl+F6, its menu by its keys or the mouse, a click on it),
+// another program, or a menu of the main window opened and closed (by its key or the mouse) is no leaving
+// of the box: a text typed waits as typed, the date unchanged and nothing told; back on its screen the box
+// has it as it was, the cursor and the selection where they were, and reads it when it is left there.
 void tst_DateBox::otherScreenLeavesTheTextAsTyped_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("before");   // typed before going away (the whole date selected first)
     QTest::addColumn<QString>("after");    // typed back on the screen, then Tab
     QTest::addColumn<QDate>("date");       // taken; or
     QTest::addColumn<QString>("told");     // refused
-    for (const char* way : {"Ctrl+Tab", "Ctrl+F6", "the other screen's menu", "another program"}) {
+    for (const char* way : {"Ctrl+Tab", "Ctrl+F6", "the other screen's menu", "another program",
+                            "the menu by its key, Esc, Esc", "the menu by a click, Esc, Esc",
+                            "the menu by a click, closed by a click", "the menu item by its keys, Ctrl+Tab",
+                            "the menu item clicked, Ctrl+Tab", "a click on the other screen, Ctrl+Tab"}) {
         QTest::addRow("a day, %s, another digit", way) << way << "1"
                                                        << "5" << QDate(2026, 12, 15) << QString();
         QTest::addRow("a day and a month, %s, the year", way) << way << "15/08"
@@ -979,25 +1040,36 @@ void tst_DateBox::otherScreenLeavesTheTextAsTyped() {
 }
 
 // A click on the box that brings its window back from another program is a way into the box: the whole
-// text is selected, so that a date typed replaces it. Back by the keyboard, a click on the box that has it
-// chooses the part clicked.
+// text is selected, so that a date typed replaces it, whether the press comes after the window is active
+// again (the pointer resting where it lands) or reaches it before. Back by the keyboard, a click on the
+// box that has it chooses the part clicked.
 void tst_DateBox::clickThatBringsTheWindowBackSelectsTheWholeText_data() {
     QTest::addColumn<QString>("keys");    // typed first, the box entered by Tab
-    QTest::addColumn<bool>("byClick");    // the window brought back by the click, else by the keyboard first
+    QTest::addColumn<QString>("back");    // by the click, by its press before the window is active, or by
+                                          // the keyboard first
     QTest::addColumn<int>("at");          // where the click lands in the text
     QTest::addColumn<QString>("typed");   // after the click, then Tab
     QTest::addColumn<QDate>("date");
-    QTest::newRow("the date shown, a click on its year") << "" << true << 8 << "1508" << QDate(2026, 8, 15);
-    QTest::newRow("the date shown, a click on its month") << "" << true << 4 << "1508" << QDate(2026, 8, 15);
-    QTest::newRow("a text waiting, a click on its start")
-        << "15/08" << true << 0 << "1508" << QDate(2026, 8, 15);
+    QTest::newRow("the date shown, a click on its year") << ""
+                                                         << "click" << 8 << "1508" << QDate(2026, 8, 15);
+    QTest::newRow("the date shown, a click on its month") << ""
+                                                          << "click" << 4 << "1508" << QDate(2026, 8, 15);
+    QTest::newRow("a text waiting, a click on its start") << "15/08"
+                                                          << "click" << 0 << "1508" << QDate(2026, 8, 15);
+    QTest::newRow("a text waiting, the press before the window is active, on its start")
+        << "15/08"
+        << "press first" << 0 << "1508" << QDate(2026, 8, 15);
+    QTest::newRow("a text waiting, the press before the window is active, on its end")
+        << "15/08"
+        << "press first" << 99 << "1508" << QDate(2026, 8, 15);
     QTest::newRow("back by the keyboard, then a click on the month")
-        << "" << false << 4 << "Aug" << QDate(2026, 8, 14);
+        << ""
+        << "keyboard" << 4 << "Aug" << QDate(2026, 8, 14);
 }
 
 void tst_DateBox::clickThatBringsTheWindowBackSelectsTheWholeText() {
     QFETCH(QString, keys);
-    QFETCH(bool, byClick);
+    QFETCH(QString, back);
     QFETCH(int, at);
     QFETCH(QString, typed);
     QFETCH(QDate, date);
@@ -1008,21 +1080,73 @@ void tst_DateBox::clickThatBringsTheWindowBackSelectsTheWholeText() {
     type(keys);
     const QPoint point = atCharacter(w.box, at);
     // The pointer rests where the click lands; back by the keyboard, it is moved there afterwards.
-    QCursor::setPos(byClick ? w.box->mapToGlobal(point) : w.before->mapToGlobal(w.before->rect().center()));
+    QCursor::setPos(back != u"keyboard" ? w.box->mapToGlobal(point)
+                                        : w.before->mapToGlobal(w.before->rect().center()));
     QApplication::setActiveWindow(nullptr);
     QCOMPARE(QApplication::focusWidget(), nullptr);
-    QApplication::setActiveWindow(&w.window);
+    if (back == u"press first") {
+        // The desktop hands the press over before it makes the window active.
+        QTest::mousePress(w.box, Qt::LeftButton, {}, point);
+        QApplication::setActiveWindow(&w.window);
+        QTest::mouseRelease(w.box, Qt::LeftButton, {}, point);
+    } else {
+        QApplication::setActiveWindow(&w.window);
+        QCOMPARE(QApplication::focusWidget(), w.box);
+        if (back == u"keyboard")
+            QCursor::setPos(w.box->mapToGlobal(point));
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, point);
+    }
     QCOMPARE(QApplication::focusWidget(), w.box);
-    if (!byClick)
-        QCursor::setPos(w.box->mapToGlobal(point));
-    QTest::mouseClick(w.box, Qt::LeftButton, {}, point);
-    QCOMPARE(QApplication::focusWidget(), w.box);
-    if (byClick)
+    if (back != u"keyboard")
         QCOMPARE(selectedIn(w.box), w.box->text());
     QTest::keyClicks(w.box, typed);
     QTest::keyClick(w.box, Qt::Key_Tab);
     QCOMPARE(script.texts(), QStringList());
     QCOMPARE(w.box->date(), date);
+}
+
+// A click on the box from another screen of the main window, brought in front by a click on it or by
+// Ctrl+Tab, is a way into the box: the whole text is selected, a text waiting too, so that a date typed
+// replaces it.
+void tst_DateBox::clickFromAnotherScreenSelectsTheWholeText_data() {
+    QTest::addColumn<QString>("keys");   // typed first
+    QTest::addColumn<QString>("way");    // to the other screen
+    QTest::addColumn<int>("at");         // where the click back lands in the text
+    QTest::newRow("a day waiting, a click on the other screen, a click at its end")
+        << "1"
+        << "a click on the other screen, Ctrl+Tab" << 99;
+    QTest::newRow("a day and a month waiting, a click on the other screen, a click on its start")
+        << "15/08"
+        << "a click on the other screen, Ctrl+Tab" << 0;
+    QTest::newRow("a day and a month waiting, Ctrl+Tab, a click on its start") << "15/08"
+                                                                               << "Ctrl+Tab" << 0;
+    QTest::newRow("the date shown, a click on the other screen, a click on its month")
+        << ""
+        << "a click on the other screen, Ctrl+Tab" << 4;
+    QTest::newRow("the month chosen, Ctrl+F6, a click on the year") << "{Right}"
+                                                                    << "Ctrl+F6" << 8;
+}
+
+void tst_DateBox::clickFromAnotherScreenSelectsTheWholeText() {
+    QFETCH(QString, keys);
+    QFETCH(QString, way);
+    QFETCH(int, at);
+    TwoScreens s(QDate(2026, 12, 14));
+    QVERIFY(QTest::qWaitForWindowActive(&s.main));
+    QCOMPARE(QApplication::focusWidget(), s.box);
+    Messages::Script script;
+    type(keys);
+    QVERIFY(s.away(way));
+    QCOMPARE(script.texts(), QStringList());
+    QTest::mouseClick(s.main.windowHandle(), Qt::LeftButton, {},
+                      s.box->mapTo(&s.main, atCharacter(s.box, at)));
+    QCOMPARE(s.area->activeSubWindow(), s.one->subWindow());
+    QCOMPARE(QApplication::focusWidget(), s.box);
+    QCOMPARE(selectedIn(s.box), s.box->text());
+    type("15/08/1980{Tab}");
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(s.box->date(), QDate(1980, 8, 15));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtAfter"));
 }
 
 // ---- generated texts

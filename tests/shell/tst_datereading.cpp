@@ -89,6 +89,7 @@ void tst_DateReading::textIsTheDateItsPartsName_data() {
     refused("a year before 0100", "15/08/0050", "0050 Is Not A Year", "0050");
     refused("a year of three digits", "15/Aug/198", "198 Is Not A Year", "198");
     refused("a year of five digits", "15/08/19800", "19800 Is Not A Year", "19800");
+    refused("a year of five digits that names a year", "15/08/01980", "01980 Is Not A Year", "01980");
     refused("something after the year", "15/08/1980/", "1980/ Is Not A Year", "1980/");
     refused("a date after a date", "15/12/2026/12/2026", "2026/12/2026 Is Not A Year", "2026/12/2026");
     // The day and the month as numbers.

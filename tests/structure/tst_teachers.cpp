@@ -131,6 +131,8 @@ private Q_SLOTS:
     void screenBirthDateTodayIsRefused();
     void screenChecksPrivileges();
     void screenEnterInDatePickers();
+    void screenDateTypedOnTheTickIsTheDateGiven_data();
+    void screenDateTypedOnTheTickIsTheDateGiven();
     void addButtonsByKeyboardChooseTheNewEntry_data();
     void addButtonsByKeyboardChooseTheNewEntry();
     void screenShowsASalutationAddedLater();
@@ -1126,6 +1128,86 @@ void tst_Teachers::screenEnterInDatePickers() {
     QTest::keyClick(sc.box("txtTeacherShortName"), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), sc.child("cmdAddSalutation"));   // which Shift+Tab still reaches
     QVERIFY(script.shown.isEmpty());
+}
+
+// Enter from the box before a date picker lands on its tick: a date typed there is the date given. Its
+// first digit ticks the picker and goes into the date box, entered as Tab enters it, so that the date
+// typed replaces the date shown and is read when the box is left: the date stored, or a refusal naming
+// its part with the keyboard kept in the box.
+void tst_Teachers::screenDateTypedOnTheTickIsTheDateGiven_data() {
+    QTest::addColumn<QString>("before");   // the box Enter is pressed in
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<bool>("given");      // ticked already, holding 03/Feb/2001
+    QTest::addColumn<QString>("typed");   // on the tick, then Enter
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("stored");   // by Save's access key
+    QTest::newRow("Date Of Birth, Enter from PinCode")
+        << "txtPincode"
+        << "dtpDOB" << false << "15/08/1980" << QString() << "1980-08-15";
+    QTest::newRow("Wedding Date, Enter from Married")
+        << "optMarried"
+        << "dtpWedding" << false << "02/01/2005" << QString() << "2005-01-02";
+    QTest::newRow("Joining Date, Enter from the wedding date")
+        << "dtpWedding"
+        << "dtpJoining" << false << "01/06/2010" << QString() << "2010-06-01";
+    QTest::newRow("Date Of Birth given already, Enter from PinCode")
+        << "txtPincode"
+        << "dtpDOB" << true << "15/08/1980" << QString() << "1980-08-15";
+    QTest::newRow("Date Of Birth as digits alone, Enter from PinCode")
+        << "txtPincode"
+        << "dtpDOB" << false << "150880" << QString() << "1980-08-15";
+    QTest::newRow("Date Of Birth that is no date, Enter from PinCode") << "txtPincode"
+                                                                       << "dtpDOB" << false << "45/08/1980"
+                                                                       << "45 Is Not A Day" << QString();
+}
+
+void tst_Teachers::screenDateTypedOnTheTickIsTheDateGiven() {
+    QFETCH(QString, before);
+    QFETCH(QString, picker);
+    QFETCH(bool, given);
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    QFETCH(QString, stored);
+    testing::TestDatabase t;
+    addBasics(t);
+    testing::ScreenDriver w(QStringLiteral("frmTeacherMaster"));
+    QVERIFY(QTest::qWaitForWindowActive(w.screen()));
+    Messages::Script script;
+    w.key(Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(w.child("fraMain")->isEnabled());
+    masters::setComboText(w.child<QComboBox>("dbcSalutationName"), "Mrs");
+    w.type("txtTeacherName", "Anu Joseph");
+    w.type("txtTeacherShortName", "AJ");
+    w.type("txtNoOfPeriods", "20");
+    if (picker != "dtpDOB")
+        QTest::mouseClick(w.child<QRadioButton>("optMarried"), Qt::LeftButton);
+    auto* dates = w.child<OptionalDateEdit>(picker);
+    if (given)
+        dates->setDate(QDate(2001, 2, 3));
+    w.child(before)->setFocus(Qt::TabFocusReason);
+    w.key(Qt::Key_Return);
+    QCOMPARE(w.focused(), static_cast<QWidget*>(dates->tickBox()));
+    w.keys(typed);
+    QVERIFY(!dates->isEmpty());
+    QCOMPARE(w.focused(), static_cast<QWidget*>(dates->dateBox()));
+    QCOMPARE(dates->dateBox()->text(), typed);
+    if (!told.isEmpty())
+        script.ok();
+    w.key(Qt::Key_Return);
+    if (!told.isEmpty()) {
+        QCOMPARE(script.texts(), QStringList{told});
+        QCOMPARE(w.focused(), static_cast<QWidget*>(dates->dateBox()));
+        QCOMPARE(dates->dateBox()->text(), typed);
+        QCOMPARE(dates->dateBox()->selectedText(), typed);
+        return;
+    }
+    QVERIFY(w.focused() != dates->dateBox());
+    QCOMPARE(dates->date(), QDate::fromString(stored, Qt::ISODate));
+    script.answer(Answer::Ok);
+    w.key(Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(script.texts(), QStringList{"Record Saved"});
+    const QString field = picker == "dtpDOB" ? "DOB" : picker == "dtpWedding" ? "WeddingDate" : "JoiningDate";
+    QCOMPARE(column("SELECT " + field + " FROM TeacherMaster WHERE TeacherCode = 1"), QStringList{stored});
 }
 
 // The add buttons by the keyboard: Space opens their master, and back from it (Esc) the row added there

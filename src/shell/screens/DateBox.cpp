@@ -327,8 +327,11 @@ void DateBox::focusInEvent(QFocusEvent* event) {
 
 void DateBox::focusOutEvent(QFocusEvent* event) {
     m_backUnder.reset();
-    // Kept for the keyboard's return from another screen or program; a popup gives it back as it was.
-    if (event->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget() && goesElsewhere(event))
+    // Kept for the keyboard's return from another screen, another program or the menu bar: a menu opened
+    // by its key takes the keyboard twice, for its popup and then for the menu bar, which gives it back
+    // with a reason of its own; an item chosen in it may bring another screen in front first. A popup
+    // that gives the keyboard straight back gives it as it was.
+    if (goesElsewhere(event))
         m_away = Away{text(), cursorPosition(), selectionStart(), selectionLength(),
                       event->reason() == Qt::ActiveWindowFocusReason};
     else

@@ -9,8 +9,8 @@
 // of the screen asks it (settle()); it is then read whole (shell/rules/DateReading.h). A date is taken;
 // anything else is told naming the part at fault ("45 Is Not A Day", "Ma Is Not A Month", "31 Is Not A Day
 // Of April 2020"), and the text stays as typed, selected whole, with the keyboard and the date the box had.
-// Another screen brought in front, or another program, is no leaving: back on its screen the box has the
-// text, the cursor and the selection as they were.
+// Another screen brought in front, another program, or a menu of the main window opened and closed is no
+// leaving: back on its screen the box has the text, the cursor and the selection as they were.
 //
 // However the box gets the keyboard (Tab, Shift+Tab, a click, an access key, a click that brings its
 // window back from another program) its whole text is selected, so that a date typed replaces it; a drop

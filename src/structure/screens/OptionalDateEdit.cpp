@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace structure {
@@ -22,6 +23,7 @@ OptionalDateEdit::OptionalDateEdit(const QString& name, QWidget* parent) : QWidg
     row->addWidget(m_tick);
     row->addWidget(m_date, 1);
     setFocusProxy(m_tick);
+    m_tick->installEventFilter(this);
 
     connect(m_tick, &QCheckBox::toggled, this, [this](bool on) {
         m_date->setEnabled(on);
@@ -45,6 +47,27 @@ void OptionalDateEdit::setDate(const QDate& date) {
     if (date.isValid())
         m_date->setDate(date);
     m_tick->setChecked(date.isValid());
+}
+
+bool OptionalDateEdit::eventFilter(QObject* watched, QEvent* event) {
+    // Enter from the box before the picker lands on the tick: a date typed there is the date given, never
+    // keys dropped without a word.
+    if (watched == m_tick && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool digit = text.size() == 1 && text.front() >= u'0' && text.front() <= u'9' &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (digit && m_tick->isEnabled()) {
+            m_tick->setChecked(true);
+            m_date->setFocus(Qt::TabFocusReason);
+            if (m_date->hasFocus()) {
+                QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), text);
+                QCoreApplication::sendEvent(m_date, &typed);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }   // namespace structure
