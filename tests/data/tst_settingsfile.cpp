@@ -222,6 +222,8 @@ private Q_SLOTS:
     void aWriteKeepsTheFilesOwnerAndGroup();
     void aRefusedFirstStartLeavesTheSettingsAsTheyWere_data();
     void aRefusedFirstStartLeavesTheSettingsAsTheyWere();
+    void aKilledWriteOfALinkedFileLeavesItsCopyBesideIt_data();
+    void aKilledWriteOfALinkedFileLeavesItsCopyBesideIt();
 };
 
 void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce_data() {
@@ -773,6 +775,55 @@ void tst_SettingsFile::aRefusedFirstStartLeavesTheSettingsAsTheyWere() {
         QVERIFY(!QFile::exists(databasePath(kind, dir.path()) + ".new-turn"));
     }
     QCOMPARE(QFileInfo(dir.filePath("VaviDizer.db.new")).isDir(), refusedBy == "database");
+}
+
+void tst_SettingsFile::aKilledWriteOfALinkedFileLeavesItsCopyBesideIt_data() {
+    // What VaviDizer.ini holds: <elsewhere> stands for the other folder, <name> for its name.
+    QTest::addColumn<QString>("link");
+    QTest::newRow("a link to a file in another folder") << "<elsewhere>/school.ini";
+    QTest::newRow("a relative link to a file in another folder") << "../<name>/school.ini";
+    QTest::newRow("a link to a link in another folder") << "<elsewhere>/link.ini";
+}
+
+// A school that keeps its settings file in another folder and links it into the program's folder: a
+// write killed before its copy took the file's place leaves the copy (with the key in it) beside the file
+// it was to replace, never beside the link, and the next start removes it there.
+void tst_SettingsFile::aKilledWriteOfALinkedFileLeavesItsCopyBesideIt() {
+    QFETCH(QString, link);
+    testing::TestDatabase t;
+    QTemporaryDir elsewhere;
+    const QString ini = settingsPath(t.folder());
+    const QString school = elsewhere.filePath("school.ini");
+    QVERIFY(QFile::rename(ini, school));
+    QVERIFY(QFile::link("school.ini", elsewhere.filePath("link.ini")));
+    link.replace("<elsewhere>", elsewhere.path());
+    link.replace("<name>", QFileInfo(elsewhere.path()).fileName());
+    // Side by side, for the relative link.
+    QCOMPARE(QFileInfo(elsewhere.path()).absolutePath(), QFileInfo(t.folder()).absolutePath());
+    QCOMPARE(::symlink(QFile::encodeName(link).constData(), QFile::encodeName(ini).constData()), 0);
+    const QByteArray settingsBefore = bytesOf(school);
+    const auto namesElsewhere = [&](const QStringList& filter) {
+        return QDir(elsewhere.path())
+            .entryList(filter, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList elsewhereBefore = namesElsewhere({});
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--child", "killed-write", t.folder()});
+    QVERIFY(testing::ended(child));
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
+    QCOMPARE(besideSettings(t.folder()), QStringList());
+    const QStringList left = namesElsewhere({"school.ini.unfinished-*"});
+    QCOMPARE(left.size(), 1);
+    QVERIFY(bytesOf(elsewhere.filePath(left[0])).contains("a hash whose write was killed"));
+
+    const QString refusal = startOn(t.folder());
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QCOMPARE(namesElsewhere({}), elsewhereBefore);
+    QCOMPARE(besideSettings(t.folder()), QStringList());
+    QCOMPARE(QFileInfo(ini).symLinkTarget(),
+             QFileInfo(elsewhere.filePath(QFileInfo(link).fileName())).absoluteFilePath());
+    QCOMPARE(bytesOf(school), settingsBefore);
 }
 
 // Started again with "--child" and a role, the program is the child a test starts (killedWrite).
