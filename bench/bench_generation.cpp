@@ -68,16 +68,17 @@ QString keyBesideProgram() {
 }
 
 // A new database at file, made as the program's first start makes its own: under the program folder's
-// setup lock, the key written into the settings where they hold none, then the file made from the
-// program's own schema in a folder beside it and moved into place.
+// setup lock, the file made from the program's own schema in a folder beside it, the key written into
+// the settings where they hold none, then the file moved into place.
 int init(const QString& file) {
     if (QFileInfo::exists(file))
         throw Failure{QStringLiteral("%1 exists already.").arg(file)};
-    modVaviDizer::PrepareApplicationFolder([&file](const QString& key) {
+    modVaviDizer::PrepareApplicationFolder([&file](const QString& key,
+                                                   const std::function<void()>& storeKey) {
         QTemporaryDir scratch(QFileInfo(file).absolutePath() + QStringLiteral("/bench_generation-XXXXXX"));
         if (!scratch.isValid())
             throw Failure{QStringLiteral("No folder can be made beside %1.").arg(file)};
-        data::ensureDatabase(data::DatabaseKind::Main, scratch.path(), key);
+        data::ensureDatabase(data::DatabaseKind::Main, scratch.path(), key, storeKey);
         if (!QFile::rename(data::databasePath(data::DatabaseKind::Main, scratch.path()), file))
             throw Failure{QStringLiteral("%1 cannot be written.").arg(file)};
     });

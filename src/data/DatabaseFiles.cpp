@@ -16,7 +16,9 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <optional>
+#include <pwd.h>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -267,13 +269,27 @@ QRegularExpression copyNames(const QString& fileName) {
                               QStringLiteral("[a-z0-9]{%1}$").arg(kCopyRandomLength));
 }
 
+// Why the copy that replaces the file cannot have its owner and group (`error`, as the system says it).
+QString ownerNotKept(const struct stat& file, int error) {
+    const passwd* user = ::getpwuid(file.st_uid);
+    const group* users = ::getgrgid(file.st_gid);
+    return QStringLiteral(
+               "it belongs to the user %1 and the group %2, and the copy that replaces it cannot be "
+               "given to them: %3")
+        .arg(user ? QString::fromLocal8Bit(user->pw_name) : QString::number(file.st_uid),
+             users ? QString::fromLocal8Bit(users->gr_name) : QString::number(file.st_gid),
+             systemError(error));
+}
+
 // Why the program may not replace the file, as the system says it; nothing is made or changed to find
 // out. The copy renamed over the file needs only the folder's permission, but another user's file that
-// this one may not write (its owner keeps it read-only) is left alone too.
+// this one may not write (its owner keeps it read-only) is left alone too, and so is one that only the
+// superuser may give a copy of to its owner.
 std::optional<QString> unreplaceable(const QString& file) {
     const QByteArray name = QFile::encodeName(file);
     struct stat st {};
-    if (::stat(name.constData(), &st) == 0 && st.st_uid != ::geteuid()) {
+    const bool found = ::stat(name.constData(), &st) == 0;
+    if (found && st.st_uid != ::geteuid()) {
         const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return systemError(errno);
@@ -283,6 +299,8 @@ std::optional<QString> unreplaceable(const QString& file) {
     if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return QStringLiteral("its folder %1 cannot be written to: %2")
             .arg(QDir::toNativeSeparators(folder), systemError(errno));
+    if (found && st.st_uid != ::geteuid() && ::geteuid() != 0)
+        return ownerNotKept(st, EPERM);
     return std::nullopt;
 }
 
@@ -305,9 +323,28 @@ QByteArray withSetting(const QString& path, const SettingWrite& w, const QByteAr
     return written;
 }
 
-// A new file beside the file with the bytes in it, owner-only from the start (it holds the key), and on
-// the disk before it takes the file's place, so that a power cut leaves the old file or the new one.
+// Gives the open file the owner and group of the file it replaces (`was`), so that a write run by the
+// superuser (sudo) in the school's folder leaves the school's own user able to read it; 0, or why not.
+// A user may give a file only a group of their own: a copy of their own file whose group they are no
+// member of keeps theirs, as the file is theirs alone to read either way.
+int ownerKept(int fd, const struct stat& was) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    if (st.st_uid != was.st_uid)
+        return ::fchown(fd, was.st_uid, was.st_gid) == 0 ? 0 : errno;
+    if (st.st_gid != was.st_gid)
+        (void)::fchown(fd, uid_t(-1), was.st_gid);
+    return 0;
+}
+
+// A new file beside the file with the bytes in it, owner-only from the start (it holds the key), with the
+// file's owner and group, and on the disk before it takes the file's place, so that a power cut leaves
+// the old file or the new one. Nothing takes the file's place when the copy cannot be made so.
 QString madeCopy(const QString& path, const SettingWrite& w, const QString& file, const QByteArray& bytes) {
+    struct stat was {};
+    if (::stat(QFile::encodeName(file).constData(), &was) != 0)
+        throw unwritten(path, w, unreachable(path, errno));
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0;; ++attempt) {
         QString copy = file + kCopyMarker;
@@ -320,6 +357,13 @@ QString madeCopy(const QString& path, const SettingWrite& w, const QString& file
         if (fd < 0)
             throw unwritten(path, w, systemError(errno));
         int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+        if (error == 0) {
+            if (const int notKept = ownerKept(fd, was)) {
+                ::close(fd);
+                ::unlink(name.constData());
+                throw unwritten(path, w, ownerNotKept(was, notKept));
+            }
+        }
         for (qsizetype done = 0; error == 0 && done < bytes.size();) {
             const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
             if (n > 0)
@@ -505,7 +549,8 @@ QStringList requiredTables(DatabaseKind kind) {
     return {};
 }
 
-bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key) {
+bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key,
+                    const std::function<void()>& beforeItTakesItsName) {
     const QString path = databasePath(kind, folder);
     if (QFile::exists(path))
         return false;
@@ -529,6 +574,14 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
     }
     // The writers' turn file of the file under its temporary name (Database.h).
     QFile::remove(partial + QStringLiteral("-turn"));
+    if (beforeItTakesItsName) {
+        try {
+            beforeItTakesItsName();
+        } catch (...) {
+            QFile::remove(partial);
+            throw;
+        }
+    }
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
         throw DbError(

@@ -28,10 +28,11 @@ QString databasePath(DatabaseKind kind, const QString& folder);
 Settings loadSettings(const QString& folder);
 
 // Writes the database key into VaviDizer.ini, which must hold none yet (a key is never replaced: the
-// databases made with it would no longer open), and leaves the file readable by its owner only. The file
-// is replaced by a copy made beside it, and only while it holds the bytes the key went into: a key
-// another workstation wrote meanwhile is refused as one there already. Refused too when the file would
-// grow past the size the program reads, or the program may not replace it; nothing is changed then.
+// databases made with it would no longer open), and leaves the file readable by its owner only, with the
+// owner and group it had. The file is replaced by a copy made beside it, and only while it holds the
+// bytes the key went into: a key another workstation wrote meanwhile is refused as one there already.
+// Refused too when the file would grow past the size the program reads, or the program may not replace
+// it or give the copy the file's owner and group; nothing is changed then.
 void storeDatabaseKey(const QString& folder, const QString& key);
 
 // Writes the hash of the delete utilities' password into VaviDizer.ini (which must exist), in place of
@@ -80,7 +81,11 @@ void restrictToOwner(const QString& path);
 
 // Creates the file from the built-in SQL when it does not exist; returns true when it created it.
 // The new file is written under a temporary name and renamed, so a failure leaves no half-made file.
-bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key);
+// `beforeItTakesItsName`, when given, runs once the file is made and before it is renamed (a first
+// start stores the key there, so that a start refused while making the file leaves the settings as they
+// were); a throw from it removes the file and goes on.
+bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key,
+                    const std::function<void()>& beforeItTakesItsName = {});
 
 // Opens an existing database and checks that it is one of this program's and fit to work on: the key
 // opens it, it can be written, PRAGMA quick_check passes, its schema version is not newer than the

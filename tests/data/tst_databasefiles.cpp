@@ -435,6 +435,14 @@ void tst_DatabaseFiles::unreadableSettingsAreRefusedAndKept_data() {
     // No heading and no "=": a text, but no settings file.
     QTest::newRow("the key alone on a line, first start") << false << QByteArray("Ab12Cd34Ef56Gh78Ij90\n");
     QTest::newRow("a line of words beside the databases") << true << QByteArray("school settings");
+    // Text and UTF-8 but for NULs on the key's line, as a crash may leave a block of the file zeroed.
+    const QByteArray key = testing::kTestKey.toUtf8();
+    QTest::newRow("a NUL inside the key, first start")
+        << false << "[Database]\nPassword=Ab12Cd34" + QByteArray(1, '\0') + "Ef56Gh78Ij90\n";
+    QTest::newRow("NULs for the key beside the databases")
+        << true << "[Database]\nPassword=" + QByteArray(key.size(), '\0') + "\n";
+    QTest::newRow("a NUL after the key beside the databases")
+        << true << "[Database]\nPassword=" + key + QByteArray(1, '\0') + "\n";
 }
 
 void tst_DatabaseFiles::unreadableSettingsAreRefusedAndKept() {
@@ -457,7 +465,8 @@ void tst_DatabaseFiles::unreadableSettingsAreRefusedAndKept() {
         QFAIL("the settings file was accepted");
     } catch (const DbError& e) {
         QVERIFY2(e.description().contains(QDir::toNativeSeparators(ini)), qPrintable(e.description()));
-        QVERIFY2(e.description().contains("cannot be read"), qPrintable(e.description()));
+        QVERIFY2(e.description().contains("cannot be read: it is damaged or is no settings file"),
+                 qPrintable(e.description()));
     }
     QCOMPARE(bytesOf(ini), content);
     QCOMPARE(QFile::exists(t.path()), withDatabases);

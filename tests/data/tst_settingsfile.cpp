@@ -173,6 +173,30 @@ private:
     bool m_opened = false;
 };
 
+// The owner and group of the file at the path (a link followed), as "uid:gid".
+QString ownersOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    return QStringLiteral("%1:%2").arg(st.st_uid).arg(st.st_gid);
+}
+
+// The school's own user: the one a program folder belongs to, who starts the program every day.
+constexpr uid_t kSchoolUser = 65534;
+constexpr gid_t kSchoolGroup = 65534;
+
+// Runs `step` as the school's user and group (the superuser's other groups stay), then as the superuser
+// again.
+template <typename Step> auto asTheSchoolsUser(Step step) {
+    if (::setegid(kSchoolGroup) != 0 || ::seteuid(kSchoolUser) != 0)
+        qFatal("cannot act as the school's user");
+    const auto back = qScopeGuard([] {
+        if (::seteuid(0) != 0 || ::setegid(0) != 0)
+            qFatal("cannot act as the superuser again");
+    });
+    return step();
+}
+
 }   // namespace
 
 class tst_SettingsFile : public QObject {
@@ -194,6 +218,12 @@ private Q_SLOTS:
     void writesPastTheSizeBoundAreRefused();
     void passwordCommandRefusedBeforeAskingChangesNothing_data();
     void passwordCommandRefusedBeforeAskingChangesNothing();
+    void aWriteKeepsTheFilesOwnerAndGroup_data();
+    void aWriteKeepsTheFilesOwnerAndGroup();
+    void aRefusedFirstStartLeavesTheSettingsAsTheyWere_data();
+    void aRefusedFirstStartLeavesTheSettingsAsTheyWere();
+    void aKilledWriteOfALinkedFileLeavesItsCopyBesideIt_data();
+    void aKilledWriteOfALinkedFileLeavesItsCopyBesideIt();
 };
 
 void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce_data() {
@@ -563,17 +593,24 @@ void tst_SettingsFile::writesPastTheSizeBoundAreRefused() {
 }
 
 void tst_SettingsFile::passwordCommandRefusedBeforeAskingChangesNothing_data() {
-    QTest::addColumn<bool>("folderReadOnly");   // else another user's file, kept read-only
+    QTest::addColumn<bool>("folderReadOnly");   // else another user's file
+    QTest::addColumn<uint>("mode");             // the file's
     QTest::addColumn<QString>("reason");
     QTest::newRow("a read-only folder")
-        << true << "its folder <folder> cannot be written to: Permission denied";
-    QTest::newRow("another user's read-only file") << false << "Permission denied";
+        << true << 0644u << "its folder <folder> cannot be written to: Permission denied";
+    QTest::newRow("another user's read-only file") << false << 0644u << "Permission denied";
+    // Only the superuser may give the copy that replaces it to its owner.
+    QTest::newRow("another user's file anyone may write")
+        << false << 0666u
+        << "it belongs to the user root and the group root, and the copy that replaces it cannot be given "
+           "to them: Operation not permitted";
 }
 
 // `--set-utility-password` where the settings cannot be replaced says so before a password is typed for
 // nothing, and leaves the file as it was, its permissions too.
 void tst_SettingsFile::passwordCommandRefusedBeforeAskingChangesNothing() {
     QFETCH(bool, folderReadOnly);
+    QFETCH(uint, mode);
     QFETCH(QString, reason);
     if (::geteuid() != 0)
         QSKIP("Only the superuser can give the folder and the settings file to users of its choice.");
@@ -583,7 +620,7 @@ void tst_SettingsFile::passwordCommandRefusedBeforeAskingChangesNothing() {
     const QByteArray folder = QFile::encodeName(dir.path());
     QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
     // Readable by all, so that a change to owner-only shows.
-    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), 0644), 0);
+    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), mode), 0);
     if (folderReadOnly) {
         QCOMPARE(::chown(QFile::encodeName(ini).constData(), kUser, kUser), 0);
         QCOMPARE(::chown(folder.constData(), kUser, kUser), 0);
@@ -609,6 +646,184 @@ void tst_SettingsFile::passwordCommandRefusedBeforeAskingChangesNothing() {
     QCOMPARE(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
         QStringList{"VaviDizer.ini"});
+}
+
+void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup_data() {
+    QTest::addColumn<bool>("command");    // --set-utility-password; else a first start
+    QTest::addColumn<bool>("bySchool");   // run by the school's user; else by the superuser
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<uint>("groupAfter");
+    const uint user = kSchoolUser, group = kSchoolGroup;
+    QTest::newRow("the password command by the superuser, the school's user's folder")
+        << true << false << user << group << group;
+    QTest::newRow("a first start by the superuser, the school's user's folder")
+        << false << false << user << group << group;
+    QTest::newRow("the password command by the superuser, its own file of another group")
+        << true << false << 0u << group << group;
+    QTest::newRow("the password command by the superuser, a folder given away without its group")
+        << true << false << user << 0u << 0u;
+    // A user gives a file only a group of their own; the file is theirs alone to read either way.
+    QTest::newRow("the password command by the school's user, its file of a group not its own")
+        << true << true << user << 0u << group;
+}
+
+// `--set-utility-password` run with sudo, or the program started so, on a program folder that belongs to
+// the school's user: the settings file that replaces the old one has its owner and group, owner-only,
+// so the school's user still reads it; its next start goes through.
+void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup() {
+    QFETCH(bool, command);
+    QFETCH(bool, bySchool);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    QFETCH(uint, groupAfter);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can give the folder and the settings file to users of its choice.");
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    for (const QString& path : {ini, dir.path()})
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, group), 0);
+    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+
+    const auto write = [&] {
+        if (!command)
+            return startOn(dir.path());
+        const PasswordCommand run = passwordCommandOn(dir.path());
+        return run.code == 0 ? QString() : run.said;
+    };
+    const QString refusal = bySchool ? asTheSchoolsUser(write) : write();
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QCOMPARE(ownersOf(ini), QStringLiteral("%1:%2").arg(owner).arg(groupAfter));
+    QVERIFY2(whatStandsAt(ini).startsWith("mode 100600 "), qPrintable(whatStandsAt(ini)));
+    QCOMPARE(besideSettings(dir.path()), QStringList());
+    const Settings written = loadSettings(dir.path());
+    QVERIFY(!(command ? written.utilityPasswordHash : written.databaseKey).isEmpty());
+    if (owner != kSchoolUser)
+        return;
+    // The school's user's start reads the file: on a first start it takes the key, too.
+    const QString later = asTheSchoolsUser([&] { return startOn(dir.path()); });
+    if (command)
+        QVERIFY2(later.isEmpty(), qPrintable(later));
+    else   // the superuser's start made the databases: only the settings are the school's user's
+        QVERIFY2(!later.contains(QDir::toNativeSeparators(ini)), qPrintable(later));
+    const Settings read = asTheSchoolsUser([&] { return loadSettings(dir.path()); });
+    QCOMPARE(read.utilityPasswordHash, written.utilityPasswordHash);
+    QCOMPARE(read.databaseKey.size(), 20);
+    QCOMPARE(ownersOf(ini).section(':', 0, 0), QString::number(owner));
+}
+
+void tst_SettingsFile::aRefusedFirstStartLeavesTheSettingsAsTheyWere_data() {
+    QTest::addColumn<QString>("refusedBy");
+    QTest::addColumn<QString>("told");   // <ini> and <folder> stand for the settings file and its folder
+    QTest::newRow("the database file cannot be made")
+        << "database"
+        << "The database file <folder>/VaviDizer.db cannot be created";
+    QTest::newRow("the key would take the file past 1 MB")
+        << "size"
+        << "cannot be written into the settings file <ini>: it would grow larger than 1 MB";
+    QTest::newRow("another computer's key, written as the key goes in")
+        << "neighbour"
+        << "The settings file <ini> holds a database password already";
+    QTest::newRow("the superuser's file the school's user may read only")
+        << "readable"
+        << "cannot be written into the settings file <ini>: Permission denied.";
+    QTest::newRow("the superuser's file anyone may write")
+        << "writable"
+        << "cannot be written into the settings file <ini>: it belongs to the user root and the group "
+           "root, and the copy that replaces it cannot be given to them: Operation not permitted.";
+}
+
+// A first start refused, whatever refuses it, leaves the settings file as it was: its text, its owner
+// and its permissions, readable by all as a school may have left it. The key goes in only once the
+// database is made, just before the database takes its name.
+void tst_SettingsFile::aRefusedFirstStartLeavesTheSettingsAsTheyWere() {
+    QFETCH(QString, refusedBy);
+    QFETCH(QString, told);
+    const bool byTheSchoolsUser = refusedBy == "readable" || refusedBy == "writable";
+    if (byTheSchoolsUser && ::geteuid() != 0)
+        QSKIP("Only the superuser can start the program as another user than the owner of its files.");
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    const QByteArray shipped = shippedSettings();
+    QVERIFY(writeFile(ini, refusedBy == "size" ? paddedTo(shipped, (1 << 20) - 10) : shipped));
+    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), refusedBy == "writable" ? 0666 : 0644), 0);
+    if (byTheSchoolsUser)
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    if (refusedBy == "database")
+        QVERIFY(QDir().mkpath(dir.filePath("VaviDizer.db.new/a file in the way")));
+    const QByteArray neighbours = settingsOfAnother("Zz98Yy76Xx54Ww32Vv10");
+    if (refusedBy == "neighbour")
+        setSettingsCopyWrittenForTests([&](const QString&) { QVERIFY(writeFile(ini, neighbours)); });
+    const QString before = whatStandsAt(ini);
+    const QString ownersBefore = ownersOf(ini);
+    const QByteArray bytesBefore = refusedBy == "neighbour" ? neighbours : bytesOf(ini);
+
+    const QString refusal =
+        byTheSchoolsUser ? asTheSchoolsUser([&] { return startOn(dir.path()); }) : startOn(dir.path());
+    setSettingsCopyWrittenForTests({});
+    told.replace("<ini>", QDir::toNativeSeparators(ini));
+    told.replace("<folder>/", QDir::toNativeSeparators(dir.path() + '/'));
+    QVERIFY2(refusal.contains(told), qPrintable(refusal));
+    QCOMPARE(whatStandsAt(ini).section(' ', 0, 1), before.section(' ', 0, 1));
+    QCOMPARE(ownersOf(ini), ownersBefore);
+    QVERIFY(bytesOf(ini) == bytesBefore);
+    QCOMPARE(besideSettings(dir.path()), QStringList());
+    for (auto kind : {DatabaseKind::Main, DatabaseKind::Help, DatabaseKind::BackupLog}) {
+        QVERIFY(!QFile::exists(databasePath(kind, dir.path())));
+        QVERIFY(!QFile::exists(databasePath(kind, dir.path()) + ".new-turn"));
+    }
+    QCOMPARE(QFileInfo(dir.filePath("VaviDizer.db.new")).isDir(), refusedBy == "database");
+}
+
+void tst_SettingsFile::aKilledWriteOfALinkedFileLeavesItsCopyBesideIt_data() {
+    // What VaviDizer.ini holds: <elsewhere> stands for the other folder, <name> for its name.
+    QTest::addColumn<QString>("link");
+    QTest::newRow("a link to a file in another folder") << "<elsewhere>/school.ini";
+    QTest::newRow("a relative link to a file in another folder") << "../<name>/school.ini";
+    QTest::newRow("a link to a link in another folder") << "<elsewhere>/link.ini";
+}
+
+// A school that keeps its settings file in another folder and links it into the program's folder: a
+// write killed before its copy took the file's place leaves the copy (with the key in it) beside the file
+// it was to replace, never beside the link, and the next start removes it there.
+void tst_SettingsFile::aKilledWriteOfALinkedFileLeavesItsCopyBesideIt() {
+    QFETCH(QString, link);
+    testing::TestDatabase t;
+    QTemporaryDir elsewhere;
+    const QString ini = settingsPath(t.folder());
+    const QString school = elsewhere.filePath("school.ini");
+    QVERIFY(QFile::rename(ini, school));
+    QVERIFY(QFile::link("school.ini", elsewhere.filePath("link.ini")));
+    link.replace("<elsewhere>", elsewhere.path());
+    link.replace("<name>", QFileInfo(elsewhere.path()).fileName());
+    // Side by side, for the relative link.
+    QCOMPARE(QFileInfo(elsewhere.path()).absolutePath(), QFileInfo(t.folder()).absolutePath());
+    QCOMPARE(::symlink(QFile::encodeName(link).constData(), QFile::encodeName(ini).constData()), 0);
+    const QByteArray settingsBefore = bytesOf(school);
+    const auto namesElsewhere = [&](const QStringList& filter) {
+        return QDir(elsewhere.path())
+            .entryList(filter, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList elsewhereBefore = namesElsewhere({});
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--child", "killed-write", t.folder()});
+    QVERIFY(testing::ended(child));
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
+    QCOMPARE(besideSettings(t.folder()), QStringList());
+    const QStringList left = namesElsewhere({"school.ini.unfinished-*"});
+    QCOMPARE(left.size(), 1);
+    QVERIFY(bytesOf(elsewhere.filePath(left[0])).contains("a hash whose write was killed"));
+
+    const QString refusal = startOn(t.folder());
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QCOMPARE(namesElsewhere({}), elsewhereBefore);
+    QCOMPARE(besideSettings(t.folder()), QStringList());
+    QCOMPARE(QFileInfo(ini).symLinkTarget(),
+             QFileInfo(elsewhere.filePath(QFileInfo(link).fileName())).absoluteFilePath());
+    QCOMPARE(bytesOf(school), settingsBefore);
 }
 
 // Started again with "--child" and a role, the program is the child a test starts (killedWrite).

@@ -99,6 +99,24 @@ private:
     std::thread m_workstation;
 };
 
+// A save (a state added) while a neighbour holds the whole database for holdMs from now: the refusal,
+// empty when it went in; `heldToTheEnd` tells whether the neighbour still held it as the save ended.
+QString saveBesideALongSave(const QString& path, int holdMs, bool* heldToTheEnd = nullptr) {
+    const LongSave save(path, holdMs);
+    QString refusal;
+    try {
+        data::Transaction t(modVaviDizer::gcnnVaviDizer);
+        modVaviDizer::gcnnVaviDizer.execute(
+            "INSERT INTO StateMaster (StateCode, StateName) VALUES (9, 'Kerala')");
+        t.commit();
+    } catch (const data::DbError& e) {
+        refusal = e.description();
+    }
+    if (heldToTheEnd)
+        *heldToTheEnd = save.holding();
+    return refusal;
+}
+
 // Longer than any test waits for anything: a neighbour holding this long lets go only when told to.
 constexpr int kUntilToldMs = 10 * 60 * 1000;
 
@@ -748,18 +766,10 @@ void tst_Startup::savesWaitOrdinarilyAfterTheStart() {
     type("asha", "secret");
     QVERIFY(mdiVaviDizer::Current() && mdiVaviDizer::Current()->isVisible());
     QCOMPARE(FindForm("frmSchoolSetup") != nullptr, !withLogin);
-    QString refusal;
-    {
-        const LongSave save(m_db->path(), 2 * data::Database::kDefaultBusyTimeoutMs);
-        try {
-            data::Transaction t(gcnnVaviDizer);
-            gcnnVaviDizer.execute("INSERT INTO StateMaster (StateCode, StateName) VALUES (9, 'Kerala')");
-            t.commit();
-        } catch (const data::DbError& e) {
-            refusal = e.description();
-        }
-        QVERIFY(save.holding());   // given up before the neighbour let go
-    }
+    bool held = false;
+    const QString refusal =
+        saveBesideALongSave(m_db->path(), 2 * data::Database::kDefaultBusyTimeoutMs, &held);
+    QVERIFY(held);   // given up before the neighbour let go
     QCOMPARE(refusal, QString(data::kBusyText));
     QVERIFY(script.shown.isEmpty());
 }
@@ -1003,11 +1013,12 @@ struct SavesOften {
     int holdMs;
     std::optional<LongSave> save;
     QList<bool> hourglass;
+    bool stopped;   // saves no more
 
     static int onStatement(unsigned, void* self, void* statement, void*) {
         auto* n = static_cast<SavesOften*>(self);
         sqlite3* db = sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement));
-        if ((n->save && n->save->holding()) || !sqlite3_get_autocommit(db))
+        if (n->stopped || (n->save && n->save->holding()) || !sqlite3_get_autocommit(db))
             return 0;
         // A statement still being read holds a share of the database: the neighbour would wait for it.
         for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
@@ -1025,33 +1036,70 @@ struct SavesOften {
 // Beside a neighbour that saves often (it holds the database for most of a start step's wait, lets go,
 // and takes it again as the step reads on), a start step waits under the hourglass, and its wait is
 // counted from the step's start: once it is up, the user is asked whether to wait again, however often
-// the neighbour let go in between. No ends the step.
-void tst_Startup::startStepBesideANeighbourThatSavesOften_data() { startStepRows(); }
+// the neighbour let go in between. No ends the step. Yes waits again as long, from the answer: the
+// neighbour, which saves once more and then no more, is waited for and the start goes on without another
+// question. Either way, the saves after the step wait for a neighbour as every save does.
+void tst_Startup::startStepBesideANeighbourThatSavesOften_data() {
+    QTest::addColumn<StartStep>("step");
+    QTest::addColumn<bool>("waitAgain");
+    for (const bool yes : {false, true}) {
+        const char* answer = yes ? "Yes, the neighbour's last save waited for" : "No";
+        QTest::addRow("the login's Enter, %s", answer) << StartStep::LoginEnter << yes;
+        QTest::addRow("the main window's load, %s", answer) << StartStep::WindowLoad << yes;
+        QTest::addRow("School Setup's load, %s", answer) << StartStep::SchoolSetupLoad << yes;
+    }
+}
 
 void tst_Startup::startStepBesideANeighbourThatSavesOften() {
     QFETCH(StartStep, step);
+    QFETCH(bool, waitAgain);
     constexpr int kWaitMs = 2000;
     const shell::ScopedOverride shortWait = shell::OverrideStartWait(kWaitMs);
+    m_db->addState(5, "Goa");
     beforeStartStep(step);
     // Each of the neighbour's saves is shorter than the step's wait: only counted from the step's start
     // do they add up to it.
-    SavesOften neighbour{m_db->path(), kWaitMs * 7 / 10, {}, {}};
+    SavesOften neighbour{m_db->path(), kWaitMs * 7 / 10, {}, {}, false};
     sqlite3_trace_v2(gcnnVaviDizer.handle(), SQLITE_TRACE_STMT, &SavesOften::onStatement, &neighbour);
     Messages::Script script;
-    script.answer(Messages::Answer::No);
-    runStartStep(step);
+    script.answers({waitAgain ? Messages::Answer::Yes : Messages::Answer::No,
+                    Messages::Answer::No});   // the second should never be asked
+    script.setOnShow([&](const Messages::Shown&) {
+        if (!waitAgain || neighbour.stopped)
+            return;
+        // Its last save, from the answer on: for half of what the step waits again.
+        neighbour.stopped = true;
+        neighbour.save.emplace(neighbour.path, kWaitMs / 2);
+    });
+    mdiVaviDizer* main = runStartStep(step);
     sqlite3_trace_v2(gcnnVaviDizer.handle(), 0, nullptr, nullptr);
+    QCOMPARE(script.texts(), QStringList{shell::busyStartQuestion()});
+    if (waitAgain)
+        QVERIFY(neighbour.save && !neighbour.save->holding());
     neighbour.save.reset();
     QVERIFY(!neighbour.hourglass.isEmpty());
     QCOMPARE(neighbour.hourglass, QList<bool>(neighbour.hourglass.size(), true));
-    QCOMPARE(script.texts(), QStringList{shell::busyStartQuestion()});
     QCOMPARE(gcnnVaviDizer.busyTimeout(), data::Database::kDefaultBusyTimeoutMs);
     QCOMPARE(m_ends, 0);
-    QVERIFY(!FindForm("frmSchoolSetup"));
-    if (step == StartStep::LoginEnter) {
-        QVERIFY(m_login && m_login->isVisible());   // the login stays, for another try
-        QCOMPARE(gintUserCode, 0);
+    if (waitAgain) {
+        QVERIFY(main && main->isVisible());
+        ChildScreen* setup = FindForm("frmSchoolSetup");
+        QVERIFY(setup);
+        QVERIFY(setup->findChild<QComboBox*>("dbcStateName")->findText("Goa") >= 0);
+        QCOMPARE(gintUserCode, step == StartStep::LoginEnter ? 1 : 0);
+    } else {
+        QVERIFY(!FindForm("frmSchoolSetup"));
+        if (step == StartStep::LoginEnter) {
+            QVERIFY(m_login && m_login->isVisible());   // the login stays, for another try
+            QCOMPARE(gintUserCode, 0);
+        }
     }
+
+    // A neighbour's save shorter than a save's wait: the next save waits for it and goes in.
+    const QString refusal = saveBesideALongSave(m_db->path(), data::Database::kDefaultBusyTimeoutMs / 5);
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QCOMPARE(gcnnVaviDizer.scalar("SELECT StateName FROM StateMaster WHERE StateCode = 9").toString(),
+             QString("Kerala"));
 }
 
 VD_TEST_MAIN(tst_Startup)

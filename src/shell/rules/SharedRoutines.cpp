@@ -45,11 +45,9 @@ QString NewDatabaseKey() {
 }
 
 namespace {
-// The key of the folder's databases; a first start (no database yet, no key) writes a new one. Runs under
-// the folder's setup lock whenever it may write.
-QString DatabaseKey(const QString& folder) {
-    if (!Settings().databaseKey.isEmpty())
-        return Settings().databaseKey;
+// Refuses a first start in a folder where a database exists while the settings hold no key: a new key
+// would not open it.
+void RefuseDatabasesWithoutKey(const QString& folder) {
     for (auto kind : {data::DatabaseKind::Main, data::DatabaseKind::Help, data::DatabaseKind::BackupLog}) {
         const QString path = data::databasePath(kind, folder);
         if (QFile::exists(path))
@@ -59,31 +57,46 @@ QString DatabaseKey(const QString& folder) {
                                        .arg(QDir::toNativeSeparators(data::settingsPath(folder)),
                                             QDir::toNativeSeparators(path)));
     }
-    data::storeDatabaseKey(folder, NewDatabaseKey());
-    gSettings.reset();
-    return Settings().databaseKey;
 }
 
 // The key, and what `make` makes with it, in one step under the folder's setup lock, so that
 // workstations starting together on a new shared folder make one key and one file, and the one that
-// waited reads the other's.
-QString UnderSetupLock(const QString& folder, const std::function<void(const QString& key)>& make) {
+// waited reads the other's. A first start (no database yet, no key) makes a new key, which goes into the
+// settings only once `make` has made its file, just before the file takes its name: a start refused
+// before then leaves the settings file as it was, and no database is ever found without its key.
+QString UnderSetupLock(const QString& folder, const MakeWithKey& make) {
     const data::FolderSetupLock lock(folder);
     gSettings.reset();
-    const QString key = DatabaseKey(folder);
-    make(key);
-    return key;
+    if (!Settings().databaseKey.isEmpty()) {
+        const QString key = Settings().databaseKey;
+        make(key, [] {});
+        return key;
+    }
+    RefuseDatabasesWithoutKey(folder);
+    const QString key = NewDatabaseKey();
+    bool stored = false;
+    const auto store = [&] {
+        if (!stored)
+            data::storeDatabaseKey(folder, key);
+        stored = true;
+    };
+    make(key, store);
+    store();
+    gSettings.reset();
+    return Settings().databaseKey;
 }
 
 // The key, with the database of the kind made first where the folder lacks it or the key.
 QString PrepareDatabase(const QString& folder, data::DatabaseKind kind) {
     if (!Settings().databaseKey.isEmpty() && QFile::exists(data::databasePath(kind, folder)))
         return Settings().databaseKey;
-    return UnderSetupLock(folder, [&](const QString& key) { data::ensureDatabase(kind, folder, key); });
+    return UnderSetupLock(folder, [&](const QString& key, const std::function<void()>& storeKey) {
+        data::ensureDatabase(kind, folder, key, storeKey);
+    });
 }
 }   // namespace
 
-QString PrepareApplicationFolder(const std::function<void(const QString& key)>& make) {
+QString PrepareApplicationFolder(const MakeWithKey& make) {
     return UnderSetupLock(ApplicationFolder(), make);
 }
 
