@@ -36,6 +36,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <optional>
 
 using namespace modVaviDizer;
 using shell::ChildScreen;
@@ -119,6 +120,19 @@ public:
     BrokenScreen() : TestScreen("frmBroken") { throw dbFailure(); }
 };
 
+// The exit question, when `asked`, answered Yes or No: on the box itself, as the user answers it, or
+// through a script (put up here, and strict about any other box).
+void answerExit(bool asked, bool yes, bool onTheBox, std::optional<Messages::Script>& script,
+                testing::RealBox* seen) {
+    if (onTheBox) {
+        testing::AnswerNextMessageBox(yes ? QMessageBox::Yes : QMessageBox::No, seen);
+        return;
+    }
+    script.emplace();
+    if (asked)
+        script->answer(yes ? Messages::Answer::Yes : Messages::Answer::No);
+}
+
 // The same picture of a control with and without the keyboard: they differ when the focus shows.
 bool focusShows(QWidget* control, QWidget* elsewhere) {
     control->setFocus();
@@ -173,6 +187,8 @@ private Q_SLOTS:
     void openedScreenTakesTheKeyboard();
     void uncoveredScreenTakesTheKeyboard_data();
     void uncoveredScreenTakesTheKeyboard();
+    void noToExitKeepsTheKeyboardWhereItWas_data();
+    void noToExitKeepsTheKeyboardWhereItWas();
     void keysMoveBetweenOpenScreens_data();
     void keysMoveBetweenOpenScreens();
     void focusedControlShowsIt();
@@ -777,16 +793,25 @@ void tst_ChildScreen::openedScreenTakesTheKeyboard() {
 void tst_ChildScreen::uncoveredScreenTakesTheKeyboard_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("asked");   // with the confirm-exit option on
-    QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier) << false;
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
-    QTest::newRow("Esc, exit asked and answered Yes") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+    QTest::addColumn<bool>("asked");     // with the confirm-exit option on
+    QTest::addColumn<bool>("realBox");   // the question answered on the box itself, not through a script
+    QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier) << false << false;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false << false;
+    QTest::newRow("Esc, exit asked and answered Yes")
+        << int(Qt::Key_Escape) << int(Qt::NoModifier) << true << false;
+    QTest::newRow("Esc, exit asked and answered Yes on the box")
+        << int(Qt::Key_Escape) << int(Qt::NoModifier) << true << true;
+    QTest::newRow("Alt+X, exit asked and answered Yes on the box")
+        << int(Qt::Key_X) << int(Qt::AltModifier) << true << true;
 }
 
+// The screen under is activated as it comes back (a screen that reloads then shows what is stored),
+// whatever question the screen over it asked on its way out.
 void tst_ChildScreen::uncoveredScreenTakesTheKeyboard() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, asked);
+    QFETCH(bool, realBox);
     Host host;
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     auto* first = show("frmOne");
@@ -794,23 +819,68 @@ void tst_ChildScreen::uncoveredScreenTakesTheKeyboard() {
     under->txtB->setFocus();
     auto* over = show("frmManualPeriodsEntry");
     QCOMPARE(QApplication::focusWidget(), over->txtA);
-    Messages::Script script;
-    gblnConfirmExit = asked;
-    if (asked)
-        script.answer(Messages::Answer::Yes);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QTRY_VERIFY(!FindForm("frmManualPeriodsEntry"));
-    gblnConfirmExit = false;
-    QCOMPARE(script.pending(), 0);
+    const int activations = under->activations;
+    {
+        const shell::ScopedOverride confirm(gblnConfirmExit, asked);
+        testing::RealBox seen;
+        std::optional<Messages::Script> script;
+        answerExit(asked, true, realBox, script, &seen);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!FindForm("frmManualPeriodsEntry"));
+        QCOMPARE(seen.seen, realBox);
+        if (script)
+            QCOMPARE(script->pending(), 0);
+    }
+    QCOMPARE(under->activations, activations + 1);
     QCOMPARE(host.area->activeSubWindow(), under->subWindow());
     QCOMPARE(host.area->subWindowList(QMdiArea::StackingOrder).last(), under->subWindow());
-    QCOMPARE(QApplication::focusWidget(), under->txtB);
+    QTRY_COMPARE(QApplication::focusWidget(), under->txtB);
     QTest::keyClicks(QApplication::focusWidget(), "typed");
     QCOMPARE(under->txtB->text(), QString("typed"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!FindForm("frmTwo"));
     QCOMPARE(host.area->activeSubWindow(), first->subWindow());
     QVERIFY(first->isAncestorOf(QApplication::focusWidget()));
+}
+
+// No to "Do You Want To Exit ... ?": the keyboard goes back where the user was typing, the cursor where it
+// was, however Exit was asked for (a click and the access key take the keyboard to Exit on the way).
+void tst_ChildScreen::noToExitKeepsTheKeyboardWhereItWas_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("realBox");
+    for (const char* way : {"Exit clicked", "Alt+X", "Esc"}) {
+        QTest::addRow("%s, No", way) << QString(way) << false;
+        QTest::addRow("%s, No on the box", way) << QString(way) << true;
+    }
+}
+
+void tst_ChildScreen::noToExitKeepsTheKeyboardWhereItWas() {
+    QFETCH(QString, way);
+    QFETCH(bool, realBox);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* one = show("frmOne");
+    one->txtB->setFocus(Qt::TabFocusReason);
+    one->txtB->setText("abcd");
+    one->txtB->setCursorPosition(2);
+    const shell::ScopedOverride confirm(gblnConfirmExit, true);
+    testing::RealBox seen;
+    std::optional<Messages::Script> script;
+    answerExit(true, false, realBox, script, &seen);
+    if (way == "Exit clicked")
+        QTest::mouseClick(one->cmdExit, Qt::LeftButton);
+    else if (way == "Alt+X")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (realBox)
+        QTRY_VERIFY(seen.seen && !QApplication::activeModalWidget());
+    else
+        QTRY_COMPARE(script->pending(), 0);
+    QCOMPARE(FindForm("frmOne"), one);
+    QTRY_COMPARE(QApplication::focusWidget(), one->txtB);
+    QTest::keyClicks(QApplication::focusWidget(), "X");
+    QCOMPARE(one->txtB->text(), QString("abXcd"));
 }
 
 // Ctrl+Tab and Ctrl+F6 bring the other open screen in front with the keyboard where it was (on the first

@@ -46,6 +46,9 @@ QPointer<QWidget> gActiveWindow;       // the top-level window that was last act
 bool gActiveIsBox = false;
 bool gPreviousWasBox = false;
 bool gTookOverFromOther = false;   // the last activation followed another window of the program
+// A screen closing is bringing the one under it back: that one is activated whatever box just closed (the
+// closing screen's own question, "Do You Want To Exit ... ?", among them).
+bool gBringingBack = false;
 
 QMdiArea* mdiArea() { return gMainWindow ? qobject_cast<QMdiArea*>(gMainWindow->centralWidget()) : nullptr; }
 }   // namespace
@@ -100,9 +103,14 @@ public:
         }
         case QEvent::FocusIn:
             if (ChildScreen* s = ScreenOf(w); s && s->isLoaded()) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
                 NoteCellEditor(s, w);
-                CellBoxGridEntered(w, static_cast<QFocusEvent*>(e)->reason());
-                s->m_keyboardAt = w;
+                CellBoxGridEntered(w, reason);
+                if (w != s->m_keyboardAt) {
+                    s->m_keyboardBefore = s->m_keyboardAt;
+                    s->m_keyboardAt = w;
+                    s->m_keyboardTakenBy = reason;
+                }
             }
             return false;
         case QEvent::FocusOut:
@@ -250,10 +258,27 @@ QPushButton* ChildScreen::addButton(const QString& name, const QString& text, QW
 }
 
 bool ChildScreen::exitScreen() {
-    if (!m_loaded || !modVaviDizer::ConfirmExit(m_caption))
+    if (!m_loaded)
         return false;
+    if (!modVaviDizer::ConfirmExit(m_caption)) {
+        keyboardBackFromExit();
+        return false;
+    }
     unloadScreen();
     return true;
+}
+
+void ChildScreen::keyboardBackFromExit() {
+    // Exit took the keyboard by a click or its access key on the way to the question: the user stays, so
+    // the keyboard goes back where they were typing (Esc never moved it).
+    QWidget* exit = m_keyboardAt;
+    QWidget* before = m_keyboardBefore;
+    if (!m_loaded || !exit || focusWidget() != exit || exit->objectName() != QLatin1String("cmdExit") ||
+        (m_keyboardTakenBy != Qt::MouseFocusReason && m_keyboardTakenBy != Qt::ShortcutFocusReason) ||
+        !before || !isAncestorOf(before) || !before->isEnabled() || !before->isVisibleTo(this))
+        return;
+    // As it comes back after any box: no leaving of Exit, no way into the box.
+    before->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void ChildScreen::unloadScreen() {
@@ -266,13 +291,17 @@ void ChildScreen::unloadScreen() {
     unloading();
     m_closing = true;
     if (m_subWindow) {
+        // The screen the area brings forward in its place comes back: it is activated (a screen that
+        // reloads then shows what is stored) and takes the keyboard, even when the control it last had was
+        // turned off meanwhile (the area would leave the keyboard nowhere).
+        const ScopedOverride bringingBack(gBringingBack, true);
         m_subWindow->close();
-        // The screen the area brings forward in its place takes the keyboard, even when the control it
-        // last had was turned off meanwhile (the area would leave the keyboard nowhere).
         if (QMdiArea* area = mdiArea(); area && area->activeSubWindow())
             if (auto* next = qobject_cast<ChildScreen*>(area->activeSubWindow()->widget());
-                next && next != this)
+                next && next != this) {
+                next->fireActivated();
                 TakeKeyboard(next);
+            }
     } else {
         close();
     }
@@ -318,8 +347,9 @@ void ChildScreen::fireActivated() {
     gActiveScreen = this;
     // The first activation opens the screen, whatever came just before it: a question answered on the
     // way (the start's "wait again?", whose wait kept the program from settling since) leaves nothing
-    // typed here to lose.
-    if (!m_activatedOnce || !ActivatedByMessageBox()) {
+    // typed here to lose. A screen brought back as the one over it closes is the user coming back to
+    // it, whatever that one asked on its way out. Only a box of its own closing is not.
+    if (!m_activatedOnce || gBringingBack || !ActivatedByMessageBox()) {
         m_activatedOnce = true;
         activated();
     }
