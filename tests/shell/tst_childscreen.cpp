@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -68,6 +69,51 @@ public:
 protected:
     void activated() override { ++activations; }
     void unloading() override { ++unloads; }
+};
+
+// A screen with a box that refuses to be left while it holds "wrong": it keeps the keyboard, telling why or
+// without a word (as a check that told its reason before may), or it tells and lets the keyboard go. Beside
+// it a list, a spin box and Save, which counts its clicks.
+enum class Refusal { KeptSilently, KeptAndTold, ToldAndLetGo };
+
+class RefusingScreen : public ChildScreen {
+public:
+    explicit RefusingScreen(Refusal refusal) : ChildScreen("frmRefusing", "Refusing", 1), m_refusal(refusal) {
+        setFixedSize(300, 220);
+        auto* layout = new QVBoxLayout(this);
+        txtKept = new QLineEdit(this);
+        txtKept->setObjectName("txtKept");
+        txtKept->installEventFilter(this);
+        cboList = new QComboBox(this);
+        cboList->setObjectName("cboList");
+        cboList->addItems({" ", "One"});
+        spnValue = new QSpinBox(this);
+        spnValue->setObjectName("spnValue");
+        spnValue->setValue(5);
+        cmdSave = addButton("cmdSave", "&Save", this);
+        for (QWidget* w : std::initializer_list<QWidget*>{txtKept, cboList, spnValue, cmdSave})
+            layout->addWidget(w);
+        connect(cmdSave, &QPushButton::clicked, this, [this] { ++saves; });
+    }
+    QLineEdit* txtKept;
+    QComboBox* cboList;
+    QSpinBox* spnValue;
+    QPushButton* cmdSave;
+    int saves = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == txtKept && shell::LeftByUser(txtKept, event) && txtKept->text() == "wrong") {
+            if (m_refusal != Refusal::KeptSilently)
+                Messages::information("Wrong Is Not A Value");
+            if (m_refusal != Refusal::ToldAndLetGo)
+                txtKept->setFocus();
+        }
+        return ChildScreen::eventFilter(watched, event);
+    }
+
+private:
+    Refusal m_refusal;
 };
 
 // A main window as the screen routines expect it: a BackgroundArea, the three hidden groups, StatusBar1.
@@ -147,6 +193,8 @@ bool focusShows(QWidget* control, QWidget* elsewhere) {
 
 }   // namespace
 
+Q_DECLARE_METATYPE(Refusal)
+
 class tst_ChildScreen : public QObject {
     Q_OBJECT
 
@@ -195,6 +243,8 @@ private Q_SLOTS:
     void passwordBoxesEchoStars();
     void leavingIsOneRule_data();
     void leavingIsOneRule();
+    void refusalStopsWhatAskedToLeave_data();
+    void refusalStopsWhatAskedToLeave();
 };
 
 void tst_ChildScreen::keyFilters_data() {
@@ -1064,6 +1114,60 @@ void tst_ChildScreen::leavingIsOneRule() {
     menu.close();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first(), left);
+}
+
+// A box that refuses to be left stops whatever asked for the leaving: its access key's button is not
+// pressed, a click on the button neither, a turn of the wheel over a list or a spin box does not change
+// them. What the box told is all the user sees (its one message, or nothing), no button is left drawn
+// pressed, and the keyboard is back in the box (or where a box that lets it go let it go).
+void tst_ChildScreen::refusalStopsWhatAskedToLeave_data() {
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("ask");
+    const std::pair<const char*, Refusal> refusals[] = {{"kept without a word", Refusal::KeptSilently},
+                                                        {"kept and told", Refusal::KeptAndTold},
+                                                        {"told and let go", Refusal::ToldAndLetGo}};
+    for (const auto& [name, refusal] : refusals)
+        for (const char* ask :
+             {"Alt+S", "Save clicked", "the wheel over the list", "the wheel over the spin box"})
+            QTest::addRow("%s, %s", name, ask) << refusal << QString(ask);
+}
+
+void tst_ChildScreen::refusalStopsWhatAskedToLeave() {
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, ask);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* s = new RefusingScreen(refusal);
+    ShowForm(s);
+    s->txtKept->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(s->txtKept, "wrong");
+    QCOMPARE(QApplication::focusWidget(), s->txtKept);
+    Messages::Script script;
+    if (refusal != Refusal::KeptSilently)
+        script.ok();
+    QWidget* asked = s->cmdSave;
+    if (ask == "Alt+S") {
+        QTest::keyClick(s->txtKept, Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(300);   // an access key's button is clicked a moment after the key
+    } else if (ask == "Save clicked") {
+        QTest::mousePress(s->cmdSave, Qt::LeftButton);
+        QVERIFY(!s->cmdSave->isDown());
+        QTest::mouseRelease(s->cmdSave, Qt::LeftButton);
+    } else {
+        asked = ask.endsWith("list") ? static_cast<QWidget*>(s->cboList) : s->spnValue;
+        QVERIFY(testing::ScreenDriver::turnWheel(asked, -1));
+    }
+    QCOMPARE(script.shown.size(), refusal == Refusal::KeptSilently ? 0 : 1);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(s->saves, 0);
+    QVERIFY(!s->cmdSave->isDown());
+    QCOMPARE(s->cboList->currentText(), QString(" "));
+    QCOMPARE(s->spnValue->value(), 5);
+    QWidget* focused = QApplication::focusWidget();
+    if (refusal == Refusal::ToldAndLetGo)
+        QVERIFY(focused == asked || asked->isAncestorOf(focused));
+    else
+        QCOMPARE(focused, s->txtKept);
 }
 
 VD_TEST_MAIN(tst_ChildScreen)

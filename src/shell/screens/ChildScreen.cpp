@@ -5,6 +5,7 @@
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/Refusals.h"
 #include "shell/screens/ScopedOverride.h"
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/modVaviDizer.h"
@@ -63,6 +64,7 @@ public:
             keys = new ScreenKeys(qApp);
             qApp->installEventFilter(keys);
         }
+        WatchRefusals();
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -194,18 +196,16 @@ private:
                 return l;
         return nullptr;
     }
-    // What Qt does for an access key of its own: a button is pressed, a label hands the focus on. The
-    // button is pressed only when it got the keyboard without a word: a box that refuses to be left (it
-    // says why and keeps the keyboard) stops the key there, as it stops a click on the button, whose
-    // press the message box takes. Cancel, Exit and the buttons a box lets go to quietly still act.
+    // What Qt does for an access key of its own: a button is pressed, a label hands the focus on. A box
+    // that refuses to be left stops the key there, as it stops a click on the button: the button is
+    // pressed only when it got the keyboard without a word. Cancel, Exit and the buttons a box lets go to
+    // quietly still act.
     static void activateMnemonic(QWidget* target) {
         if (auto* l = qobject_cast<QLabel*>(target)) {
             l->buddy()->setFocus(Qt::ShortcutFocusReason);
         } else if (auto* b = qobject_cast<QAbstractButton*>(target)) {
             const QPointer<QAbstractButton> button(b);
-            const int shown = Messages::shownCount();
-            b->setFocus(Qt::ShortcutFocusReason);
-            if (button && button->window()->focusWidget() == button && Messages::shownCount() == shown)
+            if (AskForKeyboard(b, Qt::ShortcutFocusReason) && button)
                 button->animateClick();
         }
     }
