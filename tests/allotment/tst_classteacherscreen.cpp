@@ -473,7 +473,8 @@ void tst_ClassTeacherScreen::teacherPickedBeforeAnyClass() {
 }
 
 // Save clicked with the mouse while the teacher box holds a teacher who is class teacher elsewhere:
-// leaving the box asks; after No the focus stays in the box and the click does nothing more.
+// leaving the box asks; after No the focus stays in the box, Save is not drawn pressed once the press is
+// told, and the click does nothing more.
 void tst_ClassTeacherScreen::saveClickedFromARefusedTeacher() {
     testing::TestDatabase t;
     addSchoolWithTenB(t);
@@ -485,7 +486,10 @@ void tst_ClassTeacherScreen::saveClickedFromARefusedTeacher() {
     w.combo("cboTeacher")->setFocus();
     QVERIFY(w.choose("cboTeacher", "Amy"));
     script.answer(Answer::No);
-    w.click("cmdSave");
+    QTest::mousePress(w.button("cmdSave"), Qt::LeftButton);
+    QCOMPARE(script.texts(), QStringList{kAlready});
+    QVERIFY(!w.button("cmdSave")->isDown());
+    QTest::mouseRelease(w.button("cmdSave"), Qt::LeftButton);
     QCOMPARE(script.texts(), QStringList{kAlready});
     QCOMPARE(w.focusedName(), QString("cboTeacher"));
     QVERIFY(w.text("cboTeacher").trimmed().isEmpty());

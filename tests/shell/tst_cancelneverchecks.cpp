@@ -1,7 +1,9 @@
 // On every screen that checks a box as it is left, a wrong value is typed into such a box and the keyboard
 // left there. Cancel and Exit throw away what is not saved: by a click, by its access key or by Esc, no
-// message on the way, the entry cancelled (or the screen closed) and nothing written. Save by its access key
-// is refused as a click on it is: the box's one message, the keyboard back in the box, nothing written.
+// message on the way, the entry cancelled (or the screen closed) and nothing written. Whatever else asks to
+// leave the box is stopped there: Save by its access key or pressed with the mouse, a turn of the wheel over
+// another date box, a list or a spin box. The box's one message, the keyboard back in the box, no button
+// left pressed, no value stepped, nothing written.
 
 #include "allotment/AllotmentFixture.h"
 #include "allotment/ClassTeacherFixture.h"
@@ -9,10 +11,12 @@
 #include "combined/CombinedFixture.h"
 #include "shell/LoginFixture.h"
 #include "shell/screens/ComboBoxes.h"
+#include "shell/screens/DateBox.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
 #include "structure/SchoolFixture.h"
+#include "structure/screens/OptionalDateEdit.h"
 #include "structure/screens/frmTeacherMaster.h"
 #include "support/RowText.h"
 #include "support/ScreenDriver.h"
@@ -20,10 +24,12 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
 #include <memory>
@@ -61,6 +67,11 @@ struct WrongValue {
     // Leaving the box is refused by a message answered so, the keyboard then in keptIn (else the box).
     Answer refusal = Answer::Ok;
     QPointer<QWidget> keptIn;
+    // The box tells and puts its old value back, but lets the keyboard go where it was asked to.
+    bool letsGo = false;
+    // The screen's own date box and list beside the box, where it has them.
+    QPointer<QWidget> otherDate;
+    QPointer<QWidget> list;
 };
 
 // Focus given as the user gives it, and the text typed after it.
@@ -93,9 +104,19 @@ WrongValue workAllotment(testing::TestDatabase& t) {
     return wrong;
 }
 
+// Teacher Master's joining date (ticked) and state list, beside the box.
+void teacherMasterBeside(WrongValue& wrong) {
+    testing::ScreenDriver& w = *wrong.driver;
+    auto* joining = w.child<structure::OptionalDateEdit>(QStringLiteral("dtpJoining"));
+    joining->tickBox()->setChecked(true);
+    wrong.otherDate = joining->dateBox();
+    wrong.list = w.child<QComboBox>(QStringLiteral("dbcStateName"));
+}
+
 // A teacher in Edit whose weekly periods are typed below the 18 allotted to him.
 WrongValue teacherMaster(testing::TestDatabase& t) {
     t.addSalutation(1, QStringLiteral("Mrs"));
+    t.addState(1, QStringLiteral("State 1"));
     t.setSchool(5, 6, 6);
     t.addSubject(1, QStringLiteral("Maths"), QStringLiteral("MAT"));
     t.addClass(1, QStringLiteral("I"), 1);
@@ -109,8 +130,27 @@ WrongValue teacherMaster(testing::TestDatabase& t) {
     s->intOldTeacherCode = 1;
     s->LoadData();
     w.click(QStringLiteral("cmdEdit"));
+    teacherMasterBeside(wrong);
     wrong.box = w.box(QStringLiteral("txtNoOfPeriods"));
     typeInto(w.box(QStringLiteral("txtNoOfPeriods")), wrong.value);
+    return wrong;
+}
+
+// A new teacher whose birth date is typed as 45/08/1980.
+WrongValue teacherBirthDate(testing::TestDatabase& t) {
+    t.addSalutation(1, QStringLiteral("Mrs"));
+    t.addState(1, QStringLiteral("State 1"));
+    t.setSchool(5, 6, 6);
+    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmTeacherMaster")),
+                     {},
+                     QStringLiteral("45/08/1980")};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdNew"));
+    teacherMasterBeside(wrong);
+    auto* birth = w.child<structure::OptionalDateEdit>(QStringLiteral("dtpDOB"));
+    birth->tickBox()->setChecked(true);
+    wrong.box = birth->dateBox();
+    typeInto(birth->dateBox(), wrong.value);
     return wrong;
 }
 
@@ -178,6 +218,25 @@ WrongValue schoolSetup(testing::TestDatabase& t) {
     return wrong;
 }
 
+// A stored school in Edit with its eighth period placed, its periods per day typed as 6: told, the 8 put
+// back, and the keyboard let go.
+WrongValue schoolPeriodsPerDay(testing::TestDatabase& t) {
+    schoolfixture::addPlaces(t);
+    t.setSchool(6, 8, 8, 4, 1);
+    schoolfixture::place(1, 8);
+    shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
+    window->show();
+    window->activateWindow();
+    WrongValue wrong{
+        std::make_unique<testing::ScreenDriver>(QStringLiteral("frmSchoolSetup")), {}, QStringLiteral("6")};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdEdit"));
+    wrong.box = w.box(QStringLiteral("txtPeriodsPerDay"));
+    wrong.letsGo = true;
+    typeInto(w.box(QStringLiteral("txtPeriodsPerDay")), wrong.value);
+    return wrong;
+}
+
 // Ten A's entry in Edit, its teacher changed to one who is class teacher of Nine A.
 WrongValue classTeacherAllotment(testing::TestDatabase& t) {
     using namespace classteacherfixture;
@@ -225,19 +284,82 @@ using Entry = WrongValue (*)(testing::TestDatabase&);
 const QList<std::pair<const char*, Entry>> kScreens{
     {"Work Allotment Entry", &workAllotment},
     {"Teacher Master", &teacherMaster},
+    {"Teacher Master's Date Of Birth", &teacherBirthDate},
     {"User Privileges", &userPrivileges},
     {"Combined Class Entry", &combinedClassEntry},
     {"Combined Teacher Entry", &combinedTeacherEntry},
     {"School Setup", &schoolSetup},
+    {"School Setup's Periods Per Day", &schoolPeriodsPerDay},
     {"Class Teacher Allotment", &classTeacherAllotment},
     {"Classes and Divisions", &classesAndDivisions},
 };
 
 enum class Way { CancelClicked, CancelByKey, ExitClicked, ExitByKey, Esc };
 
+// What asks to leave the box.
+enum class Ask { SaveByKey, SavePressed, WheelOverDate, WheelOverList, WheelOverSpinBox };
+
+// The date box, the list and the spin box a wheel turns over: the screen's own where it has them, else
+// ones put on the screen for the test (the rule is the same for every control of every screen).
+struct Beside {
+    QPointer<QWidget> date;
+    QPointer<QComboBox> list;
+    QPointer<QSpinBox> spin;
+
+    explicit Beside(const WrongValue& wrong) {
+        QWidget* screen = wrong.driver->screen();
+        QPoint at(4, 4);
+        auto put = [&](QWidget* w) {
+            w->adjustSize();
+            w->move(at);
+            w->show();
+            w->raise();
+            at.rx() += w->width() + 4;
+        };
+        date = wrong.otherDate;
+        if (!date) {
+            auto* box = new shell::DateBox(QStringLiteral("dtpBeside"), screen);
+            box->setDate(QDate(2026, 12, 14));
+            put(box);
+            date = box;
+        }
+        list = qobject_cast<QComboBox*>(wrong.list);
+        if (!list) {
+            list = new QComboBox(screen);
+            list->setObjectName(QStringLiteral("cboBeside"));
+            list->addItems({QStringLiteral(" "), QStringLiteral("State 1")});
+            put(list);
+        }
+        spin = new QSpinBox(screen);
+        spin->setObjectName(QStringLiteral("spnBeside"));
+        spin->setValue(5);
+        put(spin);
+    }
+    QWidget* of(Ask ask) const {
+        switch (ask) {
+        case Ask::WheelOverDate:
+            return date;
+        case Ask::WheelOverList:
+            return list;
+        case Ask::WheelOverSpinBox:
+            return spin;
+        case Ask::SaveByKey:
+        case Ask::SavePressed:
+            break;
+        }
+        return nullptr;
+    }
+    QStringList values() const { return {shownIn(date), list->currentText(), spin->text()}; }
+};
+
+bool within(const QWidget* w, const QWidget* container) {
+    return w && container && (w == container || container->isAncestorOf(w));
+}
+
 }   // namespace
 
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Ask)
 
 class tst_CancelNeverChecks : public QObject {
     Q_OBJECT
@@ -254,8 +376,8 @@ private Q_SLOTS:
 
     void wrongValueThrownAway_data();
     void wrongValueThrownAway();
-    void saveByAccessKeyStopsAtTheRefusal_data();
-    void saveByAccessKeyStopsAtTheRefusal();
+    void refusalStopsWhatAskedToLeave_data();
+    void refusalStopsWhatAskedToLeave();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -334,28 +456,58 @@ void tst_CancelNeverChecks::wrongValueThrownAway() {
     QCOMPARE(everything(), stored);
 }
 
-void tst_CancelNeverChecks::saveByAccessKeyStopsAtTheRefusal_data() {
+void tst_CancelNeverChecks::refusalStopsWhatAskedToLeave_data() {
     QTest::addColumn<int>("screen");
+    QTest::addColumn<Ask>("ask");
+    const std::pair<const char*, Ask> asks[] = {{"Save by its access key", Ask::SaveByKey},
+                                                {"Save pressed", Ask::SavePressed},
+                                                {"the wheel over another date box", Ask::WheelOverDate},
+                                                {"the wheel over a list", Ask::WheelOverList},
+                                                {"the wheel over a spin box", Ask::WheelOverSpinBox}};
     for (int s = 0; s < kScreens.size(); ++s)
-        QTest::addRow("%s", kScreens[s].first) << s;
+        for (const auto& [name, ask] : asks)
+            QTest::addRow("%s, %s", kScreens[s].first, name) << s << ask;
 }
 
-void tst_CancelNeverChecks::saveByAccessKeyStopsAtTheRefusal() {
+void tst_CancelNeverChecks::refusalStopsWhatAskedToLeave() {
     QFETCH(int, screen);
+    QFETCH(Ask, ask);
     Messages::Script script;
     WrongValue wrong = kScreens[screen].second(*m_db);
     testing::ScreenDriver& w = *wrong.driver;
     QVERIFY(w.screen() && wrong.box);
+    const Beside beside(wrong);
     QCOMPARE(w.focused(), wrong.box.data());
     const QStringList stored = everything();
+    const QStringList values = beside.values();
     QPushButton* save = w.button(QStringLiteral("cmdSave"));
     QVERIFY(save->isEnabled());
 
     script.answer(wrong.refusal);   // the box's refusal, and nothing after it
-    w.key(Qt::Key_S, Qt::AltModifier);
-    QTRY_VERIFY(!save->isDown());   // a press the key started has ended in its click
+    QWidget* asked = save;
+    switch (ask) {
+    case Ask::SaveByKey:
+        w.key(Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!save->isDown());   // a press the key started has ended in its click
+        break;
+    case Ask::SavePressed:
+        QTest::mousePress(save, Qt::LeftButton);
+        // A press the box refused does not push the button down (its release would click it).
+        QVERIFY(script.shown.isEmpty() || !save->isDown());
+        QTest::mouseRelease(save, Qt::LeftButton);
+        break;
+    default:
+        asked = beside.of(ask);
+        QVERIFY(testing::ScreenDriver::turnWheel(asked, -1));
+        break;
+    }
     QCOMPARE(script.shown.size(), 1);
-    QCOMPARE(w.focused(), wrong.keptIn ? wrong.keptIn.data() : wrong.box.data());
+    QVERIFY(!save->isDown());
+    QCOMPARE(beside.values(), values);
+    if (wrong.letsGo)
+        QVERIFY2(within(w.focused(), asked), qPrintable(w.focusedName()));
+    else
+        QCOMPARE(w.focused(), wrong.keptIn ? wrong.keptIn.data() : wrong.box.data());
     QCOMPARE(everything(), stored);
 }
 

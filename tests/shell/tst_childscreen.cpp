@@ -31,11 +31,13 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <optional>
 
 using namespace modVaviDizer;
 using shell::ChildScreen;
@@ -67,6 +69,51 @@ public:
 protected:
     void activated() override { ++activations; }
     void unloading() override { ++unloads; }
+};
+
+// A screen with a box that refuses to be left while it holds "wrong": it keeps the keyboard, telling why or
+// without a word (as a check that told its reason before may), or it tells and lets the keyboard go. Beside
+// it a list, a spin box and Save, which counts its clicks.
+enum class Refusal { KeptSilently, KeptAndTold, ToldAndLetGo };
+
+class RefusingScreen : public ChildScreen {
+public:
+    explicit RefusingScreen(Refusal refusal) : ChildScreen("frmRefusing", "Refusing", 1), m_refusal(refusal) {
+        setFixedSize(300, 220);
+        auto* layout = new QVBoxLayout(this);
+        txtKept = new QLineEdit(this);
+        txtKept->setObjectName("txtKept");
+        txtKept->installEventFilter(this);
+        cboList = new QComboBox(this);
+        cboList->setObjectName("cboList");
+        cboList->addItems({" ", "One"});
+        spnValue = new QSpinBox(this);
+        spnValue->setObjectName("spnValue");
+        spnValue->setValue(5);
+        cmdSave = addButton("cmdSave", "&Save", this);
+        for (QWidget* w : std::initializer_list<QWidget*>{txtKept, cboList, spnValue, cmdSave})
+            layout->addWidget(w);
+        connect(cmdSave, &QPushButton::clicked, this, [this] { ++saves; });
+    }
+    QLineEdit* txtKept;
+    QComboBox* cboList;
+    QSpinBox* spnValue;
+    QPushButton* cmdSave;
+    int saves = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == txtKept && shell::LeftByUser(txtKept, event) && txtKept->text() == "wrong") {
+            if (m_refusal != Refusal::KeptSilently)
+                Messages::information("Wrong Is Not A Value");
+            if (m_refusal != Refusal::ToldAndLetGo)
+                txtKept->setFocus();
+        }
+        return ChildScreen::eventFilter(watched, event);
+    }
+
+private:
+    Refusal m_refusal;
 };
 
 // A main window as the screen routines expect it: a BackgroundArea, the three hidden groups, StatusBar1.
@@ -119,6 +166,19 @@ public:
     BrokenScreen() : TestScreen("frmBroken") { throw dbFailure(); }
 };
 
+// The exit question, when `asked`, answered Yes or No: on the box itself, as the user answers it, or
+// through a script (put up here, and strict about any other box).
+void answerExit(bool asked, bool yes, bool onTheBox, std::optional<Messages::Script>& script,
+                testing::RealBox* seen) {
+    if (onTheBox) {
+        testing::AnswerNextMessageBox(yes ? QMessageBox::Yes : QMessageBox::No, seen);
+        return;
+    }
+    script.emplace();
+    if (asked)
+        script->answer(yes ? Messages::Answer::Yes : Messages::Answer::No);
+}
+
 // The same picture of a control with and without the keyboard: they differ when the focus shows.
 bool focusShows(QWidget* control, QWidget* elsewhere) {
     control->setFocus();
@@ -132,6 +192,8 @@ bool focusShows(QWidget* control, QWidget* elsewhere) {
 }
 
 }   // namespace
+
+Q_DECLARE_METATYPE(Refusal)
 
 class tst_ChildScreen : public QObject {
     Q_OBJECT
@@ -173,12 +235,16 @@ private Q_SLOTS:
     void openedScreenTakesTheKeyboard();
     void uncoveredScreenTakesTheKeyboard_data();
     void uncoveredScreenTakesTheKeyboard();
+    void noToExitKeepsTheKeyboardWhereItWas_data();
+    void noToExitKeepsTheKeyboardWhereItWas();
     void keysMoveBetweenOpenScreens_data();
     void keysMoveBetweenOpenScreens();
     void focusedControlShowsIt();
     void passwordBoxesEchoStars();
     void leavingIsOneRule_data();
     void leavingIsOneRule();
+    void refusalStopsWhatAskedToLeave_data();
+    void refusalStopsWhatAskedToLeave();
 };
 
 void tst_ChildScreen::keyFilters_data() {
@@ -777,16 +843,25 @@ void tst_ChildScreen::openedScreenTakesTheKeyboard() {
 void tst_ChildScreen::uncoveredScreenTakesTheKeyboard_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("asked");   // with the confirm-exit option on
-    QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier) << false;
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
-    QTest::newRow("Esc, exit asked and answered Yes") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+    QTest::addColumn<bool>("asked");     // with the confirm-exit option on
+    QTest::addColumn<bool>("realBox");   // the question answered on the box itself, not through a script
+    QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier) << false << false;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false << false;
+    QTest::newRow("Esc, exit asked and answered Yes")
+        << int(Qt::Key_Escape) << int(Qt::NoModifier) << true << false;
+    QTest::newRow("Esc, exit asked and answered Yes on the box")
+        << int(Qt::Key_Escape) << int(Qt::NoModifier) << true << true;
+    QTest::newRow("Alt+X, exit asked and answered Yes on the box")
+        << int(Qt::Key_X) << int(Qt::AltModifier) << true << true;
 }
 
+// The screen under is activated as it comes back (a screen that reloads then shows what is stored),
+// whatever question the screen over it asked on its way out.
 void tst_ChildScreen::uncoveredScreenTakesTheKeyboard() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, asked);
+    QFETCH(bool, realBox);
     Host host;
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     auto* first = show("frmOne");
@@ -794,23 +869,68 @@ void tst_ChildScreen::uncoveredScreenTakesTheKeyboard() {
     under->txtB->setFocus();
     auto* over = show("frmManualPeriodsEntry");
     QCOMPARE(QApplication::focusWidget(), over->txtA);
-    Messages::Script script;
-    gblnConfirmExit = asked;
-    if (asked)
-        script.answer(Messages::Answer::Yes);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QTRY_VERIFY(!FindForm("frmManualPeriodsEntry"));
-    gblnConfirmExit = false;
-    QCOMPARE(script.pending(), 0);
+    const int activations = under->activations;
+    {
+        const shell::ScopedOverride confirm(gblnConfirmExit, asked);
+        testing::RealBox seen;
+        std::optional<Messages::Script> script;
+        answerExit(asked, true, realBox, script, &seen);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!FindForm("frmManualPeriodsEntry"));
+        QCOMPARE(seen.seen, realBox);
+        if (script)
+            QCOMPARE(script->pending(), 0);
+    }
+    QCOMPARE(under->activations, activations + 1);
     QCOMPARE(host.area->activeSubWindow(), under->subWindow());
     QCOMPARE(host.area->subWindowList(QMdiArea::StackingOrder).last(), under->subWindow());
-    QCOMPARE(QApplication::focusWidget(), under->txtB);
+    QTRY_COMPARE(QApplication::focusWidget(), under->txtB);
     QTest::keyClicks(QApplication::focusWidget(), "typed");
     QCOMPARE(under->txtB->text(), QString("typed"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!FindForm("frmTwo"));
     QCOMPARE(host.area->activeSubWindow(), first->subWindow());
     QVERIFY(first->isAncestorOf(QApplication::focusWidget()));
+}
+
+// No to "Do You Want To Exit ... ?": the keyboard goes back where the user was typing, the cursor where it
+// was, however Exit was asked for (a click and the access key take the keyboard to Exit on the way).
+void tst_ChildScreen::noToExitKeepsTheKeyboardWhereItWas_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("realBox");
+    for (const char* way : {"Exit clicked", "Alt+X", "Esc"}) {
+        QTest::addRow("%s, No", way) << QString(way) << false;
+        QTest::addRow("%s, No on the box", way) << QString(way) << true;
+    }
+}
+
+void tst_ChildScreen::noToExitKeepsTheKeyboardWhereItWas() {
+    QFETCH(QString, way);
+    QFETCH(bool, realBox);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* one = show("frmOne");
+    one->txtB->setFocus(Qt::TabFocusReason);
+    one->txtB->setText("abcd");
+    one->txtB->setCursorPosition(2);
+    const shell::ScopedOverride confirm(gblnConfirmExit, true);
+    testing::RealBox seen;
+    std::optional<Messages::Script> script;
+    answerExit(true, false, realBox, script, &seen);
+    if (way == "Exit clicked")
+        QTest::mouseClick(one->cmdExit, Qt::LeftButton);
+    else if (way == "Alt+X")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (realBox)
+        QTRY_VERIFY(seen.seen && !QApplication::activeModalWidget());
+    else
+        QTRY_COMPARE(script->pending(), 0);
+    QCOMPARE(FindForm("frmOne"), one);
+    QTRY_COMPARE(QApplication::focusWidget(), one->txtB);
+    QTest::keyClicks(QApplication::focusWidget(), "X");
+    QCOMPARE(one->txtB->text(), QString("abXcd"));
 }
 
 // Ctrl+Tab and Ctrl+F6 bring the other open screen in front with the keyboard where it was (on the first
@@ -994,6 +1114,60 @@ void tst_ChildScreen::leavingIsOneRule() {
     menu.close();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first(), left);
+}
+
+// A box that refuses to be left stops whatever asked for the leaving: its access key's button is not
+// pressed, a click on the button neither, a turn of the wheel over a list or a spin box does not change
+// them. What the box told is all the user sees (its one message, or nothing), no button is left drawn
+// pressed, and the keyboard is back in the box (or where a box that lets it go let it go).
+void tst_ChildScreen::refusalStopsWhatAskedToLeave_data() {
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("ask");
+    const std::pair<const char*, Refusal> refusals[] = {{"kept without a word", Refusal::KeptSilently},
+                                                        {"kept and told", Refusal::KeptAndTold},
+                                                        {"told and let go", Refusal::ToldAndLetGo}};
+    for (const auto& [name, refusal] : refusals)
+        for (const char* ask :
+             {"Alt+S", "Save clicked", "the wheel over the list", "the wheel over the spin box"})
+            QTest::addRow("%s, %s", name, ask) << refusal << QString(ask);
+}
+
+void tst_ChildScreen::refusalStopsWhatAskedToLeave() {
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, ask);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* s = new RefusingScreen(refusal);
+    ShowForm(s);
+    s->txtKept->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(s->txtKept, "wrong");
+    QCOMPARE(QApplication::focusWidget(), s->txtKept);
+    Messages::Script script;
+    if (refusal != Refusal::KeptSilently)
+        script.ok();
+    QWidget* asked = s->cmdSave;
+    if (ask == "Alt+S") {
+        QTest::keyClick(s->txtKept, Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(300);   // an access key's button is clicked a moment after the key
+    } else if (ask == "Save clicked") {
+        QTest::mousePress(s->cmdSave, Qt::LeftButton);
+        QVERIFY(!s->cmdSave->isDown());
+        QTest::mouseRelease(s->cmdSave, Qt::LeftButton);
+    } else {
+        asked = ask.endsWith("list") ? static_cast<QWidget*>(s->cboList) : s->spnValue;
+        QVERIFY(testing::ScreenDriver::turnWheel(asked, -1));
+    }
+    QCOMPARE(script.shown.size(), refusal == Refusal::KeptSilently ? 0 : 1);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(s->saves, 0);
+    QVERIFY(!s->cmdSave->isDown());
+    QCOMPARE(s->cboList->currentText(), QString(" "));
+    QCOMPARE(s->spnValue->value(), 5);
+    QWidget* focused = QApplication::focusWidget();
+    if (refusal == Refusal::ToldAndLetGo)
+        QVERIFY(focused == asked || asked->isAncestorOf(focused));
+    else
+        QCOMPARE(focused, s->txtKept);
 }
 
 VD_TEST_MAIN(tst_ChildScreen)

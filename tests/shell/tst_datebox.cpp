@@ -9,6 +9,7 @@
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 
 #include <QAction>
@@ -174,6 +175,8 @@ private Q_SLOTS:
     void dayPickedInTheCalendarIsTypedOver();
     void arrowsReadAWaitingTextFirst_data();
     void arrowsReadAWaitingTextFirst();
+    void wheelStepsOnlyTheBoxThatHasTheKeyboard_data();
+    void wheelStepsOnlyTheBoxThatHasTheKeyboard();
     void monthNamesAreEnglishUnderAnotherLanguage();
     void otherScreenLeavesTheTextAsTyped_data();
     void otherScreenLeavesTheTextAsTyped();
@@ -817,6 +820,54 @@ void tst_DateBox::arrowsReadAWaitingTextFirst() {
         const QString typed = keys.left(keys.indexOf(u'{'));
         QCOMPARE(w.box->text(), typed);
         QCOMPARE(selectedIn(w.box), typed);
+    }
+}
+
+// The wheel steps a box only while it has the keyboard. A turn over it takes the keyboard from the date
+// box beside, which reads what was typed there first: a date is taken and the turn steps the box turned
+// over; a date that is no date is told once, keeps the keyboard and the turn steps nothing. A turn that
+// brings no keyboard (sent by the program, not the window system) steps nothing either.
+void tst_DateBox::wheelStepsOnlyTheBoxThatHasTheKeyboard_data() {
+    QTest::addColumn<QString>("typed");        // into the date box beside, which has the keyboard
+    QTest::addColumn<bool>("fromTheWindow");   // the turn as the window system delivers it
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QDate>("stepped");   // the box turned over afterwards
+    const QDate held(2026, 12, 14);
+    QTest::newRow("a date typed beside") << "15/08/1980" << true << QString() << held.addDays(-1);
+    QTest::newRow("a day that is none typed beside") << "45/08/1980" << true << "45 Is Not A Day" << held;
+    QTest::newRow("a turn that brings no keyboard") << "15/08/1980" << false << QString() << held;
+}
+
+void tst_DateBox::wheelStepsOnlyTheBoxThatHasTheKeyboard() {
+    QFETCH(QString, typed);
+    QFETCH(bool, fromTheWindow);
+    QFETCH(QString, told);
+    QFETCH(QDate, stepped);
+    Window w(QDate(2026, 12, 14));
+    auto* beside = new shell::DateBox(QStringLiteral("dtpBeside"), &w.window);
+    w.window.layout()->addWidget(beside);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    beside->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(beside, typed);
+    Messages::Script script;
+    if (!told.isEmpty())
+        script.ok();
+    if (fromTheWindow) {
+        QVERIFY(testing::ScreenDriver::turnWheel(w.box, -1));
+    } else {
+        QWheelEvent wheel(w.box->rect().center(), w.box->mapToGlobal(w.box->rect().center()), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.box, &wheel);
+    }
+    QCOMPARE(script.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    QCOMPARE(w.box->date(), stepped);
+    QCOMPARE(w.box->text(), shown(stepped));
+    if (told.isEmpty() && fromTheWindow) {
+        QCOMPARE(QApplication::focusWidget(), w.box);
+        QCOMPARE(beside->text(), shown(QDate(1980, 8, 15)));
+    } else {
+        QCOMPARE(QApplication::focusWidget(), beside);
+        QCOMPARE(beside->text(), typed);
     }
 }
 

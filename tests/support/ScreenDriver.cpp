@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace testing {
 
@@ -120,6 +121,25 @@ QStringList ScreenDriver::items(const QComboBox* box) {
 void ScreenDriver::clickCell(QAbstractItemView* grid, int row, int column) {
     const QModelIndex index = grid->model()->index(row, column);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+bool ScreenDriver::turnWheel(QWidget* control, int notches) {
+    QWidget* window = control->window();
+    const QPoint inWindow = control->mapTo(window, control->rect().center());
+    QWidget* under = window->childAt(inWindow);
+    if (!under)
+        under = window;
+    if (under != control && !control->isAncestorOf(under)) {
+        qWarning() << "the wheel over" << control << "would turn over" << under;
+        return false;
+    }
+    const QPoint at = under->mapFrom(window, inWindow);
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Spontaneous, as from the window system: only such a turn gives the keyboard to the control.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(under, &wheel);
+    return true;
 }
 
 void AnswerNextMessageBox(QMessageBox::StandardButton answer, RealBox* seen, bool deactivatedFirst) {

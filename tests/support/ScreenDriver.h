@@ -83,6 +83,10 @@ public:
     static QStringList items(const QComboBox* box);
     // Clicks the cell of a grid.
     static void clickCell(QAbstractItemView* grid, int row, int column);
+    // Turns the wheel over the middle of the control by `notches` (up when positive), as the window
+    // system delivers a turn: to the control under the pointer, which takes the keyboard first when the
+    // wheel gives it the keyboard. False, with a warning, when another control lies over that point.
+    static bool turnWheel(QWidget* control, int notches);
 
 private:
     QPointer<shell::ChildScreen> m_screen;

@@ -8,8 +8,6 @@
 #include "shell/screens/PictureButton.h"
 #include "shell/screens/modVaviDizer.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -93,7 +91,6 @@ frmClassTeacherAllotmentEntry::frmClassTeacherAllotmentEntry()
     cmdSave = row.cmdSave;
     cmdCancel = row.cmdCancel;
     cmdExit = row.cmdExit;
-    cmdSave->installEventFilter(this);
     layout->addWidget(buttons);
     ConnectGuarded(cmdExit, &QPushButton::clicked, this, [this] { exitScreen(); });
 
@@ -263,25 +260,18 @@ bool frmClassTeacherAllotmentEntry::leaving(QWidget* box) {
 }
 
 bool frmClassTeacherAllotmentEntry::eventFilter(QObject* watched, QEvent* event) {
-    // A box's lost-focus handling runs; not when the box was just disabled under the keyboard.
+    // A box's lost-focus handling runs; not when the box was just disabled under the keyboard. A box that
+    // keeps the keyboard stops what asked for the leaving (shell/screens/Refusals.h).
     if (event->type() == QEvent::FocusOut && !m_quiet) {
         auto* box = static_cast<QWidget*>(watched);
-        QWidget* to = QApplication::focusWidget();
         if (box->isEnabled() && shell::LeftByUser(box, event)) {
             m_quiet = true;
             bool keep = false;
             Guarded([&] { keep = leaving(box); });
-            if (keep && box->isEnabled()) {
+            if (keep && box->isEnabled())
                 box->setFocus(Qt::OtherFocusReason);
-                if (QGuiApplication::mouseButtons() != Qt::NoButton)
-                    m_refusedClick = qobject_cast<QAbstractButton*>(to);
-            }
             m_quiet = false;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_refusedClick) {
-        // The box kept the focus, so the button is not clicked (Save would only repeat the refusal).
-        m_refusedClick->setDown(false);
-        m_refusedClick = nullptr;
     }
     return ChildScreen::eventFilter(watched, event);
 }

@@ -9,9 +9,6 @@
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/EntryController.h"
 
-#include <QPointer>
-
-class QAbstractButton;
 class QComboBox;
 class QPushButton;
 
@@ -60,9 +57,6 @@ private:
     shell::EntryController* m_entry = nullptr;
     bool IsEntryShown = false;
     bool m_quiet = false;   // the screen moves the focus itself: no lost-focus handling
-    // The button whose mouse press took the focus from a box that refused to let it go: its click is
-    // cancelled when the mouse is released.
-    QPointer<QAbstractButton> m_refusedClick;
 
     QWidget* fraMain = nullptr;
     QComboBox* cboClass = nullptr;

@@ -132,8 +132,7 @@ private:
     int PlacedPeriodsCount = 0;
     CombinedEntry m_combined;   // CombinedEntryName and the three group numbers of the last grouped row found
     std::vector<StatusRow> m_status;
-    bool m_quiet = false;          // the screen itself moves the focus: no lost-focus or validate handling
-    bool m_clickRefused = false;   // a validate kept the focus from the grid's click
+    bool m_quiet = false;   // the screen itself moves the focus: no lost-focus or validate handling
 
     QGroupBox* fraMain = nullptr;
     QGroupBox* Frame3 = nullptr;

@@ -12,7 +12,6 @@
 #include "shell/screens/modVaviDizer.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -376,8 +375,6 @@ void frmWorkAllotmentEntry::cellEditCancelled() { CalculateAllottedPeriods(); }
 // ---- the cell gate
 
 void frmWorkAllotmentEntry::msgDetails_Click(int row, int col) {
-    if (std::exchange(m_clickRefused, false))
-        return;
     HideCellEditors();
     const int teacher = teacherCode();
     if (teacher <= 0) {
@@ -481,11 +478,9 @@ bool frmWorkAllotmentEntry::eventFilter(QObject* watched, QEvent* event) {
         m_quiet = true;
         bool keep = false;
         Guarded([&] { keep = leaving(watched); });
-        if (keep) {
+        // A validate that keeps the focus stops the click that took it away (shell/screens/Refusals.h).
+        if (keep)
             static_cast<QWidget*>(watched)->setFocus();
-            // The click that took the focus away is not to open another cell once it is released.
-            m_clickRefused = QGuiApplication::mouseButtons() != Qt::NoButton;
-        }
         m_quiet = false;
     }
     return ChildScreen::eventFilter(watched, event);

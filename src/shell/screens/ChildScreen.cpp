@@ -5,6 +5,7 @@
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/Refusals.h"
 #include "shell/screens/ScopedOverride.h"
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/modVaviDizer.h"
@@ -46,6 +47,9 @@ QPointer<QWidget> gActiveWindow;       // the top-level window that was last act
 bool gActiveIsBox = false;
 bool gPreviousWasBox = false;
 bool gTookOverFromOther = false;   // the last activation followed another window of the program
+// A screen closing is bringing the one under it back: that one is activated whatever box just closed (the
+// closing screen's own question, "Do You Want To Exit ... ?", among them).
+bool gBringingBack = false;
 
 QMdiArea* mdiArea() { return gMainWindow ? qobject_cast<QMdiArea*>(gMainWindow->centralWidget()) : nullptr; }
 }   // namespace
@@ -60,6 +64,7 @@ public:
             keys = new ScreenKeys(qApp);
             qApp->installEventFilter(keys);
         }
+        WatchRefusals();
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -100,9 +105,14 @@ public:
         }
         case QEvent::FocusIn:
             if (ChildScreen* s = ScreenOf(w); s && s->isLoaded()) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
                 NoteCellEditor(s, w);
-                CellBoxGridEntered(w, static_cast<QFocusEvent*>(e)->reason());
-                s->m_keyboardAt = w;
+                CellBoxGridEntered(w, reason);
+                if (w != s->m_keyboardAt) {
+                    s->m_keyboardBefore = s->m_keyboardAt;
+                    s->m_keyboardAt = w;
+                    s->m_keyboardTakenBy = reason;
+                }
             }
             return false;
         case QEvent::FocusOut:
@@ -186,18 +196,16 @@ private:
                 return l;
         return nullptr;
     }
-    // What Qt does for an access key of its own: a button is pressed, a label hands the focus on. The
-    // button is pressed only when it got the keyboard without a word: a box that refuses to be left (it
-    // says why and keeps the keyboard) stops the key there, as it stops a click on the button, whose
-    // press the message box takes. Cancel, Exit and the buttons a box lets go to quietly still act.
+    // What Qt does for an access key of its own: a button is pressed, a label hands the focus on. A box
+    // that refuses to be left stops the key there, as it stops a click on the button: the button is
+    // pressed only when it got the keyboard without a word. Cancel, Exit and the buttons a box lets go to
+    // quietly still act.
     static void activateMnemonic(QWidget* target) {
         if (auto* l = qobject_cast<QLabel*>(target)) {
             l->buddy()->setFocus(Qt::ShortcutFocusReason);
         } else if (auto* b = qobject_cast<QAbstractButton*>(target)) {
             const QPointer<QAbstractButton> button(b);
-            const int shown = Messages::shownCount();
-            b->setFocus(Qt::ShortcutFocusReason);
-            if (button && button->window()->focusWidget() == button && Messages::shownCount() == shown)
+            if (AskForKeyboard(b, Qt::ShortcutFocusReason) && button)
                 button->animateClick();
         }
     }
@@ -250,10 +258,27 @@ QPushButton* ChildScreen::addButton(const QString& name, const QString& text, QW
 }
 
 bool ChildScreen::exitScreen() {
-    if (!m_loaded || !modVaviDizer::ConfirmExit(m_caption))
+    if (!m_loaded)
         return false;
+    if (!modVaviDizer::ConfirmExit(m_caption)) {
+        keyboardBackFromExit();
+        return false;
+    }
     unloadScreen();
     return true;
+}
+
+void ChildScreen::keyboardBackFromExit() {
+    // Exit took the keyboard by a click or its access key on the way to the question: the user stays, so
+    // the keyboard goes back where they were typing (Esc never moved it).
+    QWidget* exit = m_keyboardAt;
+    QWidget* before = m_keyboardBefore;
+    if (!m_loaded || !exit || focusWidget() != exit || exit->objectName() != QLatin1String("cmdExit") ||
+        (m_keyboardTakenBy != Qt::MouseFocusReason && m_keyboardTakenBy != Qt::ShortcutFocusReason) ||
+        !before || !isAncestorOf(before) || !before->isEnabled() || !before->isVisibleTo(this))
+        return;
+    // As it comes back after any box: no leaving of Exit, no way into the box.
+    before->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void ChildScreen::unloadScreen() {
@@ -266,13 +291,17 @@ void ChildScreen::unloadScreen() {
     unloading();
     m_closing = true;
     if (m_subWindow) {
+        // The screen the area brings forward in its place comes back: it is activated (a screen that
+        // reloads then shows what is stored) and takes the keyboard, even when the control it last had was
+        // turned off meanwhile (the area would leave the keyboard nowhere).
+        const ScopedOverride bringingBack(gBringingBack, true);
         m_subWindow->close();
-        // The screen the area brings forward in its place takes the keyboard, even when the control it
-        // last had was turned off meanwhile (the area would leave the keyboard nowhere).
         if (QMdiArea* area = mdiArea(); area && area->activeSubWindow())
             if (auto* next = qobject_cast<ChildScreen*>(area->activeSubWindow()->widget());
-                next && next != this)
+                next && next != this) {
+                next->fireActivated();
                 TakeKeyboard(next);
+            }
     } else {
         close();
     }
@@ -318,8 +347,9 @@ void ChildScreen::fireActivated() {
     gActiveScreen = this;
     // The first activation opens the screen, whatever came just before it: a question answered on the
     // way (the start's "wait again?", whose wait kept the program from settling since) leaves nothing
-    // typed here to lose.
-    if (!m_activatedOnce || !ActivatedByMessageBox()) {
+    // typed here to lose. A screen brought back as the one over it closes is the user coming back to
+    // it, whatever that one asked on its way out. Only a box of its own closing is not.
+    if (!m_activatedOnce || gBringingBack || !ActivatedByMessageBox()) {
         m_activatedOnce = true;
         activated();
     }

@@ -78,7 +78,8 @@ public:
     static QPushButton* addButton(const QString& name, const QString& text, QWidget* parent);
 
 public Q_SLOTS:
-    // The Exit button: ConfirmExit with the caption, then unloadScreen(). Returns whether it unloaded.
+    // The Exit button: ConfirmExit with the caption, then unloadScreen(). Returns whether it unloaded. On
+    // No the keyboard goes back to the control the user was in when Exit took it (a click, its access key).
     bool exitScreen();
     // Unloads without a question: the instance is released, unloading() runs, the window goes, the
     // background is set again (and the status bar shown again when the screen restores it).
@@ -89,7 +90,8 @@ Q_SIGNALS:
 
 protected:
     // The screen became the active child screen: when first shown (also right after a message box) and
-    // when the user comes back to it from another screen. A message box closing does not count.
+    // when the user comes back to it from another screen, also when the screen over it closes after its
+    // own question. A message box of this screen closing does not count.
     virtual void activated() {}
     // Runs once while the screen unloads, after it stopped counting as loaded.
     virtual void unloading() {}
@@ -113,6 +115,7 @@ private:
     friend void showScreen(ChildScreen*);
     friend void TakeKeyboard(QWidget*);
     void fireActivated();
+    void keyboardBackFromExit();
 
     QString m_formName;
     QString m_caption;
@@ -127,7 +130,9 @@ private:
     bool m_restoresStatusBar = false;
     bool m_refusesClose = true;
     QPointer<QMdiSubWindow> m_subWindow;
-    QPointer<QWidget> m_keyboardAt;   // the control that last took the keyboard
+    QPointer<QWidget> m_keyboardAt;                             // the control that last took the keyboard
+    QPointer<QWidget> m_keyboardBefore;                         // the one that had it before
+    Qt::FocusReason m_keyboardTakenBy = Qt::OtherFocusReason;   // how m_keyboardAt took it
 };
 
 // Gives the screen the keyboard: to the control it last had focused (or its load focused), else to its

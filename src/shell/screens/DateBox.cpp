@@ -3,6 +3,7 @@
 #include "shell/rules/DateReading.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/Refusals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,29 +54,6 @@ const QWidget* leavingScope(const QWidget* box) {
     return box->window();
 }
 
-// Swallows the click whose press took the keyboard from a box that kept it: the click was the leaving,
-// and it is refused. Gone after the press, or once the events of the moment are handled.
-class ClickSwallower : public QObject {
-public:
-    static void swallowNext() {
-        auto* s = new ClickSwallower;
-        qApp->installEventFilter(s);
-        QTimer::singleShot(0, s, &QObject::deleteLater);
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (m_done ||
-            (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick))
-            return false;
-        m_done = true;
-        event->accept();
-        return true;
-    }
-
-private:
-    bool m_done = false;
-};
-
 }   // namespace
 
 ScopedOverride DateBox::OverrideToday(const QDate& today) { return {todayOverride(), today}; }
@@ -86,8 +64,10 @@ DateBox::DateBox(const QString& name, QWidget* parent)
     : QLineEdit(parent), m_date(QDate::currentDate()), m_calendar(new QCalendarWidget(this)) {
     setObjectName(name);
     setText(DateText(m_date));
-    // The wheel steps the date as the arrow keys do, and brings the keyboard with it.
+    // The wheel steps the date as the arrow keys do, and brings the keyboard with it (when the box that has
+    // it lets it go).
     setFocusPolicy(Qt::WheelFocus);
+    WatchRefusals();
     auto* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     drop->setObjectName(name + QStringLiteral("Calendar"));
     drop->setToolTip(QStringLiteral("Calendar"));
@@ -186,15 +166,18 @@ bool DateBox::leaving(const QFocusEvent* event) {
     // itself goes away.
     if (!isEnabled() || !isVisible() || !LeftByUser(this, event, {.exceptByAccessKey = true}))
         return false;
-    // Back, without the control the keyboard went to ever having had it.
+    // Back, without the control the keyboard went to ever having had it. What asked for the leaving (a
+    // press, a turn of the wheel) goes no further (shell/screens/Refusals.h).
     setFocus(Qt::NoFocusReason);
     settle();
-    if (event->reason() == Qt::MouseFocusReason)
-        ClickSwallower::swallowNext();
     return true;
 }
 
 void DateBox::step(int steps) {
+    // Only the box that has the keyboard steps: a turn of the wheel that could not bring it here (the box
+    // it was in refused to be left) changes nothing.
+    if (!hasFocus())
+        return;
     // The part the cursor is in as typed is that part of the date taken from it; the whole text counts
     // as the day, and stays selected whole.
     const bool whole = wholeSelected();
@@ -242,12 +225,9 @@ void DateBox::selectPart(Part part) {
 void DateBox::showCalendar() {
     if (!isEnabled())
         return;
-    if (!hasFocus()) {
-        setFocus(Qt::MouseFocusReason);
-        // Refused by the box the keyboard was in.
-        if (!hasFocus())
-            return;
-    }
+    // Not over a refusal of the box the keyboard was in.
+    if (!hasFocus() && !AskForKeyboard(this, Qt::MouseFocusReason))
+        return;
     // Opened over a waiting text that is a date, the calendar shows that date.
     const DateReading r = ReadDate(text(), m_date, today());
     m_calendar->setSelectedDate(r.date.isValid() ? r.date : m_date);

@@ -17,7 +17,8 @@
 // replaces it too. On the date shown, Left and Right choose the day, the month or the year, and a click in
 // the box that has the keyboard chooses the part clicked: what is typed then replaces that part alone. Tab
 // and Shift+Tab leave the box. Up, Down, Page Up, Page Down and the wheel step the part the cursor is in
-// (the day when the whole text is selected), after reading a waiting text first. The calendar closed
+// (the day when the whole text is selected), after reading a waiting text first, only while the box has
+// the keyboard. The calendar closed
 // without a pick leaves a waiting text as it was.
 
 #include "shell/screens/ScopedOverride.h"
