@@ -28,7 +28,7 @@
 #include "generation/rules/PhaseTwoRun.h"
 #include "maintenance/rules/DeleteUtilities.h"
 #include "shell/rules/FirstStart.h"
-#include "shell/screens/modVaviDizer.h"
+#include "shell/rules/SharedRoutines.h"
 #include "support/SchoolBuilder.h"
 #include "support/TimeTableChecker.h"
 

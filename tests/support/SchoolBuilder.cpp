@@ -1,6 +1,6 @@
 #include "support/SchoolBuilder.h"
 
-#include "shell/screens/modVaviDizer.h"
+#include "shell/rules/SchoolWeek.h"
 
 #include <algorithm>
 #include <cmath>

@@ -37,8 +37,6 @@ QString alreadyExistsForSelection(Kind kind) {
 }
 }   // namespace texts
 
-using namespace texts;
-
 namespace {
 
 // The number and system columns of a kind; fixed names, never from input.
@@ -64,7 +62,7 @@ const QString kRowColumns = QStringLiteral(
     "TeacherCode, ClassCode, DivisionCode, SubjectCode, COALESCE(NoOfSectionPeriods,0), CPGroupNo, "
     "CCGroupNo, CTGroupNo, COALESCE(CCSystem,''), COALESCE(CTSystem,'')");
 
-std::vector<GroupRow> selectRows(data::Database& db, const QString& where, const data::Params& params) {
+std::vector<GroupRow> selectGroupRows(data::Database& db, const QString& where, const data::Params& params) {
     // Typed columns: generation reads the whole table several times a run.
     std::vector<GroupRow> out;
     data::Statement rows(
@@ -128,7 +126,7 @@ std::optional<QString> doubleBooked(data::Database& db, Kind kind, const Allotme
             return QStringLiteral(
                        "The Teacher %1 Would Teach Twice At Once In This Group, Also For The Subject %2\r"
                        "Hence You Cannot Have This Teacher In %3")
-                .arg(teacher, subject(), entryName(kind));
+                .arg(teacher, subject(), texts::entryName(kind));
         }
         if (row.countsForClassDivision() &&
             !classDivisions.insert({row.codes.classCode, row.codes.division}).second) {
@@ -141,7 +139,7 @@ std::optional<QString> doubleBooked(data::Database& db, Kind kind, const Allotme
                     .trimmed();
             return QStringLiteral("The Class-Division %1 Would Have Two Periods At Once In This Group, Also "
                                   "For The Subject %2\rHence You Cannot Have This Class-Division In %3")
-                .arg(classDivision, subject(), entryName(kind));
+                .arg(classDivision, subject(), texts::entryName(kind));
         }
     }
     return std::nullopt;
@@ -170,7 +168,7 @@ SaveResult saved(int number, bool editing) {
     SaveResult r;
     r.saved = true;
     r.number = number;
-    r.message = editing ? kUpdated : kSaved;
+    r.message = editing ? texts::kUpdated : texts::kSaved;
     r.resetScreen = true;
     return r;
 }
@@ -191,10 +189,12 @@ qint64 teacherLoad(data::Database& db, int teacherCode) {
 std::vector<GroupRow> rowsOfGroup(data::Database& db, Kind kind, int number) {
     if (number <= 0)
         return {};
-    return selectRows(db, QStringLiteral("%1=?").arg(QLatin1String(columnsOf(kind).number)), {number});
+    return selectGroupRows(db, QStringLiteral("%1=?").arg(QLatin1String(columnsOf(kind).number)), {number});
 }
 
-std::vector<GroupRow> allGroupRows(data::Database& db) { return selectRows(db, QStringLiteral("1"), {}); }
+std::vector<GroupRow> allGroupRows(data::Database& db) {
+    return selectGroupRows(db, QStringLiteral("1"), {});
+}
 
 Groups combinedGroups(const std::vector<GroupRow>& rows, int links) {
     const int n = int(rows.size());
@@ -289,12 +289,12 @@ SaveResult saveSubjectGroup(data::Database& db, const SubjectGroupSave& save) {
     if (!save.editing && save.divisionCode <= 0)
         return refusal(QStringLiteral("Select Division"), false, Field::Division);
     if (save.members.size() < 2)
-        return refusal(toBeCombined(Kind::Subject));
+        return refusal(texts::toBeCombined(Kind::Subject));
 
     data::Transaction tx(db);
     for (const Allotment& m : save.members)
         if (!allotmentExists(db, m))
-            return refusal(kMasterDeleted, true);
+            return refusal(texts::kMasterDeleted, true);
     for (const Allotment& m : save.members)
         if (hasPlacedPeriods(db, m))
             return refusal(QStringLiteral("Time Table Entry Already Exists For The Selected Combination"),
@@ -302,22 +302,22 @@ SaveResult saveSubjectGroup(data::Database& db, const SubjectGroupSave& save) {
     if (save.editing) {
         // Deleted meanwhile on another workstation: writing its number again would reuse it.
         if (rowsOfGroup(db, Kind::Subject, save.number).empty())
-            return refusal(kMasterDeleted, true);
+            return refusal(texts::kMasterDeleted, true);
         if (groupHasPlacedPeriods(db, Kind::Subject, save.number))
-            return refusal(kGroupPlaced, true);
+            return refusal(texts::kGroupPlaced, true);
     }
     std::optional<int> periods;
     std::set<std::pair<int, int>> classDivisions;
     for (const Allotment& m : save.members) {
-        const GroupRow row = selectRows(db, kFourCodes, fourCodes(m)).front();
+        const GroupRow row = selectGroupRows(db, kFourCodes, fourCodes(m)).front();
         if (periods && *periods != row.periods)
-            return refusal(kSamePeriods);
+            return refusal(texts::kSamePeriods);
         periods = row.periods;
         if (!classDivisions.insert({m.classCode, m.division}).second)
-            return refusal(kSameClassDivision);
+            return refusal(texts::kSameClassDivision);
         // A member grouped elsewhere meanwhile would be moved out of that group silently.
         if (row.cpGroupNo > 0 && !(save.editing && row.cpGroupNo == save.number))
-            return refusal(alreadyExistsForSelection(Kind::Subject));
+            return refusal(texts::alreadyExistsForSelection(Kind::Subject));
     }
 
     if (save.editing)
@@ -351,7 +351,7 @@ SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
         return r;
     }
     if (save.added.empty())
-        return refusal(toBeCombined(save.kind));
+        return refusal(texts::toBeCombined(save.kind));
 
     // The system row each added row stands for.
     std::vector<Allotment> systemRows;
@@ -361,7 +361,7 @@ SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
 
     data::Transaction tx(db);
     if (!allotmentExists(db, main)) {
-        SaveResult r = refusal(kMasterDeleted, !teacherKind, teacherKind ? Field::Class : Field::None);
+        SaveResult r = refusal(texts::kMasterDeleted, !teacherKind, teacherKind ? Field::Class : Field::None);
         r.blankField = teacherKind;
         return r;
     }
@@ -369,7 +369,7 @@ SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
     // written as a system row that no master row stands behind.
     for (const Allotment& s : systemRows)
         if (!namesMasterRows(db, s))
-            return refusal(kMasterDeleted, true);
+            return refusal(texts::kMasterDeleted, true);
     // An added row must not duplicate an allotment already there (the group's own rows aside when editing).
     for (const Allotment& s : systemRows) {
         const bool taken =
@@ -414,9 +414,9 @@ SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
         if (!db.exists(QStringLiteral("SELECT 1 FROM WorkAllotmentEntry WHERE %1=? AND COALESCE(%2,'')<>'Y'")
                            .arg(QLatin1String(col.number), QLatin1String(col.system)),
                        {save.number}))
-            return refusal(kMasterDeleted, true);
+            return refusal(texts::kMasterDeleted, true);
         if (groupHasPlacedPeriods(db, save.kind, save.number))
-            return refusal(kGroupPlaced, true);
+            return refusal(texts::kGroupPlaced, true);
     }
     // Taking over a row that heads another group of this kind would leave that group's system rows
     // without a main row.
@@ -426,7 +426,7 @@ SaveResult saveMainGroup(data::Database& db, const MainGroupSave& save) {
                   fourCodes(main))
             .toInt();
     if (mainNumber > 0 && !(save.editing && mainNumber == save.number))
-        return refusal(alreadyExistsForSelection(save.kind), false, Field::Subject);
+        return refusal(texts::alreadyExistsForSelection(save.kind), false, Field::Subject);
 
     if (save.editing)
         db.execute(QStringLiteral("DELETE FROM WorkAllotmentEntry WHERE %1=? AND %2='Y'")

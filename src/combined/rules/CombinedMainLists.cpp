@@ -19,12 +19,10 @@ QString deleteQuestion(Kind kind) {
 }
 }   // namespace texts
 
-using namespace texts;
-
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
-const QString kSameTeacher = QStringLiteral("You Cannot Select The Same Teacher");
+const QString kMainTeacherPicked = QStringLiteral("You Cannot Select The Same Teacher");
 
 std::vector<ComboEntry> withBlank(std::vector<ComboEntry> entries) {
     entries.insert(entries.begin(), ComboEntry{0, kBlank});
@@ -37,7 +35,7 @@ std::vector<ComboEntry> listOf(data::Database& db, const QString& sql, const dat
 
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
 
-AddCheck refused(const QString& message, AddFocus focus = AddFocus::None, bool blankFirst = false) {
+AddCheck addRefused(const QString& message, AddFocus focus = AddFocus::None, bool blankFirst = false) {
     AddCheck c;
     c.message = message;
     c.focus = focus;
@@ -67,23 +65,23 @@ AddCheck checkPair(data::Database& db, const MainPick& pick, const ListedRow& pa
     const int subject = pair.code2;
     if (const QString r = teacherPickRefusal(pick, teacher, pair.name1, listed); !r.isEmpty()) {
         // The same teacher (by name) changes nothing else; a teacher listed already is picked afresh.
-        const bool same = r == kSameTeacher;
-        return refused(r, same ? AddFocus::None : AddFocus::FirstAddList, !same);
+        const bool same = r == kMainTeacherPicked;
+        return addRefused(r, same ? AddFocus::None : AddFocus::FirstAddList, !same);
     }
     if (isBlank(pair.name1) || teacher <= 0)
-        return refused(QStringLiteral("Select Teacher"), AddFocus::FirstAddList);
+        return addRefused(QStringLiteral("Select Teacher"), AddFocus::FirstAddList);
     if (isBlank(pair.name2) || subject <= 0)
-        return refused(QStringLiteral("Select Subject"), AddFocus::SecondAddList);
+        return addRefused(QStringLiteral("Select Subject"), AddFocus::SecondAddList);
     if (subjectTaken(db, Kind::Teacher, pick.main.classCode, pick.main.division, subject, pick))
-        return refused(QStringLiteral("'Work Allotment Entry' Already Exists For The Selected "
-                                      "Class-Division-Subject-Teacher\rHence This Combination Cannot Be "
-                                      "Added In A Combined Teacher Group"));
+        return addRefused(QStringLiteral("'Work Allotment Entry' Already Exists For The Selected "
+                                         "Class-Division-Subject-Teacher\rHence This Combination Cannot Be "
+                                         "Added In A Combined Teacher Group"));
     // A teacher of the main allotment's combined subject group already stands in another class-division
     // in these periods.
     if (pick.cpGroupNo > 0 &&
         db.exists(QStringLiteral("SELECT 1 FROM WorkAllotmentEntry WHERE TeacherCode=? AND CPGroupNo=?"),
                   {teacher, pick.cpGroupNo})) {
-        AddCheck c = refused(
+        AddCheck c = addRefused(
             QStringLiteral("The Teacher %1 Has A Combined Subject Entry With %2 For %3-%4-%5\r"
                            "Hence Combined Teacher Entry Is Not Possible For The Selected "
                            "Teacher %1")
@@ -107,7 +105,7 @@ AddCheck checkPair(data::Database& db, const MainPick& pick, const ListedRow& pa
                      : 0;
     const qint64 spare = periodsPerWeek - load - pick.periods + own;
     if (spare < 0)
-        return refused(
+        return addRefused(
             QStringLiteral("No. Of Periods Alloted For Teacher %1 Is Only %2\rBut This Selection Will "
                            "Exceed By %3\rSo You Cannot Add This Teacher In This Combined Teacher "
                            "Group")
@@ -116,7 +114,7 @@ AddCheck checkPair(data::Database& db, const MainPick& pick, const ListedRow& pa
                 .arg(-spare));
     if (pick.main.classCode > 0 && pick.main.division > 0 &&
         groupLocked(db, Kind::Teacher, pick.main, listed, 0))
-        return refused(kGroupPlaced, AddFocus::FirstAddList, true);
+        return addRefused(texts::kGroupPlaced, AddFocus::FirstAddList, true);
     AddCheck ok;
     ok.accepted = true;
     return ok;
@@ -126,32 +124,34 @@ AddCheck checkPair(data::Database& db, const MainPick& pick, const ListedRow& pa
 AddCheck checkClassDivision(data::Database& db, const MainPick& pick, const ListedRow& row,
                             const std::vector<ListedRow>& listed) {
     if (isBlank(row.name1) || row.code1 <= 0)
-        return refused(QStringLiteral("Select Class"));
+        return addRefused(QStringLiteral("Select Class"));
     if (isBlank(row.name2) || row.code2 <= 0)
-        return refused(QStringLiteral("Select Division"));
+        return addRefused(QStringLiteral("Select Division"));
     if (isBlank(pick.subjectName) || pick.main.subject <= 0) {
         if (isBlank(pick.className))
-            return refused(QStringLiteral("Select Class"), AddFocus::MainClass);
+            return addRefused(QStringLiteral("Select Class"), AddFocus::MainClass);
         if (isBlank(pick.divisionName))
-            return refused(QStringLiteral("Select Division"), AddFocus::MainDivision);
-        return refused(QStringLiteral("Select Subject"), AddFocus::MainSubject);
+            return addRefused(QStringLiteral("Select Division"), AddFocus::MainDivision);
+        return addRefused(QStringLiteral("Select Subject"), AddFocus::MainSubject);
     }
     if (row.code1 == pick.main.classCode && row.code2 == pick.main.division)
-        return refused(QStringLiteral("The Selected Class Is The Main Class To Which Other Classes Will Be "
-                                      "Combined\rHence You Cannot Add This Class To The List"),
-                       AddFocus::SecondAddList);
+        return addRefused(
+            QStringLiteral("The Selected Class Is The Main Class To Which Other Classes Will Be "
+                           "Combined\rHence You Cannot Add This Class To The List"),
+            AddFocus::SecondAddList);
     if (subjectTaken(db, Kind::Class, row.code1, row.code2, pick.main.subject, pick))
-        return refused(QStringLiteral("'Work Allotment Entry' Already Exists For The Selected "
-                                      "Class-Division-Subject\rHence This Combination Cannot Be Added In A "
-                                      "Combined Class Group"),
-                       AddFocus::SecondAddList);
+        return addRefused(
+            QStringLiteral("'Work Allotment Entry' Already Exists For The Selected "
+                           "Class-Division-Subject\rHence This Combination Cannot Be Added In A "
+                           "Combined Class Group"),
+            AddFocus::SecondAddList);
     if (std::any_of(listed.begin(), listed.end(),
                     [&](const ListedRow& l) { return l.code1 == row.code1 && l.code2 == row.code2; }))
-        return refused(
+        return addRefused(
             QStringLiteral("Already This Class-Division Is Added In This Group\rYou Cannot Add It Again"),
             AddFocus::SecondAddList);
     if (groupLocked(db, Kind::Class, pick.main, listed, pick.editing ? pick.number : 0)) {
-        AddCheck c = refused(kGroupPlaced);
+        AddCheck c = addRefused(texts::kGroupPlaced);
         c.resetScreen = true;
         return c;
     }
@@ -263,7 +263,7 @@ bool groupLocked(data::Database& db, Kind kind, const Allotment& main, const std
 QString teacherPickRefusal(const MainPick& pick, int teacher, const QString& teacherName,
                            const std::vector<ListedRow>& listed) {
     if (!isBlank(pick.teacherName) && teacherName.trimmed() == pick.teacherName.trimmed())
-        return kSameTeacher;
+        return kMainTeacherPicked;
     if (teacher > 0 && std::any_of(listed.begin(), listed.end(),
                                    [teacher](const ListedRow& l) { return l.code1 == teacher; }))
         return QStringLiteral("Already The Selected Teacher Is Added In This Group\rYou Cannot Add It Again");

@@ -7,10 +7,6 @@
 
 namespace combined {
 
-namespace texts {}   // namespace texts
-
-using namespace texts;
-
 SubjectRow subjectRowOf(const data::Row& r) {
     SubjectRow row;
     row.codes = {r.toInt(0), r.toInt(1), r.toInt(2), r.toInt(3)};
@@ -29,7 +25,8 @@ namespace {
 const QString kRowOrder =
     QStringLiteral(" ORDER BY a.NoOfSectionPeriods, a.ClassCode, a.DivisionCode, a.rowid");
 
-std::vector<SubjectRow> selectRows(data::Database& db, const QString& where, const data::Params& params) {
+std::vector<SubjectRow> selectSubjectRows(data::Database& db, const QString& where,
+                                          const data::Params& params) {
     std::vector<SubjectRow> out;
     for (const data::Row& r : db.select(QStringLiteral("SELECT ") + kSubjectRowColumns + QLatin1Char(' ') +
                                             kNamedAllotments + where + kRowOrder,
@@ -74,21 +71,21 @@ QString combinedTeacherConflict(const QString& teacher, const QString& subject) 
         .arg(teacher, subject);
 }
 
-GridMove refused(const QString& message, bool reset = false) { return {false, message, reset}; }
+GridMove moveRefused(const QString& message, bool reset = false) { return {false, message, reset}; }
 
 }   // namespace
 
 std::vector<SubjectRow> ungroupedAllotments(data::Database& db, int classCode, int divisionCode) {
-    return selectRows(db,
-                      QStringLiteral("WHERE a.CPGroupNo=0 AND a.ClassCode=? AND a.DivisionCode=? AND "
-                                     "COALESCE(a.CCSystem,'')='' AND COALESCE(a.CTSystem,'')=''"),
-                      {classCode, divisionCode});
+    return selectSubjectRows(db,
+                             QStringLiteral("WHERE a.CPGroupNo=0 AND a.ClassCode=? AND a.DivisionCode=? AND "
+                                            "COALESCE(a.CCSystem,'')='' AND COALESCE(a.CTSystem,'')=''"),
+                             {classCode, divisionCode});
 }
 
 std::vector<SubjectRow> subjectGroupRows(data::Database& db, int number) {
     if (number <= 0)
         return {};
-    return selectRows(db, QStringLiteral("WHERE a.CPGroupNo=?"), {number});
+    return selectSubjectRows(db, QStringLiteral("WHERE a.CPGroupNo=?"), {number});
 }
 
 DivisionChoice chooseClassDivision(data::Database& db, int classCode, int divisionCode, bool editing,
@@ -108,7 +105,7 @@ DivisionChoice chooseClassDivision(data::Database& db, int classCode, int divisi
     }
     if (classDivisionIn(candidates, classCode, divisionCode) ||
         classDivisionIn(members, classCode, divisionCode)) {
-        choice.message = kClassDivisionLoaded;
+        choice.message = texts::kClassDivisionLoaded;
         return choice;
     }
     choice.append = found;
@@ -119,13 +116,13 @@ GridMove admitCandidate(data::Database& db, const SubjectRow& candidate,
                         const std::vector<SubjectRow>& members, bool editing) {
     // Each rule runs against every member before the next one starts.
     if (!allotmentExists(db, candidate.codes))
-        return refused(kMasterDeleted);
+        return moveRefused(texts::kMasterDeleted);
     if (hasPlacedPeriods(db, candidate.codes))
-        return refused(kCandidatePlaced);
+        return moveRefused(texts::kCandidatePlaced);
     if (editing)
         for (const SubjectRow& m : members)
             if (hasPlacedPeriods(db, m.codes))
-                return refused(kGroupPlaced, true);
+                return moveRefused(texts::kGroupPlaced, true);
     // A teacher of a combined teacher group teaches in the same slot as its main row: joining such a
     // group to this one must not put any teacher into two class-divisions at once, whichever of the two
     // rows carries the combined teacher group.
@@ -133,28 +130,30 @@ GridMove admitCandidate(data::Database& db, const SubjectRow& candidate,
     for (const SubjectRow& m : members) {
         const std::set<int> memberOthers = otherTeachers(db, m.ctGroupNo, m.codes.teacher);
         if (memberOthers.count(candidate.codes.teacher))
-            return refused(combinedTeacherConflict(candidate.teacherName.trimmed(), m.subjectName.trimmed()));
+            return moveRefused(
+                combinedTeacherConflict(candidate.teacherName.trimmed(), m.subjectName.trimmed()));
         if (candidateOthers.count(m.codes.teacher))
-            return refused(combinedTeacherConflict(m.teacherName.trimmed(), candidate.subjectName.trimmed()));
+            return moveRefused(
+                combinedTeacherConflict(m.teacherName.trimmed(), candidate.subjectName.trimmed()));
         for (int t : memberOthers)
             if (candidateOthers.count(t))
-                return refused(combinedTeacherConflict(teacherName(db, t), m.subjectName.trimmed()));
+                return moveRefused(combinedTeacherConflict(teacherName(db, t), m.subjectName.trimmed()));
     }
     for (const SubjectRow& m : members)
         if (m.periods != candidate.periods)
-            return refused(kSamePeriods);
+            return moveRefused(texts::kSamePeriods);
     for (const SubjectRow& m : members)
         if (m.codes.teacher == candidate.codes.teacher)
-            return refused(kSameTeacher);
+            return moveRefused(texts::kSameTeacher);
     for (const SubjectRow& m : members)
         if (m.codes.classCode == candidate.codes.classCode && m.codes.division == candidate.codes.division)
-            return refused(kSameClassDivision);
+            return moveRefused(texts::kSameClassDivision);
     return {true, QString(), false};
 }
 
 GridMove takeOutMember(data::Database& db, const SubjectRow& member, bool editing) {
     if (editing && hasPlacedPeriods(db, member.codes))
-        return refused(kGroupPlaced, true);
+        return moveRefused(texts::kGroupPlaced, true);
     return {true, QString(), false};
 }
 
@@ -162,7 +161,7 @@ QString editRefusal(data::Database& db, int number, const Allotment& openedFrom)
     const bool fromPlaced = openedFrom.teacher > 0 && openedFrom.classCode > 0 && openedFrom.division > 0 &&
                             openedFrom.subject > 0 && hasPlacedPeriods(db, openedFrom);
     if (fromPlaced || groupHasPlacedPeriods(db, Kind::Subject, number))
-        return kCannotEdit;
+        return texts::kCannotEdit;
     return {};
 }
 

@@ -32,8 +32,6 @@ namespace generation {
 
 using modVaviDizer::gcnnVaviDizer;
 
-using namespace phaseonescreen;
-
 namespace {
 
 QTableWidget* makeGrid(const QString& name, QWidget* parent) {
@@ -62,7 +60,7 @@ QLabel* swatch(const QColor& colour, QWidget* parent, const QString& name) {
 }   // namespace
 
 frmAutoGenerationPhaseI::frmAutoGenerationPhaseI()
-    : ChildScreen(kFormName, QStringLiteral("Auto Generation - Phase I"), 16) {
+    : ChildScreen(phaseonescreen::kFormName, QStringLiteral("Auto Generation - Phase I"), 16) {
     m_week = modVaviDizer::SchoolWeek();
     m_periods = periodNames(gcnnVaviDizer);
     buildControls();
@@ -96,7 +94,7 @@ void frmAutoGenerationPhaseI::buildControls() {
     auto* uniformLabel = new QLabel(QStringLiteral("Uniform Period Required :"), Frame1);
     cboUniformPeriod = new QComboBox(Frame1);
     cboUniformPeriod->setObjectName(QStringLiteral("cboUniformPeriod"));
-    cboUniformPeriod->addItems({QStringLiteral(" "), QStringLiteral("NO"), kYes});
+    cboUniformPeriod->addItems({QStringLiteral(" "), QStringLiteral("NO"), phaseonescreen::kYes});
     cboUniformPeriod->setMinimumWidth(90);
     uniformLabel->setBuddy(cboUniformPeriod);
     lblExit = new QLabel(QStringLiteral("Press 'ESC' To Close The Window"), Frame1);
@@ -226,11 +224,12 @@ void frmAutoGenerationPhaseI::buildControls() {
         const char* name;
         QString text;
     } legend[] = {
-        {kYellow, "lblColorYellow",
+        {phaseonescreen::kYellow, "lblColorYellow",
          QStringLiteral(
              "Class Teacher Gets Clashed With A 'Combined Class/Combined Subject' In The Same Class")},
-        {kGreen, "lblColor", QStringLiteral("Different Or Same Teacher Gets Clashed For The Same Period")},
-        {kRed, "lblColorRed",
+        {phaseonescreen::kGreen, "lblColor",
+         QStringLiteral("Different Or Same Teacher Gets Clashed For The Same Period")},
+        {phaseonescreen::kRed, "lblColorRed",
          QStringLiteral("Number Of Uniform Periods To Be Allotted Is Lesser Than Available Free Periods")},
     };
     for (const auto& l : legend) {
@@ -371,13 +370,14 @@ void frmAutoGenerationPhaseI::fillGrid(QTableWidget* grid, const std::vector<Fre
     const int p = int(m_periods.size());
     for (const FreeRow& row : rows) {
         const int r = grid->rowCount() - 1;
-        setTextAt(grid, r, 0, row.name);
+        phaseonescreen::setTextAt(grid, r, 0, row.name);
         for (int c = 1; c <= p; ++c)
-            setTextAt(grid, r, c,
-                      size_t(c - 1) < row.free.size() && row.free[size_t(c - 1)] ? kNo : QString());
-        setTextAt(grid, r, p + 1, QString::number(row.code));
+            phaseonescreen::setTextAt(
+                grid, r, c,
+                size_t(c - 1) < row.free.size() && row.free[size_t(c - 1)] ? phaseonescreen::kNo : QString());
+        phaseonescreen::setTextAt(grid, r, p + 1, QString::number(row.code));
         if (teachers)
-            setTextAt(grid, r, p + 2, row.noOfPeriods);
+            phaseonescreen::setTextAt(grid, r, p + 2, row.noOfPeriods);
         writeCounts(grid, r);
         grid->insertRow(grid->rowCount());
     }
@@ -386,9 +386,9 @@ void frmAutoGenerationPhaseI::fillGrid(QTableWidget* grid, const std::vector<Fre
 void frmAutoGenerationPhaseI::addSubjectTeachers(const std::vector<SubjectTeacher>& teachers) {
     for (const SubjectTeacher& t : teachers) {
         const int r = msgSubjectTeacherCheck->rowCount() - 1;
-        setTextAt(msgSubjectTeacherCheck, r, 0, t.subjectName);
-        setTextAt(msgSubjectTeacherCheck, r, 1, t.teacherName);
-        setTextAt(msgSubjectTeacherCheck, r, 2, QString::number(t.periods));
+        phaseonescreen::setTextAt(msgSubjectTeacherCheck, r, 0, t.subjectName);
+        phaseonescreen::setTextAt(msgSubjectTeacherCheck, r, 1, t.teacherName);
+        phaseonescreen::setTextAt(msgSubjectTeacherCheck, r, 2, QString::number(t.periods));
         msgSubjectTeacherCheck->insertRow(msgSubjectTeacherCheck->rowCount());
     }
 }
@@ -396,21 +396,25 @@ void frmAutoGenerationPhaseI::addSubjectTeachers(const std::vector<SubjectTeache
 std::vector<SubjectTeacher> frmAutoGenerationPhaseI::subjectTeacherRows() const {
     std::vector<SubjectTeacher> list;
     for (int r = 0; r < msgSubjectTeacherCheck->rowCount() - 1; ++r)
-        list.push_back({textAt(msgSubjectTeacherCheck, r, 0), textAt(msgSubjectTeacherCheck, r, 1),
-                        textAt(msgSubjectTeacherCheck, r, 2).trimmed().toInt()});
+        list.push_back({phaseonescreen::textAt(msgSubjectTeacherCheck, r, 0),
+                        phaseonescreen::textAt(msgSubjectTeacherCheck, r, 1),
+                        phaseonescreen::textAt(msgSubjectTeacherCheck, r, 2).trimmed().toInt()});
     return list;
 }
 
 std::vector<std::pair<int, int>> frmAutoGenerationPhaseI::reservedSubjectPeriods() const {
     std::vector<std::pair<int, int>> list;
     for (int r = 0; r < msgAutoGen1Details->rowCount() - 1; ++r)
-        list.emplace_back(textAt(msgAutoGen1Details, r, 5).toInt(), textAt(msgAutoGen1Details, r, 6).toInt());
+        list.emplace_back(phaseonescreen::textAt(msgAutoGen1Details, r, 5).toInt(),
+                          phaseonescreen::textAt(msgAutoGen1Details, r, 6).toInt());
     return list;
 }
 
 // ---- the buttons of the settings ----
 
-bool frmAutoGenerationPhaseI::allowed(const QString& letter) { return shell::Allowed(kFormName, letter); }
+bool frmAutoGenerationPhaseI::allowed(const QString& letter) {
+    return shell::Allowed(phaseonescreen::kFormName, letter);
+}
 
 void frmAutoGenerationPhaseI::cmdNew_Click() {
     if (!allowed(QStringLiteral("N")))
@@ -434,7 +438,7 @@ void frmAutoGenerationPhaseI::cmdEdit_Click() {
 }
 
 void frmAutoGenerationPhaseI::cmdCancel_Click() {
-    const WaitCursor wait;
+    const phaseonescreen::WaitCursor wait;
     {
         QScopedValueRollback quiet(m_quiet, m_quiet + 1);
         clearScreen();
@@ -472,7 +476,7 @@ void frmAutoGenerationPhaseI::cmdSave_Click() {
         return;
     }
     try {
-        const WaitCursor wait;
+        const phaseonescreen::WaitCursor wait;
         saveSettings(gcnnVaviDizer, typedSettings(), m_periods, m_week);
     } catch (const data::DbError& e) {
         // Rolled back: the tables keep what they held, the screen keeps its mode and entries.

@@ -22,7 +22,6 @@
 namespace generation {
 
 using modVaviDizer::gcnnVaviDizer;
-using namespace phaseonescreen;
 
 // ---- the uniform option and the validity grid ----
 
@@ -30,7 +29,7 @@ void frmAutoGenerationPhaseI::cboUniformPeriod_KeyPress() {
     if (m_inUniformHandler)
         return;
     QScopedValueRollback busy(m_inUniformHandler, true);
-    const bool yes = cboUniformPeriod->currentText().trimmed() == kYes;
+    const bool yes = cboUniformPeriod->currentText().trimmed() == phaseonescreen::kYes;
     if (yes && (msgTeacherDetails->rowCount() > 1 || msgSubjectDetails->rowCount() > 1) &&
         Messages::askYesNo(
             QStringLiteral("All Teacher And Subject Setting Will Be Cleared And You Have To Make "
@@ -39,7 +38,7 @@ void frmAutoGenerationPhaseI::cboUniformPeriod_KeyPress() {
         QScopedValueRollback quiet(m_quiet, m_quiet + 1);
         hideCombos();
         for (QTableWidget* grid : {msgTeacherDetails, msgSubjectDetails, msgSubjectTeacherCheck})
-            emptyGrid(grid);
+            phaseonescreen::emptyGrid(grid);
     }
     if (yes) {
         m_validity = checkClassTeacherClashes(gcnnVaviDizer, m_week);
@@ -57,29 +56,29 @@ void frmAutoGenerationPhaseI::cboUniformPeriod_KeyPress() {
 
 void frmAutoGenerationPhaseI::showValidity(const Validity& validity) {
     const int p = int(m_periods.size());
-    emptyGrid(msgValidity);
+    phaseonescreen::emptyGrid(msgValidity);
     msgValidity->setRowCount(int(validity.rows.size()) + 1);
     for (int r = 0; r < int(validity.rows.size()); ++r) {
         const ValidityRow& row = validity.rows[size_t(r)];
-        setTextAt(msgValidity, r, 0, row.teacherName);
+        phaseonescreen::setTextAt(msgValidity, r, 0, row.teacherName);
         for (int c = 1; c <= p && size_t(c - 1) < row.load.size(); ++c) {
             const int load = row.load[size_t(c - 1)];
-            setTextAt(msgValidity, r, c, load > 0 ? QString::number(load) : QString());
+            phaseonescreen::setTextAt(msgValidity, r, c, load > 0 ? QString::number(load) : QString());
             switch (row.clash[size_t(c - 1)]) {
             case Clash::Yellow:
-                msgValidity->item(r, c)->setBackground(kYellow);
+                msgValidity->item(r, c)->setBackground(phaseonescreen::kYellow);
                 break;
             case Clash::Green:
-                msgValidity->item(r, c)->setBackground(kGreen);
+                msgValidity->item(r, c)->setBackground(phaseonescreen::kGreen);
                 break;
             case Clash::Red:
-                msgValidity->item(r, c)->setBackground(kRed);
+                msgValidity->item(r, c)->setBackground(phaseonescreen::kRed);
                 break;
             case Clash::None:
                 break;
             }
         }
-        setTextAt(msgValidity, r, p + 1, QString::number(row.teacherCode));
+        phaseonescreen::setTextAt(msgValidity, r, p + 1, QString::number(row.teacherCode));
     }
 }
 
@@ -99,7 +98,7 @@ void frmAutoGenerationPhaseI::ShowComboInCell(QComboBox* combo, int row, int col
     grid->setCurrentCell(row, col);
     const QRect cell = grid->visualRect(grid->model()->index(row, col));
     combo->setGeometry(cell.x(), cell.y(), cell.width(), cell.height());
-    const QString text = textAt(grid, row, col).trimmed();
+    const QString text = phaseonescreen::textAt(grid, row, col).trimmed();
     if (text.isEmpty())
         masters::clearCombo(combo);
     else
@@ -113,12 +112,12 @@ void frmAutoGenerationPhaseI::ShowComboInCell(QComboBox* combo, int row, int col
 FreeRow frmAutoGenerationPhaseI::rowOf(const QTableWidget* grid, int row) const {
     const int p = int(m_periods.size());
     FreeRow r;
-    r.name = textAt(grid, row, 0);
-    r.code = textAt(grid, row, p + 1).trimmed().toInt();
+    r.name = phaseonescreen::textAt(grid, row, 0);
+    r.code = phaseonescreen::textAt(grid, row, p + 1).trimmed().toInt();
     if (grid == msgTeacherDetails)
-        r.noOfPeriods = textAt(grid, row, p + 2);
+        r.noOfPeriods = phaseonescreen::textAt(grid, row, p + 2);
     for (int c = 1; c <= p; ++c)
-        r.free.push_back(textAt(grid, row, c).trimmed() == kNo);
+        r.free.push_back(phaseonescreen::textAt(grid, row, c).trimmed() == phaseonescreen::kNo);
     return r;
 }
 
@@ -127,9 +126,9 @@ void frmAutoGenerationPhaseI::writeCounts(QTableWidget* grid, int row) {
     const int p = int(m_periods.size());
     const int countColumn = grid == msgTeacherDetails ? p + 3 : p + 2;
     const FreeRow r = rowOf(grid, row);
-    setTextAt(grid, row, countColumn, QString::number(r.count()));
-    setTextAt(grid, row, countColumn + 1,
-              m_week.hasShortLastDay() ? QString::number(r.lastDayCount(m_week)) : QString());
+    phaseonescreen::setTextAt(grid, row, countColumn, QString::number(r.count()));
+    phaseonescreen::setTextAt(grid, row, countColumn + 1,
+                              m_week.hasShortLastDay() ? QString::number(r.lastDayCount(m_week)) : QString());
 }
 
 // Enter in cboTeacher or cboSubject, or leaving it: the picked name goes into the row under the combo,
@@ -139,33 +138,33 @@ void frmAutoGenerationPhaseI::writeCounts(QTableWidget* grid, int row) {
 bool frmAutoGenerationPhaseI::commitName(QComboBox* combo, bool fromEnter) {
     const bool teachers = combo == cboTeacher;
     QTableWidget* grid = teachers ? msgTeacherDetails : msgSubjectDetails;
-    const int rows = teachers ? kTeacherRows : kSubjectRows;
+    const int rows = teachers ? phaseonescreen::kTeacherRows : phaseonescreen::kSubjectRows;
     const int row = grid->currentRow();
     const QString name = combo->currentText().trimmed();
     if (row < 0 || row >= rows || name.isEmpty())
         return true;   // the blank item commits nothing
     for (int r = 0; r < grid->rowCount(); ++r)
-        if (r != row && textAt(grid, r, 0).trimmed() == name) {
+        if (r != row && phaseonescreen::textAt(grid, r, 0).trimmed() == name) {
             Messages::information(teachers ? QStringLiteral("Teacher Already Selected")
                                            : QStringLiteral("Subject Already Selected"));
             return false;
         }
     // The row's earlier subject takes its teachers with it.
-    const QString previous = textAt(grid, row, 0).trimmed();
+    const QString previous = phaseonescreen::textAt(grid, row, 0).trimmed();
     if (!teachers && !previous.isEmpty())
         for (int r = msgSubjectTeacherCheck->rowCount() - 2; r >= 0; --r)
-            if (textAt(msgSubjectTeacherCheck, r, 0).trimmed() == previous)
+            if (phaseonescreen::textAt(msgSubjectTeacherCheck, r, 0).trimmed() == previous)
                 msgSubjectTeacherCheck->removeRow(r);
     const int p = int(m_periods.size());
     for (int c = 1; c < grid->columnCount(); ++c)
-        setTextAt(grid, row, c, QString());
+        phaseonescreen::setTextAt(grid, row, c, QString());
     if (row == grid->rowCount() - 1)
         grid->insertRow(grid->rowCount());
     const int code = masters::comboCode(combo);
-    setTextAt(grid, row, 0, combo->currentText());
-    setTextAt(grid, row, p + 1, QString::number(code));
+    phaseonescreen::setTextAt(grid, row, 0, combo->currentText());
+    phaseonescreen::setTextAt(grid, row, p + 1, QString::number(code));
     if (teachers)
-        setTextAt(grid, row, p + 2, teacherWeeklyPeriods(gcnnVaviDizer, code));
+        phaseonescreen::setTextAt(grid, row, p + 2, teacherWeeklyPeriods(gcnnVaviDizer, code));
     else
         addSubjectTeachers(subjectTeachers(gcnnVaviDizer, code, combo->currentText()));
     writeCounts(grid, row);
@@ -181,11 +180,12 @@ bool frmAutoGenerationPhaseI::commitName(QComboBox* combo, bool fromEnter) {
 // The cells Tab visits, in order: the name and every period of each row that holds a name, then the name
 // cell of the first empty row while another name may still be set.
 std::vector<std::pair<int, int>> frmAutoGenerationPhaseI::tabCells(const QTableWidget* grid) const {
-    const int rows = grid == msgTeacherDetails ? kTeacherRows : kSubjectRows;
+    const int rows = grid == msgTeacherDetails ? phaseonescreen::kTeacherRows : phaseonescreen::kSubjectRows;
     const int p = int(m_periods.size());
     std::vector<std::pair<int, int>> cells;
     int row = 0;
-    for (; row < rows && row < grid->rowCount() && !textAt(grid, row, 0).trimmed().isEmpty(); ++row)
+    for (; row < rows && row < grid->rowCount() && !phaseonescreen::textAt(grid, row, 0).trimmed().isEmpty();
+         ++row)
         for (int c = 0; c <= p; ++c)
             cells.emplace_back(row, c);
     if (row < rows && row < grid->rowCount())
@@ -214,7 +214,8 @@ void frmAutoGenerationPhaseI::tabThroughGrid(QWidget* target, bool backwards) {
     if (combo) {
         // Walking past a name by keyboard keeps its row: only a name changed in the combo is committed
         // (which starts the row's marks afresh).
-        const bool unchanged = combo->currentText().trimmed() == textAt(grid, row, 0).trimmed();
+        const bool unchanged =
+            combo->currentText().trimmed() == phaseonescreen::textAt(grid, row, 0).trimmed();
         if (!unchanged && !commitName(combo, false))
             return;
         col = 0;
@@ -244,24 +245,25 @@ void frmAutoGenerationPhaseI::tabThroughGrid(QWidget* target, bool backwards) {
 void frmAutoGenerationPhaseI::settingsCellClicked(QTableWidget* grid, int row, int col) {
     hideCombos();
     const bool teachers = grid == msgTeacherDetails;
-    const int lastRow = teachers ? kTeacherRows : kSubjectRows;   // never edited
+    const int lastRow =
+        teachers ? phaseonescreen::kTeacherRows : phaseonescreen::kSubjectRows;   // never edited
     if (row != lastRow && col == 0) {
         ShowComboInCell(teachers ? cboTeacher : cboSubject, row, 0, grid);
         return;
     }
     if (row < 0 || row >= lastRow || col < 1 || col > int(m_periods.size()) ||
-        textAt(grid, row, 0).trimmed().isEmpty())
+        phaseonescreen::textAt(grid, row, 0).trimmed().isEmpty())
         return;
-    if (!textAt(grid, row, col).trimmed().isEmpty()) {
+    if (!phaseonescreen::textAt(grid, row, col).trimmed().isEmpty()) {
         if (Messages::askYesNo(QStringLiteral("Do You Want To Remove The Entry"),
                                Messages::Icon::Information)) {
-            setTextAt(grid, row, col, QString());
+            phaseonescreen::setTextAt(grid, row, col, QString());
             writeCounts(grid, row);
         }
         return;
     }
     const FreeRow r = rowOf(grid, row);
-    const bool uniform = cboUniformPeriod->currentText() == kYes;
+    const bool uniform = cboUniformPeriod->currentText() == phaseonescreen::kYes;
     const std::optional<QString> refusal =
         teachers
             ? teacherMarkRefusal(gcnnVaviDizer, m_week, uniform, m_validity ? &*m_validity : nullptr, r, col)
@@ -271,7 +273,7 @@ void frmAutoGenerationPhaseI::settingsCellClicked(QTableWidget* grid, int row, i
         Messages::information(*refusal);
         return;
     }
-    setTextAt(grid, row, col, kNo);
+    phaseonescreen::setTextAt(grid, row, col, phaseonescreen::kNo);
     writeCounts(grid, row);
 }
 

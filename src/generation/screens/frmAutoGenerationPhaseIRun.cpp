@@ -20,7 +20,6 @@
 namespace generation {
 
 using modVaviDizer::gcnnVaviDizer;
-using namespace phaseonescreen;
 
 // ---- the run ----
 
@@ -83,7 +82,7 @@ void frmAutoGenerationPhaseI::cmdProcess_Click() {
     RunResult result;
     setRunning(true);
     try {
-        const WaitCursor wait;
+        const phaseonescreen::WaitCursor wait;
         result = runPhaseOne(gcnnVaviDizer, this, drawsFrom(modVaviDizer::gRandom));
     } catch (const data::DbError& e) {
         // The run's transaction is rolled back: nothing of it stands.
@@ -114,7 +113,7 @@ void frmAutoGenerationPhaseI::cmdProcess_Click() {
     // The refresh decides Process, Edit and Delete afresh; the pending view, when it opens, comes on top.
     Form_Activate();
     if (result.pending > 0) {
-        modVaviDizer::gstrPendingListSource = kPendingSource;
+        modVaviDizer::gstrPendingListSource = phaseonescreen::kPendingSource;
         modVaviDizer::ShowFormAfresh(QStringLiteral("frmPendingPeriods"));
     } else if (shell::ChildScreen* stale = modVaviDizer::FindForm(QStringLiteral("frmPendingPeriods"))) {
         // A view opened before the run lists what the run has placed since.
@@ -124,7 +123,7 @@ void frmAutoGenerationPhaseI::cmdProcess_Click() {
 
 void frmAutoGenerationPhaseI::showWorkList(const WorkList& list) {
     m_workList = list;
-    emptyGrid(msgAutoGen1Details);
+    phaseonescreen::emptyGrid(msgAutoGen1Details);
     msgAutoGen1Details->setRowCount(int(list.size()) + 1);
     for (int r = 0; r < int(list.size()); ++r) {
         const WorkRow& w = list[size_t(r)];
@@ -143,14 +142,15 @@ void frmAutoGenerationPhaseI::showWorkList(const WorkList& list) {
                                  w.ctSystem,
                                  QString()};
         for (int c = 0; c < int(values.size()); ++c)
-            setTextAt(msgAutoGen1Details, r, c, values[c]);
+            phaseonescreen::setTextAt(msgAutoGen1Details, r, c, values[c]);
     }
 }
 
 void frmAutoGenerationPhaseI::cmdPendingPeriods_Click() {
-    const WaitCursor wait;
-    showWorkList(buildAutoGenPhase1(gcnnVaviDizer, cboUniformPeriod->currentText().trimmed() == kYes));
-    modVaviDizer::gstrPendingListSource = kPendingSource;
+    const phaseonescreen::WaitCursor wait;
+    showWorkList(
+        buildAutoGenPhase1(gcnnVaviDizer, cboUniformPeriod->currentText().trimmed() == phaseonescreen::kYes));
+    modVaviDizer::gstrPendingListSource = phaseonescreen::kPendingSource;
     modVaviDizer::ShowFormAfresh(QStringLiteral("frmPendingPeriods"));
     ShowVaviDizerPercentage();
 }

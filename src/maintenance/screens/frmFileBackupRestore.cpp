@@ -28,8 +28,6 @@
 
 namespace maintenance {
 
-using namespace modVaviDizer;
-
 namespace {
 
 constexpr int kNarrowHeight = 2940, kWideHeight = 6300;
@@ -44,11 +42,11 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment) {
 // After a restore or compaction the program must have its connection again; without one it cannot go
 // on, and says so before it ends.
 bool ConnectionIsBack() {
-    if (gcnnVaviDizer.isOpen())
+    if (modVaviDizer::gcnnVaviDizer.isOpen())
         return true;
     try {
-        data::openDatabase(gcnnVaviDizer, data::DatabaseKind::Main, ApplicationFolder(),
-                           Settings().databaseKey);
+        data::openDatabase(modVaviDizer::gcnnVaviDizer, data::DatabaseKind::Main,
+                           modVaviDizer::ApplicationFolder(), modVaviDizer::Settings().databaseKey);
         return true;
     } catch (const data::DbError& e) {
         Messages::critical(QStringLiteral("The Database Cannot Be Opened Again:\r%1\rThe Program Will Close.")
@@ -63,8 +61,8 @@ bool ConnectionIsBack() {
 frmFileBackupRestore::frmFileBackupRestore()
     : ChildScreen(QStringLiteral("frmFileBackupRestore"),
                   QStringLiteral("Database Backup / Database Restore"), 42) {
-    OpenSideDatabase(m_log, data::DatabaseKind::BackupLog);
-    m_databasePath = data::databasePath(data::DatabaseKind::Main, ApplicationFolder());
+    modVaviDizer::OpenSideDatabase(m_log, data::DatabaseKind::BackupLog);
+    m_databasePath = data::databasePath(data::DatabaseKind::Main, modVaviDizer::ApplicationFolder());
 
     optBackUp = new QRadioButton(QStringLiteral("Database Backup"), this);
     optBackUp->setObjectName(QStringLiteral("optBackUp"));
@@ -212,7 +210,7 @@ void frmFileBackupRestore::cmdCancel_Click() {
 }
 
 void frmFileBackupRestore::cmdBackup_Click() {
-    if (!CheckPrivilege(QStringLiteral("frmFileBackupRestore"), QStringLiteral("B"))) {
+    if (!modVaviDizer::CheckPrivilege(QStringLiteral("frmFileBackupRestore"), QStringLiteral("B"))) {
         Messages::information(QStringLiteral("You Have No Privilege To Take Backup Or Restore The Database"));
         return;
     }
@@ -223,7 +221,7 @@ void frmFileBackupRestore::runOperation() {
     const bool backup = isBackupMode();
     const QString source = txtSourcePath->text().trimmed();
     const QString destination = txtDestinationPath->text().trimmed();
-    const QString folder = ApplicationFolder();
+    const QString folder = modVaviDizer::ApplicationFolder();
     auto stop = [](const QString& text, QLineEdit* box, Messages::Icon icon = Messages::Icon::Information) {
         Messages::show(text, icon);
         box->setFocus();
@@ -274,7 +272,7 @@ void frmFileBackupRestore::runOperation() {
         }
     } else {
         // Checked before anything is closed, whether or not the database file is there.
-        const SourceCheck check = CheckRestoreSource(sourcePath, Settings().databaseKey);
+        const SourceCheck check = CheckRestoreSource(sourcePath, modVaviDizer::Settings().databaseKey);
         if (check.verdict == SourceVerdict::NotOurs)
             return stop(
                 QStringLiteral("The Source File Is Not A 'Plenor-VaviDizer' Database File. Select Correct "
@@ -300,9 +298,11 @@ void frmFileBackupRestore::runOperation() {
     try {
         const shell::WaitCursor wait;
         if (backup)
-            BackupDatabase(gcnnVaviDizer, destinationPath, Settings().databaseKey);
+            BackupDatabase(modVaviDizer::gcnnVaviDizer, destinationPath,
+                           modVaviDizer::Settings().databaseKey);
         else
-            done = RestoreDatabase(gcnnVaviDizer, folder, sourcePath, Settings().databaseKey);
+            done = RestoreDatabase(modVaviDizer::gcnnVaviDizer, folder, sourcePath,
+                                   modVaviDizer::Settings().databaseKey);
     } catch (const std::exception& e) {
         if (ConnectionIsBack())
             Messages::critical(shell::FailureText(e));
@@ -312,9 +312,9 @@ void frmFileBackupRestore::runOperation() {
         return Messages::information(data::kOtherWorkstationsText);
     if (!backup) {
         // The school of the restored database, not of the one it replaced, even where it has none yet.
-        ForgetSchool();
-        LoadSchoolTimings();
-        LoadSchoolDetails();
+        modVaviDizer::ForgetSchool();
+        modVaviDizer::LoadSchoolTimings();
+        modVaviDizer::LoadSchoolDetails();
     }
     Messages::information(backup ? QStringLiteral("Database Backup Completed")
                                  : QStringLiteral("Database Restore Completed"));
@@ -333,7 +333,8 @@ void CompactDatabaseCommand() {
     {
         const shell::WaitCursor wait;
         try {
-            done = CompactDatabase(gcnnVaviDizer, ApplicationFolder(), Settings().databaseKey);
+            done = CompactDatabase(modVaviDizer::gcnnVaviDizer, modVaviDizer::ApplicationFolder(),
+                                   modVaviDizer::Settings().databaseKey);
         } catch (const std::exception& e) {
             if (ConnectionIsBack())
                 Messages::critical(shell::FailureText(e));

@@ -67,8 +67,6 @@ QString deleteQuestion(const Busy& busy) {
 }
 }   // namespace texts
 
-using namespace texts;
-
 namespace {
 
 // A placed period as the clicks find it at a slot.
@@ -185,7 +183,7 @@ Busy busyAt(data::Database& db, const std::vector<GroupRow>& members, int dayCod
 PlaceResult placeGroup(data::Database& db, const Chosen& chosen, int dayCode, int period) {
     data::Transaction txn(db);
     // The slot must be one of the school's week as stored now, whoever the caller is.
-    if (const auto refusal = slotRefusal(shell::storedWeek(db), dayCode, period))
+    if (const auto refusal = texts::slotRefusal(shell::storedWeek(db), dayCode, period))
         return refused(*refusal);
     // The tests again, on the database as this transaction holds it.
     const std::vector<GroupRow> members = groupOf(db, chosen.classCode, chosen.division, chosen.subject);
@@ -194,27 +192,27 @@ PlaceResult placeGroup(data::Database& db, const Chosen& chosen, int dayCode, in
                                  "ClassCode=? AND DivisionCode=? AND SubjectCode=? ORDER BY rowid LIMIT 1"),
                   {chosen.teacher, chosen.classCode, chosen.division, chosen.subject});
     if (members.empty() || allotted.isNull())
-        return refused(kAllotmentGone);
+        return refused(texts::kAllotmentGone);
     const int occupied =
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM VaviDizer WHERE TeacherCode=? AND ClassCode=? AND "
                                  "DivisionCode=? AND SubjectCode=?"),
                   {chosen.teacher, chosen.classCode, chosen.division, chosen.subject})
             .toInt();
     if (allotted.toInt() < occupied + 1)
-        return refused(kOccupiedExceeds);
+        return refused(texts::kOccupiedExceeds);
     for (const GroupRow& m : members)
         if (teacherBusy(db, m.codes.teacher, dayCode, period))
-            return refused(kTeacherNotFree);
+            return refused(texts::kTeacherNotFree);
     const Busy busy = busyAt(db, members, dayCode, period);
     if (busy.any())
-        return refused(notFree(busy), false);
+        return refused(texts::notFree(busy), false);
     // An allotment of no group raises no flag: its own class-division is what the screen asked about.
     if (classDivisionBusy(db, chosen.classCode, chosen.division, dayCode, period))
-        return refused(
-            alreadyAllotted(chosen.className, chosen.divisionName,
-                            occupantShortName(db, chosen.classCode, chosen.division, dayCode, period)) +
-                kCannotAllot,
-            false);
+        return refused(texts::alreadyAllotted(
+                           chosen.className, chosen.divisionName,
+                           occupantShortName(db, chosen.classCode, chosen.division, dayCode, period)) +
+                           texts::kCannotAllot,
+                       false);
 
     data::Statement insert(
         db, QStringLiteral("INSERT INTO VaviDizer (ClassCode, DivisionCode, DayCode, PeriodCode, "
@@ -270,7 +268,7 @@ ClickResult removeShown(data::Database& db, const Cell& cell, const Talk& talk, 
     if (!placed)
         return redrawn();
     const std::vector<GroupRow> members = groupOfPlaced(db, *placed);
-    if (!talk.ask(deleteQuestion(busyAt(db, members, cell.dayCode, cell.period))))
+    if (!talk.ask(texts::deleteQuestion(busyAt(db, members, cell.dayCode, cell.period))))
         return {};
     removeGroup(db, members, cell.dayCode, cell.period);
     return redrawn();
@@ -283,11 +281,11 @@ ClickResult teacherGridClick(data::Database& db, const shell::Week& week, const 
     if (chosen.classCode <= 0 || chosen.division <= 0 || chosen.subject <= 0)
         return {};
     if (week.hasShortLastDay() && cell.lastDay && cell.period > week.periodsOnLastDay) {
-        talk.tell(lastDayOnly(week.periodsOnLastDay), true);
+        talk.tell(texts::lastDayOnly(week.periodsOnLastDay), true);
         return {};
     }
     // A slot outside the week (a caller other than the grid) is refused before anything is asked.
-    if (const auto refusal = slotRefusal(week, cell.dayCode, cell.period)) {
+    if (const auto refusal = texts::slotRefusal(week, cell.dayCode, cell.period)) {
         talk.tell(*refusal, true);
         return {};
     }
@@ -299,7 +297,7 @@ ClickResult teacherGridClick(data::Database& db, const shell::Week& week, const 
     if (chosen.allotted == 0)
         return {};
     if (chosen.allotted < chosen.occupied + 1) {
-        talk.tell(kOccupiedExceeds, true);
+        talk.tell(texts::kOccupiedExceeds, true);
         return {};
     }
     ClickResult result;
@@ -313,7 +311,7 @@ ClickResult teacherGridClick(data::Database& db, const shell::Week& week, const 
         const std::vector<GroupRow> members =
             occupant ? groupOfPlaced(db, *occupant) : std::vector<GroupRow>{};
         const Busy busy = busyAt(db, members, cell.dayCode, cell.period);
-        if (!talk.ask(modifyQuestion(chosen.className, chosen.divisionName, cell.classText, busy)))
+        if (!talk.ask(texts::modifyQuestion(chosen.className, chosen.divisionName, cell.classText, busy)))
             return {};
         replaced = members;
     }
@@ -331,7 +329,7 @@ ClickResult classGridClick(data::Database& db, const Chosen& chosen, const Cell&
     if (chosen.classCode <= 0 || chosen.division <= 0)
         return {};
     if (cell.classText.isEmpty()) {
-        talk.tell(kClickInTeacherArea, true);
+        talk.tell(texts::kClickInTeacherArea, true);
         return {};
     }
     return removeShown(db, cell, talk, QStringLiteral("ClassCode=? AND DivisionCode=?"),

@@ -15,8 +15,6 @@
 
 namespace shell {
 
-using namespace modVaviDizer;
-
 namespace {
 void showFailure(const data::DbError& e) {
     Messages::critical(QStringLiteral("The Help Cannot Be Shown.\r") + e.description());
@@ -24,13 +22,13 @@ void showFailure(const data::DbError& e) {
 }   // namespace
 
 ChildScreen* frmHelp::Create() {
-    const int number = int(glngHelpScreenNo);
-    glngHelpScreenNo = 0;
+    const int number = int(modVaviDizer::glngHelpScreenNo);
+    modVaviDizer::glngHelpScreenNo = 0;
     auto help = std::make_unique<data::Database>();
     std::vector<HelpGroup> tree;
     std::optional<HelpTopic> topic;
     try {
-        OpenHelpDatabase(*help, ApplicationFolder(), Settings().databaseKey);
+        OpenHelpDatabase(*help, modVaviDizer::ApplicationFolder(), modVaviDizer::Settings().databaseKey);
         tree = HelpTree(*help);
         topic = HelpTopicByNumber(*help, number);
     } catch (const data::DbError& e) {

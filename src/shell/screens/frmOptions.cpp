@@ -13,8 +13,6 @@
 
 namespace shell {
 
-using namespace modVaviDizer;
-
 frmOptions::frmOptions() : ChildScreen(QStringLiteral("frmOptions"), QStringLiteral("Options"), 44) {
     setFixedSize(twips(6510), twips(3570));
     auto* tabs = new QTabWidget(this);
@@ -51,7 +49,7 @@ frmOptions::frmOptions() : ChildScreen(QStringLiteral("frmOptions"), QStringLite
 
 void frmOptions::DisplayOptions() {
     try {
-        chkPrompt->setChecked(StoredConfirmExit(gcnnVaviDizer));
+        chkPrompt->setChecked(StoredConfirmExit(modVaviDizer::gcnnVaviDizer));
     } catch (const data::DbError& e) {
         Messages::critical(e.description());
     }
@@ -61,16 +59,16 @@ void frmOptions::DisplayOptions() {
 void frmOptions::cmdSave_Click() {
     const bool on = chkPrompt->isChecked();
     try {
-        if (!CheckPrivilege(QStringLiteral("frmOptions"), QStringLiteral("S"))) {
+        if (!modVaviDizer::CheckPrivilege(QStringLiteral("frmOptions"), QStringLiteral("S"))) {
             Messages::information(QStringLiteral("You Have No Privilege To Save Settings"));
             return;
         }
-        SaveConfirmExitOption(gcnnVaviDizer, on);
+        SaveConfirmExitOption(modVaviDizer::gcnnVaviDizer, on);
     } catch (const data::DbError& e) {
         Messages::critical(e.description());
         return;
     }
-    gblnConfirmExit = on;
+    modVaviDizer::gblnConfirmExit = on;
     Messages::information(QStringLiteral("Settings Saved"));
     cmdSave->setEnabled(false);
 }

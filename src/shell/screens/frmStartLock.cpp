@@ -26,8 +26,6 @@
 
 namespace shell {
 
-using namespace modVaviDizer;
-
 namespace {
 
 // The lock picture: a light green panel with a dark brown rounded border and the lock's five lines.
@@ -79,9 +77,9 @@ frmStartLock::frmStartLock(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
 }
 
 void frmStartLock::Lock() {
-    frmStartLock lock(MainWindow());
+    frmStartLock lock(modVaviDizer::MainWindow());
     lock.exec();
-    SetBackground();
+    modVaviDizer::SetBackground();
 }
 
 void frmStartLock::ShowUnlock() {
@@ -91,7 +89,7 @@ void frmStartLock::ShowUnlock() {
         accept();
         return;
     }
-    SetBackground();
+    modVaviDizer::SetBackground();
 }
 
 void frmStartLock::AskToEnd() {
@@ -129,7 +127,7 @@ frmStartUnlock::frmStartUnlock(QWidget* parent)
     for (QLineEdit** box : {&txtLoginID, &txtPassword}) {
         *box = new QLineEdit(frame);
         (*box)->setMaxLength(15);
-        SetKeyFilter(*box, KeyFilter::AlphaNumeric);
+        modVaviDizer::SetKeyFilter(*box, modVaviDizer::KeyFilter::AlphaNumeric);
     }
     txtLoginID->setObjectName(QStringLiteral("txtLoginID"));
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
@@ -180,7 +178,7 @@ void frmStartUnlock::cmdOK_Click() {
     }
     bool accepted = false;
     try {
-        accepted = UnlockAccepted(gcnnVaviDizer, gintUserCode, id, password);
+        accepted = UnlockAccepted(modVaviDizer::gcnnVaviDizer, modVaviDizer::gintUserCode, id, password);
     } catch (const data::DbError& e) {
         // The lock stays: the user may try again once the database answers.
         Messages::critical(e.description());

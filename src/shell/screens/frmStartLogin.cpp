@@ -18,8 +18,6 @@
 
 namespace shell {
 
-using namespace modVaviDizer;
-
 frmStartLogin::frmStartLogin(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmStartLogin"));
     setWindowTitle(QStringLiteral("Login"));
@@ -37,7 +35,7 @@ frmStartLogin::frmStartLogin(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
         (*box)->setMaxLength(15);
         (*box)->setStyleSheet(
             QStringLiteral("QLineEdit { color: blue; background: white; font-weight: bold; }"));
-        SetKeyFilter(*box, KeyFilter::AlphaNumeric);
+        modVaviDizer::SetKeyFilter(*box, modVaviDizer::KeyFilter::AlphaNumeric);
     }
     txtLoginID->setObjectName(QStringLiteral("txtLoginID"));
     txtLoginID->setGeometry(110, 52, 190, 24);
@@ -131,22 +129,23 @@ void frmStartLogin::ImgOK_Click() {
 }
 
 void frmStartLogin::logIn(const QString& id, const QString& password) {
-    gstrLoginID = id;
+    modVaviDizer::gstrLoginID = id;
     // What the login reads is one step of the start: a neighbour's save holds it up (the hourglass, then
     // the question whether to wait again), never ends the program. A login the user chose not to wait
     // for stays on this window.
     bool firstRun = false;
     LoginCheck check;
     QStringList menuKeys;
-    if (!WaitForTheDatabase(gcnnVaviDizer, [&] {
-            firstRun = !gcnnVaviDizer.exists(QStringLiteral("SELECT 1 FROM UserPrivilegeMaster"));
+    if (!WaitForTheDatabase(modVaviDizer::gcnnVaviDizer, [&] {
+            firstRun =
+                !modVaviDizer::gcnnVaviDizer.exists(QStringLiteral("SELECT 1 FROM UserPrivilegeMaster"));
             if (firstRun)
                 return;
-            check = CheckLogin(gcnnVaviDizer, id, password);
+            check = CheckLogin(modVaviDizer::gcnnVaviDizer, id, password);
             if (check.result != LoginCheck::Result::Accepted)
                 return;
-            LoadSchoolTimings();
-            menuKeys = MenuKeys(gcnnVaviDizer, check.userCode);
+            modVaviDizer::LoadSchoolTimings();
+            menuKeys = MenuKeys(modVaviDizer::gcnnVaviDizer, check.userCode);
         }))
         return;
     if (firstRun) {
@@ -163,15 +162,15 @@ void frmStartLogin::logIn(const QString& id, const QString& password) {
         return;
     case LoginCheck::Result::Blocked:
         Messages::information(QStringLiteral("Your ID Has Been Blocked. Contact Administrator"));
-        gcnnVaviDizer.close();
+        modVaviDizer::gcnnVaviDizer.close();
         EndProgram();
         return;
     case LoginCheck::Result::Accepted:
         break;
     }
-    gstrUserName = check.userName;
-    gintUserCode = check.userCode;
-    gstrLoginID = id;
+    modVaviDizer::gstrUserName = check.userName;
+    modVaviDizer::gintUserCode = check.userCode;
+    modVaviDizer::gstrLoginID = id;
     LoadApplication(menuKeys);
 }
 

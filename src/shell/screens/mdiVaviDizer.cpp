@@ -24,7 +24,6 @@
 
 namespace shell {
 
-using namespace modVaviDizer;
 using shell::ChildScreen;
 
 namespace {
@@ -47,7 +46,7 @@ mdiVaviDizer::mdiVaviDizer(QWidget* parent) : QMainWindow(parent), m_area(new Ba
     bar->setSizeGripEnabled(false);
     setStatusBar(bar);
     buildMenus();
-    SetMainWindow(this);
+    modVaviDizer::SetMainWindow(this);
     // The desktop session may end the program; only the user's own closes are refused.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_sessionEnding = true; });
     Load();
@@ -58,8 +57,8 @@ mdiVaviDizer::mdiVaviDizer(QWidget* parent) : QMainWindow(parent), m_area(new Ba
 mdiVaviDizer::~mdiVaviDizer() {
     if (gWindow == this)
         gWindow = nullptr;
-    if (MainWindow() == this)
-        SetMainWindow(nullptr);
+    if (modVaviDizer::MainWindow() == this)
+        modVaviDizer::SetMainWindow(nullptr);
 }
 
 mdiVaviDizer* mdiVaviDizer::Get() { return gWindow ? gWindow : new mdiVaviDizer; }
@@ -100,19 +99,21 @@ void mdiVaviDizer::Load() {
     // A neighbour's saves hold the start up, never end it. Once the user declines to wait, the start
     // waits no more: what is still unread is left out, and the screen the window would open by itself
     // is left to its menu or the next login.
-    m_waitDeclined = !WaitForTheDatabase(gcnnVaviDizer, [] { LogStart(gcnnVaviDizer); });
-    const int picture = BackgroundPictureNumber(false, IsSmallScreen());
-    m_area->setPicture(picture, ExtractResource(picture, gstrTempPath, QStringLiteral("jpg")));
+    m_waitDeclined =
+        !WaitForTheDatabase(modVaviDizer::gcnnVaviDizer, [] { LogStart(modVaviDizer::gcnnVaviDizer); });
+    const int picture = modVaviDizer::BackgroundPictureNumber(false, modVaviDizer::IsSmallScreen());
+    m_area->setPicture(
+        picture, modVaviDizer::ExtractResource(picture, modVaviDizer::gstrTempPath, QStringLiteral("jpg")));
     if (!m_waitDeclined)
-        m_waitDeclined = !WaitForTheDatabase(gcnnVaviDizer, [this] {
+        m_waitDeclined = !WaitForTheDatabase(modVaviDizer::gcnnVaviDizer, [this] {
             LoadOptions();
-            LoadSchoolTimings();
+            modVaviDizer::LoadSchoolTimings();
         });
 }
 
 void mdiVaviDizer::LoadOptions() {
-    if (const std::optional<bool> on = ReadConfirmExitOption(gcnnVaviDizer))
-        gblnConfirmExit = *on;
+    if (const std::optional<bool> on = ReadConfirmExitOption(modVaviDizer::gcnnVaviDizer))
+        modVaviDizer::gblnConfirmExit = *on;
 }
 
 void mdiVaviDizer::Activate() {
@@ -121,14 +122,14 @@ void mdiVaviDizer::Activate() {
         bar->removeWidget(old);
         delete old;
     }
-    auto* panel = new QLabel(QStringLiteral("User Name : ") + gstrUserName.trimmed(), bar);
+    auto* panel = new QLabel(QStringLiteral("User Name : ") + modVaviDizer::gstrUserName.trimmed(), bar);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setAlignment(Qt::AlignCenter);
     bar->addWidget(panel, 1);
     // A wait the user declined holds until the next login: the activations that follow the start (the
     // window's own showing, the one a window manager sends once the login has closed) neither wait nor
     // ask again. What was left unread may well be a school that exists.
-    if (!gblnSchoolSetupDone && !m_waitDeclined)
+    if (!modVaviDizer::gblnSchoolSetupDone && !m_waitDeclined)
         openFirstScreen(QStringLiteral("frmSchoolSetup"));
 }
 
@@ -137,25 +138,26 @@ void mdiVaviDizer::Activate() {
 // it up too instead of leaving it without its lists. A wait the user declined opens nothing, rather than
 // a screen without what it could not read.
 void mdiVaviDizer::openFirstScreen(const QString& formName) {
-    ChildScreen* screen = FindForm(formName);
+    ChildScreen* screen = modVaviDizer::FindForm(formName);
     if (!screen && !Guarded([&] {
-            m_waitDeclined = !WaitForTheDatabase(gcnnVaviDizer, [&] { screen = CreateScreen(formName); });
+            m_waitDeclined =
+                !WaitForTheDatabase(modVaviDizer::gcnnVaviDizer, [&] { screen = CreateScreen(formName); });
         }))
         return;
     if (screen)
-        ShowForm(screen);
+        modVaviDizer::ShowForm(screen);
 }
 
 void mdiVaviDizer::returnToLogin() {
     QTimer::singleShot(0, this, [this] {
         m_waitDeclined = false;   // the next login is a start of its own
-        for (ChildScreen* screen : LoadedForms())
+        for (ChildScreen* screen : modVaviDizer::LoadedForms())
             screen->unloadScreen();
         for (const MenuEntry& e : MenuTree())
             if (QAction* item = menu(QString::fromLatin1(e.name)))
                 item->setEnabled(e.startsEnabled);
-        gintUserCode = 0;
-        gstrUserName.clear();
+        modVaviDizer::gintUserCode = 0;
+        modVaviDizer::gstrUserName.clear();
         hide();
         auto* login = new frmStartLogin;
         login->show();
@@ -169,7 +171,7 @@ void mdiVaviDizer::openMenuItem(const QString& name) {
     if (name == QLatin1String("mnufrmManualPeriodsEntry"))
         return mnufrmManualPeriodsEntry_Click();
     if (name == QLatin1String("mnuVaviDizerHelp"))
-        glngHelpScreenNo = 0;
+        modVaviDizer::glngHelpScreenNo = 0;
     for (const MenuEntry& e : MenuTree()) {
         if (name != QLatin1String(e.name))
             continue;
@@ -178,10 +180,10 @@ void mdiVaviDizer::openMenuItem(const QString& name) {
             RunMenuCommand(name);
         } else if (HasScreen(form)) {
             if (!hidesStatusBar(name)) {
-                ShowForm(form);
+                modVaviDizer::ShowForm(form);
             } else {
-                HideStatusBar();
-                if (ChildScreen* screen = ShowForm(form))
+                modVaviDizer::HideStatusBar();
+                if (ChildScreen* screen = modVaviDizer::ShowForm(form))
                     screen->setRestoresStatusBar(true);
             }
         }
@@ -199,8 +201,8 @@ void mdiVaviDizer::mnufrmManualPeriodsEntry_Click() {
                            "Without Filling These Periods You Can Proceed With 'Manual Entry'\r"
                            "Do You Want To Proceed ?")))
         return;
-    HideStatusBar();
-    if (ChildScreen* screen = ShowForm(QStringLiteral("frmManualPeriodsEntry")))
+    modVaviDizer::HideStatusBar();
+    if (ChildScreen* screen = modVaviDizer::ShowForm(QStringLiteral("frmManualPeriodsEntry")))
         screen->setRestoresStatusBar(true);
 }
 
@@ -208,7 +210,7 @@ void mdiVaviDizer::mnuClose_Click() {
     if (Messages::show(QStringLiteral("Do You Want To Close 'Plenor-VaviDizer' ?"),
                        Messages::Icon::Information, Messages::Buttons::OkCancel) != Messages::Answer::Ok)
         return;
-    DeleteTempFolder();
+    modVaviDizer::DeleteTempFolder();
     EndProgram();
 }
 

@@ -28,7 +28,7 @@ using modVaviDizer::gcnnVaviDizer;
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmClassSectionEntry");
+const QString kClassSectionForm = QStringLiteral("frmClassSectionEntry");
 QTableWidget* makeGrid(const QString& name, const QStringList& headers, const QList<int>& widths,
                        QWidget* parent) {
     auto* grid = new QTableWidget(1, int(headers.size()), parent);
@@ -68,7 +68,7 @@ QGroupBox* frame(const QString& name, const QString& title, QWidget* parent) {
 }   // namespace
 
 frmClassSectionEntry::frmClassSectionEntry()
-    : ChildScreen(kFormName, QStringLiteral("Class Section Entry"), 5) {
+    : ChildScreen(kClassSectionForm, QStringLiteral("Class Section Entry"), 5) {
     setFixedSize(640, 470);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -426,7 +426,9 @@ void frmClassSectionEntry::setEditing(bool on) {
     Frame1->setEnabled(on);
 }
 
-bool frmClassSectionEntry::allowed(const QString& letter) { return shell::Allowed(kFormName, letter); }
+bool frmClassSectionEntry::allowed(const QString& letter) {
+    return shell::Allowed(kClassSectionForm, letter);
+}
 
 void frmClassSectionEntry::cmdClose_Click() {
     fraAboutEntry->hide();

@@ -33,7 +33,7 @@ using modVaviDizer::KeyFilter;
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmTeacherMaster");
+const QString kTeacherMasterForm = QStringLiteral("frmTeacherMaster");
 
 QLineEdit* textBox(const QString& name, int maxLength, QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -71,7 +71,7 @@ bool within(const QWidget* w, const QWidget* container) {
 
 }   // namespace
 
-frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Teacher Master"), 8) {
+frmTeacherMaster::frmTeacherMaster() : ChildScreen(kTeacherMasterForm, QStringLiteral("Teacher Master"), 8) {
     setFixedSize(twips(7635), twips(6330));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -214,7 +214,7 @@ frmTeacherMaster::frmTeacherMaster() : ChildScreen(kFormName, QStringLiteral("Te
     // Load: the three pickers empty, the lists filled (the city list waits for a state), idle.
     fillLists();
     shell::EntryController::Setup entry;
-    entry.formName = kFormName;
+    entry.formName = kTeacherMasterForm;
     entry.cmdNew = cmdNew;
     entry.cmdEdit = cmdEdit;
     entry.cmdDelete = cmdDelete;
