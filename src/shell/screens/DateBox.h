@@ -49,6 +49,8 @@ public:
     QString takeTyped();
     // takeTyped(), telling its refusal in a message; true when the box holds the date it shows.
     bool settle();
+    // The text differs from the date's own: it was edited and is not taken yet.
+    bool waiting() const;
 
     // The drop-down calendar, for the screens that act once a day is picked in it.
     QCalendarWidget* calendarWidget() const { return m_calendar; }
@@ -80,8 +82,6 @@ protected:
 private:
     enum Part { Day, Month, Year };
 
-    // The text differs from the date's own: it was edited and is not taken yet.
-    bool waiting() const;
     // The keyboard goes to another screen, another window or a popup: the box is not left.
     bool goesElsewhere(const QFocusEvent* event) const;
     // The box is left while a text waits; true when the leaving is refused.

@@ -1,7 +1,6 @@
 #include "substitution/screens/frmSubstituteAllotment.h"
 
 #include "masters/rules/MasterLists.h"
-#include "shell/rules/DateReading.h"
 #include "shell/screens/ComboBoxes.h"
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Guard.h"
@@ -288,7 +287,7 @@ void frmSubstituteAllotment::dtpLeave_LostFocus() {
 }
 
 bool frmSubstituteAllotment::readWaitingDate() {
-    if (dtpLeave->text() == shell::DateText(dtpLeave->date()))
+    if (!dtpLeave->waiting())
         return false;
     // The teacher, the day and the periods go back to those of the new date, as leaving the box puts
     // them: a substitute listed under the old date is never written, nor removed, under the new one.
