@@ -128,7 +128,8 @@ void tst_ScreensBroughtBack::screenUnderShowsWhatTheOtherStored_data() {
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::addColumn<bool>("asked");   // the confirm-exit option
+    QTest::addColumn<bool>("asked");      // the confirm-exit option
+    QTest::addColumn<QString>("route");   // how the screen over is left: Alt+X, Esc or a click on Exit
     struct Row {
         const char* name;
         const char* under;
@@ -147,9 +148,11 @@ void tst_ScreensBroughtBack::screenUnderShowsWhatTheOtherStored_data() {
     };
     for (const Row& r : rows)
         for (bool asked : {true, false})
-            QTest::addRow("%s, %s", r.name, asked ? "Yes to the exit question" : "no exit question")
-                << QString(r.under) << QString(r.over) << r.change << QString(r.before) << QString(r.after)
-                << asked;
+            for (const char* route : {"Alt+X", "Esc", "Exit clicked"})
+                QTest::addRow("%s, %s, %s", r.name, route,
+                              asked ? "Yes to the exit question" : "no exit question")
+                    << QString(r.under) << QString(r.over) << r.change << QString(r.before)
+                    << QString(r.after) << asked << QString(route);
 }
 
 void tst_ScreensBroughtBack::screenUnderShowsWhatTheOtherStored() {
@@ -159,6 +162,7 @@ void tst_ScreensBroughtBack::screenUnderShowsWhatTheOtherStored() {
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(bool, asked);
+    QFETCH(QString, route);
     testing::TestDatabase t;
     school(t);
     auto* main = shell::mdiVaviDizer::Get();
@@ -182,7 +186,12 @@ void tst_ScreensBroughtBack::screenUnderShowsWhatTheOtherStored() {
             testing::AnswerNextMessageBox(QMessageBox::Yes, &seen);
         const QString caption = other.screen()->caption();
         QSignalSpy closed(other.screen(), &shell::ChildScreen::unloaded);
-        other.key(Qt::Key_X, Qt::AltModifier);
+        if (route == QLatin1String("Alt+X"))
+            other.key(Qt::Key_X, Qt::AltModifier);
+        else if (route == QLatin1String("Esc"))
+            other.key(Qt::Key_Escape);
+        else
+            other.click(QStringLiteral("cmdExit"));
         QVERIFY(!closed.isEmpty() || closed.wait());
         QCOMPARE(seen.seen, asked);
         if (asked)
