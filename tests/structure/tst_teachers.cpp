@@ -1159,6 +1159,15 @@ void tst_Teachers::screenDateTypedOnTheTickIsTheDateGiven_data() {
     QTest::newRow("Date Of Birth that is no date, Enter from PinCode") << "txtPincode"
                                                                        << "dtpDOB" << false << "45/08/1980"
                                                                        << "45 Is Not A Day" << QString();
+    // Whichever digit comes first on the tick, it is the date's first.
+    for (int first = 0; first <= 9; ++first) {
+        const QString typed =
+            first == 0 ? QStringLiteral("09/8/1980") : QStringLiteral("%1/8/1980").arg(first);
+        const QString day = QStringLiteral("%1").arg(first == 0 ? 9 : first, 2, 10, QLatin1Char('0'));
+        QTest::addRow("Date Of Birth %s, Enter from PinCode", qPrintable(typed))
+            << "txtPincode"
+            << "dtpDOB" << false << typed << QString() << "1980-08-" + day;
+    }
 }
 
 void tst_Teachers::screenDateTypedOnTheTickIsTheDateGiven() {
