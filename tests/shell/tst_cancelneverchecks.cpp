@@ -13,11 +13,13 @@
 #include "shell/screens/ComboBoxes.h"
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/Refusals.h"
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
 #include "structure/SchoolFixture.h"
 #include "structure/screens/OptionalDateEdit.h"
 #include "structure/screens/frmTeacherMaster.h"
+#include "support/Gestures.h"
 #include "support/RowText.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
@@ -26,13 +28,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
 #include <memory>
+#include <set>
 
 using Messages::Answer;
 using modVaviDizer::gcnnVaviDizer;
@@ -299,22 +306,50 @@ enum class Way { CancelClicked, CancelByKey, ExitClicked, ExitByKey, Esc };
 // What asks to leave the box.
 enum class Ask { SaveByKey, SavePressed, WheelOverDate, WheelOverList, WheelOverSpinBox };
 
-// The date box, the list and the spin box a wheel turns over: the screen's own where it has them, else
-// ones put on the screen for the test (the rule is the same for every control of every screen).
-struct Beside {
+bool within(const QWidget* w, const QWidget* container) {
+    return w && container && (w == container || container->isAncestorOf(w));
+}
+
+// The control an input is aimed at.
+enum class Target { TheBox, Grid, Date, List, Spin, Save, Step };
+
+// Every other control a wrong value must not let the user reach, each of a kind the user changes: the
+// screen's own date box and list where it has them, else ones put on the screen for the test, and a
+// spin box, a grid (one of whose cells was clicked before, another being current) and a button that
+// only Qt's own shortcut presses ("Step &7"), beside the screen's Save.
+struct Within {
     QPointer<QWidget> date;
     QPointer<QComboBox> list;
     QPointer<QSpinBox> spin;
+    QPointer<QTableWidget> grid;
+    QPointer<QPushButton> save;
+    QPointer<QPushButton> step;
+    int cellClicks = 0;
+    int cellDoubleClicks = 0;
+    int steps = 0;
 
-    explicit Beside(const WrongValue& wrong) {
+    explicit Within(const WrongValue& wrong) {
         QWidget* screen = wrong.driver->screen();
+        const QRect kept(wrong.box->mapTo(screen, QPoint(0, 0)), wrong.box->size());
         QPoint at(4, 4);
+        int rowHeight = 0;
+        // Laid out from the top left, row by row, clear of the box that refuses.
         auto put = [&](QWidget* w) {
             w->adjustSize();
+            for (int tries = 0; tries < 40; ++tries) {
+                if (at.x() + w->width() > screen->width()) {
+                    at = QPoint(4, at.y() + rowHeight + 4);
+                    rowHeight = 0;
+                }
+                if (!QRect(at, w->size()).adjusted(-2, -2, 2, 2).intersects(kept))
+                    break;
+                at.rx() += 24;
+            }
             w->move(at);
             w->show();
             w->raise();
             at.rx() += w->width() + 4;
+            rowHeight = std::max(rowHeight, w->height());
         };
         date = wrong.otherDate;
         if (!date) {
@@ -334,32 +369,100 @@ struct Beside {
         spin->setObjectName(QStringLiteral("spnBeside"));
         spin->setValue(5);
         put(spin);
+        step = new QPushButton(QStringLiteral("Step &7"), screen);
+        step->setObjectName(QStringLiteral("cmdStep"));
+        QObject::connect(step, &QPushButton::clicked, step, [this] { ++steps; });
+        put(step);
+        grid = new QTableWidget(3, 3, screen);
+        grid->setObjectName(QStringLiteral("msgBeside"));
+        for (int r = 0; r < 3; ++r) {
+            grid->setRowHeight(r, 20);
+            for (int c = 0; c < 3; ++c) {
+                grid->setColumnWidth(c, 40);
+                grid->setItem(r, c, new QTableWidgetItem(QString::number(r * 3 + c)));
+            }
+        }
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setFixedSize(grid->horizontalHeader()->length() + grid->verticalHeader()->width() + 6,
+                           grid->verticalHeader()->length() + grid->horizontalHeader()->height() + 6);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QObject::connect(grid, &QTableWidget::cellClicked, grid, [this] { ++cellClicks; });
+        QObject::connect(grid, &QTableWidget::cellDoubleClicked, grid, [this] { ++cellDoubleClicks; });
+        put(grid);
+        // Save is let through where the screen's buttons check the box themselves; what it stored is
+        // what counts.
+        save = wrong.driver->button(QStringLiteral("cmdSave"));
+        // A cell clicked before, straight to the grid (the keyboard stays in the box): the grid keeps it as
+        // pressed; another cell is then made current.
+        const QPoint cell = cellAt(1, 1);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, cell, grid->viewport()->mapToGlobal(cell), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &click);
+        }
+        grid->setCurrentCell(0, 0);
     }
-    QWidget* of(Ask ask) const {
-        switch (ask) {
-        case Ask::WheelOverDate:
+    QPoint cellAt(int row, int column) const {
+        return grid->visualRect(grid->model()->index(row, column)).center();
+    }
+    QWidget* of(Target target, QWidget* box) const {
+        switch (target) {
+        case Target::TheBox:
+            return box;
+        case Target::Grid:
+            return grid->viewport();
+        case Target::Date:
             return date;
-        case Ask::WheelOverList:
+        case Target::List:
             return list;
-        case Ask::WheelOverSpinBox:
+        case Target::Spin:
             return spin;
-        case Ask::SaveByKey:
-        case Ask::SavePressed:
-            break;
+        case Target::Save:
+            return save;
+        case Target::Step:
+            return step;
         }
         return nullptr;
     }
-    QStringList values() const { return {shownIn(date), list->currentText(), spin->text()}; }
+    // Where on the control the input is aimed: the grid's cell clicked before, else the middle.
+    QPoint point(Target target, QWidget* control) const {
+        return target == Target::Grid ? cellAt(1, 1) : control->rect().center();
+    }
+    QStringList values() const {
+        return {shownIn(date),
+                list->currentText(),
+                spin->text(),
+                QStringLiteral("current %1,%2").arg(grid->currentRow()).arg(grid->currentColumn()),
+                QStringLiteral("cells clicked %1, twice %2").arg(cellClicks).arg(cellDoubleClicks),
+                QStringLiteral("steps %1").arg(steps),
+                save->isDown() ? QStringLiteral("Save down") : QString(),
+                QApplication::activePopupWidget() ? QStringLiteral("a popup open") : QString()};
+    }
 };
 
-bool within(const QWidget* w, const QWidget* container) {
-    return w && container && (w == container || container->isAncestorOf(w));
+QMessageBox::StandardButton realButton(Answer answer) {
+    switch (answer) {
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
 }
 
 }   // namespace
 
 Q_DECLARE_METATYPE(Way)
 Q_DECLARE_METATYPE(Ask)
+Q_DECLARE_METATYPE(testing::Gesture)
+Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Qt::MouseButton)
 
 class tst_CancelNeverChecks : public QObject {
     Q_OBJECT
@@ -378,6 +481,8 @@ private Q_SLOTS:
     void wrongValueThrownAway();
     void refusalStopsWhatAskedToLeave_data();
     void refusalStopsWhatAskedToLeave();
+    void refusalStopsEveryInput_data();
+    void refusalStopsEveryInput();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -476,7 +581,7 @@ void tst_CancelNeverChecks::refusalStopsWhatAskedToLeave() {
     WrongValue wrong = kScreens[screen].second(*m_db);
     testing::ScreenDriver& w = *wrong.driver;
     QVERIFY(w.screen() && wrong.box);
-    const Beside beside(wrong);
+    const Within beside(wrong);
     QCOMPARE(w.focused(), wrong.box.data());
     const QStringList stored = everything();
     const QStringList values = beside.values();
@@ -497,7 +602,10 @@ void tst_CancelNeverChecks::refusalStopsWhatAskedToLeave() {
         QTest::mouseRelease(save, Qt::LeftButton);
         break;
     default:
-        asked = beside.of(ask);
+        asked = beside.of(ask == Ask::WheelOverDate   ? Target::Date
+                          : ask == Ask::WheelOverList ? Target::List
+                                                      : Target::Spin,
+                          wrong.box);
         QVERIFY(testing::ScreenDriver::turnWheel(asked, -1));
         break;
     }
@@ -508,6 +616,118 @@ void tst_CancelNeverChecks::refusalStopsWhatAskedToLeave() {
         QVERIFY2(within(w.focused(), asked), qPrintable(w.focusedName()));
     else
         QCOMPARE(w.focused(), wrong.keptIn ? wrong.keptIn.data() : wrong.box.data());
+    QCOMPARE(everything(), stored);
+}
+
+// One table over the refusing boxes and every kind of input Qt delivers, each by every mouse button
+// where it is the mouse's, aimed at the controls it changes; each refusal a real message box. The kind's
+// one message (the Menu key opens the box's own menu, which is no leaving), nothing changed anywhere, the
+// window active and the keyboard in the box; then a turn of the wheel over the list and a click on the
+// other date box are refused as well.
+void tst_CancelNeverChecks::refusalStopsEveryInput_data() {
+    using testing::Gesture;
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Target>("target");
+    // What each gesture is aimed at: the controls whose value it would change.
+    auto targets = [](Gesture g) -> QList<std::pair<Target, const char*>> {
+        switch (g) {
+        case Gesture::Click:
+        case Gesture::DoubleClick:
+        case Gesture::Drag:
+        case Gesture::ContextMenu:
+            return {{Target::Grid, "a grid's cell clicked before"}, {Target::Date, "the other date box"}};
+        case Gesture::Wheel:
+            return {{Target::Date, "the other date box"},
+                    {Target::List, "the list"},
+                    {Target::Spin, "the spin box"}};
+        case Gesture::SidewaysWheel:
+            return {{Target::List, "the list"}};
+        case Gesture::MenuKey:
+            return {{Target::TheBox, "the box"}};
+        case Gesture::Shortcut:
+            return {{Target::Step, "its button"}};
+        case Gesture::Drop:
+            return {{Target::Date, "the other date box"}};
+        case Gesture::AccessKey:
+            return {{Target::Save, "Save"}};
+        }
+        return {};
+    };
+    const QList<Gesture> gestures = testing::EveryGesture();
+    for (int s = 0; s < kScreens.size(); ++s)
+        for (const Gesture g : gestures)
+            for (const auto& [target, targetName] : targets(g))
+                for (const auto& [button, name] : testing::ByEveryButton(g))
+                    QTest::addRow("%s, %s on %s", kScreens[s].first, qPrintable(name), targetName)
+                        << s << g << button << target;
+}
+
+void tst_CancelNeverChecks::refusalStopsEveryInput() {
+    using testing::Gesture;
+    QFETCH(int, screen);
+    QFETCH(Gesture, gesture);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Target, target);
+    std::unique_ptr<WrongValue> wrong;
+    {
+        Messages::Script quiet;   // the set-up tells nothing
+        wrong = std::make_unique<WrongValue>(kScreens[screen].second(*m_db));
+    }
+    testing::ScreenDriver& w = *wrong->driver;
+    QVERIFY(w.screen() && wrong->box);
+    const Within within(*wrong);
+    QVERIFY(QTest::qWaitForWindowActive(w.screen()->window()));
+    QCOMPARE(w.focused(), wrong->box.data());
+    QWidget* keeper = wrong->keptIn ? wrong->keptIn.data() : wrong->box.data();
+    const QStringList stored = everything();
+    const QStringList values = within.values();
+
+    testing::RealBoxes boxes;
+    const QMessageBox::StandardButton refusal = realButton(wrong->refusal);
+    for (int k = 0; k < 3; ++k)
+        boxes.answer(refusal);
+    QWidget* aimed = within.of(target, wrong->box);
+    testing::Deliver(gesture, button, aimed, within.point(target, aimed));
+    if (target == Target::Grid)
+        aimed = within.grid;
+    if (QTest::currentTestFailed())
+        return;
+    if (gesture == Gesture::MenuKey) {
+        // The box's own menu, if it has one; no leaving.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(boxes.texts, QStringList());
+    } else {
+        QTRY_COMPARE(boxes.texts.size(), 1);
+    }
+    QCOMPARE(within.values(), values);
+    QCOMPARE(everything(), stored);
+    QCOMPARE(QApplication::activeWindow(), w.screen()->window());
+    if (wrong->letsGo && gesture != Gesture::MenuKey) {
+        QVERIFY2(::within(w.focused(), aimed), qPrintable(w.focusedName()));
+        return;
+    }
+    QCOMPARE(w.focused(), gesture == Gesture::MenuKey ? wrong->box.data() : keeper);
+
+    // And the next input is asked for again, while the box holds the wrong value (a box that puts its
+    // old value back, or empties itself, has nothing left to refuse).
+    int told = int(boxes.texts.size());
+    for (const Target next : {Target::List, Target::Date}) {
+        if ((w.focused() != keeper && w.focused() != wrong->box) || shownIn(wrong->box) != wrong->value)
+            break;
+        QWidget* control = within.of(next, wrong->box);
+        testing::Deliver(next == Target::List ? Gesture::Wheel : Gesture::Click, Qt::LeftButton, control,
+                         within.point(next, control));
+        QTRY_COMPARE(int(boxes.texts.size()), told + 1);
+        told = int(boxes.texts.size());
+        QCOMPARE(within.values(), values);
+        QCOMPARE(QApplication::activeWindow(), w.screen()->window());
+        if (!wrong->letsGo)
+            QCOMPARE(w.focused(), keeper);
+    }
     QCOMPARE(everything(), stored);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/frmStartLogin.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/Gestures.h"
 #include "support/ScreenDriver.h"
 #include "support/TestDatabase.h"
 
@@ -73,33 +74,76 @@ protected:
 
 // A screen with a box that refuses to be left while it holds "wrong": it keeps the keyboard, telling why or
 // without a word (as a check that told its reason before may), or it tells and lets the keyboard go. Beside
-// it a list, a spin box and Save, which counts its clicks.
+// it another box, a list, a spin box, a grid, a button pressed by Qt's own shortcut and Save.
 enum class Refusal { KeptSilently, KeptAndTold, ToldAndLetGo };
 
 class RefusingScreen : public ChildScreen {
 public:
     explicit RefusingScreen(Refusal refusal) : ChildScreen("frmRefusing", "Refusing", 1), m_refusal(refusal) {
-        setFixedSize(300, 220);
+        setFixedSize(320, 400);
         auto* layout = new QVBoxLayout(this);
         txtKept = new QLineEdit(this);
         txtKept->setObjectName("txtKept");
         txtKept->installEventFilter(this);
+        txtOther = new QLineEdit(this);
+        txtOther->setObjectName("txtOther");
         cboList = new QComboBox(this);
         cboList->setObjectName("cboList");
         cboList->addItems({" ", "One"});
         spnValue = new QSpinBox(this);
         spnValue->setObjectName("spnValue");
         spnValue->setValue(5);
+        msgGrid = new QTableWidget(3, 3, this);
+        msgGrid->setObjectName("msgGrid");
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                msgGrid->setItem(r, c, new QTableWidgetItem(QString::number(r * 3 + c)));
+        msgGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        cmdStep = addButton("cmdStep", "Step &7", this);
         cmdSave = addButton("cmdSave", "&Save", this);
-        for (QWidget* w : std::initializer_list<QWidget*>{txtKept, cboList, spnValue, cmdSave})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{txtKept, txtOther, cboList, spnValue, msgGrid, cmdStep, cmdSave})
             layout->addWidget(w);
         connect(cmdSave, &QPushButton::clicked, this, [this] { ++saves; });
+        connect(cmdStep, &QPushButton::clicked, this, [this] { ++steps; });
+        connect(msgGrid, &QTableWidget::cellClicked, this, [this] { ++cellClicks; });
+        connect(msgGrid, &QTableWidget::cellDoubleClicked, this, [this] { ++cellDoubleClicks; });
+    }
+    // A cell clicked before, straight to the grid (the keyboard stays where it is): the grid keeps it as
+    // pressed. Another cell is then made current.
+    void cellClickedBefore() {
+        const QPoint at = cellPoint();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, msgGrid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(msgGrid->viewport(), &click);
+        }
+        msgGrid->setCurrentCell(0, 0);
+    }
+    QPoint cellPoint() const { return msgGrid->visualRect(msgGrid->model()->index(1, 1)).center(); }
+    // What the user could have changed, at a glance.
+    QStringList values() const {
+        return {txtOther->text(),
+                cboList->currentText(),
+                spnValue->text(),
+                QString("current %1,%2").arg(msgGrid->currentRow()).arg(msgGrid->currentColumn()),
+                QString("cells clicked %1, twice %2").arg(cellClicks).arg(cellDoubleClicks),
+                QString("saves %1, steps %2").arg(saves).arg(steps),
+                cmdSave->isDown() ? "Save down" : "",
+                QApplication::activePopupWidget() ? "a popup open" : ""};
     }
     QLineEdit* txtKept;
+    QLineEdit* txtOther;
     QComboBox* cboList;
     QSpinBox* spnValue;
+    QTableWidget* msgGrid;
+    QPushButton* cmdStep;
     QPushButton* cmdSave;
     int saves = 0;
+    int steps = 0;
+    int cellClicks = 0;
+    int cellDoubleClicks = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -194,6 +238,8 @@ bool focusShows(QWidget* control, QWidget* elsewhere) {
 }   // namespace
 
 Q_DECLARE_METATYPE(Refusal)
+Q_DECLARE_METATYPE(testing::Gesture)
+Q_DECLARE_METATYPE(Qt::MouseButton)
 
 class tst_ChildScreen : public QObject {
     Q_OBJECT
@@ -1034,40 +1080,35 @@ void tst_ChildScreen::leavingIsOneRule_data() {
     QTest::addColumn<QString>("to");   // the control, screen or popup the keyboard goes to
     QTest::addColumn<int>("reason");
     QTest::addColumn<bool>("exceptIntoButtons");
-    QTest::addColumn<bool>("onlyByTabOrClick");
-    QTest::addColumn<bool>("exceptByAccessKey");
+    QTest::addColumn<bool>("onlyByTheUser");
     QTest::addColumn<bool>("left");
     const int tab = Qt::TabFocusReason, backtab = Qt::BacktabFocusReason, click = Qt::MouseFocusReason,
               key = Qt::ShortcutFocusReason, own = Qt::OtherFocusReason;
-    QTest::newRow("Tab to the next box") << "txtB" << tab << true << true << true << true;
-    QTest::newRow("Shift+Tab back") << "txtB" << backtab << false << true << false << true;
-    QTest::newRow("a click on the next box") << "txtB" << click << false << true << true << true;
-    QTest::newRow("Tab onto Cancel") << "cmdCancel" << tab << false << false << false << true;
-    QTest::newRow("Shift+Tab onto Exit") << "cmdExit" << backtab << false << false << false << true;
-    QTest::newRow("a click on Cancel") << "cmdCancel" << click << false << false << false << false;
-    QTest::newRow("a click on Exit") << "cmdExit" << click << false << false << false << false;
-    QTest::newRow("Cancel by its access key") << "cmdCancel" << key << false << false << false << false;
-    QTest::newRow("Exit by its access key") << "cmdExit" << key << false << false << false << false;
-    QTest::newRow("Tab to Save") << "cmdSave" << tab << false << false << false << true;
-    QTest::newRow("a click on Save") << "cmdSave" << click << false << false << false << true;
-    QTest::newRow("into the button row, excepted") << "cmdSave" << tab << true << false << false << false;
-    QTest::newRow("by an access key") << "cmdSave" << key << false << false << false << true;
-    QTest::newRow("by an access key, excepted") << "cmdSave" << key << false << false << true << false;
-    QTest::newRow("by an access key, Tab or click only") << "txtB" << key << false << true << false << false;
-    QTest::newRow("moved by the screen, Tab or click only")
-        << "txtB" << own << false << true << false << false;
-    QTest::newRow("moved by the screen") << "txtB" << own << false << false << false << true;
-    QTest::newRow("another screen in front") << "frmTwo" << own << false << false << false << false;
-    QTest::newRow("a menu's popup") << "popup" << int(Qt::PopupFocusReason) << false << false << false
-                                    << false;
+    QTest::newRow("Tab to the next box") << "txtB" << tab << true << true << true;
+    QTest::newRow("Shift+Tab back") << "txtB" << backtab << false << true << true;
+    QTest::newRow("a click on the next box") << "txtB" << click << false << true << true;
+    QTest::newRow("Tab onto Cancel") << "cmdCancel" << tab << false << false << true;
+    QTest::newRow("Shift+Tab onto Exit") << "cmdExit" << backtab << false << false << true;
+    QTest::newRow("a click on Cancel") << "cmdCancel" << click << false << false << false;
+    QTest::newRow("a click on Exit") << "cmdExit" << click << false << false << false;
+    QTest::newRow("Cancel by its access key") << "cmdCancel" << key << false << false << false;
+    QTest::newRow("Exit by its access key") << "cmdExit" << key << false << false << false;
+    QTest::newRow("Tab to Save") << "cmdSave" << tab << false << false << true;
+    QTest::newRow("a click on Save") << "cmdSave" << click << false << false << true;
+    QTest::newRow("into the button row, excepted") << "cmdSave" << tab << true << false << false;
+    QTest::newRow("by an access key") << "cmdSave" << key << false << false << true;
+    QTest::newRow("by an access key, the user's moves only") << "txtB" << key << false << true << true;
+    QTest::newRow("moved by the screen, the user's moves only") << "txtB" << own << false << true << false;
+    QTest::newRow("moved by the screen") << "txtB" << own << false << false << true;
+    QTest::newRow("another screen in front") << "frmTwo" << own << false << false << false;
+    QTest::newRow("a menu's popup") << "popup" << int(Qt::PopupFocusReason) << false << false << false;
 }
 
 void tst_ChildScreen::leavingIsOneRule() {
     QFETCH(QString, to);
     QFETCH(int, reason);
     QFETCH(bool, exceptIntoButtons);
-    QFETCH(bool, onlyByTabOrClick);
-    QFETCH(bool, exceptByAccessKey);
+    QFETCH(bool, onlyByTheUser);
     QFETCH(bool, left);
     Host host;
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
@@ -1079,8 +1120,7 @@ void tst_ChildScreen::leavingIsOneRule() {
             ChildScreen::addButton(QString::fromLatin1(name), QString::fromLatin1(name + 3), buttons));
     one->layout()->addWidget(buttons);
     const shell::Leaving except{.exceptInto = exceptIntoButtons ? buttons : nullptr,
-                                .onlyByTabOrClick = onlyByTabOrClick,
-                                .exceptByAccessKey = exceptByAccessKey};
+                                .onlyByTheUser = onlyByTheUser};
     QList<bool> seen;
     struct Watch : QObject {
         std::function<void(QObject*, QEvent*)> seen;
@@ -1116,56 +1156,87 @@ void tst_ChildScreen::leavingIsOneRule() {
     QCOMPARE(seen.first(), left);
 }
 
-// A box that refuses to be left stops whatever asked for the leaving: its access key's button is not
-// pressed, a click on the button neither, a turn of the wheel over a list or a spin box does not change
-// them. What the box told is all the user sees (its one message, or nothing), no button is left drawn
-// pressed, and the keyboard is back in the box (or where a box that lets it go let it go).
+// A box that refuses to be left stops whatever asked for the leaving, of every kind of input, each by every
+// mouse button where it is the mouse's: no button is pressed or left drawn pressed, no value stepped, no
+// item chosen, no menu opened, and a grid's cell clicked before neither becomes current nor is clicked
+// again by a release let through. The messages here are scripted, so that what follows a refused press
+// (its drag, its release, the second click of a double click, its context menu) comes at once, as it does
+// after a refusal that tells nothing. What the box told is all the user sees (its one message, or
+// nothing), and the keyboard is back in the box (or where a box that lets it go let it go).
 void tst_ChildScreen::refusalStopsWhatAskedToLeave_data() {
+    using testing::Gesture;
     QTest::addColumn<Refusal>("refusal");
-    QTest::addColumn<QString>("ask");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QString>("aimed");   // the control's name
     const std::pair<const char*, Refusal> refusals[] = {{"kept without a word", Refusal::KeptSilently},
                                                         {"kept and told", Refusal::KeptAndTold},
                                                         {"told and let go", Refusal::ToldAndLetGo}};
-    for (const auto& [name, refusal] : refusals)
-        for (const char* ask :
-             {"Alt+S", "Save clicked", "the wheel over the list", "the wheel over the spin box"})
-            QTest::addRow("%s, %s", name, ask) << refusal << QString(ask);
+    auto aimedAt = [](Gesture g) -> QStringList {
+        switch (g) {
+        case Gesture::Click:
+        case Gesture::DoubleClick:
+        case Gesture::Drag:
+        case Gesture::ContextMenu:
+            return {"msgGrid", "txtOther", "cmdSave"};
+        case Gesture::Wheel:
+            return {"cboList", "spnValue"};
+        case Gesture::SidewaysWheel:
+            return {"cboList"};
+        case Gesture::MenuKey:
+            return {"txtKept"};
+        case Gesture::Shortcut:
+            return {"cmdStep"};
+        case Gesture::Drop:
+            return {"txtOther"};
+        case Gesture::AccessKey:
+            return {"cmdSave"};
+        }
+        return {};
+    };
+    for (const auto& [refusalName, refusal] : refusals)
+        for (const Gesture g : testing::EveryGesture())
+            for (const QString& aimed : aimedAt(g))
+                for (const auto& [button, name] : testing::ByEveryButton(g))
+                    QTest::addRow("%s, %s on %s", refusalName, qPrintable(name), qPrintable(aimed))
+                        << refusal << g << button << aimed;
 }
 
 void tst_ChildScreen::refusalStopsWhatAskedToLeave() {
+    using testing::Gesture;
     QFETCH(Refusal, refusal);
-    QFETCH(QString, ask);
+    QFETCH(Gesture, gesture);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QString, aimed);
     Host host;
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     auto* s = new RefusingScreen(refusal);
     ShowForm(s);
     s->txtKept->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(s->txtKept, "wrong");
+    s->cellClickedBefore();
     QCOMPARE(QApplication::focusWidget(), s->txtKept);
+    const QStringList values = s->values();
     Messages::Script script;
-    if (refusal != Refusal::KeptSilently)
+    const int told = refusal == Refusal::KeptSilently || gesture == Gesture::MenuKey ? 0 : 1;
+    if (told)
         script.ok();
-    QWidget* asked = s->cmdSave;
-    if (ask == "Alt+S") {
-        QTest::keyClick(s->txtKept, Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(300);   // an access key's button is clicked a moment after the key
-    } else if (ask == "Save clicked") {
-        QTest::mousePress(s->cmdSave, Qt::LeftButton);
-        QVERIFY(!s->cmdSave->isDown());
-        QTest::mouseRelease(s->cmdSave, Qt::LeftButton);
-    } else {
-        asked = ask.endsWith("list") ? static_cast<QWidget*>(s->cboList) : s->spnValue;
-        QVERIFY(testing::ScreenDriver::turnWheel(asked, -1));
-    }
-    QCOMPARE(script.shown.size(), refusal == Refusal::KeptSilently ? 0 : 1);
+    QWidget* control = s->findChild<QWidget*>(aimed);
+    QVERIFY(control);
+    if (auto* grid = qobject_cast<QTableWidget*>(control))
+        testing::Deliver(gesture, button, grid->viewport(), s->cellPoint());
+    else
+        testing::Deliver(gesture, button, control, control->rect().center());
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && gesture == Gesture::MenuKey)
+        QTest::keyClick(popup, Qt::Key_Escape);   // the box's own menu
+    QCOMPARE(script.shown.size(), told);
     QCOMPARE(script.pending(), 0);
-    QCOMPARE(s->saves, 0);
-    QVERIFY(!s->cmdSave->isDown());
-    QCOMPARE(s->cboList->currentText(), QString(" "));
-    QCOMPARE(s->spnValue->value(), 5);
+    QCOMPARE(s->values(), values);
+    QCOMPARE(s->txtKept->text(), QString("wrong"));
+    QCOMPARE(QApplication::activeWindow(), &host.window);
     QWidget* focused = QApplication::focusWidget();
-    if (refusal == Refusal::ToldAndLetGo)
-        QVERIFY(focused == asked || asked->isAncestorOf(focused));
+    if (refusal == Refusal::ToldAndLetGo && gesture != Gesture::MenuKey)
+        QVERIFY(focused == control || control->isAncestorOf(focused));
     else
         QCOMPARE(focused, s->txtKept);
 }

@@ -8,10 +8,12 @@
 #include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void saveChecks();
 
     void screenListsTheClasses();
+    void editorRefusesMoreDaysThanTheSchool_data();
     void editorRefusesMoreDaysThanTheSchool();
     void enterMovesDownToTheLastClass();
     void saveRefusesAMissingOrTooLargeNumber();
@@ -191,7 +194,22 @@ void tst_ClasswiseDays::screenListsTheClasses() {
     QVERIFY(grid->columnWidth(1) > fm.horizontalAdvance("Class Name"));
 }
 
+// A number above the school's days is refused as it is typed: the cell keeps its number and the box shows
+// that number again, selected, so that what is typed next replaces it and a Save right away stores what
+// the box shows.
+void tst_ClasswiseDays::editorRefusesMoreDaysThanTheSchool_data() {
+    QTest::addColumn<QString>("next");   // typed after the refusal
+    QTest::addColumn<bool>("byKey");     // Save by its access key, else clicked
+    QTest::addColumn<QString>("days");   // then stored for class B
+    QTest::newRow("4 typed, Save clicked") << "4" << false << "4";
+    QTest::newRow("Save clicked at once") << "" << false << "6";
+    QTest::newRow("Alt+S at once") << "" << true << "6";
+}
+
 void tst_ClasswiseDays::editorRefusesMoreDaysThanTheSchool() {
+    QFETCH(QString, next);
+    QFETCH(bool, byKey);
+    QFETCH(QString, days);
     testing::TestDatabase t;
     addSchool(t);
     Screen sc;
@@ -202,19 +220,28 @@ void tst_ClasswiseDays::editorRefusesMoreDaysThanTheSchool() {
     QVERIFY(sc.editor()->isVisible());
     QCOMPARE(sc.editor()->selectedText(), QString("6"));
     script.answer(Answer::Ok);
-    QTest::keyClicks(sc.editor(), "7");
+    QTest::keyClicks(sc.editor(), "9");
     QCOMPARE(script.texts(), QStringList{kTooMany});
     QCOMPARE(script.shown.front().icon, Messages::Icon::Information);
     QCOMPARE(sc.text(1, 2), QString("6"));
-    QCOMPARE(sc.editor()->selectedText(), QString("7"));
-    QTest::keyClicks(sc.editor(), "4");
-    QCOMPARE(sc.text(1, 2), QString("4"));
+    QCOMPARE(sc.editor()->text(), QString("6"));
+    QCOMPARE(sc.editor()->selectedText(), QString("6"));
+    QCOMPARE(sc.editor()->window()->focusWidget(), sc.editor());
+    QTest::keyClicks(sc.editor(), next);
+    QCOMPARE(sc.text(1, 2), days);
+    QCOMPARE(sc.editor()->text(), days);
     script.clear();
     script.answer(Answer::Ok);
-    sc.click("cmdSave");
+    if (byKey) {
+        QSignalSpy saved(sc.s()->findChild<QPushButton*>("cmdSave"), &QPushButton::clicked);
+        QTest::keyClick(sc.editor(), Qt::Key_S, Qt::AltModifier);
+        QVERIFY(!saved.isEmpty() || saved.wait());
+    } else {
+        sc.click("cmdSave");
+    }
     QCOMPARE(script.texts(), QStringList{"Record Updated"});
-    QCOMPARE(stored(), (QStringList{"1:6", "3:4", "4:6"}));
-    QCOMPARE(sc.rows(), (QStringList{"1|A|6", "2|B|4", "3|C|6", "||"}));
+    QCOMPARE(stored(), (QStringList{"1:6", "3:" + days, "4:6"}));
+    QCOMPARE(sc.rows(), (QStringList{"1|A|6", "2|B|" + days, "3|C|6", "||"}));
     QVERIFY(!sc.grid()->isEnabled());
 }
 

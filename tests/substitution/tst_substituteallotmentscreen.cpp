@@ -586,7 +586,8 @@ void tst_SubstituteAllotmentScreen::dateWaitingIsReadByAClickOnAGrid() {
         QDropEvent drop(point, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(date, &drop);
         QCOMPARE(date->text(), typed);
-        QCOMPARE(w.focusedName(), QString("msgTeachers"));
+        // A drop is a click: the box has the keyboard, and the click on the grid leaves it.
+        QCOMPARE(w.focusedName(), QString("dtpLeave"));
         testing::ScreenDriver::clickCell(w.grid(grid), row, column);
     } else {
         QTest::mouseClick(date, Qt::LeftButton);

@@ -2,10 +2,12 @@
 
 #include "shell/screens/ChildScreen.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
@@ -123,7 +125,7 @@ void ScreenDriver::clickCell(QAbstractItemView* grid, int row, int column) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
 }
 
-bool ScreenDriver::turnWheel(QWidget* control, int notches) {
+bool ScreenDriver::turnWheel(QWidget* control, int notches, Qt::Orientation orientation) {
     QWidget* window = control->window();
     const QPoint inWindow = control->mapTo(window, control->rect().center());
     QWidget* under = window->childAt(inWindow);
@@ -134,8 +136,9 @@ bool ScreenDriver::turnWheel(QWidget* control, int notches) {
         return false;
     }
     const QPoint at = under->mapFrom(window, inWindow);
-    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    const QPoint angle = orientation == Qt::Vertical ? QPoint(0, 120 * notches) : QPoint(120 * notches, 0);
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     // Spontaneous, as from the window system: only such a turn gives the keyboard to the control.
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(under, &wheel);
@@ -172,5 +175,27 @@ void AnswerNextMessageBox(QMessageBox::StandardButton answer, RealBox* seen, boo
     });
     timer->start();
 }
+
+RealBoxes::RealBoxes(QList<QMessageBox::StandardButton> answers)
+    : m_answers(std::move(answers)), m_watch(new QObject(qApp)) {
+    auto* timer = new QTimer(m_watch);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, m_watch, [this, answered = QPointer<QMessageBox>()]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == answered)
+            return;
+        answered = box;
+        texts << box->text();
+        const QMessageBox::StandardButton answer =
+            m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();
+        if (QAbstractButton* b = answer != QMessageBox::NoButton ? box->button(answer) : box->escapeButton())
+            b->click();
+        else
+            box->reject();
+    });
+    timer->start();
+}
+
+RealBoxes::~RealBoxes() { delete m_watch; }
 
 }   // namespace testing

@@ -83,10 +83,10 @@ public:
     static QStringList items(const QComboBox* box);
     // Clicks the cell of a grid.
     static void clickCell(QAbstractItemView* grid, int row, int column);
-    // Turns the wheel over the middle of the control by `notches` (up when positive), as the window
+    // Turns the wheel over the middle of the control by `notches` (up, or left, when positive), as the window
     // system delivers a turn: to the control under the pointer, which takes the keyboard first when the
     // wheel gives it the keyboard. False, with a warning, when another control lies over that point.
-    static bool turnWheel(QWidget* control, int notches);
+    static bool turnWheel(QWidget* control, int notches, Qt::Orientation orientation = Qt::Vertical);
 
 private:
     QPointer<shell::ChildScreen> m_screen;
@@ -105,6 +105,25 @@ template <class Grid> QStringList gridLines(const Grid& g, int from = 0) {
     }
     return lines;
 }
+
+// While it lives, every real message box that opens (no Script active) is read and answered as a user
+// answers it: with the next answer given, or with its escape button once none is left, so that a box
+// nobody expected is counted rather than left waiting for ever.
+class RealBoxes {
+public:
+    explicit RealBoxes(QList<QMessageBox::StandardButton> answers = {});
+    ~RealBoxes();
+    RealBoxes(const RealBoxes&) = delete;
+    RealBoxes& operator=(const RealBoxes&) = delete;
+
+    void answer(QMessageBox::StandardButton a) { m_answers << a; }
+    // The texts of the boxes answered so far, in order.
+    QStringList texts;
+
+private:
+    QList<QMessageBox::StandardButton> m_answers;
+    QObject* m_watch;
+};
 
 // What a real message box showed before AnswerNextMessageBox pressed its button.
 struct RealBox {

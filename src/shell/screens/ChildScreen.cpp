@@ -202,7 +202,7 @@ private:
     // quietly still act.
     static void activateMnemonic(QWidget* target) {
         if (auto* l = qobject_cast<QLabel*>(target)) {
-            l->buddy()->setFocus(Qt::ShortcutFocusReason);
+            AskForKeyboard(l->buddy(), Qt::ShortcutFocusReason);
         } else if (auto* b = qobject_cast<QAbstractButton*>(target)) {
             const QPointer<QAbstractButton> button(b);
             if (AskForKeyboard(b, Qt::ShortcutFocusReason) && button)
@@ -461,10 +461,8 @@ bool LeftByUser(QObject* watched, const QEvent* event, const Leaving& except) {
         return false;
     if (except.exceptInto && except.exceptInto->isAncestorOf(to))
         return false;
-    if (except.onlyByTabOrClick && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
-        reason != Qt::MouseFocusReason)
-        return false;
-    return !(except.exceptByAccessKey && reason == Qt::ShortcutFocusReason);
+    return !except.onlyByTheUser || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
 }
 
 ChildScreen* ScreenOf(const QWidget* w) {

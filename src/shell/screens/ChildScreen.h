@@ -161,10 +161,9 @@ void PassedOverByEnter(QWidget* button);
 struct Leaving {
     // The controls inside this one (a row of buttons) see to the control themselves when they are used.
     const QWidget* exceptInto = nullptr;
-    // Only the user's own moves, Tab, Shift+Tab and a click, leave (an access key's button asks itself).
-    bool onlyByTabOrClick = false;
-    // A button pressed by its access key takes what it needs itself.
-    bool exceptByAccessKey = false;
+    // Only the user's own moves leave (Tab, Shift+Tab, a click, an access key, which is a click), not the
+    // screen moving the keyboard itself.
+    bool onlyByTheUser = false;
 };
 
 // True when `event` is `control` losing the keyboard to another control of its screen (its window when it

@@ -90,7 +90,7 @@ DateBox::DateBox(const QString& name, QWidget* parent)
     connect(m_calendar, &QCalendarWidget::activated, this, pick);
     // Another control of the screen taking the keyboard meanwhile: the box is entered afresh next time.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (m_away && now && now != this && leavingScope(this)->isAncestorOf(now))
+        if (m_away && now && now != this && now != m_away->keptFor && leavingScope(this)->isAncestorOf(now))
             m_away.reset();
     });
 }
@@ -156,16 +156,15 @@ bool DateBox::leaving(const QFocusEvent* event) {
     // not the user leaving the box: the text waits as it is, to be read on the box's own screen.
     if (goesElsewhere(event))
         return false;
+    // Nor is the keyboard going to Cancel or Exit, which throw away what was typed (a No to the exit
+    // question finds the text as it was), or the box itself going away: the text waits as typed, unread.
+    if (!isEnabled() || !isVisible() || !LeftByUser(this, event))
+        return false;
     const DateReading r = ReadDate(text(), m_date, today());
     if (r.date.isValid()) {
         setDate(r.date);
         return false;
     }
-    // The typed text waits, unrefused, when the keyboard goes to a button by its access key (a step that
-    // takes the date asks the box itself), to Cancel or Exit (which drop what was typed), or when the box
-    // itself goes away.
-    if (!isEnabled() || !isVisible() || !LeftByUser(this, event, {.exceptByAccessKey = true}))
-        return false;
     // Back, without the control the keyboard went to ever having had it. What asked for the leaving (a
     // press, a turn of the wheel) goes no further (shell/screens/Refusals.h).
     setFocus(Qt::NoFocusReason);
@@ -311,9 +310,15 @@ void DateBox::focusOutEvent(QFocusEvent* event) {
     // by its key takes the keyboard twice, for its popup and then for the menu bar, which gives it back
     // with a reason of its own; an item chosen in it may bring another screen in front first. A popup
     // that gives the keyboard straight back gives it as it was.
-    if (goesElsewhere(event))
-        m_away = Away{text(), cursorPosition(), selectionStart(), selectionLength(),
-                      event->reason() == Qt::ActiveWindowFocusReason};
+    // Cancel and Exit take the keyboard on their way without the box being left: after a No to the exit
+    // question the box is as the user left it, and the next key goes where they were typing.
+    if (goesElsewhere(event) || !LeftByUser(this, event))
+        m_away = Away{text(),
+                      cursorPosition(),
+                      selectionStart(),
+                      selectionLength(),
+                      event->reason() == Qt::ActiveWindowFocusReason,
+                      QApplication::focusWidget()};
     else
         m_away.reset();
     QLineEdit::focusOutEvent(event);

@@ -9,8 +9,10 @@
 // of the screen asks it (settle()); it is then read whole (shell/rules/DateReading.h). A date is taken;
 // anything else is told naming the part at fault ("45 Is Not A Day", "Ma Is Not A Month", "31 Is Not A Day
 // Of April 2020"), and the text stays as typed, selected whole, with the keyboard and the date the box had.
-// Another screen brought in front, another program, or a menu of the main window opened and closed is no
-// leaving: back on its screen the box has the text, the cursor and the selection as they were.
+// Another screen brought in front, another program, a menu of the main window opened and closed, or Cancel
+// and Exit taking the keyboard on their way (they throw away what was typed) is no leaving: back in the box
+// (on its screen, after a No to the exit question) it has the text, the cursor and the selection as they
+// were. An access key is a click: a text the box refuses stops it as it stops the click.
 //
 // However the box gets the keyboard (Tab, Shift+Tab, a click, an access key, a click that brings its
 // window back from another program) its whole text is selected, so that a date typed replaces it; a drop
@@ -26,6 +28,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPoint>
+#include <QPointer>
 
 #include <optional>
 
@@ -108,7 +111,8 @@ private:
         int cursor = 0;
         int selectionStart = -1;
         int selectionLength = 0;
-        bool windowLeft = false;   // the box's window went inactive
+        bool windowLeft = false;     // the box's window went inactive
+        QPointer<QWidget> keptFor;   // the control that took the keyboard then (Cancel, Exit)
     };
     std::optional<Away> m_away;
     // The window came back from another program with the keyboard in the box, the pointer here: a click

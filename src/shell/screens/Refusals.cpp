@@ -4,13 +4,20 @@
 #include "shell/screens/ScopedOverride.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -25,10 +32,22 @@ struct AskedLeaving {
     int shownBefore = 0;
 };
 
+// The gesture whose leaving was refused: what follows of it goes with it.
+struct RefusedGesture {
+    QPointer<QWindow> window;
+    Qt::MouseButton button = Qt::NoButton;   // the button whose press began it
+    QPointF at;                              // where that press was, on the screen
+    quint64 time = 0;                        // and when, as the window system counts
+    bool scrolling = false;                  // a turn of the wheel that began a scroll
+};
+
 std::optional<AskedLeaving> gAskedLeaving;
-bool gStepAsks = false;             // AskForKeyboard decides for itself
-bool gRefusedPressHeld = false;     // a refused press: its drag and its release go with it
-bool gRefusedScrollGoing = false;   // a refused turn that began a scroll: the rest of the scroll goes too
+std::optional<RefusedGesture> gRefused;
+bool gStepAsks = false;   // AskForKeyboard decides for itself
+
+bool isUserInput(QEvent::Type type) {
+    return std::find(std::begin(kUserInput), std::end(kUserInput), type) != std::end(kUserInput);
+}
 
 // The keyboard went where it was asked to, and nothing was told on the way.
 bool keyboardWent(const QWidget* to, int shownBefore) {
@@ -38,14 +57,156 @@ bool keyboardWent(const QWidget* to, int shownBefore) {
     return at && (at == to || to->isAncestorOf(at));
 }
 
-// The press or the turn delivered to `receiver` is the one whose leaving was noted: true when it was refused.
-bool refusedFor(const QWidget* receiver) {
-    const std::optional<AskedLeaving> asked = std::exchange(gAskedLeaving, std::nullopt);
-    return asked && asked->to && asked->to->window() == receiver->window() &&
-           !keyboardWent(asked->to, asked->shownBefore);
+// A refusal's message box closing may leave the program with no active window for a while (the window
+// system gives the activation back when it likes); Qt then hands the keyboard to whatever the next press
+// lands on without the control that had it ever losing it. So the window is made active at once, with
+// the keyboard where the refusal left it.
+void holdKeyboard(QWidget* window) {
+    if (!window || !window->isVisible())
+        return;
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+    if (QWidget* at = window->focusWidget(); at && !at->hasFocus())
+        at->setFocus(Qt::OtherFocusReason);
+}
+
+bool askFor(QWidget* to, Qt::FocusReason reason) {
+    const QPointer<QWidget> target(to);
+    const int shown = Messages::shownCount();
+    {
+        const ScopedOverride asks(gStepAsks, true);
+        to->setFocus(reason);
+    }
+    return keyboardWent(target, shown);
+}
+
+// True when the input for `target` is for the control that has the keyboard (or for none in its window).
+bool hasKeyboard(const QWidget* target) {
+    const QWidget* at = QApplication::focusWidget();
+    if (!at || at->window() != target->window())
+        return true;
+    const QWidget* taker = target;
+    while (taker->focusProxy())
+        taker = taker->focusProxy();
+    return at == taker || target->isAncestorOf(at) || taker->isAncestorOf(at);
+}
+
+// The control a click at `pos` on `w` gives the keyboard to, chosen as Qt chooses it for a press.
+QWidget* clickTarget(QWidget* w, QPoint pos) {
+    for (QWidget* c = w; c; c = c->parentWidget()) {
+        const QWidget* taker = c;
+        while (taker->focusProxy())
+            taker = taker->focusProxy();
+        if (c->isEnabled() && c->rect().contains(pos) && (c->focusPolicy() & Qt::ClickFocus) &&
+            (taker->focusPolicy() & Qt::ClickFocus))
+            return c;
+        if (c->isWindow())
+            break;
+        pos = c->mapToParent(pos);
+    }
+    return nullptr;
+}
+
+// For an input Qt gives no keyboard for, the control the click it stands for would give it to, and how.
+std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, const QEvent* event) {
+    QWidget* target = nullptr;
+    Qt::FocusReason reason = Qt::MouseFocusReason;
+    switch (event->type()) {
+    case QEvent::ContextMenu: {
+        // The Menu key's menu is the menu of the control that has the keyboard.
+        const auto* menu = static_cast<const QContextMenuEvent*>(event);
+        if (menu->reason() == QContextMenuEvent::Mouse)
+            target = clickTarget(w, menu->pos());
+        break;
+    }
+    case QEvent::Drop:
+        target = clickTarget(w, static_cast<const QDropEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::Shortcut:
+        reason = Qt::ShortcutFocusReason;
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            target = label->buddy();
+        else if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            target = w;
+        break;
+    default:
+        break;
+    }
+    if (!target)
+        return std::nullopt;
+    return std::pair{target, reason};
+}
+
+// The input delivered to `w` begins a gesture of its own and is the one that asked for a leaving that was
+// refused: true when it was.
+bool refusedFor(QWidget* w, const QEvent* event) {
+    if (gAskedLeaving) {
+        const AskedLeaving asked = *std::exchange(gAskedLeaving, std::nullopt);
+        return asked.to && asked.to->window() == w->window() && !keyboardWent(asked.to, asked.shownBefore);
+    }
+    const auto click = clickStoodFor(w, event);
+    return click && !hasKeyboard(click->first) && !askFor(click->first, click->second);
+}
+
+bool secondClick(const QMouseEvent* press) {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    return press->button() == gRefused->button &&
+           press->timestamp() - gRefused->time <= quint64(hints->mouseDoubleClickInterval()) &&
+           (press->globalPosition() - gRefused->at).manhattanLength() <= hints->mouseDoubleClickDistance();
+}
+
+// The event is part of the gesture whose leaving was refused.
+bool continuesRefused(const QEvent* event) {
+    if (!gRefused)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        // Another button pressed while one is held, or the second click of a double click.
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        return (press->buttons() & ~press->button()) != Qt::NoButton || secondClick(press);
+    }
+    case QEvent::MouseButtonDblClick:
+        return static_cast<const QMouseEvent*>(event)->button() == gRefused->button;
+    case QEvent::MouseMove:
+        return static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+    case QEvent::MouseButtonRelease:
+        return true;
+    case QEvent::ContextMenu:
+        return static_cast<const QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse;
+    case QEvent::Wheel: {
+        const Qt::ScrollPhase phase = static_cast<const QWheelEvent*>(event)->phase();
+        return gRefused->scrolling &&
+               (phase == Qt::ScrollUpdate || phase == Qt::ScrollMomentum || phase == Qt::ScrollEnd);
+    }
+    default:
+        return false;
+    }
+}
+
+// What follows of the gesture `event` begins goes with it once its leaving is refused.
+RefusedGesture gestureOf(const QEvent* event, const QWidget* w) {
+    RefusedGesture gesture;
+    gesture.window = w->window()->windowHandle();
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        gesture.button = press->button();
+        gesture.at = press->globalPosition();
+        gesture.time = press->timestamp();
+    } else if (event->type() == QEvent::Wheel) {
+        gesture.scrolling = static_cast<const QWheelEvent*>(event)->phase() == Qt::ScrollBegin;
+    }
+    return gesture;
 }
 
 bool swallowed(QEvent* event) {
+    if (event->type() == QEvent::Drop) {
+        // A drop the target never took: nothing leaves the source either.
+        static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return true;
+    }
     event->accept();
     return true;
 }
@@ -55,20 +216,12 @@ public:
     using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
         // While a message box is up, its own presses and keys are the user answering it.
         if (Messages::openCount() > 0)
             return false;
-        if (!watched->isWidgetType()) {
-            // A new press, turn or key from the window system: no leaving noted before waits for it.
-            if (qobject_cast<QWindow*>(watched) &&
-                (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-                 type == QEvent::Wheel || type == QEvent::KeyPress))
-                gAskedLeaving.reset();
-            return false;
-        }
-        auto* w = static_cast<QWidget*>(watched);
-        switch (type) {
+        if (!watched->isWidgetType())
+            return fromWindowSystem(watched, event);
+        switch (event->type()) {
         case QEvent::FocusOut:
             // Only a press or a turn gives the keyboard so, besides AskForKeyboard's own steps.
             if (!gStepAsks && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
@@ -76,51 +229,56 @@ public:
             return false;
         case QEvent::KeyPress:
             gAskedLeaving.reset();
+            gRefused.reset();
             return false;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            // A double click's second press comes as a press and then as a double click.
-            if (type == QEvent::MouseButtonDblClick && gRefusedPressHeld)
-                return swallowed(event);
-            gRefusedPressHeld = refusedFor(w);
-            return gRefusedPressHeld && swallowed(event);
-        case QEvent::MouseMove:
-            return gRefusedPressHeld && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton &&
-                   swallowed(event);
-        case QEvent::MouseButtonRelease:
-            if (!gRefusedPressHeld)
-                return false;
-            gRefusedPressHeld = static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
-            return swallowed(event);
-        case QEvent::Wheel: {
-            const Qt::ScrollPhase phase = static_cast<QWheelEvent*>(event)->phase();
-            if (gRefusedScrollGoing &&
-                (phase == Qt::ScrollUpdate || phase == Qt::ScrollMomentum || phase == Qt::ScrollEnd)) {
-                gRefusedScrollGoing = phase != Qt::ScrollEnd;
-                return swallowed(event);
-            }
-            gRefusedScrollGoing = false;
-            if (!refusedFor(w))
-                return false;
-            gRefusedScrollGoing = phase == Qt::ScrollBegin;
-            return swallowed(event);
-        }
         default:
-            return false;
+            break;
         }
+        if (!isUserInput(event->type()))
+            return false;
+        if (continuesRefused(event))
+            return swallowed(event);
+        // A release, a drag, a drag passing over: the rest of a gesture that was let through.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove || type == QEvent::DragEnter ||
+            type == QEvent::DragMove)
+            return false;
+        gRefused.reset();
+        auto* w = static_cast<QWidget*>(watched);
+        if (!refusedFor(w, event))
+            return false;
+        gRefused = gestureOf(event, w);
+        holdKeyboard(w->window());
+        return swallowed(event);
+    }
+
+private:
+    // The window system's own events, before Qt hands them to a control (and gives the keyboard for
+    // them): the second click of a refused double click, or a scroll going on, is stopped here, so that
+    // Qt does not ask for the keyboard again. Anything else begins a gesture of its own.
+    static bool fromWindowSystem(QObject* watched, QEvent* event) {
+        auto* window = qobject_cast<QWindow*>(watched);
+        const QEvent::Type type = event->type();
+        if (!window || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+                        type != QEvent::Wheel && type != QEvent::KeyPress && type != QEvent::DragEnter))
+            return false;
+        if (gRefused && gRefused->window == window && type != QEvent::KeyPress && type != QEvent::DragEnter &&
+            continuesRefused(event))
+            return swallowed(event);
+        gAskedLeaving.reset();
+        gRefused.reset();
+        return false;
     }
 };
 
 }   // namespace
 
 bool AskForKeyboard(QWidget* to, Qt::FocusReason reason) {
-    const QPointer<QWidget> target(to);
-    const int shown = Messages::shownCount();
-    {
-        const ScopedOverride asks(gStepAsks, true);
-        to->setFocus(reason);
-    }
-    return keyboardWent(target, shown);
+    const QPointer<QWidget> window(to->window());
+    if (askFor(to, reason))
+        return true;
+    holdKeyboard(window);
+    return false;
 }
 
 void WatchRefusals() {

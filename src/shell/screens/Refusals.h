@@ -1,27 +1,46 @@
 #pragma once
 // A control that refuses to be left stops whatever asked for the leaving, the same way for every control
-// of the program. The control's own check runs as it loses the keyboard (see LeftByUser) and keeps the
-// keyboard, telling why (or having told it before), or tells something and lets the keyboard go. Then:
-//  - a press of the mouse that took the keyboard (on a button, a list, a grid's cell, another box) goes no
-//    further: the press, its drag and its release are swallowed, so nothing is clicked or chosen and no
-//    button is left drawn pressed;
-//  - a turn of the wheel over a control that takes the keyboard by the wheel (a date box, a list, a spin
-//    box) goes no further: nothing steps, no item is chosen;
-//  - an access key, or a button's action, does not go on (AskForKeyboard).
-// The leaving was refused when, once the check has run, the keyboard is not where it was asked to go, or a
-// message was shown on the way.
+// of the program and every kind of input. The control's own check runs as it loses the keyboard (see
+// LeftByUser) and keeps the keyboard, telling why (or having told it before), or tells something and lets
+// the keyboard go. The leaving was refused when, once the check has run, the keyboard is not where it was
+// asked to go, or a message was shown on the way. Then the input that asked goes no further, and neither
+// does the rest of its gesture: a press of any mouse button with its drag, its release, the second click
+// of a double click and the context menu it brings; a turn of the wheel with the rest of its scroll. The
+// window is made active again and the keyboard set where the refusal left it, so that the next input is
+// asked for again (a closing message box may leave the program with no active window for a while).
+//
+// Qt gives the keyboard by itself for a press and, over a control that takes it so, a turn of the wheel.
+// The other kinds of input reach a control without it; each is taken as the click it stands for and asks
+// for the keyboard first: the context menu, an access key or another shortcut of a control, a drop.
+// Touch and tablet input reach the program's controls as the mouse (none of them takes it itself).
 
+#include <QEvent>
 #include <Qt>
 
 class QWidget;
 
 namespace shell {
 
-// Gives `to` the keyboard for a step of the user's that is no press or turn (an access key, a button's
-// action): true when the step may go on, false when the control that had the keyboard refused to let it go.
+// The events by which the user's input reaches a control, as Qt delivers them to a widget.
+inline constexpr QEvent::Type kUserInput[] = {
+    QEvent::MouseButtonPress,
+    QEvent::MouseButtonRelease,
+    QEvent::MouseButtonDblClick,
+    QEvent::MouseMove,
+    QEvent::Wheel,
+    QEvent::ContextMenu,
+    QEvent::Shortcut,
+    QEvent::DragEnter,
+    QEvent::DragMove,
+    QEvent::Drop,
+};
+
+// Gives `to` the keyboard for a step of the user's that no event of kUserInput carries (an access key
+// the screen handles, a button's action): true when the step may go on, false when the control that had
+// the keyboard refused to let it go.
 bool AskForKeyboard(QWidget* to, Qt::FocusReason reason);
 
-// Watches the presses and turns of the whole program; installed once, by the first screen or date box.
+// Watches the input of the whole program; installed once, by the first screen or date box.
 void WatchRefusals();
 
 }   // namespace shell

@@ -223,7 +223,7 @@ bool frmClassSectionEntry::eventFilter(QObject* watched, QEvent* event) {
         return true;
     // The editor's check runs and may keep the keyboard. The screen's buttons see to the editor themselves.
     if (editor && editor != txtDeleteSlNo && !m_moving && !m_clearing && editor->isVisible() &&
-        shell::LeftByUser(editor, event, {.exceptInto = fraButtons, .onlyByTabOrClick = true}) &&
+        shell::LeftByUser(editor, event, {.exceptInto = fraButtons, .onlyByTheUser = true}) &&
         !leaveEditor(editor))
         editor->setFocus();
     return ChildScreen::eventFilter(watched, event);

@@ -5,6 +5,7 @@
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/ScopedOverride.h"
 #include "shell/screens/modVaviDizer.h"
 #include "structure/rules/ClasswiseDaysRules.h"
 
@@ -187,9 +188,16 @@ void frmClasswiseWorkingDaysSetup::editorTextChanged(const QString& text) {
         return;
     if (text.toInt() > m_schoolDays) {
         Messages::information(daysAboveSchoolText());
+        // The cell keeps its number, and the box shows it again: a number refused is never left shown
+        // as if it were kept (Save would store the cell's).
+        const QTableWidgetItem* item = msgClassDetails->item(msgClassDetails->currentRow(), kDaysColumn);
+        {
+            const shell::ScopedOverride placing(m_placing, true);
+            txtWorkingDays->setText(item ? item->text() : QString());
+        }
         txtWorkingDays->selectAll();
         txtWorkingDays->setFocus();
-        return;   // the cell keeps its number
+        return;
     }
     if (QTableWidgetItem* item = msgClassDetails->item(msgClassDetails->currentRow(), kDaysColumn))
         item->setText(text);
