@@ -1,8 +1,8 @@
 // The substitute allotment screen driven with the keyboard: the weekday and periods of a date (a day
 // off too, and under another desktop language), an absence entered and a substitute allotted and taken
 // back (by Space or Return on the grids' cells), the two refusals of a leave type, a candidate on leave, a
-// covered period that lost its class, a date waiting in its box when a grid is clicked, a removal that
-// finds nothing, and Cancel.
+// covered period that lost its class, a date waiting in its box read first by whichever control is used,
+// what is stored shown after a removal (one that finds nothing too), and Cancel.
 
 #include "substitution/SubstitutionFixture.h"
 #include "support/FreshSchool.h"
@@ -19,6 +19,7 @@
 #include "support/ScreenTest.h"
 #include "support/ShownTexts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLocale>
@@ -26,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -54,6 +56,10 @@ public:
     shell::WeekGridView* grid(const QString& name) const { return child<shell::WeekGridView>(name); }
     const shell::WeekGrid& periods() const { return grid("msgPeriods")->grid(); }
     const shell::WeekGrid& teachers() const { return grid("msgTeachers")->grid(); }
+    // The first two rows of the candidates, their cells joined by blanks.
+    QStringList firstCandidates() const {
+        return {rowTexts(teachers(), 1).join(' '), rowTexts(teachers(), 2).join(' ')};
+    }
     void enter() const { key(Qt::Key_Return); }
 
     // The date as the picker leaves it, then Enter: the date box is left for the teacher list.
@@ -117,6 +123,58 @@ struct MainWindow {
     ~MainWindow() { modVaviDizer::SetMainWindow(nullptr); }
 };
 
+// Ctrl+Tab, as a user presses it: to the next screen.
+void ctrlTab() {
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
+}
+
+// What is done on a control, beside its keys.
+constexpr int kClick = 0, kWheel = -1, kDoubleClick = -2;
+
+// A double click as the window system delivers it: a press, a release, a press and a double click, and a
+// release, within the double-click interval.
+void doubleClick(QWidget* target, const QPoint& at) {
+    const struct {
+        QEvent::Type type;
+        Qt::MouseButtons buttons;
+    } steps[] = {{QEvent::MouseButtonPress, Qt::LeftButton},
+                 {QEvent::MouseButtonRelease, Qt::NoButton},
+                 {QEvent::MouseButtonPress, Qt::LeftButton},
+                 {QEvent::MouseButtonDblClick, Qt::LeftButton},
+                 {QEvent::MouseButtonRelease, Qt::NoButton}};
+    for (const auto& step : steps) {
+        QMouseEvent e(step.type, at, target->mapToGlobal(at), Qt::LeftButton, step.buttons, Qt::NoModifier);
+        e.setTimestamp(ulong(QTest::lastMouseTimestamp += 1));
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(target, &e);
+    }
+    // A click after it is a click of its own.
+    QTest::lastMouseTimestamp += QApplication::doubleClickInterval();
+}
+
+// On the control (on the grid's cell): a click, a double click, a turn of the wheel down, or the key,
+// which goes to the control that has the keyboard.
+void act(QWidget* control, int key, int row, int column) {
+    auto* grid = qobject_cast<QAbstractItemView*>(control);
+    if (key > 0) {
+        QCOMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(control, Qt::Key(key));
+    } else if (key == kWheel) {
+        QVERIFY(testing::ScreenDriver::turnWheel(control, -1));
+    } else if (key == kDoubleClick) {
+        if (grid)
+            doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center());
+        else
+            doubleClick(control, control->rect().center());
+    } else if (grid) {
+        testing::ScreenDriver::clickCell(grid, row, column);
+    } else {
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+}
+
 int rows(const QString& where = "1 = 1") {
     return gcnnVaviDizer.scalar("SELECT count(*) FROM SubstituteAllotment WHERE " + where).toInt();
 }
@@ -146,10 +204,12 @@ private Q_SLOTS:
     void keysActOnTheCurrentCell();
     void cancel();
     void tabLeavesTheDate();
-    void dateWaitingIsReadByAClickOnAGrid_data();
-    void dateWaitingIsReadByAClickOnAGrid();
+    void dateWaitingIsReadFirst_data();
+    void dateWaitingIsReadFirst();
     void removalOfNothingIsTold_data();
     void removalOfNothingIsTold();
+    void removalShowsWhatIsStored_data();
+    void removalShowsWhatIsStored();
     void typedDateShowsItsWeekday_data();
     void typedDateShowsItsWeekday();
     void halfKeptWhenTheDayIsLoadedAgain();
@@ -523,41 +583,83 @@ void tst_SubstituteAllotmentScreen::tabLeavesTheDate() {
     QCOMPARE(date->date(), kWednesday);
 }
 
-// A leave date typed over the day shown and left waiting while another screen was in front (this one
-// brought back by the click itself), or dropped on the box, then a click straight on a grid: the click
-// reads the date first and does what leaving the box does, so the screen shows the new date (its weekday,
-// no teacher, no periods, no candidates) and what was clicked, listed under the old date, is neither
-// written nor removed, nor asked about. A date that is no date is told, and the screen stays as it was.
-void tst_SubstituteAllotmentScreen::dateWaitingIsReadByAClickOnAGrid_data() {
+// A leave date typed over the day shown and left waiting while another screen was in front, this one
+// brought back by the click itself (which gives the keyboard straight to the control clicked, never
+// through the date box), or dropped on the box from another program while another control had the
+// keyboard (the other screen in front and this one back by Ctrl+Tab): the first press, turn of the wheel or
+// key on any control that shows something for the date reads the date first and does what leaving the box
+// does, and nothing more. The screen shows the new date (its weekday, no teacher, no periods, no candidates);
+// what was clicked, listed under the old date, is neither chosen, written nor removed, nor asked about; no
+// list opens, no option changes, Details tells nothing. A date that is no date is told, the keyboard goes
+// back to the box, and the screen stays as it was.
+void tst_SubstituteAllotmentScreen::dateWaitingIsReadFirst_data() {
     QTest::addColumn<QString>("typed");   // typed, or dropped
     QTest::addColumn<bool>("dropped");
-    QTest::addColumn<QString>("grid");   // the grid clicked, and its cell
-    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("control");   // the control acted on
+    QTest::addColumn<int>("key");           // the key on it, or kClick, kDoubleClick, kWheel
+    QTest::addColumn<int>("row");           // a grid's cell clicked or current
     QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("told");   // the refusal; or
-    QTest::addColumn<QString>("day");    // the weekday shown then
-    const int allot = substitution::AllotColumn;
-    QTest::newRow("a Wednesday a week on, typed, a candidate's NO")
-        << "24/01/2024" << false << "msgTeachers" << 1 << allot << QString() << "Wednesday";
-    QTest::newRow("a Thursday, typed, the candidate's YES")
-        << "18/01/2024" << false << "msgTeachers" << 2 << allot << QString() << "Thursday";
-    QTest::newRow("a Thursday, typed, the covered period")
-        << "18/01/2024" << false << "msgPeriods" << 2 << 3 << QString() << "Thursday";
-    QTest::newRow("a Thursday, dropped, the candidate's YES")
-        << "18/01/2024" << true << "msgTeachers" << 2 << allot << QString() << "Thursday";
-    QTest::newRow("a Thursday, dropped, the covered period")
-        << "18/01/2024" << true << "msgPeriods" << 2 << 3 << QString() << "Thursday";
+    QTest::addColumn<bool>("allClasses");   // All Classes chosen before
+    QTest::addColumn<QString>("told");      // the refusal; or
+    QTest::addColumn<QString>("day");       // the weekday shown then
+    const int allot = substitution::AllotColumn, click = kClick, wheel = kWheel;
+    const QString thursday = "18/01/2024";
+    const auto row = [&](const char* name, bool dropped, const char* control, int key,
+                         bool allClasses = false, int cellRow = -1, int cellColumn = -1) {
+        QTest::newRow(name) << thursday << dropped << control << key << cellRow << cellColumn << allClasses
+                            << QString() << "Thursday";
+    };
+    row("the teacher list, clicked", false, "cboTeacher", click);
+    row("the teacher list, double-clicked", false, "cboTeacher", kDoubleClick);
+    row("the teacher list, Down", true, "cboTeacher", Qt::Key_Down);
+    row("the teacher list, Tab", true, "cboTeacher", Qt::Key_Tab);
+    row("the teacher list, Enter", true, "cboTeacher", Qt::Key_Return);
+    row("the teacher list, the wheel", true, "cboTeacher", wheel);
+    row("the leave list, clicked", false, "cboLeave", click);
+    row("the leave list, Down", true, "cboLeave", Qt::Key_Down);
+    row("the leave list, the wheel", true, "cboLeave", wheel);
+    row("the period list, clicked", false, "cboPeriod", click);
+    row("the period list, Down", true, "cboPeriod", Qt::Key_Down);
+    row("Same Class, clicked", false, "optSameClass", click, true);
+    row("Same Class, Space", true, "optSameClass", Qt::Key_Space, true);
+    row("All Classes, clicked", false, "optAllClasses", click);
+    row("All Classes, double-clicked", false, "optAllClasses", kDoubleClick);
+    row("All Classes, Space", true, "optAllClasses", Qt::Key_Space);
+    row("Details, clicked", false, "cmdDetails", click);
+    row("Details, Space", true, "cmdDetails", Qt::Key_Space);
+    row("the candidate's YES, Space", true, "msgTeachers", Qt::Key_Space, false, 2, allot);
+    row("the covered period, Return", true, "msgPeriods", Qt::Key_Return, false, 2, 3);
+    const auto cell = [&](const char* name, const char* typed, bool dropped, const char* grid, int cellRow,
+                          int cellColumn, const char* day) {
+        QTest::newRow(name) << typed << dropped << grid << click << cellRow << cellColumn << false
+                            << QString() << day;
+    };
+    cell("a Wednesday a week on, typed, a candidate's NO", "24/01/2024", false, "msgTeachers", 1, allot,
+         "Wednesday");
+    cell("a Thursday, typed, the candidate's YES", "18/01/2024", false, "msgTeachers", 2, allot, "Thursday");
+    cell("a Thursday, typed, the covered period", "18/01/2024", false, "msgPeriods", 2, 3, "Thursday");
+    cell("a Thursday, dropped, the candidate's YES", "18/01/2024", true, "msgTeachers", 2, allot, "Thursday");
+    cell("a Thursday, dropped, the covered period", "18/01/2024", true, "msgPeriods", 2, 3, "Thursday");
     QTest::newRow("a date that is no date, typed, a candidate's NO")
-        << "45/01/2024" << false << "msgTeachers" << 1 << allot << "45 Is Not A Day"
+        << "45/01/2024" << false << "msgTeachers" << click << 1 << allot << false << "45 Is Not A Day"
+        << "Wednesday";
+    QTest::newRow("a date that is no date, typed, the teacher list clicked")
+        << "45/01/2024" << false << "cboTeacher" << click << -1 << -1 << false << "45 Is Not A Day"
+        << "Wednesday";
+    QTest::newRow("a date that is no date, dropped, Same Class by Space")
+        << "45/01/2024" << true << "optSameClass" << int(Qt::Key_Space) << -1 << -1 << true
+        << "45 Is Not A Day"
         << "Wednesday";
 }
 
-void tst_SubstituteAllotmentScreen::dateWaitingIsReadByAClickOnAGrid() {
+void tst_SubstituteAllotmentScreen::dateWaitingIsReadFirst() {
     QFETCH(QString, typed);
     QFETCH(bool, dropped);
-    QFETCH(QString, grid);
+    QFETCH(QString, control);
+    QFETCH(int, key);
     QFETCH(int, row);
     QFETCH(int, column);
+    QFETCH(bool, allClasses);
     QFETCH(QString, told);
     QFETCH(QString, day);
     MainWindow main;
@@ -566,17 +668,33 @@ void tst_SubstituteAllotmentScreen::dateWaitingIsReadByAClickOnAGrid() {
     QVERIFY(w.chandraCoversAshasP2(script));
     QCOMPARE(rowTexts(w.teachers(), 1).join(' '), QString("1 Bina 6 1 5 NO"));
     QCOMPARE(rowTexts(w.teachers(), 2).join(' '), QString("2 Chandra 4 3 1 YES"));
+    if (allClasses)
+        w.child<QRadioButton>("optAllClasses")->click();
+    const QStringList candidates = testing::gridLines(w.teachers());
     QCOMPARE(w.periods().cell(2, 3).shade, shell::Shade::LightGreen);
     QCOMPARE(w.periods().text(1, 3), QString());
     script.clear();
     const QStringList stored = testing::tableRows(gcnnVaviDizer, "SubstituteAllotment");
     auto* date = w.child<shell::DateBox>("dtpLeave");
-    // Had the click been asked about, it would have been answered Yes.
+    auto* acted = w.child<QWidget>(control);
+    auto* grid = qobject_cast<shell::WeekGridView*>(acted);
+    // Had the act been asked about, it would have been answered Yes (and a Details told with Ok).
     if (told.isEmpty())
         script.answers({Answer::Yes, Answer::Ok});
     else
         script.ok();
     if (dropped) {
+        // The keyboard on the control acted on by a key or the wheel (on the candidates otherwise, where
+        // the allotment left it), its cell current.
+        if (key != kClick) {
+            acted->setFocus();
+            if (grid)
+                grid->setCurrentIndex(grid->model()->index(row, column));
+        }
+        const QString before = w.focusedName();
+        // Dropped from another program while the window was not active: no click gave the box the
+        // keyboard, which is where it was when the window comes back.
+        QApplication::setActiveWindow(nullptr);
         QMimeData dragged;
         dragged.setText(typed);
         const QPoint point = date->rect().center();
@@ -586,9 +704,18 @@ void tst_SubstituteAllotmentScreen::dateWaitingIsReadByAClickOnAGrid() {
         QDropEvent drop(point, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(date, &drop);
         QCOMPARE(date->text(), typed);
-        // A drop is a click: the box has the keyboard, and the click on the grid leaves it.
-        QCOMPARE(w.focusedName(), QString("dtpLeave"));
-        testing::ScreenDriver::clickCell(w.grid(grid), row, column);
+        QApplication::setActiveWindow(&main.window);
+        QCOMPARE(w.focusedName(), before);
+        {
+            testing::ScreenDriver other("frmrptSubstituteList");
+            QVERIFY(other.screen()->isAncestorOf(QApplication::focusWidget()));
+            ctrlTab();
+            QCOMPARE(main.window.findChild<QMdiArea*>()->activeSubWindow(), w.screen()->subWindow());
+            QCOMPARE(w.focusedName(), before);
+            QCOMPARE(date->text(), typed);
+            QCOMPARE(script.shown.size(), 0);
+            act(acted, key, row, column);
+        }
     } else {
         QTest::mouseClick(date, Qt::LeftButton);
         QCOMPARE(w.focusedName(), QString("dtpLeave"));
@@ -599,9 +726,15 @@ void tst_SubstituteAllotmentScreen::dateWaitingIsReadByAClickOnAGrid() {
         QCOMPARE(date->text(), typed);
         QCOMPARE(date->date(), kWednesday);
         QCOMPARE(script.shown.size(), 0);
-        testing::ScreenDriver::clickCell(w.grid(grid), row, column);
+        act(acted, key, row, column);
         QCOMPARE(main.window.findChild<QMdiArea*>()->activeSubWindow(), w.screen()->subWindow());
     }
+    // Nothing opened, chosen or allotted, whatever the old date listed.
+    const bool listOpened = QApplication::activePopupWidget();
+    if (listOpened)
+        QApplication::activePopupWidget()->close();
+    QVERIFY(!listOpened);
+    QCOMPARE(w.child<QRadioButton>("optAllClasses")->isChecked(), allClasses);
     QCOMPARE(testing::tableRows(gcnnVaviDizer, "SubstituteAllotment"), stored);
     QCOMPARE(w.text("cboDay"), day);
     if (told.isEmpty()) {
@@ -611,6 +744,7 @@ void tst_SubstituteAllotmentScreen::dateWaitingIsReadByAClickOnAGrid() {
         QCOMPARE(date->text(), QLocale::c().toString(read, "dd/MMM/yyyy"));
         QCOMPARE(w.text("cboTeacher").trimmed(), QString());
         QCOMPARE(w.text("cboLeave").trimmed(), QString());
+        QCOMPARE(w.items(w.combo("cboPeriod")).join(QString()).trimmed(), QString());   // no period
         QCOMPARE(w.periods().columnCount(), 2);
         QCOMPARE(w.teachers().rowCount(), 2);
     } else {
@@ -620,23 +754,28 @@ void tst_SubstituteAllotmentScreen::dateWaitingIsReadByAClickOnAGrid() {
         QCOMPARE(date->selectedText(), typed);
         QCOMPARE(date->date(), kWednesday);
         QCOMPARE(w.text("cboTeacher"), QString("Asha"));
-        QCOMPARE(rowTexts(w.teachers(), 2).join(' '), QString("2 Chandra 4 3 1 YES"));
+        QCOMPARE(w.text("cboLeave"), QString("Full Day"));
+        QCOMPARE(w.text("cboPeriod"), QString("P2"));
+        QCOMPARE(testing::gridLines(w.teachers()), candidates);
     }
 }
 
 // A substitution another workstation took back while the screen still shows it: a click on its YES, or
 // on its covered period, asks as before, then tells that there is nothing to remove (never that it was
-// removed) and shows what is stored.
+// removed) and shows what is stored, the candidates' counts of substitutions too.
 void tst_SubstituteAllotmentScreen::removalOfNothingIsTold_data() {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("period");
     QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("candidates");
     QTest::newRow("the candidate's YES") << "msgTeachers" << 2 << int(substitution::AllotColumn) << 2
-                                         << "Do You Want To Remove This Substitution ?";
+                                         << "Do You Want To Remove This Substitution ?"
+                                         << QStringList{"1 Bina 6 1 5 NO", "2 Chandra 4 2 2 NO"};
     QTest::newRow("the covered period")
-        << "msgPeriods" << 2 << 3 << 4 << "Do You Want To Delete This Substitute Allotment ?";
+        << "msgPeriods" << 2 << 3 << 4 << "Do You Want To Delete This Substitute Allotment ?"
+        << QStringList{"1 Bina 6 0 6 NO", "2 Chandra 4 3 1 YES"};
 }
 
 void tst_SubstituteAllotmentScreen::removalOfNothingIsTold() {
@@ -645,6 +784,7 @@ void tst_SubstituteAllotmentScreen::removalOfNothingIsTold() {
     QFETCH(int, column);
     QFETCH(int, period);
     QFETCH(QString, question);
+    QFETCH(QStringList, candidates);
     Screen w;
     Messages::Script script;
     QVERIFY(w.chandraCoversAshasP2(script));
@@ -658,8 +798,76 @@ void tst_SubstituteAllotmentScreen::removalOfNothingIsTold() {
     QCOMPARE(script.texts(), QStringList({question, "This Substitute Allotment No Longer Exists"}));
     QCOMPARE(testing::tableRows(gcnnVaviDizer, "SubstituteAllotment"), stored);
     QCOMPARE(w.periods().cell(2, period - 1).shade, shell::Shade::White);
-    if (grid == "msgTeachers")
-        QCOMPARE(rowTexts(w.teachers(), 2).join(' '), QString("2 Chandra 4 2 2 NO"));
+    QCOMPARE(w.firstCandidates(), candidates);
+}
+
+// A substitution taken back on the screen, by a click or a key: by its covered period's cell, by the
+// candidate's YES, or by another candidate allotted in its place. The list of the period's candidates then
+// shows what is stored, their counts of substitutions with it (the substitute's own going down), as the
+// periods' colours do.
+void tst_SubstituteAllotmentScreen::removalShowsWhatIsStored_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");   // 0: a click
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("candidates");
+    QTest::addColumn<QString>("covered");   // the periods covered then, by whom
+    const int allot = substitution::AllotColumn;
+    const QStringList deleted{"Do You Want To Delete This Substitute Allotment ?",
+                              "Substitute Allotment Deleted"};
+    const QStringList removed{"Do You Want To Remove This Substitution ?"};
+    const QStringList allotted{"Do You Want To Allot This Teacher As A Substitute ?"};
+    QTest::newRow("the covered period's cell, clicked")
+        << "msgPeriods" << 2 << 3 << 0 << deleted << QStringList{"1 Bina 6 0 6 NO", "2 Chandra 4 3 1 YES"}
+        << "P2 Chandra";
+    QTest::newRow("the covered period's cell, Space")
+        << "msgPeriods" << 2 << 3 << int(Qt::Key_Space) << deleted
+        << QStringList{"1 Bina 6 0 6 NO", "2 Chandra 4 3 1 YES"} << "P2 Chandra";
+    QTest::newRow("the candidate's YES, clicked")
+        << "msgTeachers" << 2 << allot << 0 << removed << QStringList{"1 Bina 6 1 5 NO", "2 Chandra 4 2 2 NO"}
+        << "P4 Bina";
+    QTest::newRow("the candidate's YES, Space")
+        << "msgTeachers" << 2 << allot << int(Qt::Key_Space) << removed
+        << QStringList{"1 Bina 6 1 5 NO", "2 Chandra 4 2 2 NO"} << "P4 Bina";
+    QTest::newRow("another candidate allotted in its place")
+        << "msgTeachers" << 1 << allot << 0 << allotted
+        << QStringList{"1 Bina 6 2 4 YES", "2 Chandra 4 2 2 NO"} << "P2 Bina, P4 Bina";
+}
+
+void tst_SubstituteAllotmentScreen::removalShowsWhatIsStored() {
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, candidates);
+    QFETCH(QString, covered);
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.chandraCoversAshasP2(script));
+    QCOMPARE(rowTexts(w.teachers(), 1).join(' '), QString("1 Bina 6 1 5 NO"));
+    script.clear();
+    script.answers({Answer::Yes, Answer::Ok});
+    auto* view = w.grid(grid);
+    if (key == 0) {
+        testing::ScreenDriver::clickCell(view, row, column);
+    } else {
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, column));
+        w.key(Qt::Key(key));
+    }
+    QCOMPARE(script.texts(), told);
+    QStringList stored;
+    for (const data::Row& r :
+         gcnnVaviDizer.select("SELECT s.PeriodCode, t.TeacherName FROM SubstituteAllotment s"
+                              " JOIN TeacherMaster t ON t.TeacherCode = s.AssignedTeacherCode"
+                              " WHERE s.TeacherCode = 1 ORDER BY s.PeriodCode"))
+        stored << "P" + r.toText(0) + " " + r.toText(1);
+    QCOMPARE(stored.join(", "), covered);
+    QCOMPARE(w.firstCandidates(), candidates);
+    QCOMPARE(w.periods().cell(2, 3).shade,
+             covered.contains("P4") ? shell::Shade::LightGreen : shell::Shade::White);
 }
 
 // The leave date typed as the box shows it, day first, from the focus the screen opens with: Enter takes

@@ -281,6 +281,8 @@ bool AskForKeyboard(QWidget* to, Qt::FocusReason reason) {
     return false;
 }
 
+void StopGesture(const QWidget* receiver, const QEvent* event) { gRefused = gestureOf(event, receiver); }
+
 void WatchRefusals() {
     static RefusalWatch* watch = nullptr;
     if (!watch && qApp) {

@@ -40,6 +40,11 @@ inline constexpr QEvent::Type kUserInput[] = {
 // the keyboard refused to let it go.
 bool AskForKeyboard(QWidget* to, Qt::FocusReason reason);
 
+// Stops the gesture `event` (delivered to `receiver`) begins, as a refusal stops it: what follows of it (a
+// press's drag and release, the second click of its double click, its context menu; the rest of a
+// scroll) goes no further either. For a screen that does a step of its own in place of the input.
+void StopGesture(const QWidget* receiver, const QEvent* event);
+
 // Watches the input of the whole program; installed once, by the first screen or date box.
 void WatchRefusals();
 

@@ -5,6 +5,8 @@
 #include "shell/screens/DateBox.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/Refusals.h"
+#include "shell/screens/ScopedOverride.h"
 #include "shell/screens/WeekGridView.h"
 #include "shell/screens/modVaviDizer.h"
 #include "views/rules/TimeTables.h"
@@ -19,6 +21,8 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace substitution {
 
@@ -49,6 +53,20 @@ QLabel* swatch(const QString& name, shell::Shade shade, QWidget* parent) {
     l->setStyleSheet(QStringLiteral("QLabel { background: #%1; border: 1px solid black; }")
                          .arg(shell::rgbOf(shade), 6, 16, QLatin1Char('0')));
     return l;
+}
+
+// A key that does something on a list, an option button, a grid or a button: not Esc (the screen's Exit),
+// F1 (help), a modifier alone, nor a key with Ctrl (another screen) or Alt (an access key), but Alt+Up
+// and Alt+Down, which open a list.
+bool keyActsOnControl(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Escape || key == Qt::Key_F1 ||
+        (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    return !(modifiers & Qt::AltModifier) || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
 }   // namespace
@@ -155,9 +173,22 @@ frmSubstituteAllotment::frmSubstituteAllotment()
                         optAllClasses, cmdCancel,  cmdExit, msgPeriods, msgTeachers, cmdDetails};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    for (QWidget* w : {static_cast<QWidget*>(dtpLeave), static_cast<QWidget*>(cboTeacher),
-                       static_cast<QWidget*>(cboLeave)})
-        w->installEventFilter(this);
+    // A click that brings the screen back from another one gives the keyboard straight to the control
+    // under it, never through the date box, and an option button or a list acts at once: the box is not
+    // left, so each of these asks it for a waiting date itself.
+    m_forTheDate = {cboTeacher,
+                    cboLeave,
+                    cboPeriod,
+                    optSameClass,
+                    optAllClasses,
+                    msgPeriods,
+                    msgTeachers,
+                    msgPeriods->viewport(),
+                    msgTeachers->viewport(),
+                    cmdDetails};
+    dtpLeave->installEventFilter(this);
+    for (QObject* control : m_forTheDate)
+        control->installEventFilter(this);
 
     // A choice runs its step also when it repeats the entry shown; a list set in code runs it through
     // choose().
@@ -290,10 +321,32 @@ bool frmSubstituteAllotment::readWaitingDate() {
     if (!dtpLeave->waiting())
         return false;
     // The teacher, the day and the periods go back to those of the new date, as leaving the box puts
-    // them: a substitute listed under the old date is never written, nor removed, under the new one.
+    // them: a substitute listed under the old date is never written, nor removed, under the new one. A
+    // refusal gives the keyboard back to the box: that is no leaving of the control it came from.
+    const shell::ScopedOverride quiet(m_quiet, true);
     if (dtpLeave->settle())
         dtpLeave_LostFocus();
     return true;
+}
+
+bool frmSubstituteAllotment::readsTheDateFirst(QObject* watched, QEvent* event) {
+    if (std::find(m_forTheDate.begin(), m_forTheDate.end(), watched) == m_forTheDate.end())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        if (!readWaitingDate())
+            return false;
+        // The rest of the press (its release, the second click of a double click) or of the scroll was
+        // aimed at what the old date showed.
+        shell::StopGesture(static_cast<QWidget*>(watched), event);
+        return true;
+    case QEvent::KeyPress:
+        return keyActsOnControl(*static_cast<QKeyEvent*>(event)) && readWaitingDate();
+    default:
+        return false;
+    }
 }
 
 void frmSubstituteAllotment::cboTeacher_Click() {
@@ -421,8 +474,6 @@ void frmSubstituteAllotment::optAllClasses_Click() {
 }
 
 void frmSubstituteAllotment::msgTeachers_Click(int row, int column) {
-    if (readWaitingDate())
-        return;
     const shell::WeekGrid& grid = msgTeachers->grid();
     if (row < grid.headerRows() || row >= grid.rowCount())
         return;
@@ -481,8 +532,6 @@ void frmSubstituteAllotment::keepCurrentCell(int teacher, int row, int column) {
 }
 
 void frmSubstituteAllotment::msgPeriods_Click(int row, int column) {
-    if (readWaitingDate())
-        return;
     const shell::WeekGrid& grid = msgPeriods->grid();
     if (row < 1 || row >= grid.rowCount() || column < 0 || column >= grid.columnCount())
         return;
@@ -503,8 +552,12 @@ void frmSubstituteAllotment::msgPeriods_Click(int row, int column) {
     }
     Messages::information(removed > 0 ? QStringLiteral("Substitute Allotment Deleted")
                                       : QString(kSubstitutionGoneText));
-    // The periods as stored, whoever took the substitute back.
-    MarkAllottedPeriods();
+    // The periods as stored, whoever took the substitute back, and with a period chosen its candidates
+    // too: the substitute's count of substitutions went down with it.
+    if (shell::comboIsBlank(cboPeriod))
+        MarkAllottedPeriods();
+    else
+        cboPeriod_Click();
 }
 
 void frmSubstituteAllotment::cmdDetails_Click() { Messages::information(kDetailsText); }
@@ -544,6 +597,10 @@ bool frmSubstituteAllotment::leaving(QWidget* control) {
 }
 
 bool frmSubstituteAllotment::eventFilter(QObject* watched, QEvent* event) {
+    // A failure of the reading is shown, and the input goes no further either.
+    bool readFirst = false;
+    if (isLoaded() && (!shell::Guarded([&] { readFirst = readsTheDateFirst(watched, event); }) || readFirst))
+        return true;
     // A control's lost-focus handling runs (not on the way to Cancel or Exit, which leave nothing to check).
     if (!m_quiet && isLoaded()) {
         auto* control = static_cast<QWidget*>(watched);
@@ -557,6 +614,9 @@ bool frmSubstituteAllotment::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool frmSubstituteAllotment::previewKey(QWidget* target, QKeyEvent* event) {
+    // Before the keys of the grids and of every screen (Enter leaves a list, which loads the day).
+    if (readsTheDateFirst(target, event))
+        return true;
     // Space or Return in a grid does what a click on its current cell does; Return stays in the grid, so
     // that the next press acts on the cell again, as in every grid whose cells act.
     const int key = event->key();

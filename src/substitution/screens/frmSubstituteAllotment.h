@@ -5,11 +5,16 @@
 // substitution/rules/SubstitutionRules.h; the screen reads its controls and shows the results.
 //
 // The handlers chain as the user's choices do: a list set in code runs that list's handler, and leaving
-// the date or the teacher list (for another control of the screen) reloads what depends on it.
+// the date or the teacher list (for another control of the screen) reloads what depends on it. A date
+// left waiting in its box (another screen looked at meanwhile, or a date dropped on it) is read by the
+// first press, turn of the wheel or key on any control that shows something for the date, before that
+// control does anything.
 
 #include "shell/rules/WeekGrid.h"
 #include "shell/screens/ChildScreen.h"
 #include "substitution/rules/SubstitutionRules.h"
+
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -42,6 +47,9 @@ private:
     // read, and the screen does what leaving the box does. True when one waited, refused or taken: a click
     // made on what the old date showed then no longer stands.
     bool readWaitingDate();
+    // The input on a control of m_forTheDate that reads a waiting date first and goes no further (the
+    // rest of its gesture goes with it); false for any other input.
+    bool readsTheDateFirst(QObject* watched, QEvent* event);
     void cboTeacher_Click();
     void cboDay_LostFocus();               // the loading of the day
     void showDay(const TeacherDay& day);   // a day loaded: its periods, the list of them, no candidates
@@ -93,7 +101,10 @@ private:
     QPushButton* cmdExit = nullptr;
 
     std::vector<QLabel*> m_rowLabels;   // "Period :", "Class :", "Division :", "Subject :"
-    TeacherDay m_day;                   // the day the periods grid shows
+    // Every control that shows or acts on something for the leave date, the grids' viewports with them;
+    // not Cancel and Exit, which throw a typed date away.
+    std::vector<QObject*> m_forTheDate;
+    TeacherDay m_day;   // the day the periods grid shows
     int m_periodsOfDay = 0;
     int m_leaveIndex = -1;   // the leave list's entry as its last step left it
     bool m_quiet = false;    // the screen moves the focus itself: no lost-focus handling
