@@ -12,6 +12,8 @@
 // The settings file is the one file the program replaces rather than makes: the copy that replaces it
 // keeps the old file's owner and group, by the same rule (giveOwnerAndGroup).
 
+#include "data/Database.h"
+
 #include <QString>
 #include <sys/types.h>
 
