@@ -1,6 +1,7 @@
 #include "data/Database.h"
 
 #include "data/ByteLock.h"
+#include "data/FolderFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlcipher/sqlite3.h>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +33,46 @@ bool foreignKeysOn(sqlite3* db) {
     const bool on = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 1;
     sqlite3_finalize(stmt);
     return on;
+}
+
+// The library makes files of its own beside a database, its journals: the program's layer over the
+// system's gives each to its folder as it is made, as everything the program makes there is
+// (FolderFiles.h). The library's own change of owner reaches the superuser's journals only, and not
+// those of a transaction over several files.
+int openGivenToFolder(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* system = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    const bool journal =
+        name && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_MASTER_JOURNAL | SQLITE_OPEN_WAL)) != 0;
+    struct stat st {};
+    const bool made = journal && ::lstat(name, &st) != 0;
+    const int rc = system->xOpen(system, name, file, flags, outFlags);
+    if (rc != SQLITE_OK || !made)
+        return rc;
+    try {
+        giveToFolder(QFile::decodeName(name));
+    } catch (const DbError&) {
+        file->pMethods->xClose(file);
+        file->pMethods = nullptr;
+        ::unlink(name);
+        return SQLITE_CANTOPEN;
+    }
+    return SQLITE_OK;
+}
+
+// The system's layer with openGivenToFolder in it, registered once; every connection of the program
+// opens its files through it.
+const char* folderVfs() {
+    static sqlite3_vfs vfs = [] {
+        sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs layer = *system;
+        layer.zName = "vavidizer-folder";
+        layer.pAppData = system;
+        layer.pNext = nullptr;
+        layer.xOpen = &openGivenToFolder;
+        return layer;
+    }();
+    static const int registered = sqlite3_vfs_register(&vfs, 0);
+    return registered == SQLITE_OK ? vfs.zName : nullptr;
 }
 }   // namespace
 
@@ -92,11 +134,21 @@ void Database::openHandle(const QString& path, const QString& key, Mode mode) {
                       : mode == Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                              : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, folderVfs());
     if (rc != SQLITE_OK) {
         QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
         throw DbError(rc, QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg));
+    }
+    // The library has made the file; the folder's owner gets it before a page is written into it.
+    if (mode == Mode::Create) {
+        try {
+            giveToFolder(path);
+        } catch (const DbError&) {
+            sqlite3_close(db);
+            QFile::remove(path);
+            throw;
+        }
     }
     // An empty key leaves the file unencrypted; the program itself never opens one that way.
     const QByteArray k = key.toUtf8();
@@ -137,9 +189,21 @@ void Database::openHandle(const QString& path, const QString& key, Mode mode) {
                                         "tables cannot be checked.")
                              .arg(QDir::toNativeSeparators(path)));
     }
+    // A turn file this user cannot write to would leave its saves without their turn: told now, by name,
+    // rather than met at a save as a neighbour that is always saving.
+    if (mode == Mode::Write) {
+        try {
+            m_turnFd = openFileIfThere(turnPath(path));
+        } catch (const DbError&) {
+            sqlite3_close(db);
+            throw;
+        }
+    }
     m_db = db;
     m_path = path;
 }
+
+QString Database::turnPath(const QString& path) { return path + QStringLiteral("-turn"); }
 
 void Database::open(const QString& path, const QString& key) { openHandle(path, key, Mode::Write); }
 
@@ -197,9 +261,8 @@ bool turnLock(int fd, qint64 deadline) {
 // it lives in the shared folder, so the workstations' file locking orders them like SQLite's does.
 void Database::beginWrite() {
     if (m_turnFd < 0 && !m_path.isEmpty())
-        m_turnFd = ::open(QFile::encodeName(m_path + QStringLiteral("-turn")).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_turnFd < 0) {   // no turn file (a read-only folder): SQLite's own wait alone
+        m_turnFd = openOrMakeFile(turnPath(m_path), 0600);
+    if (m_turnFd < 0) {   // no turn file can be made (a read-only folder): SQLite's own wait alone
         execScript(QStringLiteral("BEGIN IMMEDIATE"));
         return;
     }

@@ -110,16 +110,19 @@ public:
     // Opens an existing file with the key and the pinned cipher settings, sets the busy timeout (so a
     // file that another workstation is writing is waited for rather than refused), proves the key with a
     // first read and turns foreign keys on. Throws DbError naming the file when it is missing, not a
-    // database or keyed otherwise; a file still locked after the timeout gets kBusyText.
+    // database or keyed otherwise; a file still locked after the timeout gets kBusyText. Throws naming
+    // the writers' turn file when it is there and this user cannot open it for writing.
     void open(const QString& path, const QString& key);
     // The same for reading only: nothing is written to the file (a file to be checked before it is used).
     void openReadOnly(const QString& path, const QString& key);
-    // Creates a new file (which must not exist yet) keyed with the key.
+    // Creates a new file (which must not exist yet) keyed with the key, given to its folder (FolderFiles.h).
     void create(const QString& path, const QString& key);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
+    // The writers' turn file of the database at the path (see Database.cpp).
+    static QString turnPath(const QString& path);
 
     // Runs statements that carry no values (schema scripts, fixed DDL).
     void execScript(const QString& sql);

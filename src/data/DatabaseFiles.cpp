@@ -1,5 +1,6 @@
 #include "data/DatabaseFiles.h"
 
+#include "data/FolderFiles.h"
 #include "data/IniText.h"
 #include "data/Migrations.h"
 
@@ -16,9 +17,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <optional>
-#include <pwd.h>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,6 +210,8 @@ FolderSetupLock::FolderSetupLock(const QString& folder)
         throw DbError(0, QStringLiteral("The folder %1 cannot be prepared: another workstation is setting it "
                                         "up, or the program cannot write there.")
                              .arg(QDir::toNativeSeparators(folder)));
+    // A start killed while it holds the lock leaves it for the next start to take over, whoever starts.
+    giveLockFileToFolder(m_lock);
 }
 
 bool isMarkedReadOnly(const QString& path) {
@@ -271,14 +272,10 @@ QRegularExpression copyNames(const QString& fileName) {
 
 // Why the copy that replaces the file cannot have its owner and group (`error`, as the system says it).
 QString ownerNotKept(const struct stat& file, int error) {
-    const passwd* user = ::getpwuid(file.st_uid);
-    const group* users = ::getgrgid(file.st_gid);
     return QStringLiteral(
                "it belongs to the user %1 and the group %2, and the copy that replaces it cannot be "
                "given to them: %3")
-        .arg(user ? QString::fromLocal8Bit(user->pw_name) : QString::number(file.st_uid),
-             users ? QString::fromLocal8Bit(users->gr_name) : QString::number(file.st_gid),
-             systemError(error));
+        .arg(userName(file.st_uid), groupName(file.st_gid), systemError(error));
 }
 
 // Why the program may not replace the file, as the system says it; nothing is made or changed to find
@@ -323,21 +320,6 @@ QByteArray withSetting(const QString& path, const SettingWrite& w, const QByteAr
     return written;
 }
 
-// Gives the open file the owner and group of the file it replaces (`was`), so that a write run by the
-// superuser (sudo) in the school's folder leaves the school's own user able to read it; 0, or why not.
-// A user may give a file only a group of their own: a copy of their own file whose group they are no
-// member of keeps theirs, as the file is theirs alone to read either way.
-int ownerKept(int fd, const struct stat& was) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return errno;
-    if (st.st_uid != was.st_uid)
-        return ::fchown(fd, was.st_uid, was.st_gid) == 0 ? 0 : errno;
-    if (st.st_gid != was.st_gid)
-        (void)::fchown(fd, uid_t(-1), was.st_gid);
-    return 0;
-}
-
 // A new file beside the file with the bytes in it, owner-only from the start (it holds the key), with the
 // file's owner and group, and on the disk before it takes the file's place, so that a power cut leaves
 // the old file or the new one. Nothing takes the file's place when the copy cannot be made so.
@@ -351,14 +333,16 @@ QString madeCopy(const QString& path, const SettingWrite& w, const QString& file
         for (int i = 0; i < kCopyRandomLength; ++i)
             copy += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet - 1))]);
         const QByteArray name = QFile::encodeName(copy);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = makeFile(copy, O_WRONLY | O_NOFOLLOW, 0600);
         if (fd < 0 && errno == EEXIST && attempt < 8)
             continue;
         if (fd < 0)
             throw unwritten(path, w, systemError(errno));
         int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+        // The file's owner and group, so that a write run by the superuser (sudo) in the school's
+        // folder leaves the school's own user able to read it.
         if (error == 0) {
-            if (const int notKept = ownerKept(fd, was)) {
+            if (const int notKept = giveOwnerAndGroup(fd, was.st_uid, was.st_gid)) {
                 ::close(fd);
                 ::unlink(name.constData());
                 throw unwritten(path, w, ownerNotKept(was, notKept));
@@ -411,6 +395,7 @@ void writeSetting(const QString& path, const SettingWrite& w) {
     QLockFile writers(writersLockPath(path));
     if (!writers.tryLock((FolderSetupLock::kStaleSeconds + 30) * 1000))
         throw unwritten(path, w, lockProblem(writers, writersLockPath(path)));
+    giveLockFileToFolder(writers);
     QString problem;
     std::optional<QByteArray> read = bytesOnDisk(path, &problem);
     for (int tries = 1; read; ++tries) {
@@ -488,6 +473,7 @@ void removeLeftSettingsCopies(const QString& folder) {
     QLockFile writers(writersLockPath(settingsPath(folder)));
     if (!writers.tryLock(0))
         return;
+    giveLockFileToFolder(writers);
     for (const QString& copy : leftSettingsCopies(folder))
         QFile::remove(copy);
 }
@@ -556,6 +542,7 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
         return false;
     const QString partial = path + QStringLiteral(".new");
     QFile::remove(partial);
+    QFile::remove(Database::turnPath(partial));
     try {
         Database db;
         db.create(partial, key);
@@ -568,12 +555,12 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
         t.commit();
     } catch (const DbError& e) {
         QFile::remove(partial);
-        QFile::remove(partial + QStringLiteral("-turn"));
+        QFile::remove(Database::turnPath(partial));
         throw DbError(e.code(), QStringLiteral("The database file %1 cannot be created: %2")
                                     .arg(QDir::toNativeSeparators(path), e.description()));
     }
     // The writers' turn file of the file under its temporary name (Database.h).
-    QFile::remove(partial + QStringLiteral("-turn"));
+    QFile::remove(Database::turnPath(partial));
     if (beforeItTakesItsName) {
         try {
             beforeItTakesItsName();

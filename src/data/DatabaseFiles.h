@@ -58,7 +58,8 @@ void removeLeftSettingsCopies(const QString& folder);
 // workstations starting together on a new shared folder make one key and one file: the later one waits,
 // then reads the key and opens the file the first one made. The lock is a file in the shared folder, so
 // every workstation sees it; one left by a workstation that stopped while holding it is taken over once
-// it is older than kStaleSeconds (making the files takes well under a second).
+// it is older than kStaleSeconds (making the files takes well under a second). It is the folder's owner's
+// (FolderFiles.h), so that one the superuser left is taken over by the school's user too.
 class FolderSetupLock {
 public:
     static constexpr int kStaleSeconds = 30;

@@ -2,10 +2,10 @@
 
 #include "data/ByteLock.h"
 #include "data/Database.h"
+#include "data/FolderFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -26,18 +26,12 @@ void Workstations::join(const QString& folder, int waitMs) {
         return;
     leave();
     const QString path = markerPath(folder);
-    const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    // A marker that can only be read (a read-only folder or file) still takes the shared lock. When that
-    // fails too, the first refusal is the one that says why: a folder the user may not write to leaves
-    // no marker to read, and "no such file" would hide the cause.
-    const int writeError = errno;
+    // Only a marker opened for writing can become the sole one: one the user can only read is refused by
+    // name here, not met later as a workstation that never leaves.
+    const int fd = openOrMakeFile(path, 0666);
     if (fd < 0)
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw DbError(0,
-                      QStringLiteral("The file %1 cannot be opened: %2")
-                          .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(writeError))));
+        throw DbError(0, QStringLiteral("The file %1 cannot be opened: %2")
+                             .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(errno))));
     QElapsedTimer waited;
     waited.start();
     while (!tryByteLock(fd, F_RDLCK)) {

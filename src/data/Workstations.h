@@ -23,8 +23,10 @@ public:
     // The marker file of the folder.
     static QString markerPath(const QString& folder);
 
-    // Takes the shared lock on the folder's marker (leaving any other folder's). While another
-    // workstation restores or compacts, waits for it up to waitMs, then throws DbError saying so.
+    // Takes the shared lock on the folder's marker (leaving any other folder's), made given to the
+    // folder (FolderFiles.h) where there is none. While another workstation restores or compacts, waits
+    // for it up to waitMs, then throws DbError saying so. A marker this user cannot open for writing is
+    // refused by name (DbError): one opened for reading only could never become the sole one.
     void join(const QString& folder, int waitMs = 30000);
     void leave();
     QString folder() const { return m_folder; }

@@ -1,6 +1,7 @@
 #include "output/WorkbookWriter.h"
 
 #include "data/DatabaseFiles.h"
+#include "data/FolderFiles.h"
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
 #include "shell/rules/WholeLetters.h"
@@ -47,7 +48,12 @@ QString cutBetweenLetters(const QString& name, qsizetype length, qsizetype bytes
 
 QString newExportPath(const QString& Title1, const QString& Title2) {
     const QString folder = exportsFolder();
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+    try {
+        data::makeFolder(folder);
+    } catch (const data::DbError& e) {
+        workbookNotWritten(e.description());
+    }
+    if (!QFileInfo(folder).isDir())
         workbookNotWritten(
             QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)));
     // Short enough to read, and to leave room in the file system's limit for a number and the suffix.
@@ -112,6 +118,13 @@ void WorkbookWriter::close(const QString& path) {
         QFile::remove(path);
         workbookNotWritten(QStringLiteral("The workbook %1 could not be written: %2")
                                .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(rc))));
+    }
+    // The library makes the file itself; it is the folder's like everything the program makes.
+    try {
+        data::giveToFolder(path);
+    } catch (const data::DbError& e) {
+        QFile::remove(path);
+        workbookNotWritten(e.description());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/UtilityPasswordCommand.h"
 #include "data/DatabaseFiles.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/Groups.h"
 #include "support/Processes.h"
 #include "support/TestDatabase.h"
 
@@ -18,11 +19,14 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <linux/capability.h>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -197,6 +201,32 @@ template <typename Step> auto asTheSchoolsUser(Step step) {
     return step();
 }
 
+// Another group the user running the tests belongs to, besides its own; the superuser gives a file any.
+std::optional<gid_t> anotherGroupOfTheRunner() {
+    if (::geteuid() == 0)
+        return kSchoolGroup;
+    return testing::anotherGroupOfTheUser();
+}
+
+// Runs `step` as the superuser without its right to give files away (CAP_CHOWN), as on a share that
+// maps the superuser to another user, then gives the right back.
+template <typename Step> auto withoutTheRightToChangeOwners(Step step) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct rights[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, rights) != 0)
+        qFatal("cannot read the superuser's rights");
+    const __u32 had = rights[0].effective;
+    rights[0].effective &= ~(__u32(1) << CAP_CHOWN);
+    if (::syscall(SYS_capset, &header, rights) != 0)
+        qFatal("cannot give up the right to change owners");
+    const auto back = qScopeGuard([&] {
+        rights[0].effective = had;
+        if (::syscall(SYS_capset, &header, rights) != 0)
+            qFatal("cannot take the right to change owners back");
+    });
+    return step();
+}
+
 }   // namespace
 
 class tst_SettingsFile : public QObject {
@@ -220,6 +250,8 @@ private Q_SLOTS:
     void passwordCommandRefusedBeforeAskingChangesNothing();
     void aWriteKeepsTheFilesOwnerAndGroup_data();
     void aWriteKeepsTheFilesOwnerAndGroup();
+    void aCopyThatCannotKeepTheOwnerReplacesNothing_data();
+    void aCopyThatCannotKeepTheOwnerReplacesNothing();
     void aRefusedFirstStartLeavesTheSettingsAsTheyWere_data();
     void aRefusedFirstStartLeavesTheSettingsAsTheyWere();
     void aKilledWriteOfALinkedFileLeavesItsCopyBesideIt_data();
@@ -649,36 +681,52 @@ void tst_SettingsFile::passwordCommandRefusedBeforeAskingChangesNothing() {
 }
 
 void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup_data() {
-    QTest::addColumn<bool>("command");    // --set-utility-password; else a first start
-    QTest::addColumn<bool>("bySchool");   // run by the school's user; else by the superuser
+    QTest::addColumn<bool>("command");   // --set-utility-password; else a first start
+    QTest::addColumn<QString>(
+        "runBy");   // "superuser", "school" (its user), "runner" (whoever runs the tests)
+    // Of the file and its folder; for the runner, the runner and another group of its own.
     QTest::addColumn<uint>("owner");
     QTest::addColumn<uint>("group");
     QTest::addColumn<uint>("groupAfter");
     const uint user = kSchoolUser, group = kSchoolGroup;
     QTest::newRow("the password command by the superuser, the school's user's folder")
-        << true << false << user << group << group;
+        << true << "superuser" << user << group << group;
     QTest::newRow("a first start by the superuser, the school's user's folder")
-        << false << false << user << group << group;
+        << false << "superuser" << user << group << group;
     QTest::newRow("the password command by the superuser, its own file of another group")
-        << true << false << 0u << group << group;
+        << true << "superuser" << 0u << group << group;
     QTest::newRow("the password command by the superuser, a folder given away without its group")
-        << true << false << user << 0u << 0u;
+        << true << "superuser" << user << 0u << 0u;
     // A user gives a file only a group of their own; the file is theirs alone to read either way.
     QTest::newRow("the password command by the school's user, its file of a group not its own")
-        << true << true << user << 0u << group;
+        << true << "school" << user << 0u << group;
+    // What any user can see of it, the superuser or not.
+    QTest::newRow("the password command by the user running the tests, its file of another group of its own")
+        << true << "runner" << 0u << 0u << 0u;
+    QTest::newRow("a first start by the user running the tests, its folder of another group of its own")
+        << false << "runner" << 0u << 0u << 0u;
 }
 
 // `--set-utility-password` run with sudo, or the program started so, on a program folder that belongs to
 // the school's user: the settings file that replaces the old one has its owner and group, owner-only,
-// so the school's user still reads it; its next start goes through.
+// so the school's user still reads it; its next start goes through. A user's own file of another group
+// of its own keeps that group.
 void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup() {
     QFETCH(bool, command);
-    QFETCH(bool, bySchool);
+    QFETCH(QString, runBy);
     QFETCH(uint, owner);
     QFETCH(uint, group);
     QFETCH(uint, groupAfter);
-    if (::geteuid() != 0)
+    if (runBy == "runner") {
+        const std::optional<gid_t> other = anotherGroupOfTheRunner();
+        if (!other)
+            QSKIP("The user running the tests belongs to one group only: no file of another group of its own "
+                  "can show the group kept.");
+        owner = ::geteuid();
+        group = groupAfter = *other;
+    } else if (::geteuid() != 0) {
         QSKIP("Only the superuser can give the folder and the settings file to users of its choice.");
+    }
     QTemporaryDir dir;
     const QString ini = settingsPath(dir.path());
     QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
@@ -693,7 +741,7 @@ void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup() {
         const PasswordCommand run = passwordCommandOn(dir.path());
         return run.code == 0 ? QString() : run.said;
     };
-    const QString refusal = bySchool ? asTheSchoolsUser(write) : write();
+    const QString refusal = runBy == "school" ? asTheSchoolsUser(write) : write();
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     QCOMPARE(ownersOf(ini), QStringLiteral("%1:%2").arg(owner).arg(groupAfter));
     QVERIFY2(whatStandsAt(ini).startsWith("mode 100600 "), qPrintable(whatStandsAt(ini)));
@@ -702,16 +750,59 @@ void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup() {
     QVERIFY(!(command ? written.utilityPasswordHash : written.databaseKey).isEmpty());
     if (owner != kSchoolUser)
         return;
-    // The school's user's start reads the file: on a first start it takes the key, too.
+    // The school's user's start reads the file (on a first start it takes the key, too) and opens the
+    // databases the superuser made.
     const QString later = asTheSchoolsUser([&] { return startOn(dir.path()); });
-    if (command)
-        QVERIFY2(later.isEmpty(), qPrintable(later));
-    else   // the superuser's start made the databases: only the settings are the school's user's
-        QVERIFY2(!later.contains(QDir::toNativeSeparators(ini)), qPrintable(later));
+    QVERIFY2(later.isEmpty(), qPrintable(later));
     const Settings read = asTheSchoolsUser([&] { return loadSettings(dir.path()); });
     QCOMPARE(read.utilityPasswordHash, written.utilityPasswordHash);
     QCOMPARE(read.databaseKey.size(), 20);
     QCOMPARE(ownersOf(ini).section(':', 0, 0), QString::number(owner));
+}
+
+void tst_SettingsFile::aCopyThatCannotKeepTheOwnerReplacesNothing_data() {
+    QTest::addColumn<bool>("command");   // --set-utility-password; else a first start
+    QTest::newRow("the password command") << true;
+    QTest::newRow("a first start") << false;
+}
+
+// The superuser who may not change owners (a share that maps it to another user, a process without the
+// right to) writes the settings file of the school's user in a folder of its own: the copy that would
+// replace the file cannot be given to the school's user, so the file is left as it was, the write
+// refused, and the school's user still reads its file and starts.
+void tst_SettingsFile::aCopyThatCannotKeepTheOwnerReplacesNothing() {
+    QFETCH(bool, command);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can give the settings file to another user and give up its right to.");
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    QCOMPARE(::chown(QFile::encodeName(ini).constData(), kSchoolUser, kSchoolGroup), 0);
+    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString before = whatStandsAt(ini);
+    const QByteArray bytesBefore = bytesOf(ini);
+
+    const QString refusal = withoutTheRightToChangeOwners([&] {
+        if (!command)
+            return startOn(dir.path());
+        return passwordCommandOn(dir.path()).said;
+    });
+    const QString told =
+        (command ? "The utilities' password" : "The database password") +
+        QString(" cannot be written into the settings file ") + QDir::toNativeSeparators(ini) +
+        ": it belongs to the user nobody and the group nogroup, and the copy that replaces it "
+        "cannot be given to them: Operation not permitted.";
+    QVERIFY2(refusal.contains(told), qPrintable(refusal));
+    QCOMPARE(whatStandsAt(ini), before);
+    QCOMPARE(ownersOf(ini), QStringLiteral("%1:%2").arg(kSchoolUser).arg(kSchoolGroup));
+    QVERIFY(bytesOf(ini) == bytesBefore);
+    QCOMPARE(besideSettings(dir.path()), QStringList());
+    for (auto kind : {DatabaseKind::Main, DatabaseKind::Help, DatabaseKind::BackupLog})
+        QVERIFY(!QFile::exists(databasePath(kind, dir.path())));
+    QVERIFY(!QFile::exists(dir.filePath("VaviDizer.db.new")));
+    const Settings read = asTheSchoolsUser([&] { return loadSettings(dir.path()); });
+    QVERIFY(read.databaseKey.isEmpty());
 }
 
 void tst_SettingsFile::aRefusedFirstStartLeavesTheSettingsAsTheyWere_data() {
@@ -774,6 +865,8 @@ void tst_SettingsFile::aRefusedFirstStartLeavesTheSettingsAsTheyWere() {
         QVERIFY(!QFile::exists(databasePath(kind, dir.path())));
         QVERIFY(!QFile::exists(databasePath(kind, dir.path()) + ".new-turn"));
     }
+    // Gone right after the refusal, not left for the next start: only the folder put in its way stays.
+    QCOMPARE(QFileInfo::exists(dir.filePath("VaviDizer.db.new")), refusedBy == "database");
     QCOMPARE(QFileInfo(dir.filePath("VaviDizer.db.new")).isDir(), refusedBy == "database");
 }
 

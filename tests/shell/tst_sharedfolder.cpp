@@ -7,12 +7,13 @@
 #include "data/DatabaseFiles.h"
 #include "maintenance/screens/frmGetPassword.h"
 #include "shell/rules/StartupRules.h"
-#include "shell/screens/Messages.h"
-#include "shell/screens/Program.h"
+#include "shell/screens/Guard.h"
+#include "shell/screens/ScopedOverride.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/frmStartLogin.h"
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/ChildSays.h"
 #include "support/Processes.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
@@ -38,10 +39,7 @@
 
 namespace {
 
-void say(const QString& line) {
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
+using testing::say;
 
 // Holds a start back by about as long as `reads` of its reads of the settings take: the program reads
 // copies of the file (the first lines of it for a fraction), made beforehand, each in a folder of its
@@ -80,15 +78,7 @@ int workstation(const QString& folder, bool toMainWindow, bool hold, bool readFi
         const bool keyed = !modVaviDizer::Settings().databaseKey.isEmpty();
         say(keyed ? "settings read with a key" : "settings read without a key");
     }
-    Messages::Script script;
-    script.setOnShow([](const Messages::Shown& box) {
-        say("message: " + Messages::displayText(box.text).replace('\n', ' '));
-    });
-    script.ok(3);
-    const shell::ScopedOverride end = shell::OverrideEndProgram([] {
-        say("ended");
-        std::_Exit(4);
-    });
+    const testing::SaysWhatItMeets told(3);
     shell::frmSplash splash;
     if (!splash.Load()) {
         say("refused");

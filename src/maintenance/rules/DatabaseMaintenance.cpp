@@ -2,6 +2,7 @@
 
 #include "data/ByteLock.h"
 #include "data/DatabaseFiles.h"
+#include "data/FolderFiles.h"
 #include "data/Workstations.h"
 
 #include <QDir>
@@ -67,14 +68,15 @@ void replaceFile(const QString& from, const QString& to) {
     syncPath(QFileInfo(to).absolutePath(), true);
 }
 
-// Copies byte for byte into a new file at `to` (replacing one there) and syncs it.
+// Copies byte for byte into a new file at `to` (in place of one there), given to its folder, and syncs it.
 void copyFileSynced(const QString& from, const QString& to) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         failWith(QStringLiteral("%1 cannot be read: %2").arg(native(from), in.errorString()));
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(to), out.errorString()));
+    removeIfThere(to);
+    QFile out;
+    if (!data::makeFile(out, to, 0666))
+        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(to), systemError()));
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty())
         if (out.write(chunk) != chunk.size())
@@ -108,10 +110,14 @@ QHash<QString, qint64> rowCounts(data::Database& db, const QString& schema = QSt
 QHash<QString, qint64> exportInto(data::Database& from, const QString& target, const QString& key) {
     const QString copy = QStringLiteral("vd_copy");
     {
-        // The attached file is made here, empty, so that it is the caller's file and no other.
-        QFile made(target);
-        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly) && made.size() != 0)
-            failWith(QStringLiteral("%1 cannot be written: %2").arg(native(target), made.errorString()));
+        // The attached file is made here, empty and given to its folder, so that it is the caller's file
+        // and no other; one the caller made so is taken as it is.
+        const int fd = data::makeFile(target, O_WRONLY, 0666);
+        if (fd >= 0)
+            ::close(fd);
+        else if (const int error = errno; error != EEXIST || QFileInfo(target).size() != 0)
+            failWith(QStringLiteral("%1 cannot be written: %2")
+                         .arg(native(target), QString::fromLocal8Bit(std::strerror(error))));
     }
     from.execute(QStringLiteral("ATTACH DATABASE ? AS vd_copy KEY ?"), {target, key});
     QHash<QString, qint64> counts;
@@ -285,8 +291,7 @@ public:
             for (int i = 0; i < 6; ++i)
                 tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
             const QString path = QDir(folder).filePath(QStringLiteral(".%1.%2.part").arg(base, tag));
-            const int fd =
-                ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            const int fd = data::makeFile(path, O_RDWR, 0600);
             if (fd < 0) {
                 if (errno == EEXIST)
                     continue;

@@ -1,5 +1,6 @@
 #include "shell/screens/ChildScreen.h"
 
+#include "data/FolderFiles.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/CellEditors.h"
 #include "shell/screens/DateBox.h"
@@ -708,7 +709,11 @@ void CreateTempFolder() {
     QDir temp(gstrTempPath);
     if (temp.exists())
         temp.removeRecursively();
-    QDir().mkpath(gstrTempPath);
+    // Without the folder the pictures are read from the program itself (ExtractResource).
+    try {
+        data::makeFolder(gstrTempPath);
+    } catch (const data::DbError&) {
+    }
 }
 
 void DeleteTempFolder() {
@@ -726,10 +731,17 @@ QString ExtractResource(int number, const QString& folder, const QString& extens
         return resource;
     const QString path = QDir(folder).filePath(name);
     QFile in(resource);
-    QFile out(path);
     // Without the folder (it is made at start-up) the picture is read straight from the resources.
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!in.open(QIODevice::ReadOnly))
         return resource;
+    QFile::remove(path);
+    QFile out;
+    try {
+        if (!data::makeFile(out, path, 0666))
+            return resource;
+    } catch (const data::DbError&) {
+        return resource;
+    }
     out.write(in.readAll());
     return path;
 }
