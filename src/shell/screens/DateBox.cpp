@@ -165,8 +165,8 @@ bool DateBox::leaving(const QFocusEvent* event) {
         setDate(r.date);
         return false;
     }
-    // Back, without the control the keyboard went to ever having had it. What asked for the leaving (a
-    // press, a turn of the wheel) goes no further (shell/screens/Refusals.h).
+    // Back, without the control the keyboard went to ever having had it. What asked for the leaving, of
+    // whatever kind, goes no further (shell/screens/Refusals.h).
     setFocus(Qt::NoFocusReason);
     settle();
     return true;
