@@ -395,13 +395,7 @@ struct Within {
         save = wrong.driver->button(QStringLiteral("cmdSave"));
         // A cell clicked before, straight to the grid (the keyboard stays in the box): the grid keeps it as
         // pressed; another cell is then made current.
-        const QPoint cell = cellAt(1, 1);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent click(type, cell, grid->viewport()->mapToGlobal(cell), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(grid->viewport(), &click);
-        }
+        testing::ClickedBefore(grid, cellAt(1, 1));
         grid->setCurrentCell(0, 0);
     }
     QPoint cellAt(int row, int column) const {

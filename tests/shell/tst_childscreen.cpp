@@ -112,13 +112,7 @@ public:
     // A cell clicked before, straight to the grid (the keyboard stays where it is): the grid keeps it as
     // pressed. Another cell is then made current.
     void cellClickedBefore() {
-        const QPoint at = cellPoint();
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent click(type, at, msgGrid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(msgGrid->viewport(), &click);
-        }
+        testing::ClickedBefore(msgGrid, cellPoint());
         msgGrid->setCurrentCell(0, 0);
     }
     QPoint cellPoint() const { return msgGrid->visualRect(msgGrid->model()->index(1, 1)).center(); }

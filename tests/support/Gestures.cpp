@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTableWidget>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -91,6 +93,14 @@ QList<std::pair<Qt::MouseButton, QString>> ByEveryButton(Gesture gesture) {
     for (const auto& [button, name] : buttons)
         rows.append({button, QLatin1String(name) + QLatin1Char(' ') + GestureName(gesture)});
     return rows;
+}
+
+void ClickedBefore(QTableWidget* grid, QPoint at) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &click);
+    }
 }
 
 void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint at) {

@@ -16,6 +16,7 @@
 
 #include <utility>
 
+class QTableWidget;
 class QWidget;
 
 namespace testing {
@@ -42,6 +43,10 @@ QString GestureName(Gesture gesture);
 // The rows a table makes of a gesture: one for each mouse button (left, right, middle, back, forward)
 // where the gesture takes one ("right double click"), else one with no button ("the wheel").
 QList<std::pair<Qt::MouseButton, QString>> ByEveryButton(Gesture gesture);
+
+// Clicks the grid's cell at `at` (its viewport's coordinates) straight to the grid, the keyboard staying
+// where it is: the grid keeps the cell as pressed, so that a release let through later clicks it again.
+void ClickedBefore(QTableWidget* grid, QPoint at);
 
 // Delivers the gesture to `control` at `at` (the control's own coordinates): the mouse through the
 // program's window as the window system does, the rest to the control under the pointer or with the
