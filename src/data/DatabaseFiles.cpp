@@ -205,13 +205,13 @@ Settings loadSettings(const QString& folder) {
 FolderSetupLock::FolderSetupLock(const QString& folder)
     : m_lock(QDir(folder).filePath(QStringLiteral("VaviDizer.setup.lock"))) {
     m_lock.setStaleLockTime(kStaleSeconds * 1000);
-    // Longer than a stale lock lives, so a lock left behind is always outwaited.
-    if (!m_lock.tryLock((kStaleSeconds + 30) * 1000))
+    // Longer than a stale lock lives, so a lock left behind is always outwaited. The lock file is the
+    // folder's from its first byte: a start killed while it holds it leaves it for the next start to take
+    // over, whoever starts.
+    if (!takeLockFile(m_lock, (kStaleSeconds + 30) * 1000))
         throw DbError(0, QStringLiteral("The folder %1 cannot be prepared: another workstation is setting it "
                                         "up, or the program cannot write there.")
                              .arg(QDir::toNativeSeparators(folder)));
-    // A start killed while it holds the lock leaves it for the next start to take over, whoever starts.
-    giveLockFileToFolder(m_lock);
 }
 
 bool isMarkedReadOnly(const QString& path) {
@@ -340,7 +340,8 @@ QString madeCopy(const QString& path, const SettingWrite& w, const QString& file
             throw unwritten(path, w, systemError(errno));
         int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
         // The file's owner and group, so that a write run by the superuser (sudo) in the school's
-        // folder leaves the school's own user able to read it.
+        // folder leaves the school's own user able to read it. (Made as the folder's, a copy killed
+        // before it has them is the folder's owner's, and removed by the next start.)
         if (error == 0) {
             if (const int notKept = giveOwnerAndGroup(fd, was.st_uid, was.st_gid)) {
                 ::close(fd);
@@ -393,9 +394,8 @@ void writeSetting(const QString& path, const SettingWrite& w) {
     if (const std::optional<QString> problem = unreplaceable(file))
         throw unwritten(path, w, *problem);
     QLockFile writers(writersLockPath(path));
-    if (!writers.tryLock((FolderSetupLock::kStaleSeconds + 30) * 1000))
+    if (!takeLockFile(writers, (FolderSetupLock::kStaleSeconds + 30) * 1000))
         throw unwritten(path, w, lockProblem(writers, writersLockPath(path)));
-    giveLockFileToFolder(writers);
     QString problem;
     std::optional<QByteArray> read = bytesOnDisk(path, &problem);
     for (int tries = 1; read; ++tries) {
@@ -471,9 +471,12 @@ void removeLeftSettingsCopies(const QString& folder) {
     // another computer and not yet stale, leaves the copies to a later start rather than holding this
     // one up.
     QLockFile writers(writersLockPath(settingsPath(folder)));
-    if (!writers.tryLock(0))
-        return;
-    giveLockFileToFolder(writers);
+    try {
+        if (!takeLockFile(writers, 0))
+            return;
+    } catch (const DbError&) {
+        return;   // told by the step that needs the lock
+    }
     for (const QString& copy : leftSettingsCopies(folder))
         QFile::remove(copy);
 }

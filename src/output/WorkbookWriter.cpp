@@ -113,13 +113,21 @@ void WorkbookWriter::setHeight(int row, double points) {
 void WorkbookWriter::close(const QString& path) {
     lxw_workbook* book = m_book;
     m_book = nullptr;
-    const lxw_error rc = workbook_close(book);
+    lxw_error rc = LXW_NO_ERROR;
+    try {
+        // The library makes the file itself as it closes the workbook; it is the folder's like everything
+        // the program makes.
+        const data::MadeAs as(path);
+        rc = workbook_close(book);
+    } catch (const data::DbError& e) {
+        lxw_workbook_free(book);
+        workbookNotWritten(e.description());
+    }
     if (rc != LXW_NO_ERROR) {
         QFile::remove(path);
         workbookNotWritten(QStringLiteral("The workbook %1 could not be written: %2")
                                .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(rc))));
     }
-    // The library makes the file itself; it is the folder's like everything the program makes.
     try {
         data::giveToFolder(path);
     } catch (const data::DbError& e) {

@@ -469,11 +469,11 @@ void tst_FolderFiles::aSuperuserWhoCannotGiveFilesAwayLeavesNone() {
     const Child step =
         runAs({role, f.folder}, Who::RunnerWhoCannotGiveFilesAway, kSchoolOfAnotherUser, f.othersHome);
     const QString said = step.said.join(" | ");
-    QVERIFY2(
-        said.contains("The program made " + QDir::toNativeSeparators(QDir(f.folder).filePath(refused))) &&
-            said.contains(" and cannot give it to the user 4242 and the group 4242, whose folder it is: "
-                          "Operation not permitted. Run the program as the user 4242."),
-        qPrintable(said + step.stderrText));
+    QVERIFY2(said.contains("The program cannot make " +
+                           QDir::toNativeSeparators(QDir(f.folder).filePath(refused))) &&
+                 said.contains(" as the user 4242 and the group 4242, whose folder it is: "
+                               "Operation not permitted. Run the program as the user 4242."),
+             qPrintable(said + step.stderrText));
     QCOMPARE(notTheSchools(f.folder, kSchoolOfAnotherUser), QStringList());
 
     QCOMPARE(f.schoolsDay(kSchoolOfAnotherUser), kWholeDay);

@@ -1,5 +1,6 @@
 #include "shell/screens/ReportPreview.h"
 
+#include "data/FolderFiles.h"
 #include "shell/screens/Messages.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <exception>
+#include <optional>
 
 namespace output {
 
@@ -34,6 +36,10 @@ public:
         // A printer that cannot start is told to the user; nothing may escape into the event loop.
         connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
             try {
+                // Printed into a file, the printer makes it as it begins the first page.
+                std::optional<data::MadeAs> as;
+                if (!p->outputFileName().isEmpty())
+                    as.emplace(p->outputFileName());
                 m_report.render(*p);
             } catch (const std::exception& e) {
                 Messages::critical(QString::fromUtf8(e.what()));
