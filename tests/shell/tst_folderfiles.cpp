@@ -16,6 +16,7 @@
 #include "output/WorkbookWriter.h"
 #include "shell/rules/SharedRoutines.h"
 #include "shell/screens/Guard.h"
+#include "shell/screens/ReportPreview.h"
 #include "shell/screens/ScopedOverride.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/frmStartLogin.h"
@@ -30,19 +31,31 @@
 #include <QDate>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
 #include <optional>
 #include <poll.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using modVaviDizer::gcnnVaviDizer;
 
@@ -183,6 +196,15 @@ int runChild(const QStringList& args) {
         schoolsDay(folder);
         return 0;
     }
+    if (role == "start save password") {
+        startToMainWindow(folder);
+        step("save", [] {
+            saveOnce(gcnnVaviDizer);
+            say("saved");
+        });
+        setPassword(folder);
+        return 0;
+    }
     if (role == "start") {
         startToMainWindow(folder);
         return 0;
@@ -226,6 +248,18 @@ int runChild(const QStringList& args) {
                         killedWhen("its copy was written");
                 });
             say(replaced(maintenance::RestoreDatabase(gcnnVaviDizer, folder, outside, key()), "restored"));
+        } else if (role == "print") {
+            // Printed from its preview into a file of the folder, as the print dialog's file sends it.
+            output::Report report("drFolderRegister", "Register");
+            report.detail.items.push_back(output::label("Monday"));
+            output::showPreview(report);
+            QPrintPreviewDialog* preview = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<QPrintPreviewDialog*>(w))
+                    preview = found;
+            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+            preview->printer()->setOutputFileName(QDir(folder).filePath("Register.pdf"));
+            preview->findChild<QPrintPreviewWidget*>()->print();
         } else if (role == "export") {
             const QString path = output::newExportPath("Class Time Table", "10-A");
             output::WorkbookWriter book(path);
@@ -277,7 +311,9 @@ struct Child {
 // give files away (as on a share that maps the superuser to another user), or the school's user.
 enum class Who { Runner, RunnerWhoCannotGiveFilesAway, School };
 
-Child runAs(const QStringList& args, Who who, const School& school, const QString& home) {
+// `through`: a command line the step runs under (a tracer), the step's own after it.
+Child runAs(const QStringList& args, Who who, const School& school, const QString& home,
+            const QStringList& through = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -296,7 +332,9 @@ Child runAs(const QStringList& args, Who who, const School& school, const QStrin
             if (::prctl(PR_CAPBSET_DROP, CAP_CHOWN, 0, 0, 0) != 0)
                 std::_Exit(9);
         });
-    process.start(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args);
+    const QStringList own = QStringList{QCoreApplication::applicationFilePath(), "--child"} + args;
+    const QStringList line = through + own;
+    process.start(line.first(), line.mid(1));
     process.closeWriteChannel();
     Child child;
     if (!testing::ended(process))
@@ -354,6 +392,63 @@ struct SchoolFolder {
 const QStringList kWholeDay{"main window", "saved 20 of 20", "compacted",
                             "backed up",   "restored",       "password set"};
 
+// The calls by which a step changes what stands in its folder: it makes, names, removes, gives, locks or
+// writes into a file or folder there (a journal's pages too, so that a kill leaves a journal the next
+// start must roll back). A kill at each leaves the folder as every call before it left it; a kill at any
+// other call leaves it as a kill at the next of these does.
+const QStringList kFolderCalls{"openat",   "mkdir",  "mkdirat",   "rename",   "renameat",  "renameat2",
+                               "link",     "linkat", "unlink",    "unlinkat", "rmdir",     "fchown",
+                               "fchownat", "chown",  "lchown",    "fchmod",   "fchmodat",  "chmod",
+                               "flock",    "write",  "ftruncate", "pwrite64", "fdatasync", "fsync"};
+
+// A call of a step at which a kill is tried.
+struct KillPoint {
+    QString call;     // the system call
+    int number = 0;   // which of the process's calls of it, as the tracer counts them
+    QString file;     // the file of the folder it is made on, its random part taken out
+};
+
+// The file of the folder the tracer shows a call made on, as a name the same in every run.
+QString fileOfCall(const QString& arguments, const QString& folder) {
+    static const QRegularExpression random(R"((unfinished-)[a-z0-9]{12}|(\.)[A-Za-z0-9]{6}(\.part))");
+    const qsizetype at = arguments.indexOf(folder + '/');
+    if (at < 0)
+        return {};
+    QString file = arguments.mid(at + folder.size() + 1);
+    file.truncate(file.indexOf(QRegularExpression("[\">]")));
+    return file.replace(random, R"(\1\2*\3)");
+}
+
+// The calls that change the folder, from the tracer's log of a whole step: those of the step's process
+// (its only thread) on a file of the folder that did what they asked, the opening of a file only where
+// it may make it, a write to disk only of a journal.
+QList<KillPoint> killPoints(const QString& log, const QString& folder) {
+    static const QRegularExpression traced(R"(^(\d+)\s+(\w+)\((.*)$)");
+    static const QRegularExpression journal(R"(^\d+<[^>]*-journal>)");
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<KillPoint> points;
+    QHash<QString, int> counts;
+    QString process;
+    for (const QByteArray& bytes : file.readAll().split('\n')) {
+        const QRegularExpressionMatch line = traced.match(QString::fromUtf8(bytes));
+        if (!line.hasMatch() || (!process.isEmpty() && line.captured(1) != process))
+            continue;
+        process = line.captured(1);
+        const QString call = line.captured(2), arguments = line.captured(3);
+        const int number = ++counts[call];
+        const QString made = fileOfCall(arguments, folder);
+        if (made.isEmpty() || arguments.contains(QRegularExpression(R"(\) = -1 E\w+)")) ||
+            (call == "openat" && !arguments.contains("O_CREAT")) ||
+            (QStringList{"pwrite64", "fdatasync", "fsync"}.contains(call) &&
+             !journal.match(arguments).hasMatch()))
+            continue;
+        points.append({call, number, made});
+    }
+    return points;
+}
+
 }   // namespace
 
 class tst_FolderFiles : public QObject {
@@ -366,6 +461,10 @@ private Q_SLOTS:
     void aSuperuserWhoCannotGiveFilesAwayLeavesNone();
     void aFileTheUserCannotWriteIsToldAsSuch_data();
     void aFileTheUserCannotWriteIsToldAsSuch();
+    void aSuperuserKilledAtAnyCallLeavesTheSchoolItsDay_data();
+    void aSuperuserKilledAtAnyCallLeavesTheSchoolItsDay();
+    void aLockLeftBehindIsTakenOverOrNamed_data();
+    void aLockLeftBehindIsTakenOverOrNamed();
 };
 
 void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
@@ -404,6 +503,7 @@ void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
         << "killed restore" << true << QStringList{"VaviDizer.db.part"};
     QTest::newRow("an export with no documents folder")
         << "export" << true << QStringList{"Exports", "Exports/*.xlsx"};
+    QTest::newRow("a register printed into the folder") << "print" << true << QStringList{"Register.pdf"};
 }
 
 // The step runs as the superuser in the school's user's folder (as another user, in its own folder of
@@ -450,6 +550,8 @@ void tst_FolderFiles::aSuperuserWhoCannotGiveFilesAwayLeavesNone_data() {
     QTest::newRow("a compaction") << "compaction" << true << "VaviDizer.bak.part";
     QTest::newRow("a restore") << "restore" << true << "VaviDizer.db.part";
     QTest::newRow("an export with no documents folder") << "export" << true << "Exports";
+    QTest::newRow("a register printed into the folder") << "print" << true << "Register.pdf";
+    QTest::newRow("a save where the school saved before") << "save" << true << "VaviDizer.db-journal";
 }
 
 // The superuser who may not give files away (a share that maps it to another user, a process without
@@ -465,6 +567,11 @@ void tst_FolderFiles::aSuperuserWhoCannotGiveFilesAwayLeavesNone() {
     SchoolFolder f(kSchoolOfAnotherUser, made);
     if (QTest::currentTestFailed())
         return;
+    // The school's save leaves its turn file: the superuser's save then makes the database's journal
+    // first, through the database library.
+    if (QString(QTest::currentDataTag()).contains("saved before"))
+        QCOMPARE(runAs({"save", f.folder}, Who::School, kSchoolOfAnotherUser, f.schoolsHome).said,
+                 QStringList{"done"});
 
     const Child step =
         runAs({role, f.folder}, Who::RunnerWhoCannotGiveFilesAway, kSchoolOfAnotherUser, f.othersHome);
@@ -512,6 +619,192 @@ void tst_FolderFiles::aFileTheUserCannotWriteIsToldAsSuch() {
                            " cannot be opened for writing: Permission denied."),
              qPrintable(said));
     QVERIFY2(!said.contains("Another Workstation"), qPrintable(said));
+}
+
+void tst_FolderFiles::aSuperuserKilledAtAnyCallLeavesTheSchoolItsDay_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("made");           // the school's user made the databases first
+    QTest::addColumn<QStringList>("whole");   // what the step says when nothing stops it
+    QTest::newRow("a first start") << "start" << false << QStringList{"main window"};
+    QTest::newRow("a save") << "save" << true << QStringList{"done"};
+    QTest::newRow("the password command") << "password" << true << QStringList{"password set"};
+}
+
+// The superuser's step in the school's user's folder, killed at each call by which it changes what stands
+// there: every file and folder it leaves is the school's user's, and that user then starts (which takes
+// over any lock the kill left), saves and sets the password as on a folder no one else touched, without
+// waiting on anything the kill left but a lock its maker never wrote into (a moment).
+void tst_FolderFiles::aSuperuserKilledAtAnyCallLeavesTheSchoolItsDay() {
+    QFETCH(QString, role);
+    QFETCH(bool, made);
+    QFETCH(QStringList, whole);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can run a step in a folder of another user.");
+    if (QStandardPaths::findExecutable("strace").isEmpty())
+        QSKIP("The tracer that ends a step at one of its calls (strace) is not installed.");
+    SchoolFolder f(kSchoolOfAnotherUser, made);
+    if (QTest::currentTestFailed())
+        return;
+    const School& school = kSchoolOfAnotherUser;
+    // Each kill works on a copy of the folder as the step finds it, owners and all.
+    int copies = 0;
+    const auto copyOfFolder = [&] {
+        const QString copy = f.base.filePath(QString("copy %1").arg(++copies));
+        QProcess cp;
+        cp.start("cp", {"-a", f.folder, copy});
+        return testing::ended(cp) && cp.exitCode() == 0 ? copy : QString();
+    };
+
+    const QString traced = copyOfFolder();
+    const QString log = f.base.filePath("calls");
+    const Child step =
+        runAs({role, traced}, Who::Runner, school, f.othersHome,
+              {"strace", "-f", "-y", "-qq", "-o", log, "-e", "trace=" + kFolderCalls.join(',')});
+    QVERIFY2(step.said == whole, qPrintable(step.said.join(" | ") + step.stderrText));
+    const QList<KillPoint> points = killPoints(log, traced);
+    QVERIFY2(points.size() > 3, qPrintable(QString("%1 calls found").arg(points.size())));
+
+    // Several kills at once, each with its own copy; what went wrong at each is said together at the end.
+    struct Point {
+        KillPoint at;
+        QString folder;
+        QString wrong;
+    };
+    std::vector<Point> runs;
+    for (const KillPoint& at : points)
+        runs.push_back({at, copyOfFolder(), {}});
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < runs.size(); i = next++) {
+            Point& p = runs[i];
+            const QString killLog = p.folder + ".killed";
+            const QString call = p.at.call;
+            const Child killed =
+                runAs({role, p.folder}, Who::Runner, school, f.othersHome,
+                      {"strace", "-f", "-y", "-qq", "-o", killLog, "-e", "trace=" + call, "-e",
+                       QString("inject=%1:signal=KILL:when=%2").arg(call).arg(p.at.number)});
+            // The tracer's last lines: the call it ended the step at, and the end.
+            QFile lines(killLog);
+            const QList<QByteArray> told =
+                lines.open(QIODevice::ReadOnly) ? lines.readAll().trimmed().split('\n') : QList<QByteArray>();
+            const QString last = told.size() >= 2 ? QString::fromUtf8(told[told.size() - 2]) : QString();
+            if (!killed.killed || fileOfCall(last, p.folder) != p.at.file)
+                p.wrong = "not killed there: " + killed.said.join(" | ") + " " + last;
+            else if (const QStringList left = notTheSchools(p.folder, school); !left.isEmpty())
+                p.wrong = "left " + left.join(", ");
+            else if (const QStringList day =
+                         runAs({"start save password", p.folder}, Who::School, school, f.schoolsHome).said;
+                     day != QStringList{"main window", "saved", "password set"})
+                p.wrong = "then " + day.join(" | ");
+            else if (const QStringList left = notTheSchools(p.folder, school); !left.isEmpty())
+                p.wrong = "then left " + left.join(", ");
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 3; ++w)
+        workers.emplace_back(work);
+    for (std::thread& w : workers)
+        w.join();
+    QStringList wrong;
+    for (const Point& p : runs)
+        if (!p.wrong.isEmpty())
+            wrong << QString("killed at %1 #%2 on %3: %4")
+                         .arg(p.at.call)
+                         .arg(p.at.number)
+                         .arg(p.at.file, p.wrong);
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QString("%1 of %2 kills:\n").arg(wrong.size()).arg(runs.size()) + wrong.join('\n')));
+}
+
+void tst_FolderFiles::aLockLeftBehindIsTakenOverOrNamed_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("left");    // what was left there: "a holder gone", "never written"; a
+                                          // holder that lives ("held"), or a file not even readable
+    QTest::addColumn<bool>("writable");   // the school's user may open it for writing
+    QTest::addColumn<QString>("told");    // what the school's first start tells; empty: its day goes on
+    const QString unwritable = "The file %1 cannot be opened for writing: Permission denied.";
+    const QString held = "The lock file %1 is held just now by a program of the user ";
+    for (const QString file : {"VaviDizer.setup.lock", "VaviDizer.ini.lock"}) {
+        const QByteArray name = file.toUtf8();
+        QTest::newRow(name + ", as an older version left it")
+            << file << "a holder gone" << false << QString();
+        QTest::newRow(name + ", never written, as another left it")
+            << file << "never written" << false << QString();
+        QTest::newRow(name + ", never written") << file << "never written" << true << QString();
+        QTest::newRow(name + ", the user's own, its holder gone")
+            << file << "a holder gone" << true << QString();
+        QTest::newRow(name + ", held by another that lives") << file << "held" << false << held;
+        QTest::newRow(name + ", not even readable") << file << "unreadable" << false << unwritable;
+        QTest::newRow(name + ", its removal lock never written") << file + ".rmlock"
+                                                                 << "never written" << true << QString();
+    }
+}
+
+// A lock file the school's user finds in a new folder, left by a holder that is gone (an older version
+// run by the superuser, one killed as it made it): taken over at once, or once nothing has held it for a
+// moment, whoever it belongs to, and the user's first start, save and password go on. One this user
+// cannot open for writing whose holder lives, or cannot read, is named with its owner at once, never
+// taken for another workstation setting the folder up.
+void tst_FolderFiles::aLockLeftBehindIsTakenOverOrNamed() {
+    QFETCH(QString, file);
+    QFETCH(QString, left);
+    QFETCH(bool, writable);
+    QFETCH(QString, told);
+    const School school = ::geteuid() == 0 ? kSchoolOfAnotherUser : School{::geteuid(), ::getegid(), false};
+    SchoolFolder f(school, false);
+    if (QTest::currentTestFailed())
+        return;
+    const QString path = QDir(f.folder).filePath(file);
+    // A lock with a holder's words in it, that holder gone: a process of this computer that has ended.
+    QByteArray words;
+    if (left == "a holder gone") {
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(testing::ended(gone));
+        words = QByteArray::number(pid) + "\nVaviDizer\n" + QSysInfo::machineHostName().toUtf8() + "\n" +
+                QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n";
+    }
+    if (file.endsWith(".rmlock")) {
+        // The removal lock stops every taker of the lock it is for, itself left by one.
+        QFile lock(path.chopped(7));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(0x7ffffffe) + "\nVaviDizer\n" + QSysInfo::machineHostName().toUtf8() +
+                   "\n");
+        lock.close();
+        QVERIFY(giveTo(lock.fileName(), school, 0644));
+    }
+    QFile lock(path);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(words);
+    lock.close();
+    // Another's, as the superuser leaves it; the user's own kept read-only or unreadable.
+    const mode_t mode = left == "unreadable" ? 0 : writable ? 0644 : 0444;
+    if (writable || ::geteuid() != 0)
+        QVERIFY(giveTo(path, school, mode));
+    else
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), left == "unreadable" ? 0600 : 0644), 0);
+    // A holder that lives keeps its lock on the file while the school's user starts.
+    const int holder =
+        left == "held" ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
+    const auto letGo = qScopeGuard([holder] {
+        if (holder >= 0)
+            ::close(holder);
+    });
+    if (left == "held")
+        QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    const QStringList said =
+        runAs({"start save password", f.folder}, Who::School, school, f.schoolsHome).said;
+    if (told.isEmpty()) {
+        QCOMPARE(said, (QStringList{"main window", "saved", "password set"}));
+        QVERIFY2(!QFile::exists(path), qPrintable(path + " is left"));
+        return;
+    }
+    QVERIFY2(said.join(" | ").contains(told.arg(QDir::toNativeSeparators(path))),
+             qPrintable(said.join(" | ")));
+    QVERIFY2(!said.join(" | ").contains("another workstation"), qPrintable(said.join(" | ")));
 }
 
 int main(int argc, char* argv[]) {
