@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -188,6 +189,8 @@ public:
     tst_SubstituteAllotmentScreen() : FreshSchool(&buildSchoolForScreens) {}
 
 private Q_SLOTS:
+    void periodListHoldsOneBlankEntry_data();
+    void periodListHoldsOneBlankEntry();
     void dayAndPeriods_data();
     void dayAndPeriods();
     void absenceEnteredAndSubstituteAllottedByKeyboard();
@@ -744,7 +747,7 @@ void tst_SubstituteAllotmentScreen::dateWaitingIsReadFirst() {
         QCOMPARE(date->text(), QLocale::c().toString(read, "dd/MMM/yyyy"));
         QCOMPARE(w.text("cboTeacher").trimmed(), QString());
         QCOMPARE(w.text("cboLeave").trimmed(), QString());
-        QCOMPARE(w.items(w.combo("cboPeriod")).join(QString()).trimmed(), QString());   // no period
+        QCOMPARE(w.items(w.combo("cboPeriod")), QStringList{" "});   // no period, one blank entry
         QCOMPARE(w.periods().columnCount(), 2);
         QCOMPARE(w.teachers().rowCount(), 2);
     } else {
@@ -901,6 +904,33 @@ void tst_SubstituteAllotmentScreen::typedDateShowsItsWeekday() {
 
 // With a half chosen, going back to the teacher list and on again without choosing loads the day again:
 // the period list still offers that half alone, so no period of the other half can be allotted under it.
+void tst_SubstituteAllotmentScreen::periodListHoldsOneBlankEntry_data() {
+    QTest::addColumn<QString>("step");
+    QTest::newRow("the date read") << "date";
+    QTest::newRow("the date read again") << "date twice";
+    QTest::newRow("Cancel") << "cancel";
+}
+
+// Whatever resets the periods, the list offers one blank entry, chosen, before any period: never one
+// more for each reset.
+void tst_SubstituteAllotmentScreen::periodListHoldsOneBlankEntry() {
+    QFETCH(QString, step);
+    Screen w;
+    Messages::Script script;
+    QVERIFY(w.absence(kWednesday, "Asha", "Full Day"));
+    QVERIFY(w.items(w.combo("cboPeriod")).size() > 1);
+    if (step == "cancel") {
+        QTest::mouseClick(w.child<QPushButton>("cmdCancel"), Qt::LeftButton);
+    } else {
+        w.date(kWednesday);
+        if (step == "date twice")
+            w.date(kWednesday.addDays(7));
+    }
+    QCOMPARE(w.items(w.combo("cboPeriod")), QStringList{" "});
+    QCOMPARE(w.combo("cboPeriod")->currentIndex(), 0);
+    QCOMPARE(script.shown.size(), 0);
+}
+
 void tst_SubstituteAllotmentScreen::halfKeptWhenTheDayIsLoadedAgain() {
     Screen w;
     Messages::Script script;

@@ -304,11 +304,15 @@ void frmSubstituteAllotment::fillPeriodList(const std::vector<int>& periods, boo
 
 void frmSubstituteAllotment::ResetPeriods() {
     showPeriods(TeacherDay{});
-    {
+    // The list ends on its blank entry, chosen. Resets come in twos (a date read, a Cancel: the teacher's
+    // own reset, then theirs), and each would add another blank entry to the list it does not empty.
+    int blank = cboPeriod->findData(0);
+    if (blank < 0) {
         const QSignalBlocker quiet(cboPeriod);
         cboPeriod->addItem(kBlank, 0);
+        blank = cboPeriod->count() - 1;
     }
-    choose(cboPeriod, cboPeriod->count() - 1);
+    choose(cboPeriod, blank);
 }
 
 void frmSubstituteAllotment::dtpLeave_LostFocus() {
