@@ -105,7 +105,6 @@ MadeAs::MadeAs(const QString& path) {
         return;
     if (!mayMakeAsAnother(user == 0))
         throw notGiven(path, folder, EPERM);
-    // The group first: once the user is another, so are the rights to files.
     m_group = int(::setfsgid(folder.st_gid));
     m_user = int(::setfsuid(folder.st_uid));
     if (fileUser() != folder.st_uid || fileGroup() != folder.st_gid) {
