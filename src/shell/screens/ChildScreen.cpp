@@ -476,6 +476,12 @@ ChildScreen* ScreenOf(const QWidget* w) {
     return nullptr;
 }
 
+const QWidget* LeavingScope(const QWidget* w) {
+    if (const ChildScreen* screen = ScreenOf(w))
+        return screen;
+    return w->window();
+}
+
 bool ActivatedByMessageBox() { return Messages::openCount() > 0 || Messages::justClosed() || gActiveIsBox; }
 
 bool ReturnedFromMessageBox() { return ActivatedByMessageBox() || gPreviousWasBox; }

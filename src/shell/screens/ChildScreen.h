@@ -180,6 +180,8 @@ bool LeftByUser(QObject* control, const QEvent* event, const Leaving& except = {
 // The child screen the widget lies on (the widget itself when it is one); nullptr when it lies on a window
 // of its own.
 ChildScreen* ScreenOf(const QWidget* w);
+// Where leaving a control counts: the screen it lies on, or its window when it is on none.
+const QWidget* LeavingScope(const QWidget* w);
 
 // True while a message box is on screen or has just closed: a screen becoming active then is not the
 // user coming back to it.

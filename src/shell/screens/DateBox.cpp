@@ -47,13 +47,6 @@ std::optional<QString> selectionToPaste() {
     return QGuiApplication::clipboard()->text(QClipboard::Selection);
 }
 
-// The screen the box is on, or its window when it is on none: where leaving the box counts.
-const QWidget* leavingScope(const QWidget* box) {
-    if (const ChildScreen* screen = ScreenOf(box))
-        return screen;
-    return box->window();
-}
-
 }   // namespace
 
 ScopedOverride DateBox::OverrideToday(const QDate& today) { return {todayOverride(), today}; }
@@ -90,7 +83,7 @@ DateBox::DateBox(const QString& name, QWidget* parent)
     connect(m_calendar, &QCalendarWidget::activated, this, pick);
     // Another control of the screen taking the keyboard meanwhile: the box is entered afresh next time.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (m_away && now && now != this && now != m_away->keptFor && leavingScope(this)->isAncestorOf(now))
+        if (m_away && now && now != this && now != m_away->keptFor && LeavingScope(this)->isAncestorOf(now))
             m_away.reset();
     });
 }
@@ -148,7 +141,7 @@ bool DateBox::goesElsewhere(const QFocusEvent* event) const {
         return true;
     // A screen brought in front takes the keyboard from this one (which may hold it nowhere meanwhile).
     const QWidget* to = QApplication::focusWidget();
-    return !to || !leavingScope(this)->isAncestorOf(to);
+    return !to || !LeavingScope(this)->isAncestorOf(to);
 }
 
 bool DateBox::leaving(const QFocusEvent* event) {
