@@ -311,12 +311,13 @@ bool within(const QWidget* w, const QWidget* container) {
 }
 
 // The control an input is aimed at.
-enum class Target { TheBox, Grid, Date, List, Spin, Save, Step };
+enum class Target { TheBox, Grid, Date, List, Spin, Save, Step, Pad };
 
 // Every other control a wrong value must not let the user reach, each of a kind the user changes: the
 // screen's own date box and list where it has them, else ones put on the screen for the test, and a
-// spin box, a grid (one of whose cells was clicked before, another being current) and a button that
-// only Qt's own shortcut presses ("Step &7"), beside the screen's Save.
+// spin box, a grid (one of whose cells was clicked before, another being current), a button that only
+// Qt's own shortcut presses ("Step &7") and a pad that takes a finger, a stylus and a touchpad itself,
+// beside the screen's Save.
 struct Within {
     QPointer<QWidget> date;
     QPointer<QComboBox> list;
@@ -324,6 +325,7 @@ struct Within {
     QPointer<QTableWidget> grid;
     QPointer<QPushButton> save;
     QPointer<QPushButton> step;
+    QPointer<testing::InputPad> pad;
     int cellClicks = 0;
     int cellDoubleClicks = 0;
     int steps = 0;
@@ -373,6 +375,9 @@ struct Within {
         step->setObjectName(QStringLiteral("cmdStep"));
         QObject::connect(step, &QPushButton::clicked, step, [this] { ++steps; });
         put(step);
+        pad = new testing::InputPad(screen);
+        pad->setObjectName(QStringLiteral("padBeside"));
+        put(pad);
         grid = new QTableWidget(3, 3, screen);
         grid->setObjectName(QStringLiteral("msgBeside"));
         for (int r = 0; r < 3; ++r) {
@@ -417,6 +422,8 @@ struct Within {
             return save;
         case Target::Step:
             return step;
+        case Target::Pad:
+            return pad;
         }
         return nullptr;
     }
@@ -431,6 +438,7 @@ struct Within {
                 QStringLiteral("current %1,%2").arg(grid->currentRow()).arg(grid->currentColumn()),
                 QStringLiteral("cells clicked %1, twice %2").arg(cellClicks).arg(cellDoubleClicks),
                 QStringLiteral("steps %1").arg(steps),
+                pad->counts(),
                 save->isDown() ? QStringLiteral("Save down") : QString(),
                 QApplication::activePopupWidget() ? QStringLiteral("a popup open") : QString()};
     }
@@ -646,6 +654,13 @@ void tst_CancelNeverChecks::refusalStopsEveryInput_data() {
             return {{Target::Date, "the other date box"}};
         case Gesture::AccessKey:
             return {{Target::Save, "Save"}};
+        case Gesture::Tap:
+        case Gesture::DoubleTap:
+        case Gesture::MovingFinger:
+            return {{Target::Grid, "a grid's cell clicked before"}};
+        case Gesture::Stroke:
+        case Gesture::Pinch:
+            return {{Target::Pad, "a pad"}};
         }
         return {};
     };

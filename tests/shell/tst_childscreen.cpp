@@ -74,7 +74,8 @@ protected:
 
 // A screen with a box that refuses to be left while it holds "wrong": it keeps the keyboard, telling why or
 // without a word (as a check that told its reason before may), or it tells and lets the keyboard go. Beside
-// it another box, a list, a spin box, a grid, a button pressed by Qt's own shortcut and Save.
+// it another box, a list, a spin box, a grid, a button pressed by Qt's own shortcut, a pad that takes a
+// finger, a stylus and a touchpad itself, and Save.
 enum class Refusal { KeptSilently, KeptAndTold, ToldAndLetGo };
 
 class RefusingScreen : public ChildScreen {
@@ -101,21 +102,38 @@ public:
         msgGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         cmdStep = addButton("cmdStep", "Step &7", this);
         cmdSave = addButton("cmdSave", "&Save", this);
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{txtKept, txtOther, cboList, spnValue, msgGrid, cmdStep, cmdSave})
+        padDraw = new testing::InputPad(this);
+        padDraw->setObjectName("padDraw");
+        for (QWidget* w : std::initializer_list<QWidget*>{txtKept, txtOther, cboList, spnValue, msgGrid,
+                                                          cmdStep, cmdSave, padDraw})
             layout->addWidget(w);
         connect(cmdSave, &QPushButton::clicked, this, [this] { ++saves; });
         connect(cmdStep, &QPushButton::clicked, this, [this] { ++steps; });
         connect(msgGrid, &QTableWidget::cellClicked, this, [this] { ++cellClicks; });
         connect(msgGrid, &QTableWidget::cellDoubleClicked, this, [this] { ++cellDoubleClicks; });
     }
-    // A cell clicked before, straight to the grid (the keyboard stays where it is): the grid keeps it as
-    // pressed. Another cell is then made current.
-    void cellClickedBefore() {
-        testing::ClickedBefore(msgGrid, cellPoint());
-        msgGrid->setCurrentCell(0, 0);
+    // Shown with "wrong" typed into its box, which has the keyboard, and a cell of its grid clicked before,
+    // straight to the grid (the keyboard stays where it is): the grid keeps it as pressed. Another cell is
+    // then made current.
+    static RefusingScreen* showWrong(Refusal refusal) {
+        auto* s = new RefusingScreen(refusal);
+        ShowForm(s);
+        s->txtKept->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(s->txtKept, "wrong");
+        testing::ClickedBefore(s->msgGrid, s->cellPoint());
+        s->msgGrid->setCurrentCell(0, 0);
+        return s;
     }
     QPoint cellPoint() const { return msgGrid->visualRect(msgGrid->model()->index(1, 1)).center(); }
+    // The gesture aimed at the control of that name: on the grid, at the cell clicked before.
+    void deliver(testing::Gesture gesture, Qt::MouseButton button, const QString& aimed) {
+        QWidget* control = findChild<QWidget*>(aimed);
+        QVERIFY(control);
+        if (auto* grid = qobject_cast<QTableWidget*>(control))
+            testing::Deliver(gesture, button, grid->viewport(), cellPoint());
+        else
+            testing::Deliver(gesture, button, control, control->rect().center());
+    }
     // What the user could have changed, at a glance.
     QStringList values() const {
         return {txtOther->text(),
@@ -124,6 +142,7 @@ public:
                 QString("current %1,%2").arg(msgGrid->currentRow()).arg(msgGrid->currentColumn()),
                 QString("cells clicked %1, twice %2").arg(cellClicks).arg(cellDoubleClicks),
                 QString("saves %1, steps %2").arg(saves).arg(steps),
+                padDraw->counts(),
                 cmdSave->isDown() ? "Save down" : "",
                 QApplication::activePopupWidget() ? "a popup open" : ""};
     }
@@ -134,6 +153,7 @@ public:
     QTableWidget* msgGrid;
     QPushButton* cmdStep;
     QPushButton* cmdSave;
+    testing::InputPad* padDraw;
     int saves = 0;
     int steps = 0;
     int cellClicks = 0;
@@ -1185,15 +1205,29 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave_data() {
             return {"txtOther"};
         case Gesture::AccessKey:
             return {"cmdSave"};
+        case Gesture::Tap:
+        case Gesture::DoubleTap:
+        case Gesture::MovingFinger:
+            return {"msgGrid", "padDraw"};
+        case Gesture::Stroke:
+        case Gesture::Pinch:
+            return {"padDraw"};
         }
         return {};
+    };
+    // A finger on the grid that a silent refusal did not stop would reach it as the mouse, which the same
+    // refusal stops as silently: nothing there tells the two apart.
+    auto fingerOnTheGrid = [](Refusal refusal, Gesture g, const QString& aimed) {
+        return refusal == Refusal::KeptSilently && aimed == u"msgGrid" &&
+               (g == Gesture::Tap || g == Gesture::DoubleTap || g == Gesture::MovingFinger);
     };
     for (const auto& [refusalName, refusal] : refusals)
         for (const Gesture g : testing::EveryGesture())
             for (const QString& aimed : aimedAt(g))
                 for (const auto& [button, name] : testing::ByEveryButton(g))
-                    QTest::addRow("%s, %s on %s", refusalName, qPrintable(name), qPrintable(aimed))
-                        << refusal << g << button << aimed;
+                    if (!fingerOnTheGrid(refusal, g, aimed))
+                        QTest::addRow("%s, %s on %s", refusalName, qPrintable(name), qPrintable(aimed))
+                            << refusal << g << button << aimed;
 }
 
 void tst_ChildScreen::refusalStopsWhatAskedToLeave() {
@@ -1204,23 +1238,15 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave() {
     QFETCH(QString, aimed);
     Host host;
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
-    auto* s = new RefusingScreen(refusal);
-    ShowForm(s);
-    s->txtKept->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(s->txtKept, "wrong");
-    s->cellClickedBefore();
+    auto* s = RefusingScreen::showWrong(refusal);
     QCOMPARE(QApplication::focusWidget(), s->txtKept);
     const QStringList values = s->values();
     Messages::Script script;
     const int told = refusal == Refusal::KeptSilently || gesture == Gesture::MenuKey ? 0 : 1;
     if (told)
         script.ok();
+    s->deliver(gesture, button, aimed);
     QWidget* control = s->findChild<QWidget*>(aimed);
-    QVERIFY(control);
-    if (auto* grid = qobject_cast<QTableWidget*>(control))
-        testing::Deliver(gesture, button, grid->viewport(), s->cellPoint());
-    else
-        testing::Deliver(gesture, button, control, control->rect().center());
     if (QWidget* popup = QApplication::activePopupWidget(); popup && gesture == Gesture::MenuKey)
         QTest::keyClick(popup, Qt::Key_Escape);   // the box's own menu
     QCOMPARE(script.shown.size(), told);

@@ -1,20 +1,151 @@
 #include "support/Gestures.h"
 
-#include "shell/screens/Refusals.h"
-
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMetaEnum>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <QTabletEvent>
 #include <QTest>
-#include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <iterator>
 
 #include "support/ScreenDriver.h"
 
 namespace testing {
+
+namespace {
+
+// Qt's kinds of event of the families of input that are no input to a control, each with why.
+const char* const kNoInput[] = {
+    // A control's own setting changed.
+    "MouseTrackingChange",
+    "TabletTrackingChange",
+    "AcceptDropsChange",
+    // The window's frame, which the window system draws.
+    "NonClientAreaMouseMove",
+    "NonClientAreaMouseButtonPress",
+    "NonClientAreaMouseButtonRelease",
+    "NonClientAreaMouseButtonDblClick",
+    // A control taking the mouse for itself, or letting it go.
+    "GrabMouse",
+    "UngrabMouse",
+    // A graphics scene's items (the program has none), from the input that reached the scene's view.
+    "GraphicsSceneMouseMove",
+    "GraphicsSceneMousePress",
+    "GraphicsSceneMouseRelease",
+    "GraphicsSceneMouseDoubleClick",
+    "GraphicsSceneContextMenu",
+    "GraphicsSceneDragEnter",
+    "GraphicsSceneDragMove",
+    "GraphicsSceneDragLeave",
+    "GraphicsSceneDrop",
+    "GraphicsSceneWheel",
+    // A stylus coming near the tablet or going away: told the application, not a control.
+    "TabletEnterProximity",
+    "TabletLeaveProximity",
+    // A window's own icon dragged from its title.
+    "IconDrag",
+    // The control that has the keyboard asked first whether a key is its own; the key or its Shortcut
+    // follows.
+    "ShortcutOverride",
+    // A drag gone past, nothing given; the answer to the program's own drag.
+    "DragLeave",
+    "DragResponse",
+    // The window system taking back a touch it gave.
+    "TouchCancel",
+    // Qt's gestures made of the touches above, for the controls that ask for them (none does).
+    "Gesture",
+    "GestureOverride",
+};
+
+QPointingDevice* touchScreen() {
+    static QPointingDevice* device = QTest::createTouchDevice();
+    return device;
+}
+
+QPointingDevice* stylus() {
+    static auto* device = new QPointingDevice(
+        QStringLiteral("stylus"), 4001, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2, QString(),
+        QPointingDeviceUniqueId(), qApp);
+    return device;
+}
+
+QPointingDevice* touchpad() {
+    static auto* device =
+        new QPointingDevice(QStringLiteral("touchpad"), 4002, QInputDevice::DeviceType::TouchPad,
+                            QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 1,
+                            QString(), QPointingDeviceUniqueId(), qApp);
+    return device;
+}
+
+// The stylus at `at` on the window; true when a control took it.
+bool stylusEvent(QWindow* window, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                 Qt::MouseButtons buttons) {
+    QTabletEvent event(type, stylus(), at, window->mapToGlobal(at), buttons ? 0.5 : 0.0, 0, 0, 0, 0, 0,
+                       Qt::NoModifier, button, buttons);
+    event.setAccepted(false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(window, &event);
+    return event.isAccepted();
+}
+
+void touchpadEvent(QWindow* window, Qt::NativeGestureType type, QPoint at, qreal value) {
+    QNativeGestureEvent event(type, touchpad(), 2, at, at, window->mapToGlobal(at), value, QPointF(), 7);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(window, &event);
+}
+
+void tap(QWindow* window, QPoint at) {
+    QTest::touchEvent(window, touchScreen()).press(0, at, window);
+    QTest::touchEvent(window, touchScreen()).release(0, at, window);
+}
+
+}   // namespace
+
+QList<QEvent::Type> InputKinds() {
+    return {QEvent::MouseButtonPress,
+            QEvent::MouseButtonRelease,
+            QEvent::MouseButtonDblClick,
+            QEvent::MouseMove,
+            QEvent::Wheel,
+            QEvent::TouchBegin,
+            QEvent::TouchUpdate,
+            QEvent::TouchEnd,
+            QEvent::TabletPress,
+            QEvent::TabletMove,
+            QEvent::TabletRelease,
+            QEvent::NativeGesture,
+            QEvent::ContextMenu,
+            QEvent::Shortcut,
+            QEvent::DragEnter,
+            QEvent::DragMove,
+            QEvent::Drop};
+}
+
+QStringList UnsortedInputKinds() {
+    static const QRegularExpression family(
+        QStringLiteral("Mouse|Wheel|Tablet|Touch|ContextMenu|Shortcut|Drag|Drop|Gesture"));
+    const QList<QEvent::Type> kinds = InputKinds();
+    const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
+    QStringList unsorted;
+    for (int k = 0; k < types.keyCount(); ++k) {
+        const QLatin1String name(types.key(k));
+        const bool noInput = std::any_of(std::begin(kNoInput), std::end(kNoInput),
+                                         [name](const char* none) { return name == QLatin1String(none); });
+        if (family.match(name).hasMatch() && !kinds.contains(QEvent::Type(types.value(k))) && !noInput)
+            unsorted << name;
+    }
+    return unsorted;
+}
 
 QList<Gesture> GesturesOf(QEvent::Type type) {
     switch (type) {
@@ -35,14 +166,31 @@ QList<Gesture> GesturesOf(QEvent::Type type) {
     case QEvent::DragMove:
     case QEvent::Drop:
         return {Gesture::Drop};
+    case QEvent::TouchBegin:
+        return {Gesture::Tap, Gesture::DoubleTap};
+    case QEvent::TouchUpdate:
+        return {Gesture::MovingFinger};
+    case QEvent::TouchEnd:
+        return {Gesture::Tap};
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return {Gesture::Stroke};
+    case QEvent::NativeGesture:
+        return {Gesture::Pinch};
     default:
         return {};
     }
 }
 
 QList<Gesture> EveryGesture() {
+    const QStringList unsorted = UnsortedInputKinds();
+    if (!unsorted.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("input events of Qt's neither taken nor known as none: ") +
+                                unsorted.join(QStringLiteral(", "))),
+                     __FILE__, __LINE__);
     QList<Gesture> every;
-    for (const QEvent::Type type : shell::kUserInput) {
+    for (const QEvent::Type type : InputKinds()) {
         const QList<Gesture> of = GesturesOf(type);
         if (of.isEmpty())
             QTest::qFail(qPrintable(QStringLiteral("no gesture brings input event %1").arg(int(type))),
@@ -77,6 +225,16 @@ QString GestureName(Gesture gesture) {
         return QStringLiteral("a text dropped");
     case Gesture::AccessKey:
         return QStringLiteral("Alt+S, Save's access key");
+    case Gesture::Tap:
+        return QStringLiteral("a tap");
+    case Gesture::DoubleTap:
+        return QStringLiteral("a double tap");
+    case Gesture::MovingFinger:
+        return QStringLiteral("a moving finger");
+    case Gesture::Stroke:
+        return QStringLiteral("a stylus's stroke");
+    case Gesture::Pinch:
+        return QStringLiteral("a pinch on the touchpad");
     }
     return {};
 }
@@ -110,6 +268,8 @@ void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint a
     const bool aimed = gesture == Gesture::MenuKey || gesture == Gesture::AccessKey ||
                        gesture == Gesture::Shortcut || under == control || control->isAncestorOf(under);
     QVERIFY2(aimed, qPrintable(QStringLiteral("another control lies over %1").arg(control->objectName())));
+    // Where a finger or a stylus goes on to: a little, then past the row below.
+    const QPoint on[] = {inWindow + QPoint(3, 1), inWindow + QPoint(6, 25)};
     switch (gesture) {
     case Gesture::Click:
         QTest::mousePress(window, button, {}, inWindow);
@@ -155,10 +315,69 @@ void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint a
         QApplication::sendEvent(control, &drop);
         break;
     }
+    case Gesture::Tap:
+        tap(window, inWindow);
+        break;
+    case Gesture::DoubleTap:
+        tap(window, inWindow);
+        tap(window, inWindow);
+        break;
+    case Gesture::MovingFinger:
+        QTest::touchEvent(window, touchScreen()).press(0, inWindow, window);
+        for (const QPoint p : on)
+            QTest::touchEvent(window, touchScreen()).move(0, p, window);
+        QTest::touchEvent(window, touchScreen()).release(0, on[1], window);
+        break;
+    case Gesture::Stroke:
+        // What no control takes of the stylus the window system makes the mouse's input of, as X11 does.
+        if (!stylusEvent(window, QEvent::TabletPress, inWindow, Qt::LeftButton, Qt::LeftButton))
+            QTest::mousePress(window, Qt::LeftButton, {}, inWindow);
+        for (const QPoint p : on)
+            if (!stylusEvent(window, QEvent::TabletMove, p, Qt::NoButton, Qt::LeftButton))
+                QTest::mouseMove(window, p);
+        if (!stylusEvent(window, QEvent::TabletRelease, on[1], Qt::LeftButton, Qt::NoButton))
+            QTest::mouseRelease(window, Qt::LeftButton, {}, on[1]);
+        break;
+    case Gesture::Pinch:
+        touchpadEvent(window, Qt::BeginNativeGesture, inWindow, 0);
+        touchpadEvent(window, Qt::ZoomNativeGesture, inWindow, 0.25);
+        touchpadEvent(window, Qt::EndNativeGesture, inWindow, 0);
+        break;
     }
     // A button pressed by a key is clicked a moment later.
     if (gesture == Gesture::Shortcut || gesture == Gesture::AccessKey)
         QTest::qWait(250);
+}
+
+InputPad::InputPad(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+}
+
+QString InputPad::counts() const {
+    return QStringLiteral("touches %1, strokes %2, pinches %3").arg(m_touches).arg(m_strokes).arg(m_pinches);
+}
+
+bool InputPad::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        ++m_touches;
+        break;
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        ++m_strokes;
+        break;
+    case QEvent::NativeGesture:
+        ++m_pinches;
+        break;
+    default:
+        return QWidget::event(event);
+    }
+    event->accept();
+    return true;
 }
 
 }   // namespace testing

@@ -1,23 +1,23 @@
 #pragma once
 // The user's input kind by kind, as the window system delivers it: for each kind of event by which input
-// reaches a control (shell::kUserInput), the gestures that bring it, so that a test's table is taken
-// from that list and grows with it.
+// reaches a control (the tests' own list, InputKinds, checked complete against Qt's own kinds of event),
+// the gestures that bring it, so that a test's table is taken from that list and grows with Qt's.
 //
-//   for (QEvent::Type type : shell::kUserInput)
-//       for (testing::Gesture g : testing::GesturesOf(type))   // empty: a kind no gesture brings yet
-//           ... a row ...
+//   for (testing::Gesture g : testing::EveryGesture())   // fails the test for a kind no gesture brings
+//       ... a row ...
 //   testing::Deliver(testing::Gesture::Click, Qt::RightButton, control, control->rect().center());
 
 #include <QEvent>
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 #include <Qt>
 
 #include <utility>
 
 class QTableWidget;
-class QWidget;
 
 namespace testing {
 
@@ -32,12 +32,23 @@ enum class Gesture {
     Shortcut,        // Alt+7, a shortcut of Qt's own (a button "&7")
     Drop,            // a text dragged over the control and dropped
     AccessKey,       // Alt+S, an access key the screen turns into a click
+    Tap,             // a finger put down and lifted, on a touch screen
+    DoubleTap,       // two taps at one place
+    MovingFinger,    // a finger put down, moved a row's height and more, and lifted
+    Stroke,   // a stylus put down, drawn across and lifted, the mouse's input made of what no control takes
+    Pinch,    // two fingers on a touchpad, drawn apart
 };
 
+// The kinds of event by which the user's input reaches a control, as Qt delivers them to a widget.
+QList<QEvent::Type> InputKinds();
+// The names of Qt's kinds of event of the families of input (the mouse, the wheel, a stylus, touch, the
+// context menu, shortcuts, drag and drop, gestures) that are neither in InputKinds nor known to the
+// tests as no input to a control: each must be one or the other.
+QStringList UnsortedInputKinds();
 // The gestures that bring an input event of that type to a control; empty for a type none brings.
 QList<Gesture> GesturesOf(QEvent::Type type);
-// Every gesture the kinds of shell::kUserInput take, in their order, and the access key; a kind that no
-// gesture brings fails the running test.
+// Every gesture the kinds of InputKinds take, in their order, and the access key; an unsorted kind of
+// Qt's, or a kind that no gesture brings, fails the running test.
 QList<Gesture> EveryGesture();
 QString GestureName(Gesture gesture);
 // The rows a table makes of a gesture: one for each mouse button (left, right, middle, back, forward)
@@ -48,9 +59,28 @@ QList<std::pair<Qt::MouseButton, QString>> ByEveryButton(Gesture gesture);
 // where it is: the grid keeps the cell as pressed, so that a release let through later clicks it again.
 void ClickedBefore(QTableWidget* grid, QPoint at);
 
-// Delivers the gesture to `control` at `at` (the control's own coordinates): the mouse through the
-// program's window as the window system does, the rest to the control under the pointer or with the
-// keyboard. Fails the running test when another control lies over that point.
+// Delivers the gesture to `control` at `at` (the control's own coordinates): the mouse, a finger, a
+// stylus and a touchpad through the program's window as the window system does, the rest to the control
+// under the pointer or with the keyboard. Fails the running test when another control lies over that
+// point.
 void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint at);
+
+// A control that takes a finger, a stylus and a touchpad's gestures itself, as a drawing pad does, and
+// the keyboard by a click: it counts what reaches it.
+class InputPad : public QWidget {
+public:
+    explicit InputPad(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {60, 30}; }
+    // "touches 1, strokes 0, pinches 0"
+    QString counts() const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    int m_touches = 0;
+    int m_strokes = 0;
+    int m_pinches = 0;
+};
 
 }   // namespace testing

@@ -10,8 +10,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPointer>
 #include <QStyleHints>
+#include <QTabletEvent>
+#include <QTouchEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -32,10 +35,14 @@ struct AskedLeaving {
     int shownBefore = 0;
 };
 
+// What the gesture is made with.
+enum class Pointer { Mouse, Finger, Stylus, Touchpad };
+
 // The gesture whose leaving was refused: what follows of it goes with it.
 struct RefusedGesture {
     QPointer<QWindow> window;
-    Qt::MouseButton button = Qt::NoButton;   // the button whose press began it
+    Pointer pointer = Pointer::Mouse;
+    Qt::MouseButton button = Qt::NoButton;   // the button whose press began it (a finger's is the left)
     QPointF at;                              // where that press was, on the screen
     quint64 time = 0;                        // and when, as the window system counts
     bool scrolling = false;                  // a turn of the wheel that began a scroll
@@ -72,14 +79,12 @@ void holdKeyboard(QWidget* window) {
         at->setFocus(Qt::OtherFocusReason);
 }
 
-bool askFor(QWidget* to, Qt::FocusReason reason) {
-    const QPointer<QWidget> target(to);
-    const int shown = Messages::shownCount();
-    {
-        const ScopedOverride asks(gStepAsks, true);
-        to->setFocus(reason);
-    }
-    return keyboardWent(target, shown);
+// Gives `to` the keyboard for a step that decides for itself whether the leaving it asked was refused.
+AskedLeaving ask(QWidget* to, Qt::FocusReason reason) {
+    const AskedLeaving asked{to, Messages::shownCount()};
+    const ScopedOverride asks(gStepAsks, true);
+    to->setFocus(reason);
+    return asked;
 }
 
 // True when the input for `target` is for the control that has the keyboard (or for none in its window).
@@ -93,14 +98,15 @@ bool hasKeyboard(const QWidget* target) {
     return at == taker || target->isAncestorOf(at) || taker->isAncestorOf(at);
 }
 
-// The control a click at `pos` on `w` gives the keyboard to, chosen as Qt chooses it for a press.
-QWidget* clickTarget(QWidget* w, QPoint pos) {
+// The control an input at `pos` on `w` gives the keyboard to, chosen as Qt chooses it: one that takes it
+// so (`policy`), itself or through the control it hands the keyboard on to.
+QWidget* focusTaker(QWidget* w, QPoint pos, Qt::FocusPolicy policy) {
     for (QWidget* c = w; c; c = c->parentWidget()) {
         const QWidget* taker = c;
         while (taker->focusProxy())
             taker = taker->focusProxy();
-        if (c->isEnabled() && c->rect().contains(pos) && (c->focusPolicy() & Qt::ClickFocus) &&
-            (taker->focusPolicy() & Qt::ClickFocus))
+        if (c->isEnabled() && c->rect().contains(pos) && (c->focusPolicy() & policy) == policy &&
+            (taker->focusPolicy() & policy) == policy)
             return c;
         if (c->isWindow())
             break;
@@ -118,11 +124,25 @@ std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, co
         // The Menu key's menu is the menu of the control that has the keyboard.
         const auto* menu = static_cast<const QContextMenuEvent*>(event);
         if (menu->reason() == QContextMenuEvent::Mouse)
-            target = clickTarget(w, menu->pos());
+            target = focusTaker(w, menu->pos(), Qt::ClickFocus);
         break;
     }
     case QEvent::Drop:
-        target = clickTarget(w, static_cast<const QDropEvent*>(event)->position().toPoint());
+        target = focusTaker(w, static_cast<const QDropEvent*>(event)->position().toPoint(), Qt::ClickFocus);
+        break;
+    case QEvent::TouchBegin:
+        // A finger on a control that takes touches, the keyboard already where Qt would give it.
+        if (const auto* touch = static_cast<const QTouchEvent*>(event); touch->pointCount() > 0)
+            target = focusTaker(w, touch->points().first().position().toPoint(), Qt::ClickFocus);
+        break;
+    case QEvent::TabletPress:
+        target = focusTaker(w, static_cast<const QTabletEvent*>(event)->position().toPoint(), Qt::ClickFocus);
+        break;
+    case QEvent::NativeGesture:
+        // Handed on to the control as the window had it, in the window's coordinates.
+        target = focusTaker(
+            w, w->mapFromGlobal(static_cast<const QNativeGestureEvent*>(event)->globalPosition().toPoint()),
+            Qt::ClickFocus);
         break;
     case QEvent::Shortcut:
         reason = Qt::ShortcutFocusReason;
@@ -139,33 +159,48 @@ std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, co
     return std::pair{target, reason};
 }
 
-// The input delivered to `w` begins a gesture of its own and is the one that asked for a leaving that was
-// refused: true when it was.
-bool refusedFor(QWidget* w, const QEvent* event) {
+// The leaving the input delivered to `w` asked for, once asked; nullopt when it asked for none.
+std::optional<AskedLeaving> leavingAskedBy(QWidget* w, const QEvent* event) {
     if (gAskedLeaving) {
         const AskedLeaving asked = *std::exchange(gAskedLeaving, std::nullopt);
-        return asked.to && asked.to->window() == w->window() && !keyboardWent(asked.to, asked.shownBefore);
+        if (asked.to && asked.to->window() == w->window())
+            return asked;
+        return std::nullopt;
     }
     const auto click = clickStoodFor(w, event);
-    return click && !hasKeyboard(click->first) && !askFor(click->first, click->second);
+    if (!click)
+        return std::nullopt;
+    if (hasKeyboard(click->first))
+        return std::nullopt;
+    return ask(click->first, click->second);
 }
 
-bool secondClick(const QMouseEvent* press) {
+// The press at `at` (on the screen, at `time`) is the second of a double click, or a double tap, on the
+// press whose leaving was refused.
+bool secondPress(Qt::MouseButton button, QPointF at, quint64 time, int distance) {
     const QStyleHints* hints = QGuiApplication::styleHints();
-    return press->button() == gRefused->button &&
-           press->timestamp() - gRefused->time <= quint64(hints->mouseDoubleClickInterval()) &&
-           (press->globalPosition() - gRefused->at).manhattanLength() <= hints->mouseDoubleClickDistance();
+    return button == gRefused->button &&
+           time - gRefused->time <= quint64(hints->mouseDoubleClickInterval()) &&
+           (at - gRefused->at).manhattanLength() <= distance;
+}
+
+bool secondTap(const QTouchEvent* touch) {
+    return touch->pointCount() > 0 &&
+           secondPress(Qt::LeftButton, touch->points().first().globalPosition(), touch->timestamp(),
+                       QGuiApplication::styleHints()->touchDoubleTapDistance());
 }
 
 // The event is part of the gesture whose leaving was refused.
 bool continuesRefused(const QEvent* event) {
     if (!gRefused)
         return false;
+    const int clickDistance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         // Another button pressed while one is held, or the second click of a double click.
         const auto* press = static_cast<const QMouseEvent*>(event);
-        return (press->buttons() & ~press->button()) != Qt::NoButton || secondClick(press);
+        return (press->buttons() & ~press->button()) != Qt::NoButton ||
+               secondPress(press->button(), press->globalPosition(), press->timestamp(), clickDistance);
     }
     case QEvent::MouseButtonDblClick:
         return static_cast<const QMouseEvent*>(event)->button() == gRefused->button;
@@ -180,22 +215,72 @@ bool continuesRefused(const QEvent* event) {
         return gRefused->scrolling &&
                (phase == Qt::ScrollUpdate || phase == Qt::ScrollMomentum || phase == Qt::ScrollEnd);
     }
+    case QEvent::TouchBegin:
+        return secondTap(static_cast<const QTouchEvent*>(event));
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return gRefused->pointer == Pointer::Finger;
+    case QEvent::TabletPress: {
+        const auto* tablet = static_cast<const QTabletEvent*>(event);
+        return gRefused->pointer == Pointer::Stylus &&
+               secondPress(tablet->button(), tablet->globalPosition(), tablet->timestamp(), clickDistance);
+    }
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return gRefused->pointer == Pointer::Stylus;
+    case QEvent::NativeGesture:
+        return gRefused->pointer == Pointer::Touchpad &&
+               static_cast<const QNativeGestureEvent*>(event)->gestureType() != Qt::BeginNativeGesture;
     default:
         return false;
     }
+}
+
+// The rest of a gesture, let through when the gesture was: a release, a drag, a finger moved or lifted, a
+// stylus moved or lifted.
+bool followsOn(QEvent::Type type) {
+    return type == QEvent::MouseButtonRelease || type == QEvent::MouseMove || type == QEvent::TouchUpdate ||
+           type == QEvent::TouchEnd || type == QEvent::TabletMove || type == QEvent::TabletRelease;
 }
 
 // What follows of the gesture `event` begins goes with it once its leaving is refused.
 RefusedGesture gestureOf(const QEvent* event, const QWidget* w) {
     RefusedGesture gesture;
     gesture.window = w->window()->windowHandle();
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         const auto* press = static_cast<const QMouseEvent*>(event);
         gesture.button = press->button();
         gesture.at = press->globalPosition();
         gesture.time = press->timestamp();
-    } else if (event->type() == QEvent::Wheel) {
+        break;
+    }
+    case QEvent::Wheel:
         gesture.scrolling = static_cast<const QWheelEvent*>(event)->phase() == Qt::ScrollBegin;
+        break;
+    case QEvent::TouchBegin: {
+        const auto* touch = static_cast<const QTouchEvent*>(event);
+        gesture.pointer = Pointer::Finger;
+        gesture.button = Qt::LeftButton;
+        if (touch->pointCount() > 0)
+            gesture.at = touch->points().first().globalPosition();
+        gesture.time = touch->timestamp();
+        break;
+    }
+    case QEvent::TabletPress: {
+        const auto* tablet = static_cast<const QTabletEvent*>(event);
+        gesture.pointer = Pointer::Stylus;
+        gesture.button = tablet->button();
+        gesture.at = tablet->globalPosition();
+        gesture.time = tablet->timestamp();
+        break;
+    }
+    case QEvent::NativeGesture:
+        gesture.pointer = Pointer::Touchpad;
+        break;
+    default:
+        break;
     }
     return gesture;
 }
@@ -207,6 +292,7 @@ bool swallowed(QEvent* event) {
         event->ignore();
         return true;
     }
+    // Taken, so that Qt makes no mouse's input of a finger's or a stylus's.
     event->accept();
     return true;
 }
@@ -223,7 +309,7 @@ public:
             return fromWindowSystem(watched, event);
         switch (event->type()) {
         case QEvent::FocusOut:
-            // Only a press or a turn gives the keyboard so, besides AskForKeyboard's own steps.
+            // Only a press, a touch or a turn gives the keyboard so, besides AskForKeyboard's own steps.
             if (!gStepAsks && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
                 gAskedLeaving = AskedLeaving{QApplication::focusWidget(), Messages::shownCount()};
             return false;
@@ -238,14 +324,12 @@ public:
             return false;
         if (continuesRefused(event))
             return swallowed(event);
-        // A release, a drag, a drag passing over: the rest of a gesture that was let through.
-        const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove || type == QEvent::DragEnter ||
-            type == QEvent::DragMove)
+        if (followsOn(event->type()))
             return false;
         gRefused.reset();
         auto* w = static_cast<QWidget*>(watched);
-        if (!refusedFor(w, event))
+        const std::optional<AskedLeaving> asked = leavingAskedBy(w, event);
+        if (!asked || keyboardWent(asked->to, asked->shownBefore))
             return false;
         gRefused = gestureOf(event, w);
         holdKeyboard(w->window());
@@ -254,17 +338,28 @@ public:
 
 private:
     // The window system's own events, before Qt hands them to a control (and gives the keyboard for
-    // them): the second click of a refused double click, or a scroll going on, is stopped here, so that
-    // Qt does not ask for the keyboard again. Anything else begins a gesture of its own.
+    // them): the second click of a refused double click, a second tap, a scroll or a touch going on, is
+    // stopped here, so that Qt does not ask for the keyboard again nor make a mouse's input of a finger's.
+    // Anything else begins a gesture of its own.
     static bool fromWindowSystem(QObject* watched, QEvent* event) {
         auto* window = qobject_cast<QWindow*>(watched);
         const QEvent::Type type = event->type();
-        if (!window || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
-                        type != QEvent::Wheel && type != QEvent::KeyPress && type != QEvent::DragEnter))
+        if (!window)
             return false;
-        if (gRefused && gRefused->window == window && type != QEvent::KeyPress && type != QEvent::DragEnter &&
-            continuesRefused(event))
+        if (type == QEvent::KeyPress || type == QEvent::DragEnter) {
+            gAskedLeaving.reset();
+            gRefused.reset();
+            return false;
+        }
+        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+             type != QEvent::Wheel && type != QEvent::TouchBegin && type != QEvent::TouchUpdate &&
+             type != QEvent::TouchEnd) ||
+            !isUserInput(type))
+            return false;
+        if (gRefused && gRefused->window == window && continuesRefused(event))
             return swallowed(event);
+        if (followsOn(type))
+            return false;
         gAskedLeaving.reset();
         gRefused.reset();
         return false;
@@ -275,7 +370,8 @@ private:
 
 bool AskForKeyboard(QWidget* to, Qt::FocusReason reason) {
     const QPointer<QWidget> window(to->window());
-    if (askFor(to, reason))
+    const AskedLeaving asked = ask(to, reason);
+    if (keyboardWent(asked.to, asked.shownBefore))
         return true;
     holdKeyboard(window);
     return false;

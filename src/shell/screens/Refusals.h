@@ -5,14 +5,16 @@
 // the keyboard go. The leaving was refused when, once the check has run, the keyboard is not where it was
 // asked to go, or a message was shown on the way. Then the input that asked goes no further, and neither
 // does the rest of its gesture: a press of any mouse button with its drag, its release, the second click
-// of a double click and the context menu it brings; a turn of the wheel with the rest of its scroll. The
-// window is made active again and the keyboard set where the refusal left it, so that the next input is
-// asked for again (a closing message box may leave the program with no active window for a while).
+// of a double click and the context menu it brings; a turn of the wheel with the rest of its scroll; a
+// finger's touch with its moves, its lifting and a second tap; a stylus's stroke; a touchpad's gesture.
+// The window is made active again and the keyboard set where the refusal left it, so that the next input
+// is asked for again (a closing message box may leave the program with no active window for a while).
 //
-// Qt gives the keyboard by itself for a press and, over a control that takes it so, a turn of the wheel.
-// The other kinds of input reach a control without it; each is taken as the click it stands for and asks
-// for the keyboard first: the context menu, an access key or another shortcut of a control, a drop.
-// Touch and tablet input reach the program's controls as the mouse (none of them takes it itself).
+// Qt gives the keyboard by itself for a press, for a touch on a control that takes touches and, over a
+// control that takes it so, for a turn of the wheel. The other kinds of input reach a control without
+// it; each is taken as the click it stands for and asks for the keyboard first: the context menu, an
+// access key or another shortcut of a control, a drop, a stylus, a touchpad's gesture. A touch on a
+// control that takes no touches reaches it as the mouse.
 
 #include <QEvent>
 #include <Qt>
@@ -21,17 +23,23 @@ class QWidget;
 
 namespace shell {
 
-// The events by which the user's input reaches a control, as Qt delivers them to a widget.
+// The events by which the user's input acts on a control, as Qt delivers them to a widget (a drag only
+// passing over a control acts on nothing until it is dropped).
 inline constexpr QEvent::Type kUserInput[] = {
     QEvent::MouseButtonPress,
     QEvent::MouseButtonRelease,
     QEvent::MouseButtonDblClick,
     QEvent::MouseMove,
     QEvent::Wheel,
+    QEvent::TouchBegin,
+    QEvent::TouchUpdate,
+    QEvent::TouchEnd,
+    QEvent::TabletPress,
+    QEvent::TabletMove,
+    QEvent::TabletRelease,
+    QEvent::NativeGesture,
     QEvent::ContextMenu,
     QEvent::Shortcut,
-    QEvent::DragEnter,
-    QEvent::DragMove,
     QEvent::Drop,
 };
 
