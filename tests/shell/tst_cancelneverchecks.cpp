@@ -465,6 +465,7 @@ Q_DECLARE_METATYPE(Ask)
 Q_DECLARE_METATYPE(testing::Gesture)
 Q_DECLARE_METATYPE(Target)
 Q_DECLARE_METATYPE(Qt::MouseButton)
+Q_DECLARE_METATYPE(testing::LentKeyboard::Place)
 
 class tst_CancelNeverChecks : public QObject {
     Q_OBJECT
@@ -485,6 +486,8 @@ private Q_SLOTS:
     void refusalStopsWhatAskedToLeave();
     void refusalStopsEveryInput_data();
     void refusalStopsEveryInput();
+    void refusalHoldsWhileTheKeyboardIsLent_data();
+    void refusalHoldsWhileTheKeyboardIsLent();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -737,6 +740,102 @@ void tst_CancelNeverChecks::refusalStopsEveryInput() {
         if (!wrong->letsGo)
             QCOMPARE(w.focused(), keeper);
     }
+    QCOMPARE(everything(), stored);
+}
+
+// A refusing box in the main window, refused once (a date box also before its first refusal, its text
+// not read yet), holds wherever the keyboard is lent meanwhile: the menu bar (its Help
+// menu opened by a click and closed by one Esc), another window of the program or nobody. A turn of the
+// wheel over the list, a click on the grid's cell clicked before or a text dropped onto the other date
+// box is refused as if the box had the keyboard: its one message, nothing changed, the window active and
+// the keyboard back in the box; then the next input is refused too.
+void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent_data() {
+    using testing::Gesture;
+    using Place = testing::LentKeyboard::Place;
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<bool>("refusedFirst");
+    QTest::addColumn<Place>("lent");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<Target>("target");
+    // A date box, and a box over a grid's cell: boxes that keep what they refused (a number box that
+    // empties itself, or a list that chooses its old entry again, has nothing left to refuse).
+    const std::pair<const char*, bool> boxes[] = {{"Teacher Master's Date Of Birth", false},
+                                                  {"Teacher Master's Date Of Birth", true},
+                                                  {"Classes and Divisions", true}};
+    const std::tuple<Gesture, Target, const char*> inputs[] = {
+        {Gesture::Wheel, Target::List, "the wheel over the list"},
+        {Gesture::Click, Target::Grid, "a click on a grid's cell clicked before"},
+        {Gesture::Drop, Target::Date, "a text dropped on the other date box"}};
+    for (const auto& [screenName, refusedFirst] : boxes) {
+        const auto at = std::find_if(kScreens.begin(), kScreens.end(), [name = screenName](const auto& s) {
+            return qstrcmp(s.first, name) == 0;
+        });
+        QVERIFY(at != kScreens.end());
+        for (const auto& [place, placeName] : testing::LentKeyboard::places()) {
+            if (place == Place::AnotherProgram)
+                continue;
+            for (const auto& [gesture, target, inputName] : inputs)
+                QTest::addRow("%s, %s, lent to %s, %s", screenName,
+                              refusedFirst ? "refused once" : "not read yet", qPrintable(placeName),
+                              inputName)
+                    << int(at - kScreens.begin()) << refusedFirst << place << gesture << target;
+        }
+    }
+}
+
+void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
+    using testing::Gesture;
+    QFETCH(int, screen);
+    QFETCH(bool, refusedFirst);
+    QFETCH(testing::LentKeyboard::Place, lent);
+    QFETCH(Gesture, gesture);
+    QFETCH(Target, target);
+    shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
+    window->show();
+    window->activateWindow();
+    std::unique_ptr<WrongValue> wrong;
+    {
+        Messages::Script quiet;   // the set-up tells nothing
+        wrong = std::make_unique<WrongValue>(kScreens[screen].second(*m_db));
+    }
+    testing::ScreenDriver& w = *wrong->driver;
+    QVERIFY(w.screen() && wrong->box);
+    QCOMPARE(w.screen()->window(), window);
+    const Within within(*wrong);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(w.focused(), wrong->box.data());
+    QWidget* keeper = wrong->keptIn ? wrong->keptIn.data() : wrong->box.data();
+    const QStringList stored = everything();
+
+    testing::RealBoxes boxes;
+    const QMessageBox::StandardButton refusal = realButton(wrong->refusal);
+    for (int k = 0; k < 3; ++k)
+        boxes.answer(refusal);
+    int told = 0;
+    if (refusedFirst) {
+        testing::Deliver(Gesture::Click, Qt::LeftButton, within.date, within.date->rect().center());
+        told = 1;
+        QTRY_COMPARE(int(boxes.texts.size()), told);
+        QCOMPARE(w.focused(), keeper);
+    }
+    const QStringList values = within.values();
+
+    testing::LentKeyboard keyboard;
+    QVERIFY(keyboard.lend(lent, window, window->menu(QStringLiteral("mnuHelp"))));
+    QWidget* aimed = within.of(target, wrong->box);
+    testing::Deliver(gesture, Qt::LeftButton, aimed, within.point(target, aimed));
+    ++told;
+    QTRY_COMPARE(int(boxes.texts.size()), told);
+    QCOMPARE(within.values(), values);
+    QCOMPARE(shownIn(wrong->box), wrong->value);
+    QCOMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(w.focused(), keeper);
+
+    testing::Deliver(Gesture::Wheel, Qt::NoButton, within.list, within.list->rect().center());
+    ++told;
+    QTRY_COMPARE(int(boxes.texts.size()), told);
+    QCOMPARE(within.values(), values);
+    QCOMPARE(w.focused(), keeper);
     QCOMPARE(everything(), stored);
 }
 

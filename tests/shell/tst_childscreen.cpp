@@ -254,6 +254,7 @@ bool focusShows(QWidget* control, QWidget* elsewhere) {
 Q_DECLARE_METATYPE(Refusal)
 Q_DECLARE_METATYPE(testing::Gesture)
 Q_DECLARE_METATYPE(Qt::MouseButton)
+Q_DECLARE_METATYPE(testing::LentKeyboard::Place)
 
 class tst_ChildScreen : public QObject {
     Q_OBJECT
@@ -305,6 +306,8 @@ private Q_SLOTS:
     void leavingIsOneRule();
     void refusalStopsWhatAskedToLeave_data();
     void refusalStopsWhatAskedToLeave();
+    void refusalHoldsWhileTheKeyboardIsLent_data();
+    void refusalHoldsWhileTheKeyboardIsLent();
 };
 
 void tst_ChildScreen::keyFilters_data() {
@@ -1259,6 +1262,71 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave() {
         QVERIFY(focused == control || control->isAncestorOf(focused));
     else
         QCOMPARE(focused, s->txtKept);
+}
+
+// A box that refused holds wherever the keyboard is lent meanwhile: the menu bar (its menu opened by a
+// click and closed by one Esc), another window of the program, another program or nobody. A turn of the
+// wheel over the list, a click on the grid's cell clicked before or a text dropped onto the other box is
+// refused as if the box had the keyboard: its one message (none from a box that told it before), nothing
+// changed, the window active and the keyboard back in the box; then the next input is refused too.
+void tst_ChildScreen::refusalHoldsWhileTheKeyboardIsLent_data() {
+    using testing::Gesture;
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<testing::LentKeyboard::Place>("lent");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<QString>("aimed");
+    const std::pair<const char*, Refusal> refusals[] = {{"kept without a word", Refusal::KeptSilently},
+                                                        {"kept and told", Refusal::KeptAndTold}};
+    const std::tuple<Gesture, const char*, const char*> inputs[] = {
+        {Gesture::Wheel, "cboList", "the wheel over the list"},
+        {Gesture::Click, "msgGrid", "a click on the grid's cell clicked before"},
+        {Gesture::Drop, "txtOther", "a text dropped on the other box"}};
+    for (const auto& [refusalName, refusal] : refusals)
+        for (const auto& [place, placeName] : testing::LentKeyboard::places())
+            for (const auto& [gesture, aimed, inputName] : inputs)
+                QTest::addRow("%s, lent to %s, %s", refusalName, qPrintable(placeName), inputName)
+                    << refusal << place << gesture << QString(aimed);
+}
+
+void tst_ChildScreen::refusalHoldsWhileTheKeyboardIsLent() {
+    using testing::Gesture;
+    QFETCH(Refusal, refusal);
+    QFETCH(testing::LentKeyboard::Place, lent);
+    QFETCH(Gesture, gesture);
+    QFETCH(QString, aimed);
+    Host host;
+    QAction* masters = host.menu("mnuMasters");
+    masters->menu()->addAction("State Master");
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* s = RefusingScreen::showWrong(refusal);
+    const qsizetype told = refusal == Refusal::KeptAndTold ? 1 : 0;
+    Messages::Script script;
+    // Refused once, by a click on the other box.
+    if (told)
+        script.ok();
+    s->deliver(Gesture::Click, Qt::LeftButton, "txtOther");
+    QCOMPARE(script.shown.size(), told);
+    QCOMPARE(QApplication::focusWidget(), s->txtKept);
+    const QStringList values = s->values();
+
+    testing::LentKeyboard keyboard;
+    QVERIFY(keyboard.lend(lent, &host.window, masters));
+    if (told)
+        script.ok();
+    s->deliver(gesture, Qt::LeftButton, aimed);
+    QCOMPARE(script.shown.size(), 2 * told);
+    QCOMPARE(s->values(), values);
+    QCOMPARE(s->txtKept->text(), QString("wrong"));
+    QCOMPARE(QApplication::activeWindow(), &host.window);
+    QCOMPARE(QApplication::focusWidget(), s->txtKept);
+
+    if (told)
+        script.ok();
+    s->deliver(Gesture::Wheel, Qt::NoButton, "cboList");
+    QCOMPARE(script.shown.size(), 3 * told);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(s->values(), values);
+    QCOMPARE(QApplication::focusWidget(), s->txtKept);
 }
 
 VD_TEST_MAIN(tst_ChildScreen)

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaEnum>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -347,6 +350,57 @@ void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint a
     // A button pressed by a key is clicked a moment later.
     if (gesture == Gesture::Shortcut || gesture == Gesture::AccessKey)
         QTest::qWait(250);
+}
+
+QList<std::pair<LentKeyboard::Place, QString>> LentKeyboard::places() {
+    return {{Place::MenuBar, QStringLiteral("the menu bar")},
+            {Place::AnotherWindow, QStringLiteral("another window")},
+            {Place::AnotherProgram, QStringLiteral("another program")},
+            {Place::Nobody, QStringLiteral("nobody")}};
+}
+
+bool LentKeyboard::lend(Place place, QMainWindow* window, QAction* menu) {
+    switch (place) {
+    case Place::MenuBar: {
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          bar->mapTo(window, bar->actionGeometry(menu).center()));
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || popup != menu->menu()) {
+            qWarning() << "the menu" << menu->objectName() << "did not open";
+            return false;
+        }
+        QTest::keyClick(popup, Qt::Key_Escape);
+        if (QApplication::activePopupWidget() || QApplication::focusWidget() != bar) {
+            qWarning() << "the menu bar does not have the keyboard:" << QApplication::focusWidget();
+            return false;
+        }
+        return true;
+    }
+    case Place::AnotherWindow:
+        m_other = std::make_unique<QWidget>();
+        m_other->setObjectName(QStringLiteral("another window"));
+        m_other->resize(200, 100);
+        m_other->show();
+        m_other->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_other.get()) || QApplication::activeWindow() != m_other.get()) {
+            qWarning() << "another window did not become active";
+            return false;
+        }
+        return true;
+    case Place::AnotherProgram:
+        QApplication::setActiveWindow(nullptr);
+        break;
+    case Place::Nobody:
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        break;
+    }
+    if (QApplication::focusWidget()) {
+        qWarning() << "the keyboard is still in" << QApplication::focusWidget();
+        return false;
+    }
+    return true;
 }
 
 InputPad::InputPad(QWidget* parent) : QWidget(parent) {

@@ -15,8 +15,11 @@
 #include <QWidget>
 #include <Qt>
 
+#include <memory>
 #include <utility>
 
+class QAction;
+class QMainWindow;
 class QTableWidget;
 
 namespace testing {
@@ -64,6 +67,20 @@ void ClickedBefore(QTableWidget* grid, QPoint at);
 // under the pointer or with the keyboard. Fails the running test when another control lies over that
 // point.
 void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint at);
+
+// The keyboard lent away from the program's controls while a box holds, for as long as this lives.
+class LentKeyboard {
+public:
+    enum class Place { MenuBar, AnotherWindow, AnotherProgram, Nobody };
+    static QList<std::pair<Place, QString>> places();
+    // The menu `menu` of the window's menu bar opened by a click on its title and closed by one Esc (the
+    // menu bar keeps the keyboard), another window of the program made active, no window of the program
+    // active, or the keyboard taken from every control. False, with a warning, when it did not go there.
+    bool lend(Place place, QMainWindow* window, QAction* menu);
+
+private:
+    std::unique_ptr<QWidget> m_other;
+};
 
 // A control that takes a finger, a stylus and a touchpad's gestures itself, as a drawing pad does, and
 // the keyboard by a click: it counts what reaches it.

@@ -135,13 +135,19 @@ bool ScreenDriver::turnWheel(QWidget* control, int notches, Qt::Orientation orie
         qWarning() << "the wheel over" << control << "would turn over" << under;
         return false;
     }
-    const QPoint at = under->mapFrom(window, inWindow);
     const QPoint angle = orientation == Qt::Vertical ? QPoint(0, 120 * notches) : QPoint(120 * notches, 0);
-    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+    // To the window, spontaneous, as from the window system: Qt hands it to the control under the pointer,
+    // and only such a turn gives the control the keyboard.
+    QObject* receiver = window->windowHandle();
+    QPoint at = inWindow;
+    if (!receiver) {
+        receiver = under;
+        at = under->mapFrom(window, inWindow);
+    }
+    QWheelEvent wheel(at, window->mapToGlobal(inWindow), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    // Spontaneous, as from the window system: only such a turn gives the keyboard to the control.
     QSpontaneKeyEvent::setSpontaneous(&wheel);
-    qApp->notify(under, &wheel);
+    qApp->notify(receiver, &wheel);
     return true;
 }
 

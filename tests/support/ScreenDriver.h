@@ -84,8 +84,9 @@ public:
     // Clicks the cell of a grid.
     static void clickCell(QAbstractItemView* grid, int row, int column);
     // Turns the wheel over the middle of the control by `notches` (up, or left, when positive), as the window
-    // system delivers a turn: to the control under the pointer, which takes the keyboard first when the
-    // wheel gives it the keyboard. False, with a warning, when another control lies over that point.
+    // system delivers a turn: to its window, which hands it to the control under the pointer, which takes
+    // the keyboard first when the wheel gives it the keyboard. False, with a warning, when another control
+    // lies over that point.
     static bool turnWheel(QWidget* control, int notches, Qt::Orientation orientation = Qt::Vertical);
 
 private:

@@ -61,6 +61,9 @@ DateBox::DateBox(const QString& name, QWidget* parent)
     // it lets it go).
     setFocusPolicy(Qt::WheelFocus);
     WatchRefusals();
+    // A text typed and not read yet is asked for by input to another control of the screen, wherever the
+    // keyboard went meanwhile.
+    HoldsWhile(this, [this] { return waiting(); });
     auto* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     drop->setObjectName(name + QStringLiteral("Calendar"));
     drop->setToolTip(QStringLiteral("Calendar"));

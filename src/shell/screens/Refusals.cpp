@@ -1,5 +1,6 @@
 #include "shell/screens/Refusals.h"
 
+#include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScopedOverride.h"
 
@@ -8,6 +9,7 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -48,12 +50,60 @@ struct RefusedGesture {
     bool scrolling = false;                  // a turn of the wheel that began a scroll
 };
 
+// The last control of a screen (of a window on none) that had the keyboard, and whether a refusal left
+// the keyboard in it: the box that holds there, when it refused or holds what it has not read.
+struct LastIn {
+    QPointer<QWidget> control;
+    bool refused = false;
+};
+
 std::optional<AskedLeaving> gAskedLeaving;
 std::optional<RefusedGesture> gRefused;
 bool gStepAsks = false;   // AskForKeyboard decides for itself
+QHash<const QWidget*, LastIn> gLastIn;
+QHash<const QWidget*, std::function<bool()>> gHoldsWhile;
 
 bool isUserInput(QEvent::Type type) {
     return std::find(std::begin(kUserInput), std::end(kUserInput), type) != std::end(kUserInput);
+}
+
+void noteKeyboardIn(QWidget* control, bool refused) {
+    gLastIn.removeIf([](QHash<const QWidget*, LastIn>::iterator it) { return !it->control; });
+    LastIn& last = gLastIn[LeavingScope(control)];
+    if (refused || last.control != control)
+        last = LastIn{control, refused};
+}
+
+// The box that holds on the screen of `target`, when `target` is another control of that screen.
+QWidget* holderFor(const QWidget* target) {
+    const auto last = gLastIn.constFind(LeavingScope(target));
+    if (last == gLastIn.cend())
+        return nullptr;
+    QWidget* box = last->control;
+    if (!box || box == target || box->isAncestorOf(target) || !box->isVisible() || !box->isEnabled())
+        return nullptr;
+    const auto holds = gHoldsWhile.constFind(box);
+    return last->refused || (holds != gHoldsWhile.cend() && (*holds)()) ? box : nullptr;
+}
+
+// Input on its way to `to` while the keyboard is lent elsewhere (the menu bar, another window or program,
+// nobody) and a box holds on the screen of `to`: the keyboard goes back to the box first, as it comes back
+// from any of those places (its text, cursor and selection as they were), so that Qt's own move to `to`
+// leaves the box and asks it, as a move straight from the box would. An open popup sees the input first,
+// and closes before anything else does.
+void lendBack(const QWidget* to) {
+    if (!to || QApplication::activePopupWidget())
+        return;
+    QWidget* box = holderFor(to);
+    if (!box || box->hasFocus())
+        return;
+    QWidget* window = box->window();
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+    if (!box->hasFocus())
+        box->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // The keyboard went where it was asked to, and nothing was told on the way.
@@ -77,6 +127,17 @@ void holdKeyboard(QWidget* window) {
     }
     if (QWidget* at = window->focusWidget(); at && !at->hasFocus())
         at->setFocus(Qt::OtherFocusReason);
+}
+
+// The leaving asked for `to` was refused: the keyboard is held where the refusal left it, and that box
+// holds from now on (unless it let the keyboard go after all).
+void holdRefused(QWidget* window, const QWidget* to) {
+    holdKeyboard(window);
+    if (!window)
+        return;
+    QWidget* kept = window->focusWidget();
+    if (kept && kept != to && !(to && to->isAncestorOf(kept)))
+        noteKeyboardIn(kept, true);
 }
 
 // Gives `to` the keyboard for a step that decides for itself whether the leaving it asked was refused.
@@ -170,6 +231,7 @@ std::optional<AskedLeaving> leavingAskedBy(QWidget* w, const QEvent* event) {
     const auto click = clickStoodFor(w, event);
     if (!click)
         return std::nullopt;
+    lendBack(click->first);
     if (hasKeyboard(click->first))
         return std::nullopt;
     return ask(click->first, click->second);
@@ -297,11 +359,46 @@ bool swallowed(QEvent* event) {
     return true;
 }
 
+// The program's top-level widget shown in `window`.
+QWidget* widgetOf(const QWindow* window) {
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    const auto top = std::find_if(tops.begin(), tops.end(),
+                                  [window](const QWidget* w) { return w->windowHandle() == window; });
+    return top == tops.end() ? nullptr : *top;
+}
+
+// The control Qt is about to give the keyboard to for the window system's `event` (a press, a finger's
+// touch, a turn of the wheel) on `window`, as it chooses it.
+QWidget* keyboardTakerOf(const QWindow* window, const QEvent* event) {
+    QWidget* top = widgetOf(window);
+    if (!top)
+        return nullptr;
+    QPointF at;
+    Qt::FocusPolicy policy = Qt::ClickFocus;
+    if (event->type() == QEvent::Wheel) {
+        at = static_cast<const QWheelEvent*>(event)->position();
+        policy = Qt::WheelFocus;
+    } else if (event->type() == QEvent::TouchBegin) {
+        const auto* touch = static_cast<const QTouchEvent*>(event);
+        if (touch->pointCount() == 0)
+            return nullptr;
+        at = touch->points().first().position();
+    } else {
+        at = static_cast<const QMouseEvent*>(event)->position();
+    }
+    QWidget* under = top->childAt(at.toPoint());
+    if (!under)
+        under = top;
+    return focusTaker(under, under->mapFrom(top, at.toPoint()), policy);
+}
+
 class RefusalWatch : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            noteKeyboardIn(static_cast<QWidget*>(watched), false);
         // While a message box is up, its own presses and keys are the user answering it.
         if (Messages::openCount() > 0)
             return false;
@@ -332,7 +429,7 @@ public:
         if (!asked || keyboardWent(asked->to, asked->shownBefore))
             return false;
         gRefused = gestureOf(event, w);
-        holdKeyboard(w->window());
+        holdRefused(w->window(), asked->to);
         return swallowed(event);
     }
 
@@ -340,7 +437,7 @@ private:
     // The window system's own events, before Qt hands them to a control (and gives the keyboard for
     // them): the second click of a refused double click, a second tap, a scroll or a touch going on, is
     // stopped here, so that Qt does not ask for the keyboard again nor make a mouse's input of a finger's.
-    // Anything else begins a gesture of its own.
+    // Anything else begins a gesture of its own, and gets the keyboard back to a box that holds first.
     static bool fromWindowSystem(QObject* watched, QEvent* event) {
         auto* window = qobject_cast<QWindow*>(watched);
         const QEvent::Type type = event->type();
@@ -362,6 +459,7 @@ private:
             return false;
         gAskedLeaving.reset();
         gRefused.reset();
+        lendBack(keyboardTakerOf(window, event));
         return false;
     }
 };
@@ -370,14 +468,20 @@ private:
 
 bool AskForKeyboard(QWidget* to, Qt::FocusReason reason) {
     const QPointer<QWidget> window(to->window());
+    lendBack(to);
     const AskedLeaving asked = ask(to, reason);
     if (keyboardWent(asked.to, asked.shownBefore))
         return true;
-    holdKeyboard(window);
+    holdRefused(window, asked.to);
     return false;
 }
 
 void StopGesture(const QWidget* receiver, const QEvent* event) { gRefused = gestureOf(event, receiver); }
+
+void HoldsWhile(QWidget* box, std::function<bool()> holds) {
+    gHoldsWhile.insert(box, std::move(holds));
+    QObject::connect(box, &QObject::destroyed, [box] { gHoldsWhile.remove(box); });
+}
 
 void WatchRefusals() {
     static RefusalWatch* watch = nullptr;

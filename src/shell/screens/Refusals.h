@@ -15,9 +15,19 @@
 // it; each is taken as the click it stands for and asks for the keyboard first: the context menu, an
 // access key or another shortcut of a control, a drop, a stylus, a touchpad's gesture. A touch on a
 // control that takes no touches reaches it as the mouse.
+//
+// The rule is keyed on the box, not on where the keyboard is. A box that refused holds until another
+// control of its screen (its window when it is on none) takes the keyboard; a box that holds what it has
+// not read yet (HoldsWhile) holds as long as it says so. While one holds, the keyboard may be lent
+// meanwhile (the menu bar, a popup, another window or program, or nobody): any input to another control
+// of its screen first gives the keyboard back to it as from any of those places, so that the input leaves
+// the box and asks it. Input to the box itself, to the menus of the menu bar, to another screen or
+// another program asks nothing.
 
 #include <QEvent>
 #include <Qt>
+
+#include <functional>
 
 class QWidget;
 
@@ -52,6 +62,10 @@ bool AskForKeyboard(QWidget* to, Qt::FocusReason reason);
 // press's drag and release, the second click of its double click, its context menu; the rest of a
 // scroll) goes no further either. For a screen that does a step of its own in place of the input.
 void StopGesture(const QWidget* receiver, const QEvent* event);
+
+// The box holds, as one that refused does, for as long as `holds` says so while it is the last control
+// of its screen that had the keyboard: a date box with a text it has not read.
+void HoldsWhile(QWidget* box, std::function<bool()> holds);
 
 // Watches the input of the whole program; installed once, by the first screen or date box.
 void WatchRefusals();
