@@ -102,12 +102,16 @@ public:
         msgGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         cmdStep = addButton("cmdStep", "Step &7", this);
         cmdSave = addButton("cmdSave", "&Save", this);
+        // Acts on a click or its access key and never takes the keyboard for it.
+        cmdLook = addButton("cmdLook", "&Look", this);
+        cmdLook->setFocusPolicy(Qt::NoFocus);
         padDraw = new testing::InputPad(this);
         padDraw->setObjectName("padDraw");
         for (QWidget* w : std::initializer_list<QWidget*>{txtKept, txtOther, cboList, spnValue, msgGrid,
-                                                          cmdStep, cmdSave, padDraw})
+                                                          cmdStep, cmdSave, cmdLook, padDraw})
             layout->addWidget(w);
         connect(cmdSave, &QPushButton::clicked, this, [this] { ++saves; });
+        connect(cmdLook, &QPushButton::clicked, this, [this] { ++looks; });
         connect(cmdStep, &QPushButton::clicked, this, [this] { ++steps; });
         connect(msgGrid, &QTableWidget::cellClicked, this, [this] { ++cellClicks; });
         connect(msgGrid, &QTableWidget::cellDoubleClicked, this, [this] { ++cellDoubleClicks; });
@@ -141,7 +145,7 @@ public:
                 spnValue->text(),
                 QString("current %1,%2").arg(msgGrid->currentRow()).arg(msgGrid->currentColumn()),
                 QString("cells clicked %1, twice %2").arg(cellClicks).arg(cellDoubleClicks),
-                QString("saves %1, steps %2").arg(saves).arg(steps),
+                QString("saves %1, steps %2, looks %3").arg(saves).arg(steps).arg(looks),
                 padDraw->counts(),
                 cmdSave->isDown() ? "Save down" : "",
                 QApplication::activePopupWidget() ? "a popup open" : ""};
@@ -153,8 +157,10 @@ public:
     QTableWidget* msgGrid;
     QPushButton* cmdStep;
     QPushButton* cmdSave;
+    QPushButton* cmdLook;
     testing::InputPad* padDraw;
     int saves = 0;
+    int looks = 0;
     int steps = 0;
     int cellClicks = 0;
     int cellDoubleClicks = 0;
@@ -308,6 +314,8 @@ private Q_SLOTS:
     void refusalStopsWhatAskedToLeave();
     void refusalHoldsWhileTheKeyboardIsLent_data();
     void refusalHoldsWhileTheKeyboardIsLent();
+    void aButtonThatTakesNoKeyboardAsksTheBox_data();
+    void aButtonThatTakesNoKeyboardAsksTheBox();
 };
 
 void tst_ChildScreen::keyFilters_data() {
@@ -1326,6 +1334,71 @@ void tst_ChildScreen::refusalHoldsWhileTheKeyboardIsLent() {
     QCOMPARE(script.shown.size(), 3 * told);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(s->values(), values);
+    QCOMPARE(QApplication::focusWidget(), s->txtKept);
+}
+
+void tst_ChildScreen::aButtonThatTakesNoKeyboardAsksTheBox_data() {
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("input");   // "click", "double click" or "access key"
+    QTest::addColumn<bool>("lent");       // the keyboard lent to the menu bar meanwhile
+    QTest::addColumn<bool>("mended");     // the box's text mended first, so that it lets go
+    QTest::addColumn<int>("looks");       // the button's clicks that follow
+    const std::pair<const char*, Refusal> refusals[] = {{"kept without a word", Refusal::KeptSilently},
+                                                        {"kept and told", Refusal::KeptAndTold}};
+    const std::pair<const char*, int> inputs[] = {{"click", 1}, {"double click", 2}, {"access key", 1}};
+    for (const auto& [refusalName, refusal] : refusals)
+        for (const auto& [input, looks] : inputs)
+            // The menu bar that has the keyboard takes every key itself, an access key too.
+            for (const bool lent :
+                 QString(input) == "access key" ? QList<bool>{false} : QList<bool>{false, true})
+                for (const bool mended : {false, true})
+                    QTest::addRow("%s, %s%s%s", refusalName, input, lent ? ", lent to the menu bar" : "",
+                                  mended ? ", the box mended" : "")
+                        << refusal << QString(input) << lent << mended << (mended ? looks : 0);
+}
+
+// A button that acts on a click or its access key without taking the keyboard (Qt then asks no box) asks
+// a box that refused, wherever the keyboard is: refused, it does nothing; let go, it acts, and the
+// keyboard stays in the box, as the button's click leaves it.
+void tst_ChildScreen::aButtonThatTakesNoKeyboardAsksTheBox() {
+    using testing::Gesture;
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, input);
+    QFETCH(bool, lent);
+    QFETCH(bool, mended);
+    QFETCH(int, looks);
+    Host host;
+    QAction* masters = host.menu("mnuMasters");
+    masters->menu()->addAction("State Master");
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* s = RefusingScreen::showWrong(refusal);
+    const qsizetype told = refusal == Refusal::KeptAndTold ? 1 : 0;
+    Messages::Script script;
+    if (told)
+        script.ok();
+    s->deliver(Gesture::Click, Qt::LeftButton, "txtOther");
+    QCOMPARE(script.shown.size(), told);
+    QCOMPARE(QApplication::focusWidget(), s->txtKept);
+    if (mended)
+        s->txtKept->setText("right");
+    QStringList values = s->values();
+    testing::LentKeyboard keyboard;
+    if (lent)
+        QVERIFY(keyboard.lend(testing::LentKeyboard::Place::MenuBar, &host.window, masters));
+    if (told && !mended)
+        script.ok();
+    if (input == "click")
+        s->deliver(Gesture::Click, Qt::LeftButton, "cmdLook");
+    else if (input == "double click")
+        s->deliver(Gesture::DoubleClick, Qt::LeftButton, "cmdLook");
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE(s->looks, looks);
+    QCOMPARE(script.shown.size(), mended ? told : 2 * told);
+    QCOMPARE(script.pending(), 0);
+    values.replace(5, QString("saves 0, steps 0, looks %1").arg(looks));
+    QCOMPARE(s->values(), values);
+    QCOMPARE(s->txtKept->text(), QString(mended ? "right" : "wrong"));
     QCOMPARE(QApplication::focusWidget(), s->txtKept);
 }
 

@@ -4,6 +4,7 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScopedOverride.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -35,6 +36,9 @@ namespace {
 struct AskedLeaving {
     QPointer<QWidget> to;
     int shownBefore = 0;
+    // For a control that takes no keyboard: where the keyboard was, where it goes back once the leaving
+    // is let go, as a click on that control leaves it.
+    QPointer<QWidget> from;
 };
 
 // What the gesture is made with.
@@ -142,10 +146,21 @@ void holdRefused(QWidget* window, const QWidget* to) {
 
 // Gives `to` the keyboard for a step that decides for itself whether the leaving it asked was refused.
 AskedLeaving ask(QWidget* to, Qt::FocusReason reason) {
-    const AskedLeaving asked{to, Messages::shownCount()};
+    const AskedLeaving asked{to, Messages::shownCount(),
+                             to->focusPolicy() == Qt::NoFocus ? QApplication::focusWidget() : nullptr};
     const ScopedOverride asks(gStepAsks, true);
     to->setFocus(reason);
     return asked;
+}
+
+// The leaving asked went where it was asked to, and nothing was told on the way: the keyboard is back
+// where it was when the control asked for takes none.
+bool letGo(const AskedLeaving& asked) {
+    if (!keyboardWent(asked.to, asked.shownBefore))
+        return false;
+    if (asked.from && asked.from != asked.to)
+        asked.from->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 // True when the input for `target` is for the control that has the keyboard (or for none in its window).
@@ -177,10 +192,22 @@ QWidget* focusTaker(QWidget* w, QPoint pos, Qt::FocusPolicy policy) {
 }
 
 // For an input Qt gives no keyboard for, the control the click it stands for would give it to, and how.
+// A button that acts on a click or its access key and never takes the keyboard for it: Qt asks no box
+// for it, which the watch asks in its place while one holds there.
+bool actsWithoutKeyboard(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) && w->isEnabled() && w->focusPolicy() == Qt::NoFocus &&
+           holderFor(w);
+}
+
 std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, const QEvent* event) {
     QWidget* target = nullptr;
     Qt::FocusReason reason = Qt::MouseFocusReason;
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (actsWithoutKeyboard(w))
+            target = w;
+        break;
     case QEvent::ContextMenu: {
         // The Menu key's menu is the menu of the control that has the keyboard.
         const auto* menu = static_cast<const QContextMenuEvent*>(event);
@@ -209,7 +236,7 @@ std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, co
         reason = Qt::ShortcutFocusReason;
         if (const auto* label = qobject_cast<const QLabel*>(w))
             target = label->buddy();
-        else if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+        else if ((w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) || actsWithoutKeyboard(w))
             target = w;
         break;
     default:
@@ -224,9 +251,13 @@ std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, co
 std::optional<AskedLeaving> leavingAskedBy(QWidget* w, const QEvent* event) {
     if (gAskedLeaving) {
         const AskedLeaving asked = *std::exchange(gAskedLeaving, std::nullopt);
-        if (asked.to && asked.to->window() == w->window())
+        if (!asked.to || asked.to->window() != w->window())
+            return std::nullopt;
+        // A press on a control that takes no keyboard gives it to the frame around the screen, which hands
+        // it back to the control that had it: no control of the screen asked for it.
+        const QWidget* scope = LeavingScope(w);
+        if (asked.to != scope && !asked.to->isAncestorOf(scope))
             return asked;
-        return std::nullopt;
     }
     const auto click = clickStoodFor(w, event);
     if (!click)
@@ -426,7 +457,7 @@ public:
         gRefused.reset();
         auto* w = static_cast<QWidget*>(watched);
         const std::optional<AskedLeaving> asked = leavingAskedBy(w, event);
-        if (!asked || keyboardWent(asked->to, asked->shownBefore))
+        if (!asked || letGo(*asked))
             return false;
         gRefused = gestureOf(event, w);
         holdRefused(w->window(), asked->to);
@@ -470,7 +501,7 @@ bool AskForKeyboard(QWidget* to, Qt::FocusReason reason) {
     const QPointer<QWidget> window(to->window());
     lendBack(to);
     const AskedLeaving asked = ask(to, reason);
-    if (keyboardWent(asked.to, asked.shownBefore))
+    if (letGo(asked))
         return true;
     holdRefused(window, asked.to);
     return false;

@@ -14,7 +14,9 @@
 // control that takes it so, for a turn of the wheel. The other kinds of input reach a control without
 // it; each is taken as the click it stands for and asks for the keyboard first: the context menu, an
 // access key or another shortcut of a control, a drop, a stylus, a touchpad's gesture. A touch on a
-// control that takes no touches reaches it as the mouse.
+// control that takes no touches reaches it as the mouse. A button that takes no keyboard at all (Qt
+// gives the keyboard to none for its click or access key) asks a box that holds (below) the same way, and
+// once let go the keyboard is back where it was, as the button's click leaves it.
 //
 // The rule is keyed on the box, not on where the keyboard is. A box that refused holds until another
 // control of its screen (its window when it is on none) takes the keyboard; a box that holds what it has
