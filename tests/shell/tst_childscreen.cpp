@@ -128,6 +128,17 @@ public:
         s->msgGrid->setCurrentCell(0, 0);
         return s;
     }
+    // The same, the box then refused once, by a click on the other box.
+    static RefusingScreen* showRefusedOnce(Refusal refusal, Messages::Script& script) {
+        auto* s = showWrong(refusal);
+        const qsizetype told = refusal == Refusal::KeptAndTold ? 1 : 0;
+        if (told)
+            script.ok();
+        s->deliver(testing::Gesture::Click, Qt::LeftButton, "txtOther");
+        if (script.shown.size() != told || QApplication::focusWidget() != s->txtKept)
+            QTest::qFail("The box was not refused once.", __FILE__, __LINE__);
+        return s;
+    }
     QPoint cellPoint() const { return msgGrid->visualRect(msgGrid->model()->index(1, 1)).center(); }
     // The gesture aimed at the control of that name: on the grid, at the cell clicked before.
     void deliver(testing::Gesture gesture, Qt::MouseButton button, const QString& aimed) {
@@ -201,6 +212,11 @@ struct Host {
         SetMainWindow(nullptr);
     }
     QAction* menu(const char* name) { return window.findChild<QAction*>(name); }
+    // The menu, with an item to open it on.
+    QAction* menuWithAnItem(const char* name) {
+        menu(name)->menu()->addAction("State Master");
+        return menu(name);
+    }
 };
 
 void registerTestScreens() {
@@ -1303,18 +1319,13 @@ void tst_ChildScreen::refusalHoldsWhileTheKeyboardIsLent() {
     QFETCH(Gesture, gesture);
     QFETCH(QString, aimed);
     Host host;
-    QAction* masters = host.menu("mnuMasters");
-    masters->menu()->addAction("State Master");
+    QAction* masters = host.menuWithAnItem("mnuMasters");
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
-    auto* s = RefusingScreen::showWrong(refusal);
-    const qsizetype told = refusal == Refusal::KeptAndTold ? 1 : 0;
     Messages::Script script;
-    // Refused once, by a click on the other box.
-    if (told)
-        script.ok();
-    s->deliver(Gesture::Click, Qt::LeftButton, "txtOther");
-    QCOMPARE(script.shown.size(), told);
-    QCOMPARE(QApplication::focusWidget(), s->txtKept);
+    auto* s = RefusingScreen::showRefusedOnce(refusal, script);
+    if (QTest::currentTestFailed())
+        return;
+    const qsizetype told = refusal == Refusal::KeptAndTold ? 1 : 0;
     const QStringList values = s->values();
 
     testing::LentKeyboard keyboard;
@@ -1368,17 +1379,13 @@ void tst_ChildScreen::aButtonThatTakesNoKeyboardAsksTheBox() {
     QFETCH(bool, mended);
     QFETCH(int, looks);
     Host host;
-    QAction* masters = host.menu("mnuMasters");
-    masters->menu()->addAction("State Master");
+    QAction* masters = host.menuWithAnItem("mnuMasters");
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
-    auto* s = RefusingScreen::showWrong(refusal);
-    const qsizetype told = refusal == Refusal::KeptAndTold ? 1 : 0;
     Messages::Script script;
-    if (told)
-        script.ok();
-    s->deliver(Gesture::Click, Qt::LeftButton, "txtOther");
-    QCOMPARE(script.shown.size(), told);
-    QCOMPARE(QApplication::focusWidget(), s->txtKept);
+    auto* s = RefusingScreen::showRefusedOnce(refusal, script);
+    if (QTest::currentTestFailed())
+        return;
+    const qsizetype told = refusal == Refusal::KeptAndTold ? 1 : 0;
     if (mended)
         s->txtKept->setText("right");
     QStringList values = s->values();
