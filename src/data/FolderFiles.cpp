@@ -297,8 +297,11 @@ bool takeLockFile(QLockFile& lock, int waitMs) {
     const QDeadlineTimer deadline(waitMs);
     std::optional<Unheld> lockUnheld, removalUnheld;
     for (;;) {
-        if (lock.tryLock(0))
+        if (lock.tryLock(0)) {
+            // Another user's lock file gets the folder's group here; the superuser's has it already.
+            giveToFolder(path);
             return true;
+        }
         if (lock.error() != QLockFile::LockFailedError)
             return false;
         const LeftLock left = judgeLeftLock(path, lockUnheld, true);

@@ -36,11 +36,17 @@ public:
         // A printer that cannot start is told to the user; nothing may escape into the event loop.
         connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
             try {
-                // Printed into a file, the printer makes it as it begins the first page.
-                std::optional<data::MadeAs> as;
-                if (!p->outputFileName().isEmpty())
-                    as.emplace(p->outputFileName());
-                m_report.render(*p);
+                // Printed into a file, the printer makes it as it begins the first page and has written
+                // it whole once the pages are done.
+                const QString file = p->outputFileName();
+                {
+                    std::optional<data::MadeAs> as;
+                    if (!file.isEmpty())
+                        as.emplace(file);
+                    m_report.render(*p);
+                }
+                if (!file.isEmpty())
+                    data::giveToFolder(file);
             } catch (const std::exception& e) {
                 Messages::critical(QString::fromUtf8(e.what()));
             }
