@@ -642,6 +642,11 @@ void tst_FolderFiles::aSuperuserKilledAtAnyCallLeavesTheSchoolItsDay() {
         QSKIP("Only the superuser can run a step in a folder of another user.");
     if (QStandardPaths::findExecutable("strace").isEmpty())
         QSKIP("The tracer that ends a step at one of its calls (strace) is not installed.");
+    QProcess tracer;
+    tracer.start("strace", {"-qq", "-o", "/dev/null", "true"});
+    if (!testing::ended(tracer) || tracer.exitStatus() != QProcess::NormalExit || tracer.exitCode() != 0)
+        QSKIP(qPrintable("The tracer cannot trace a process here: " +
+                         QString::fromLocal8Bit(tracer.readAllStandardError()).trimmed()));
     SchoolFolder f(kSchoolOfAnotherUser, made);
     if (QTest::currentTestFailed())
         return;
