@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
@@ -277,14 +278,10 @@ LeftLock judgeLeftLock(const QString& path, std::optional<Unheld>& unheld, bool 
     }
     if (now - unheld->since < kUnheldMs)
         return LeftLock::Waits;
-    if (removalLock) {
-        QLockFile removal(path + QStringLiteral(".rmlock"));
-        if (!removal.tryLock(0))
-            return LeftLock::Waits;
-        removeIfSame(name, st);
-    } else {
-        removeIfSame(name, st);
-    }
+    QLockFile removal(path + QStringLiteral(".rmlock"));
+    if (removalLock && !removal.tryLock(0))
+        return LeftLock::Waits;
+    removeIfSame(name, st);
     unheld.reset();
     return LeftLock::Gone;
 }

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDirIterator>
+#include <QHash>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>

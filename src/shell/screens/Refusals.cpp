@@ -90,6 +90,14 @@ QWidget* holderFor(const QWidget* target) {
     return last->refused || (holds != gHoldsWhile.cend() && (*holds)()) ? box : nullptr;
 }
 
+// The window active at once, rather than when the window system next gives the activation.
+void makeActive(QWidget* window) {
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+}
+
 // Input on its way to `to` while the keyboard is lent elsewhere (the menu bar, another window or program,
 // nobody) and a box holds on the screen of `to`: the keyboard goes back to the box first, as it comes back
 // from any of those places (its text, cursor and selection as they were), so that Qt's own move to `to`
@@ -101,11 +109,7 @@ void lendBack(const QWidget* to) {
     QWidget* box = holderFor(to);
     if (!box || box->hasFocus())
         return;
-    QWidget* window = box->window();
-    if (QApplication::activeWindow() != window) {
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-    }
+    makeActive(box->window());
     if (!box->hasFocus())
         box->setFocus(Qt::ActiveWindowFocusReason);
 }
@@ -125,10 +129,7 @@ bool keyboardWent(const QWidget* to, int shownBefore) {
 void holdKeyboard(QWidget* window) {
     if (!window || !window->isVisible())
         return;
-    if (QApplication::activeWindow() != window) {
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-    }
+    makeActive(window);
     if (QWidget* at = window->focusWidget(); at && !at->hasFocus())
         at->setFocus(Qt::OtherFocusReason);
 }
@@ -191,7 +192,6 @@ QWidget* focusTaker(QWidget* w, QPoint pos, Qt::FocusPolicy policy) {
     return nullptr;
 }
 
-// For an input Qt gives no keyboard for, the control the click it stands for would give it to, and how.
 // A button that acts on a click or its access key and never takes the keyboard for it: Qt asks no box
 // for it, which the watch asks in its place while one holds there.
 bool actsWithoutKeyboard(const QWidget* w) {
@@ -199,6 +199,7 @@ bool actsWithoutKeyboard(const QWidget* w) {
            holderFor(w);
 }
 
+// For an input Qt gives no keyboard for, the control the click it stands for would give it to, and how.
 std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, const QEvent* event) {
     QWidget* target = nullptr;
     Qt::FocusReason reason = Qt::MouseFocusReason;
