@@ -1,6 +1,7 @@
 #include "app/UtilityPasswordCommand.h"
 
 #include "data/DatabaseFiles.h"
+#include "data/FolderFiles.h"
 #include "shell/rules/Passwords.h"
 
 #include <QDir>
@@ -17,8 +18,10 @@ int SetUtilityPassword(const QString& folder, const AskLine& ask, std::ostream& 
         out << e.description().toStdString() << "\nNothing was changed.\n";
         return 1;
     };
-    // A settings file that cannot take the hash is told before a password is typed for nothing.
+    // The superuser in a folder it may not work in, or a settings file that cannot take the hash, is
+    // told before a password is typed for nothing.
     try {
+        data::checkWhoWorksIn(folder);
         data::checkUtilityPasswordHashStorable(folder);
     } catch (const data::DbError& e) {
         return refused(e);

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <fcntl.h>
-#include <optional>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
@@ -37,40 +36,17 @@ bool foreignKeysOn(sqlite3* db) {
     return on;
 }
 
-// What the program's layer over the system's refused to make, as it told it: the library has only "cannot
-// open" for it, so the next failure the library reports on this thread is told in these words instead.
-thread_local std::optional<DbError> tRefusedToMake;
-
-// The library makes files of its own: a database it creates, and journals beside a database. The
-// program's layer over the system's makes each as its folder's (FolderFiles.h), from the first byte, as
-// everything the program makes there is; it is never left the superuser's by a kill, and a superuser who
-// may not make it so is refused by name. The library's own change of owner reaches the superuser's
-// journals only, and not those of a transaction over several files.
+// The library makes files of its own: a database it creates, and journals beside a database. Each is
+// given the folder's group as the program's own files are (FolderFiles.h), so that the workstations of
+// that group can use them.
 int openGivenToFolder(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     auto* system = static_cast<sqlite3_vfs*>(vfs->pAppData);
     struct stat st {};
     const bool makes =
         name && (flags & SQLITE_OPEN_CREATE) != 0 && ::lstat(name, &st) != 0 && errno == ENOENT;
-    if (!makes)
-        return system->xOpen(system, name, file, flags, outFlags);
-    const QString path = QFile::decodeName(name);
-    int rc = SQLITE_CANTOPEN;
-    try {
-        {
-            const MadeAs as(path);
-            rc = system->xOpen(system, name, file, flags, outFlags);
-        }
-        if (rc == SQLITE_OK)
-            giveToFolder(path);
-    } catch (const DbError& e) {
-        if (rc == SQLITE_OK) {
-            file->pMethods->xClose(file);
-            file->pMethods = nullptr;
-            ::unlink(name);
-        }
-        tRefusedToMake = e;
-        return SQLITE_CANTOPEN;
-    }
+    const int rc = system->xOpen(system, name, file, flags, outFlags);
+    if (makes && rc == SQLITE_OK)
+        giveToFolder(QFile::decodeName(name));
     return rc;
 }
 
@@ -125,10 +101,6 @@ QVariant Row::value(const QString& column) const {
 Database::~Database() { close(); }
 
 void Database::fail(int rc, const QString& what) const {
-    if (std::optional<DbError> refused = std::exchange(tRefusedToMake, std::nullopt);
-        refused &&
-        ((rc & 0xff) == SQLITE_CANTOPEN || (m_db && (sqlite3_errcode(m_db) & 0xff) == SQLITE_CANTOPEN)))
-        throw *refused;
     int code = rc;
     QString message = what;
     if (m_db) {
@@ -153,13 +125,10 @@ void Database::openHandle(const QString& path, const QString& key, Mode mode) {
                       : mode == Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                              : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;
-    tRefusedToMake.reset();
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, folderVfs());
     if (rc != SQLITE_OK) {
         QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        if (std::optional<DbError> refused = std::exchange(tRefusedToMake, std::nullopt))
-            throw *refused;
         throw DbError(rc, QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg));
     }
     // An empty key leaves the file unencrypted; the program itself never opens one that way.

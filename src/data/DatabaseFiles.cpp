@@ -4,10 +4,10 @@
 #include "data/IniText.h"
 #include "data/Migrations.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -202,16 +202,12 @@ Settings loadSettings(const QString& folder) {
     return s;
 }
 
-FolderSetupLock::FolderSetupLock(const QString& folder)
+FolderSetupLock::FolderSetupLock(const QString& folder, qint64 deadline)
     : m_lock(QDir(folder).filePath(QStringLiteral("VaviDizer.setup.lock"))) {
-    m_lock.setStaleLockTime(kStaleSeconds * 1000);
-    // Longer than a stale lock lives, so a lock left behind is always outwaited. The lock file is the
-    // folder's from its first byte: a start killed while it holds it leaves it for the next start to take
-    // over, whoever starts.
-    if (!takeLockFile(m_lock, (kStaleSeconds + 30) * 1000))
-        throw DbError(0, QStringLiteral("The folder %1 cannot be prepared: another workstation is setting it "
-                                        "up, or the program cannot write there.")
-                             .arg(QDir::toNativeSeparators(folder)));
+    if (!m_lock.take(deadline))
+        throw DbError(SQLITE_BUSY, QStringLiteral("Another workstation is setting up the folder %1 just now. "
+                                                  "Try again once it is done.")
+                                       .arg(QDir::toNativeSeparators(folder)));
 }
 
 bool isMarkedReadOnly(const QString& path) {
@@ -229,13 +225,6 @@ void restrictToOwner(const QString& path) {
 
 namespace {
 QString writersLockPath(const QString& path) { return path + QStringLiteral(".lock"); }
-
-// Why the lock on the settings file's writers could not be had.
-QString lockProblem(const QLockFile& lock, const QString& lockPath) {
-    if (lock.error() == QLockFile::LockFailedError)
-        return QStringLiteral("another workstation is writing it just now");
-    return QStringLiteral("its lock file %1 cannot be made").arg(QDir::toNativeSeparators(lockPath));
-}
 
 // A write of one value into the settings file.
 struct SettingWrite {
@@ -279,9 +268,8 @@ QString ownerNotKept(const struct stat& file, int error) {
 }
 
 // Why the program may not replace the file, as the system says it; nothing is made or changed to find
-// out. The copy renamed over the file needs only the folder's permission, but another user's file that
-// this one may not write (its owner keeps it read-only) is left alone too, and so is one that only the
-// superuser may give a copy of to its owner.
+// out. The copy renamed over the file needs only the folder's permission, but another user's file is left
+// alone: the copy would be this user's, and the file's owner would lose it.
 std::optional<QString> unreplaceable(const QString& file) {
     const QByteArray name = QFile::encodeName(file);
     struct stat st {};
@@ -296,7 +284,7 @@ std::optional<QString> unreplaceable(const QString& file) {
     if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return QStringLiteral("its folder %1 cannot be written to: %2")
             .arg(QDir::toNativeSeparators(folder), systemError(errno));
-    if (found && st.st_uid != ::geteuid() && ::geteuid() != 0)
+    if (found && st.st_uid != ::geteuid())
         return ownerNotKept(st, EPERM);
     return std::nullopt;
 }
@@ -321,8 +309,8 @@ QByteArray withSetting(const QString& path, const SettingWrite& w, const QByteAr
 }
 
 // A new file beside the file with the bytes in it, owner-only from the start (it holds the key), with the
-// file's owner and group, and on the disk before it takes the file's place, so that a power cut leaves
-// the old file or the new one. Nothing takes the file's place when the copy cannot be made so.
+// file's group, and on the disk before it takes the file's place, so that a power cut leaves the old file
+// or the new one. Nothing takes the file's place when the copy cannot be made so.
 QString madeCopy(const QString& path, const SettingWrite& w, const QString& file, const QByteArray& bytes) {
     struct stat was {};
     if (::stat(QFile::encodeName(file).constData(), &was) != 0)
@@ -339,16 +327,7 @@ QString madeCopy(const QString& path, const SettingWrite& w, const QString& file
         if (fd < 0)
             throw unwritten(path, w, systemError(errno));
         int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
-        // The file's owner and group, so that a write run by the superuser (sudo) in the school's
-        // folder leaves the school's own user able to read it. (Made as the folder's, a copy killed
-        // before it has them is the folder's owner's, and removed by the next start.)
-        if (error == 0) {
-            if (const int notKept = giveOwnerAndGroup(fd, was.st_uid, was.st_gid)) {
-                ::close(fd);
-                ::unlink(name.constData());
-                throw unwritten(path, w, ownerNotKept(was, notKept));
-            }
-        }
+        giveGroup(fd, was.st_gid);
         for (qsizetype done = 0; error == 0 && done < bytes.size();) {
             const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
             if (n > 0)
@@ -384,18 +363,21 @@ std::function<void(const QString&)>& copyWritten() {
 }
 
 // The value goes into the bytes on disk as they are under the writers' lock (never into a parse kept of
-// the file, see loadSettings), and the file is replaced as a whole. The lock does not reach every
-// writer (a share may not carry locks between computers, and a computer suspended while it held one
-// finds it taken over as stale when it wakes), so the file must still hold the bytes read when the copy
-// takes its place; else the value goes into what it holds now.
-void writeSetting(const QString& path, const SettingWrite& w) {
+// the file, see loadSettings), and the file is replaced as a whole. The lock does not reach a writer
+// whose share carries no locks between computers, so the file must still hold the bytes read when the
+// copy takes its place; else the value goes into what it holds now. Another writer holding the lock is
+// waited for until `deadline`, then the write is refused as a busy database is.
+void writeSetting(const QString& path, const SettingWrite& w, qint64 deadline) {
     constexpr int kTries = 5;
     const QString file = fileWritten(path);
     if (const std::optional<QString> problem = unreplaceable(file))
         throw unwritten(path, w, *problem);
-    QLockFile writers(writersLockPath(path));
-    if (!takeLockFile(writers, (FolderSetupLock::kStaleSeconds + 30) * 1000))
-        throw unwritten(path, w, lockProblem(writers, writersLockPath(path)));
+    FolderLock writers(writersLockPath(path));
+    if (!writers.take(deadline))
+        throw DbError(SQLITE_BUSY, unwritten(path, w,
+                                             QStringLiteral("another workstation is writing it "
+                                                            "just now"))
+                                       .description());
     QString problem;
     std::optional<QByteArray> read = bytesOnDisk(path, &problem);
     for (int tries = 1; read; ++tries) {
@@ -422,6 +404,9 @@ void writeSetting(const QString& path, const SettingWrite& w) {
 void checkSetting(const QString& path, const SettingWrite& w) {
     if (const std::optional<QString> problem = unreplaceable(fileWritten(path)))
         throw unwritten(path, w, *problem);
+    // A writers' lock file this user cannot open for writing is told by its name, as taking it tells it.
+    if (const int fd = openFileIfThere(writersLockPath(path)); fd >= 0)
+        ::close(fd);
     QString problem;
     const std::optional<QByteArray> read = bytesOnDisk(path, &problem);
     if (!read)
@@ -466,13 +451,11 @@ void setSettingsCopyWrittenForTests(std::function<void(const QString& copy)> rea
 void removeLeftSettingsCopies(const QString& folder) {
     if (leftSettingsCopies(folder).isEmpty())
         return;
-    // Every writer makes its copy under the writers' lock, so with the lock no copy is being written. A
-    // lock left by a killed writer of this computer is taken over at once; one held now, or left on
-    // another computer and not yet stale, leaves the copies to a later start rather than holding this
-    // one up.
-    QLockFile writers(writersLockPath(settingsPath(folder)));
+    // Every writer makes its copy under the writers' lock, so with the lock no copy is being written. One
+    // held now leaves the copies to a later start rather than holding this one up.
+    FolderLock writers(writersLockPath(settingsPath(folder)));
     try {
-        if (!takeLockFile(writers, 0))
+        if (!writers.take(0))
             return;
     } catch (const DbError&) {
         return;   // told by the step that needs the lock
@@ -481,17 +464,18 @@ void removeLeftSettingsCopies(const QString& folder) {
         QFile::remove(copy);
 }
 
-void storeDatabaseKey(const QString& folder, const QString& key) {
+void storeDatabaseKey(const QString& folder, const QString& key, qint64 deadline) {
     const SettingWrite write = databaseKeyWrite(folder, key);
     // A missing or unreadable file is refused, never made anew; one with a key, before anything else.
     if (!loadSettings(folder).databaseKey.isEmpty())
         throw DbError(0, write.heldAlready);
-    writeSetting(settingsPath(folder), write);
+    writeSetting(settingsPath(folder), write, deadline);
 }
 
 void storeUtilityPasswordHash(const QString& folder, const QString& hash) {
     loadSettings(folder);
-    writeSetting(settingsPath(folder), utilityHashWrite(hash));
+    writeSetting(settingsPath(folder), utilityHashWrite(hash),
+                 QDateTime::currentMSecsSinceEpoch() + kFolderLockWaitMs);
 }
 
 void checkUtilityPasswordHashStorable(const QString& folder) {

@@ -4,8 +4,8 @@
 // program and keyed; an existing one is opened as it is and never seeded again.
 
 #include "data/Database.h"
+#include "data/FolderFiles.h"
 
-#include <QLockFile>
 #include <QString>
 #include <functional>
 
@@ -29,14 +29,17 @@ Settings loadSettings(const QString& folder);
 
 // Writes the database key into VaviDizer.ini, which must hold none yet (a key is never replaced: the
 // databases made with it would no longer open), and leaves the file readable by its owner only, with the
-// owner and group it had. The file is replaced by a copy made beside it, and only while it holds the
-// bytes the key went into: a key another workstation wrote meanwhile is refused as one there already.
-// Refused too when the file would grow past the size the program reads, or the program may not replace
-// it or give the copy the file's owner and group; nothing is changed then.
-void storeDatabaseKey(const QString& folder, const QString& key);
+// group it had where that is one of the user's. The file is replaced by a copy made beside it, and only
+// while it holds the bytes the key went into: a key another workstation wrote meanwhile is refused as one
+// there already. Refused too when the file would grow past the size the program reads, or the program may
+// not replace it (another user's file: the copy would be this user's); nothing is changed then. Another
+// workstation writing the file is waited for until `deadline` (milliseconds since the epoch), then the
+// write is refused as a busy database is (DbError::isBusy).
+void storeDatabaseKey(const QString& folder, const QString& key, qint64 deadline);
 
 // Writes the hash of the delete utilities' password into VaviDizer.ini (which must exist), in place of
-// the one there, as storeDatabaseKey writes (what another workstation wrote meanwhile is kept).
+// the one there, as storeDatabaseKey writes (what another workstation wrote meanwhile is kept), waiting
+// for another writer for a lock's usual wait (kFolderLockWaitMs).
 void storeUtilityPasswordHash(const QString& folder, const QString& hash);
 
 // Throws what storeUtilityPasswordHash would throw for any hash, and makes or changes nothing: so that a
@@ -56,18 +59,18 @@ void removeLeftSettingsCopies(const QString& folder);
 
 // Held while the settings get their key and the databases of a folder are first made, so that
 // workstations starting together on a new shared folder make one key and one file: the later one waits,
-// then reads the key and opens the file the first one made. The lock is a file in the shared folder, so
-// every workstation sees it; one left by a workstation that stopped while holding it is taken over once
-// it is older than kStaleSeconds (making the files takes well under a second). It is the folder's owner's
-// (FolderFiles.h), so that one the superuser left is taken over by the school's user too.
+// then reads the key and opens the file the first one made. The lock is the system's, on the file
+// VaviDizer.setup.lock of the folder (FolderFiles.h), so every workstation sees it and it ends with its
+// holder.
 class FolderSetupLock {
 public:
-    static constexpr int kStaleSeconds = 30;
-    // Waits for the lock; throws DbError naming the folder when it cannot be had.
-    explicit FolderSetupLock(const QString& folder);
+    // Waits for the lock until `deadline` (milliseconds since the epoch); throws DbError naming the
+    // folder, as a busy database (SQLITE_BUSY), when another start still holds it then, or naming the
+    // lock file when it cannot be made or written.
+    FolderSetupLock(const QString& folder, qint64 deadline);
 
 private:
-    QLockFile m_lock;
+    FolderLock m_lock;
 };
 
 // True when the file or folder is marked read-only: no write permission for anyone. Such a file or folder

@@ -1,59 +1,41 @@
 #pragma once
-// What the program makes in a folder is the folder's: its databases and their journals, the workstations
-// marker, the writers' turn files, the lock files, the settings file's copies, Temp and the pictures put
-// there, the compaction's and the restore's files, backups, exports and printed files. Made by the
-// superuser (the program or its password command run with sudo in the school's folder), each is made as
-// the folder's owner and group (MadeAs), so that it is theirs from its first byte: no moment of a kill
-// leaves the school's own user a file it is refused, nor one it waits on. What the superuser may not give
-// away (no right to change owners, a share that maps the superuser to another user) is refused by name
-// before it is made. Another user gives what it makes the folder's group where that group is one of its
-// own; the owner stays the user, as only the superuser gives a file away. Every maker of a file or folder
-// goes through here, and so does every library call that makes one (the database library's files, Qt's
-// lock files and printed files, the spreadsheet library's workbooks).
+// What the program makes, locks and removes in its folder: its databases and their journals, the
+// workstations marker, the writers' turn files, the lock files, the settings file's copies, Temp and the
+// pictures put there, the compaction's and the restore's files, backups, exports and printed files.
 //
-// The settings file is the one file the program replaces rather than makes: the copy that replaces it
-// keeps the old file's owner and group, by the same rule (giveOwnerAndGroup).
+// The program works in its folder with the rights of whoever may change the folder, and no more. The
+// superuser, in a folder that another user owns or that others may write to, is refused before anything
+// there is read, made or removed (checkWhoWorksIn): whoever may change the folder may put a link at any
+// of its names, and the superuser's rights would follow it out of the folder (Temp emptied where it
+// leads, the settings written into another file). Root in a folder of its own that no one else may write
+// is one owner among others. What the program removes there is the name itself, never where a link at it
+// leads (removeTree).
+//
+// Another user gives what it makes the folder's group where that group is one of its own, so that the
+// workstations of one group share the folder's files; the owner stays the user who made it.
+//
+// Locks between workstations are the system's (FolderLock): held on a file that stays in the folder, a
+// lock ends with its holder however that ends, and a holder that lives is waited for however slow it is;
+// nothing is judged stale.
 
 #include "data/Database.h"
 
 #include <QString>
+#include <functional>
 #include <sys/types.h>
 
 class QFile;
-class QLockFile;
 
 namespace data {
 
-// While it lives, whatever this thread makes (by the program itself or by a library it calls) is made as
-// the owner and group of the folder of `path` (a file or folder to be made there): the superuser takes
-// their identity for the file system alone, and the system gives every file and folder it makes that
-// identity as it makes it. Making a file as another user gives it away: the superuser does so only with
-// the rights to give files away and to take another's identity for files; without them the constructor
-// throws DbError naming `path`, before anything is made. Another user makes its files as itself (their
-// group is given after, as makeFile gives it). Nothing else of the process changes: other threads, and
-// this one once it is gone, act as before.
-class MadeAs {
-public:
-    explicit MadeAs(const QString& path);
-    ~MadeAs();
-    MadeAs(const MadeAs&) = delete;
-    MadeAs& operator=(const MadeAs&) = delete;
+// Throws DbError naming the folder and who may run the program there when the superuser runs it in a
+// folder that another user owns, or that its group or anyone may write to. Nothing is read, made or
+// changed to find out but the folder's own entry.
+void checkWhoWorksIn(const QString& folder);
 
-private:
-    void giveBack();
-    int m_user = -1;   // the identity to give back; -1: not taken
-    int m_group = -1;
-};
-
-// Gives the open file the owner and group: 0 when it has them now, else the system's reason why the
-// owner could not be given (the group is given where the owner is not, when it is one of the user's).
-// A group the user is no member of is not given, and no reason: a user's own file stays the user's.
-int giveOwnerAndGroup(int fd, uid_t owner, gid_t group);
-
-// Makes a new file at the path (none may stand there) with the flags of ::open (O_CREAT, O_EXCL and
-// O_CLOEXEC are added), its folder's (MadeAs). Returns the open file, or -1 with errno set when the system
-// refused to make it. Throws DbError naming the file when the superuser may not give it away; nothing is
-// made then.
+// Makes a new file at the path (none may stand there, not even a link) with the flags of ::open (O_CREAT,
+// O_EXCL and O_CLOEXEC are added), given the folder's group where it is one of the user's. Returns the
+// open file, or -1 with errno set when the system refused to make it.
 int makeFile(const QString& path, int flags, mode_t mode);
 
 // The same, opened for writing as the QFile (which must not be open); false, with errno set, when the
@@ -67,25 +49,53 @@ int openFileIfThere(const QString& path);
 
 // Opens the file for reading and writing, made as makeFile makes it when nothing stands there. Returns
 // -1 with errno set when it is not there and cannot be made (a folder the user may not write to). Throws
-// as openFileIfThere and makeFile throw.
+// as openFileIfThere throws.
 int openOrMakeFile(const QString& path, mode_t mode);
 
-// Gives a file or folder that a library has just made at the path, under MadeAs, the folder's group where
-// another user made it; throws DbError naming it when the superuser finds it is not the folder's.
+// Gives a file or folder that a library has just made at the path (not following a link there) the
+// folder's group where it is one of the user's.
 void giveToFolder(const QString& path);
 
-// Takes the lock file, waiting up to `waitMs` for another holder to let it go: true once had, false when
-// the time is up or it cannot be made (lock.error() tells which). It is made as its folder's (MadeAs). One
-// left by a holder that is gone is taken over whoever it belongs to: as Qt takes it over, and also when
-// this user cannot open it for writing (an older version's, the superuser's) or its maker never wrote
-// into it, once nothing has held it for a moment. Throws DbError naming the file and its owner when this
-// user cannot open it for writing and a holder may live (one holds it now, or it cannot even be read):
-// never waited on as another workstation's.
-bool takeLockFile(QLockFile& lock, int waitMs);
+// Gives the open file the group where it is one of the user's; leaves it as it is otherwise.
+void giveGroup(int fd, gid_t group);
 
 // Makes the folder, and those missing above it, each given to the folder it is made in. Throws DbError
-// naming what could not be made or given (a folder made and not given is removed again).
+// naming what could not be made.
 void makeFolder(const QString& path);
+
+// Removes what stands at the path and, when it is a folder (not a link to one), everything in it, never
+// following a link: a link is removed as a link, whatever it leads to. False when something could not be
+// removed; nothing at the path is no failure.
+bool removeTree(const QString& path);
+
+// How long a step waits for a lock another workstation holds, unless its caller says otherwise.
+inline constexpr int kFolderLockWaitMs = 30000;
+
+// A lock between workstations, held by the system on a file of the folder that stays there (made where
+// there is none): it ends when it is let go or its holder ends, however (a kill, a power cut of the
+// holder's computer as the share tells it), and never otherwise. Let go when it is destroyed.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& path);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Takes the lock, waiting while another holds it until `deadline` (milliseconds since the epoch; one
+    // try when it has passed): true once held, false when the time is up. Throws DbError naming the file
+    // when it cannot be made, or is there and cannot be opened for writing (fileNotWritableText).
+    bool take(qint64 deadline);
+
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
+
+// For tests only: called with the lock file's path whenever a FolderLock finds its lock held by another
+// and begins to wait for it. The program never sets it.
+void setLockFoundHeldForTests(std::function<void(const QString& path)> found);
 
 // Why a file of the program is refused when this user cannot open it for writing (`error`, as the system
 // says it): names the file, its owner and group, and what to do.

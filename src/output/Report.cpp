@@ -534,11 +534,8 @@ void renderToPdf(const Report& report, const QString& path) {
                                           QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter)))
         throw std::runtime_error("The page could not be set up.");
     writer.setTitle(report.caption);
-    {
-        // The writer makes the file as it begins the first page.
-        const data::MadeAs as(path);
-        report.render(writer);
-    }
+    // The writer makes the file as it begins the first page.
+    report.render(writer);
     data::giveToFolder(path);
 }
 

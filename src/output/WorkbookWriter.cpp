@@ -113,27 +113,14 @@ void WorkbookWriter::setHeight(int row, double points) {
 void WorkbookWriter::close(const QString& path) {
     lxw_workbook* book = m_book;
     m_book = nullptr;
-    lxw_error rc = LXW_NO_ERROR;
-    try {
-        // The library makes the file itself as it closes the workbook; it is the folder's like everything
-        // the program makes.
-        const data::MadeAs as(path);
-        rc = workbook_close(book);
-    } catch (const data::DbError& e) {
-        lxw_workbook_free(book);
-        workbookNotWritten(e.description());
-    }
+    // The library makes the file itself as it closes the workbook.
+    const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(path);
         workbookNotWritten(QStringLiteral("The workbook %1 could not be written: %2")
                                .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(rc))));
     }
-    try {
-        data::giveToFolder(path);
-    } catch (const data::DbError& e) {
-        QFile::remove(path);
-        workbookNotWritten(e.description());
-    }
+    data::giveToFolder(path);
 }
 
 bool WorkbookWriter::closeAndOpen(const QString& path) {

@@ -567,7 +567,7 @@ void tst_DatabaseFiles::firstStartWritesANewKey() {
 
 void tst_DatabaseFiles::keyIsNeverReplaced() {
     testing::TestDatabase t;
-    QVERIFY_THROWS_EXCEPTION(DbError, storeDatabaseKey(t.folder(), "AAAAAAAAAAAAAAAAAAAA"));
+    QVERIFY_THROWS_EXCEPTION(DbError, storeDatabaseKey(t.folder(), "AAAAAAAAAAAAAAAAAAAA", 0));
     QCOMPARE(loadSettings(t.folder()).databaseKey, testing::kTestKey);
 }
 

@@ -4,29 +4,27 @@
 
 #include "app/UtilityPasswordCommand.h"
 #include "data/DatabaseFiles.h"
+#include "data/FolderFiles.h"
 #include "shell/screens/modVaviDizer.h"
 #include "support/Groups.h"
 #include "support/Processes.h"
 #include "support/TestDatabase.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstring>
-#include <linux/capability.h>
+#include <grp.h>
 #include <optional>
-#include <poll.h>
 #include <sstream>
-#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -76,7 +74,7 @@ QStringList besideSettings(const QString& folder) {
 QString refusalOfWrite(const QString& folder, bool key, const QString& value) {
     try {
         if (key)
-            storeDatabaseKey(folder, value);
+            storeDatabaseKey(folder, value, QDateTime::currentMSecsSinceEpoch() + kFolderLockWaitMs);
         else
             storeUtilityPasswordHash(folder, value);
     } catch (const DbError& e) {
@@ -145,38 +143,6 @@ QString startOn(const QString& folder) {
     return refusal;
 }
 
-// Tells when a file of a folder is opened by anyone (this process too) after it begins to watch.
-class OpenedWatch {
-public:
-    OpenedWatch(const QString& folder, const QString& name)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_name(QFile::encodeName(name)) {
-        ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN);
-    }
-    ~OpenedWatch() { ::close(m_fd); }
-    OpenedWatch(const OpenedWatch&) = delete;
-    OpenedWatch& operator=(const OpenedWatch&) = delete;
-    // Waits up to a tenth of a second for events; true once the file has been opened.
-    bool opened() {
-        pollfd ready{m_fd, POLLIN, 0};
-        ::poll(&ready, 1, 100);
-        alignas(inotify_event) char events[4096];
-        ssize_t got;
-        while ((got = ::read(m_fd, events, sizeof events)) > 0)
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                if (event->len > 0 && QByteArray(event->name) == m_name)
-                    m_opened = true;
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        return m_opened;
-    }
-
-private:
-    int m_fd;
-    QByteArray m_name;
-    bool m_opened = false;
-};
-
 // The owner and group of the file at the path (a link followed), as "uid:gid".
 QString ownersOf(const QString& path) {
     struct stat st {};
@@ -185,44 +151,23 @@ QString ownersOf(const QString& path) {
     return QStringLiteral("%1:%2").arg(st.st_uid).arg(st.st_gid);
 }
 
-// The school's own user: the one a program folder belongs to, who starts the program every day.
+// The school's own user: the one a program folder belongs to, who starts the program every day; its
+// group, and another group of its own.
 constexpr uid_t kSchoolUser = 65534;
 constexpr gid_t kSchoolGroup = 65534;
+constexpr gid_t kSchoolOtherGroup = 4343;
 
-// Runs `step` as the school's user and group (the superuser's other groups stay), then as the superuser
-// again.
+// Runs `step` as the school's user, with its group and its other group, then as the superuser again.
 template <typename Step> auto asTheSchoolsUser(Step step) {
-    if (::setegid(kSchoolGroup) != 0 || ::seteuid(kSchoolUser) != 0)
+    gid_t groups[NGROUPS_MAX];
+    const int count = ::getgroups(NGROUPS_MAX, groups);
+    const gid_t others[] = {kSchoolOtherGroup};
+    if (count < 0 || ::setgroups(1, others) != 0 || ::setegid(kSchoolGroup) != 0 ||
+        ::seteuid(kSchoolUser) != 0)
         qFatal("cannot act as the school's user");
-    const auto back = qScopeGuard([] {
-        if (::seteuid(0) != 0 || ::setegid(0) != 0)
-            qFatal("cannot act as the superuser again");
-    });
-    return step();
-}
-
-// Another group the user running the tests belongs to, besides its own; the superuser gives a file any.
-std::optional<gid_t> anotherGroupOfTheRunner() {
-    if (::geteuid() == 0)
-        return kSchoolGroup;
-    return testing::anotherGroupOfTheUser();
-}
-
-// Runs `step` as the superuser without its right to give files away (CAP_CHOWN), as on a share that
-// maps the superuser to another user, then gives the right back.
-template <typename Step> auto withoutTheRightToChangeOwners(Step step) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct rights[_LINUX_CAPABILITY_U32S_3]{};
-    if (::syscall(SYS_capget, &header, rights) != 0)
-        qFatal("cannot read the superuser's rights");
-    const __u32 had = rights[0].effective;
-    rights[0].effective &= ~(__u32(1) << CAP_CHOWN);
-    if (::syscall(SYS_capset, &header, rights) != 0)
-        qFatal("cannot give up the right to change owners");
     const auto back = qScopeGuard([&] {
-        rights[0].effective = had;
-        if (::syscall(SYS_capset, &header, rights) != 0)
-            qFatal("cannot take the right to change owners back");
+        if (::seteuid(0) != 0 || ::setegid(0) != 0 || ::setgroups(size_t(count), groups) != 0)
+            qFatal("cannot act as the superuser again");
     });
     return step();
 }
@@ -250,8 +195,8 @@ private Q_SLOTS:
     void passwordCommandRefusedBeforeAskingChangesNothing();
     void aWriteKeepsTheFilesOwnerAndGroup_data();
     void aWriteKeepsTheFilesOwnerAndGroup();
-    void aCopyThatCannotKeepTheOwnerReplacesNothing_data();
-    void aCopyThatCannotKeepTheOwnerReplacesNothing();
+    void anotherUsersFileIsNotReplaced_data();
+    void anotherUsersFileIsNotReplaced();
     void aRefusedFirstStartLeavesTheSettingsAsTheyWere_data();
     void aRefusedFirstStartLeavesTheSettingsAsTheyWere();
     void aKilledWriteOfALinkedFileLeavesItsCopyBesideIt_data();
@@ -401,27 +346,18 @@ void tst_SettingsFile::copiesLeftByAKilledWriteAreRemoved() {
     QVERIFY(writeFile(copy, bytesOf(ini)));
     QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
     const QString lockPath = ini + ".lock";
-    QLockFile neighbour(lockPath);
-    if (lock == "held") {
-        QVERIFY(neighbour.tryLock(0));
-    } else if (lock == "left") {
-        // As QLockFile writes it, by a process that is gone.
-        QProcess gone;
-        gone.start("true", QStringList());
-        QVERIFY(gone.waitForStarted());
-        const qint64 pid = gone.processId();
-        QVERIFY(gone.waitForFinished());
-        const QByteArray lines = QByteArray::number(pid) + "\ntrue\n" + QSysInfo::machineHostName().toUtf8() +
-                                 "\n" + QSysInfo::machineUniqueId() + "\n";
-        QVERIFY(writeFile(lockPath, lines));
-    }
+    auto neighbour = std::make_unique<FolderLock>(lockPath);
+    if (lock == "held")
+        QVERIFY(neighbour->take(0));
+    else if (lock == "left")
+        QVERIFY(writeFile(lockPath, QByteArray()));
     const QString refusal = startOn(t.folder());
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     QCOMPARE(QFile::exists(copy), !removed);
     QVERIFY(QFile::exists(ini));
     if (lock == "held") {
         QVERIFY(QFile::exists(lockPath));
-        neighbour.unlock();
+        neighbour.reset();
         QVERIFY(startOn(t.folder()).isEmpty());
         QVERIFY(!QFile::exists(copy));
     }
@@ -488,21 +424,23 @@ void tst_SettingsFile::writesWaitForTheWritersLock() {
     const QByteArray before = bytesOf(ini);
     const QString value = key ? "Ab12Cd34Ef56Gh78Ij90" : "a new hash";
 
-    auto neighbour = std::make_unique<QLockFile>(ini + ".lock");
-    QVERIFY(neighbour->tryLock(0));
-    OpenedWatch lockRead(dir.path(), "VaviDizer.ini.lock");
-    std::atomic<bool> done{false};
+    auto neighbour = std::make_unique<FolderLock>(ini + ".lock");
+    QVERIFY(neighbour->take(0));
+    std::atomic<bool> done{false}, waits{false};
+    setLockFoundHeldForTests([&](const QString&) { waits = true; });
     QString failure;
     std::thread writer([&] {
         failure = refusalOfWrite(dir.path(), key, value);
         done = true;
     });
-    // The writer reads the lock to see whose it is and whether it is left over, and waits.
-    while (!done && !lockRead.opened()) {
-    }
+    // The writer finds the lock held, and waits.
+    while (!done && !waits)
+        std::this_thread::yield();
     const bool wroteWhileLocked = bytesOf(ini) != before;
     neighbour.reset();
     writer.join();
+    setLockFoundHeldForTests({});
+    QVERIFY2(waits, "the writer did not find the lock held");
     QVERIFY2(!wroteWhileLocked, "the settings were written while a neighbour held the writers' lock");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const Settings after = loadSettings(dir.path());
@@ -689,36 +627,37 @@ void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup_data() {
     QTest::addColumn<uint>("group");
     QTest::addColumn<uint>("groupAfter");
     const uint user = kSchoolUser, group = kSchoolGroup;
-    QTest::newRow("the password command by the superuser, the school's user's folder")
-        << true << "superuser" << user << group << group;
-    QTest::newRow("a first start by the superuser, the school's user's folder")
-        << false << "superuser" << user << group << group;
-    QTest::newRow("the password command by the superuser, its own file of another group")
-        << true << "superuser" << 0u << group << group;
-    QTest::newRow("the password command by the superuser, a folder given away without its group")
-        << true << "superuser" << user << 0u << 0u;
-    // A user gives a file only a group of their own; the file is theirs alone to read either way.
+    // Rows of whoever runs the tests: the superuser takes the school's user for them, so that they run
+    // as a user who is not the superuser either way.
+    // A user gives a file only a group of their own, and so does the superuser, in a folder of its own
+    // as any owner; the file is theirs alone to read either way.
+    QTest::newRow("the password command by the superuser, its own file of a group not its own")
+        << true << "superuser" << 0u << group << 0u;
+    QTest::newRow("a first start by the superuser, its own folder and file of a group not its own")
+        << false << "superuser" << 0u << group << 0u;
     QTest::newRow("the password command by the school's user, its file of a group not its own")
         << true << "school" << user << 0u << group;
-    // What any user can see of it, the superuser or not.
     QTest::newRow("the password command by the user running the tests, its file of another group of its own")
         << true << "runner" << 0u << 0u << 0u;
     QTest::newRow("a first start by the user running the tests, its folder of another group of its own")
         << false << "runner" << 0u << 0u << 0u;
 }
 
-// `--set-utility-password` run with sudo, or the program started so, on a program folder that belongs to
-// the school's user: the settings file that replaces the old one has its owner and group, owner-only,
-// so the school's user still reads it; its next start goes through. A user's own file of another group
-// of its own keeps that group.
+// `--set-utility-password`, or a first start, by the user the folder and the settings file belong to: the
+// settings file that replaces the old one is that user's, owner-only, and keeps its group where that is
+// one of the user's own; the user's next start goes through.
 void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup() {
     QFETCH(bool, command);
     QFETCH(QString, runBy);
     QFETCH(uint, owner);
     QFETCH(uint, group);
     QFETCH(uint, groupAfter);
-    if (runBy == "runner") {
-        const std::optional<gid_t> other = anotherGroupOfTheRunner();
+    if (runBy == "runner" && ::geteuid() == 0) {
+        runBy = "school";
+        owner = kSchoolUser;
+        group = groupAfter = kSchoolOtherGroup;
+    } else if (runBy == "runner") {
+        const std::optional<gid_t> other = testing::anotherGroupOfTheUser();
         if (!other)
             QSKIP("The user running the tests belongs to one group only: no file of another group of its own "
                   "can show the group kept.");
@@ -760,20 +699,19 @@ void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup() {
     QCOMPARE(ownersOf(ini).section(':', 0, 0), QString::number(owner));
 }
 
-void tst_SettingsFile::aCopyThatCannotKeepTheOwnerReplacesNothing_data() {
+void tst_SettingsFile::anotherUsersFileIsNotReplaced_data() {
     QTest::addColumn<bool>("command");   // --set-utility-password; else a first start
     QTest::newRow("the password command") << true;
     QTest::newRow("a first start") << false;
 }
 
-// The superuser who may not change owners (a share that maps it to another user, a process without the
-// right to) writes the settings file of the school's user in a folder of its own: the copy that would
-// replace the file cannot be given to the school's user, so the file is left as it was, the write
-// refused, and the school's user still reads its file and starts.
-void tst_SettingsFile::aCopyThatCannotKeepTheOwnerReplacesNothing() {
+// The settings file of another user in the superuser's own folder: the copy that would replace it would
+// be the superuser's, and the other user could no longer read it, so it is left as it was, the write
+// refused as it is to any owner of a folder, and that user still reads its file.
+void tst_SettingsFile::anotherUsersFileIsNotReplaced() {
     QFETCH(bool, command);
     if (::geteuid() != 0)
-        QSKIP("Only the superuser can give the settings file to another user and give up its right to.");
+        QSKIP("Only the superuser can give the settings file to another user.");
     QTemporaryDir dir;
     const QString ini = settingsPath(dir.path());
     QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
@@ -783,11 +721,7 @@ void tst_SettingsFile::aCopyThatCannotKeepTheOwnerReplacesNothing() {
     const QString before = whatStandsAt(ini);
     const QByteArray bytesBefore = bytesOf(ini);
 
-    const QString refusal = withoutTheRightToChangeOwners([&] {
-        if (!command)
-            return startOn(dir.path());
-        return passwordCommandOn(dir.path()).said;
-    });
+    const QString refusal = command ? passwordCommandOn(dir.path()).said : startOn(dir.path());
     const QString told =
         (command ? "The utilities' password" : "The database password") +
         QString(" cannot be written into the settings file ") + QDir::toNativeSeparators(ini) +

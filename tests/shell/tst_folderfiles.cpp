@@ -1,20 +1,23 @@
 // Every file and folder the program makes in its folder, made by a start, a save, a backup, a compaction,
-// a restore, an export and the password command, whole or killed half-way, run by the superuser (sudo)
-// in the folder of the school's own user: each is that user's, and the user then starts, saves beside a
-// neighbour that saves without a pause, compacts, backs up, restores and sets the password as on a folder
-// no one else ever touched. Run by a user who is not the superuser, the same steps give what they make
-// the folder's group, one of the user's own. A file the user cannot open for writing is told as such,
-// never taken for another workstation. Each step runs in a process of its own (this program started
-// again with "--child"), as the user it is the step of.
+// a restore, an export and the password command, whole or killed half-way, by the user the folder
+// belongs to: each is given the folder's group, one of the user's own, and the user's day then goes on.
+// The superuser works only in a folder of its own that no one else may write to: anywhere else it is
+// refused before it reads, makes or removes anything there, so that no name planted there (a link at
+// Temp, at the settings file) leads its rights elsewhere. What the program removes is the name itself,
+// never where a link there leads. A file the user cannot open for writing is told as such, with its
+// owner, never taken for another workstation. Each step runs in a process of its own (this program
+// started again with "--child"), as the user it is the step of.
 
 #include "app/ScreenTable.h"
 #include "app/UtilityPasswordCommand.h"
 #include "data/DatabaseFiles.h"
+#include "data/FolderFiles.h"
 #include "data/Workstations.h"
 #include "maintenance/rules/BackupLog.h"
 #include "maintenance/rules/DatabaseMaintenance.h"
 #include "output/WorkbookWriter.h"
 #include "shell/rules/SharedRoutines.h"
+#include "shell/screens/ChildScreen.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/ReportPreview.h"
 #include "shell/screens/ScopedOverride.h"
@@ -23,40 +26,28 @@
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
 #include "support/ChildSays.h"
-#include "support/Groups.h"
+#include "support/FolderSteps.h"
 #include "support/Processes.h"
 #include "support/ScreenTest.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QDirIterator>
-#include <QHash>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QScopeGuard>
-#include <QStandardPaths>
-#include <QSysInfo>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <grp.h>
-#include <linux/capability.h>
 #include <optional>
 #include <poll.h>
+#include <pwd.h>
 #include <sstream>
-#include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 using modVaviDizer::gcnnVaviDizer;
 
@@ -146,10 +137,17 @@ void backUp(const QString& backup) {
     maintenance::AddLogEntry(log, maintenance::LogKind::Backup, backup, QDate(2024, 1, 15));
 }
 
+// The password command, answering each prompt the same; a prompt is said ("asked"), so that a refusal
+// after it shows.
 void setPassword(const QString& folder) {
     std::ostringstream out;
     const int code = app::SetUtilityPassword(
-        folder, [](const QString&) { return QStringLiteral("Secret 7"); }, out);
+        folder,
+        [](const QString&) {
+            say("asked");
+            return QStringLiteral("Secret 7");
+        },
+        out);
     say(code == 0 ? QString("password set") : "password: " + QString::fromStdString(out.str()).trimmed());
 }
 
@@ -191,6 +189,8 @@ void killedWhen(const char* point) {
 int runChild(const QStringList& args) {
     const QString role = args.value(0), folder = args.value(1);
     const testing::SaysWhatItMeets told(3);
+    data::setLockFoundHeldForTests(
+        [](const QString& lock) { say("waits for " + QFileInfo(lock).fileName()); });
     if (role == "neighbour")
         return neighbour(folder);
     if (role == "day") {
@@ -210,6 +210,15 @@ int runChild(const QStringList& args) {
         startToMainWindow(folder);
         return 0;
     }
+    if (role == "start and close with a link at Temp") {
+        // The program's Close, once a link to the folder named next has taken Temp's place.
+        startToMainWindow(folder);
+        const QString temp = QDir(folder).filePath("Temp");
+        say(data::removeTree(temp) && QFile::link(args.value(2), temp) ? "linked" : "not linked");
+        modVaviDizer::DeleteTempFolder();
+        say("closed");
+        return 0;
+    }
     if (role == "password" || role == "killed password") {
         if (role == "killed password")
             data::setSettingsCopyWrittenForTests([](const QString&) { killedWhen("its copy was written"); });
@@ -224,7 +233,7 @@ int runChild(const QStringList& args) {
     if (!gcnnVaviDizer.isOpen())
         return 3;
     step(qPrintable(role), [&] {
-        const QString outside = QDir(folder).filePath("../outside.db");
+        const QString outside = QDir::home().filePath("outside.db");
         if (role == "save") {
             saveOnce(gcnnVaviDizer);
         } else if (role == "killed save") {
@@ -272,182 +281,60 @@ int runChild(const QStringList& args) {
     return 0;
 }
 
-// Whose a file or folder is, as "uid:gid", not following a link.
-QString ownersOf(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QStringLiteral("nothing");
-    return QStringLiteral("%1:%2").arg(st.st_uid).arg(st.st_gid);
-}
+using testing::Child;
+using testing::notTheSchools;
+using testing::ownersOf;
+using testing::runAs;
+using testing::School;
+using testing::SchoolFolder;
+using testing::Who;
 
-// The school: the user the folder belongs to and its group. The superuser gives the folder to a user
-// of its choice; another user keeps its own, with one of its other groups.
-struct School {
-    uid_t user = 0;
-    gid_t group = 0;
-    bool anotherUser = false;   // the steps of the school's user run as that user
-    QString owners() const { return QStringLiteral("%1:%2").arg(user).arg(group); }
-};
+const QStringList kWholeDay{"main window", "saved 20 of 20", "compacted", "backed up",
+                            "restored",    "asked",          "asked",     "password set"};
 
-// The superuser gives a folder to a user of its choice.
-const School kSchoolOfAnotherUser{4242, 4242, true};
-
-std::optional<School> theSchool() {
-    if (::geteuid() == 0)
-        return kSchoolOfAnotherUser;
-    if (const std::optional<gid_t> other = testing::anotherGroupOfTheUser())
-        return School{::geteuid(), *other, false};
-    return std::nullopt;
-}
-
-// A process of this program in one of the roles above, as the school's user or as whoever runs the
-// tests; what it said, line by line.
-struct Child {
-    QStringList said;
-    bool killed = false;
-    QString stderrText;
-};
-
-// Who runs a step: whoever runs the tests (the superuser, or the user who is not), without the right to
-// give files away (as on a share that maps the superuser to another user), or the school's user.
-enum class Who { Runner, RunnerWhoCannotGiveFilesAway, School };
-
-// `through`: a command line the step runs under (a tracer), the step's own after it.
-Child runAs(const QStringList& args, Who who, const School& school, const QString& home,
-            const QStringList& through = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    // No documents folder: an export goes into the program's folder.
-    env.insert("HOME", home);
-    env.insert("XDG_RUNTIME_DIR", home);
-    env.remove("XDG_DOCUMENTS_DIR");
-    process.setProcessEnvironment(env);
-    if (who == Who::School && school.anotherUser)
-        process.setChildProcessModifier([user = school.user, group = school.group] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
-                std::_Exit(9);
-        });
-    if (who == Who::RunnerWhoCannotGiveFilesAway)
-        process.setChildProcessModifier([] {
-            if (::prctl(PR_CAPBSET_DROP, CAP_CHOWN, 0, 0, 0) != 0)
-                std::_Exit(9);
-        });
-    const QStringList own = QStringList{QCoreApplication::applicationFilePath(), "--child"} + args;
-    const QStringList line = through + own;
-    process.start(line.first(), line.mid(1));
-    process.closeWriteChannel();
-    Child child;
-    if (!testing::ended(process))
-        process.kill();
-    child.said = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    child.killed = process.exitStatus() == QProcess::CrashExit;
-    child.stderrText = QString::fromLocal8Bit(process.readAllStandardError());
-    return child;
-}
-
-// The files and folders in the folder, and in its folders, that are not the school's: "name uid:gid".
-QStringList notTheSchools(const QString& folder, const School& school) {
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (ownersOf(path) != school.owners())
-            found << QDir(folder).relativeFilePath(path) + ' ' + ownersOf(path);
-    }
-    return found;
-}
-
-bool giveTo(const QString& path, const School& school, mode_t mode) {
+bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode) {
     const QByteArray name = QFile::encodeName(path);
-    return ::chown(name.constData(), school.user, school.group) == 0 && ::chmod(name.constData(), mode) == 0;
+    return ::lchown(name.constData(), user, group) == 0 &&
+           (QFileInfo(path).isSymLink() || ::chmod(name.constData(), mode) == 0);
 }
 
-// A program folder of the school: the settings as shipped, owner-only, and a home of its own for each
-// user that runs a step in it; with the databases the school's user made (`made`), or new.
-struct SchoolFolder {
-    QTemporaryDir base;
-    QString folder = base.filePath("school");
-    QString schoolsHome = base.filePath("school's home");
-    QString othersHome = base.filePath("other's home");
-    SchoolFolder(const School& school, bool made) {
-        QVERIFY(giveTo(base.path(), {::geteuid(), ::getegid()}, 0755));
-        for (const QString& path : {folder, schoolsHome, othersHome})
-            QVERIFY(QDir().mkdir(path));
-        QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, data::settingsPath(folder)));
-        QVERIFY(giveTo(folder, school, 0750));
-        QVERIFY(giveTo(schoolsHome, school, 0700));
-        QVERIFY(giveTo(data::settingsPath(folder), school, 0600));
-        if (!made)
-            return;
-        const Child open = runAs({"open", folder}, Who::School, school, schoolsHome);
-        QVERIFY2(open.said == QStringList{"done"}, qPrintable(open.said.join(" | ") + open.stderrText));
-    }
-    // The school's user's day on the folder: what it said.
-    QStringList schoolsDay(const School& school) const {
-        return runAs({"day", folder}, Who::School, school, schoolsHome).said;
-    }
-};
-
-const QStringList kWholeDay{"main window", "saved 20 of 20", "compacted",
-                            "backed up",   "restored",       "password set"};
-
-// The calls by which a step changes what stands in its folder: it makes, names, removes, gives, locks or
-// writes into a file or folder there (a journal's pages too, so that a kill leaves a journal the next
-// start must roll back). A kill at each leaves the folder as every call before it left it; a kill at any
-// other call leaves it as a kill at the next of these does.
-const QStringList kFolderCalls{"openat",   "mkdir",  "mkdirat",   "rename",   "renameat",  "renameat2",
-                               "link",     "linkat", "unlink",    "unlinkat", "rmdir",     "fchown",
-                               "fchownat", "chown",  "lchown",    "fchmod",   "fchmodat",  "chmod",
-                               "flock",    "write",  "ftruncate", "pwrite64", "fdatasync", "fsync"};
-
-// A call of a step at which a kill is tried.
-struct KillPoint {
-    QString call;     // the system call
-    int number = 0;   // which of the process's calls of it, as the tracer counts them
-    QString file;     // the file of the folder it is made on, its random part taken out
-};
-
-// The file of the folder the tracer shows a call made on, as a name the same in every run.
-QString fileOfCall(const QString& arguments, const QString& folder) {
-    static const QRegularExpression random(R"((unfinished-)[a-z0-9]{12}|(\.)[A-Za-z0-9]{6}(\.part))");
-    const qsizetype at = arguments.indexOf(folder + '/');
-    if (at < 0)
-        return {};
-    QString file = arguments.mid(at + folder.size() + 1);
-    file.truncate(file.indexOf(QRegularExpression("[\">]")));
-    return file.replace(random, R"(\1\2*\3)");
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// The calls that change the folder, from the tracer's log of a whole step: those of the step's process
-// (its only thread) on a file of the folder that did what they asked, the opening of a file only where
-// it may make it, a write to disk only of a journal.
-QList<KillPoint> killPoints(const QString& log, const QString& folder) {
-    static const QRegularExpression traced(R"(^(\d+)\s+(\w+)\((.*)$)");
-    static const QRegularExpression journal(R"(^\d+<[^>]*-journal>)");
-    QFile file(log);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<KillPoint> points;
-    QHash<QString, int> counts;
-    QString process;
-    for (const QByteArray& bytes : file.readAll().split('\n')) {
-        const QRegularExpressionMatch line = traced.match(QString::fromUtf8(bytes));
-        if (!line.hasMatch() || (!process.isEmpty() && line.captured(1) != process))
-            continue;
-        process = line.captured(1);
-        const QString call = line.captured(2), arguments = line.captured(3);
-        const int number = ++counts[call];
-        const QString made = fileOfCall(arguments, folder);
-        if (made.isEmpty() || arguments.contains(QRegularExpression(R"(\) = -1 E\w+)")) ||
-            (call == "openat" && !arguments.contains("O_CREAT")) ||
-            (QStringList{"pwrite64", "fdatasync", "fsync"}.contains(call) &&
-             !journal.match(arguments).hasMatch()))
-            continue;
-        points.append({call, number, made});
+// What a folder's name leads to, for a link at Temp: a folder with a file, and a folder with a file in
+// it, all the user's own.
+void fillTarget(const QString& folder, uid_t user, gid_t group) {
+    QVERIFY(QDir().mkpath(QDir(folder).filePath("sub")));
+    QVERIFY(writeFile(QDir(folder).filePath("keep.txt"), "kept\n"));
+    QVERIFY(writeFile(QDir(folder).filePath("sub/deep.txt"), "kept deep down\n"));
+    for (const QString& path : {folder, QDir(folder).filePath("sub")})
+        QVERIFY(giveTo(path, user, group, 0755));
+    for (const QString& path : {QDir(folder).filePath("keep.txt"), QDir(folder).filePath("sub/deep.txt")})
+        QVERIFY(giveTo(path, user, group, 0644));
+}
+
+// The names of a user and a group as the system has them, or their numbers.
+QString nameOfUser(uid_t user) {
+    const passwd* entry = ::getpwuid(user);
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(user);
+}
+QString nameOfGroup(gid_t group) {
+    const struct group* entry = ::getgrgid(group);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(group);
+}
+
+// The school of the rows, or the reason they are skipped.
+std::optional<School> schoolOrSkip(QString& why) {
+    const std::optional<School> school = testing::theSchool();
+    if (!school) {
+        why = "The user running the tests belongs to one group only: no folder of another group of its own "
+              "can show whose the files made in it are.";
+        return std::nullopt;
     }
-    return points;
+    why = testing::whyTheSchoolCannotRun(*school);
+    return why.isEmpty() ? school : std::nullopt;
 }
 
 }   // namespace
@@ -458,14 +345,13 @@ class tst_FolderFiles : public QObject {
 private Q_SLOTS:
     void whatAStepMakesIsTheFolders_data();
     void whatAStepMakesIsTheFolders();
-    void aSuperuserWhoCannotGiveFilesAwayLeavesNone_data();
-    void aSuperuserWhoCannotGiveFilesAwayLeavesNone();
+    void theSuperuserIsRefusedWhereOthersMayWrite_data();
+    void theSuperuserIsRefusedWhereOthersMayWrite();
+    void theSuperuserInAFolderOfItsOwnIsAnyOwner();
+    void aLinkAtTempIsRemovedAsALink_data();
+    void aLinkAtTempIsRemovedAsALink();
     void aFileTheUserCannotWriteIsToldAsSuch_data();
     void aFileTheUserCannotWriteIsToldAsSuch();
-    void aSuperuserKilledAtAnyCallLeavesTheSchoolItsDay_data();
-    void aSuperuserKilledAtAnyCallLeavesTheSchoolItsDay();
-    void aLockLeftBehindIsTakenOverOrNamed_data();
-    void aLockLeftBehindIsTakenOverOrNamed();
 };
 
 void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
@@ -478,6 +364,8 @@ void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
                                                   "BackupRestoreDetails.db",
                                                   "VaviDizer.workstations",
                                                   "VaviDizer.ini",
+                                                  "VaviDizer.setup.lock",
+                                                  "VaviDizer.ini.lock",
                                                   "VaviDizer.db-turn",
                                                   "Temp",
                                                   "Temp/*.jpg"};
@@ -488,7 +376,8 @@ void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
     QTest::newRow("a save") << "save" << true << QStringList{"VaviDizer.db-turn"};
     QTest::newRow("a save killed half-way")
         << "killed save" << true << QStringList{"VaviDizer.db-turn", "VaviDizer.db-journal"};
-    QTest::newRow("the password command") << "password" << true << QStringList{"VaviDizer.ini"};
+    QTest::newRow("the password command")
+        << "password" << true << QStringList{"VaviDizer.ini", "VaviDizer.ini.lock"};
     QTest::newRow("the password command killed as the hash goes in")
         << "killed password" << true << QStringList{"VaviDizer.ini.lock", "VaviDizer.ini.unfinished-*"};
     QTest::newRow("a backup into the folder")
@@ -507,22 +396,24 @@ void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
     QTest::newRow("a register printed into the folder") << "print" << true << QStringList{"Register.pdf"};
 }
 
-// The step runs as the superuser in the school's user's folder (as another user, in its own folder of
-// one of its other groups): what it leaves there is the folder's owner's and group's, and the school's
-// user's day goes as on a folder of its own.
+// The step runs as the user the folder belongs to, a user who is not the superuser (the test takes one
+// when the superuser runs it), in its folder of another group of its own: what it leaves there has that
+// group, and the user's day goes on.
 void tst_FolderFiles::whatAStepMakesIsTheFolders() {
     QFETCH(QString, role);
     QFETCH(bool, made);
     QFETCH(QStringList, files);
-    const std::optional<School> school = theSchool();
+    QString why;
+    const std::optional<School> school = schoolOrSkip(why);
     if (!school)
-        QSKIP("The user running the tests belongs to one group only: no folder of another group of its own "
-              "can show whose the files made in it are.");
-    SchoolFolder f(*school, made);
+        QSKIP(qPrintable(why));
+    SchoolFolder f(*school);
     if (QTest::currentTestFailed())
         return;
+    if (made)
+        QCOMPARE(runAs({"open", f.folder}, Who::School, *school, f.schoolsHome).said, QStringList{"done"});
 
-    const Child step = runAs({role, f.folder}, Who::Runner, *school, f.othersHome);
+    const Child step = runAs({role, f.folder}, Who::School, *school, f.schoolsHome);
     QVERIFY2(step.killed == role.startsWith("killed") && step.said.filter(": ").isEmpty(),
              qPrintable(step.said.join(" | ") + step.stderrText));
     for (const QString& file : files) {
@@ -536,281 +427,191 @@ void tst_FolderFiles::whatAStepMakesIsTheFolders() {
     }
     QCOMPARE(notTheSchools(f.folder, *school), QStringList());
 
-    QCOMPARE(f.schoolsDay(*school), kWholeDay);
+    QCOMPARE(runAs({"day", f.folder}, Who::School, *school, f.schoolsHome).said, kWholeDay);
     QCOMPARE(notTheSchools(f.folder, *school), QStringList());
 }
 
-void tst_FolderFiles::aSuperuserWhoCannotGiveFilesAwayLeavesNone_data() {
+void tst_FolderFiles::theSuperuserIsRefusedWhereOthersMayWrite_data() {
     QTest::addColumn<QString>("role");
-    QTest::addColumn<bool>("made");         // the school's user made the databases first
-    QTest::addColumn<QString>("refused");   // the start of the name of the first file the step makes
-    QTest::newRow("a first start") << "start" << false << "VaviDizer.workstations";
-    QTest::newRow("a save") << "save" << true << "VaviDizer.db-turn";
-    QTest::newRow("the password command") << "password" << true << "VaviDizer.ini.lock";
-    QTest::newRow("a backup into the folder") << "backup" << true << ".School Backup.db.";
-    QTest::newRow("a compaction") << "compaction" << true << "VaviDizer.bak.part";
-    QTest::newRow("a restore") << "restore" << true << "VaviDizer.db.part";
-    QTest::newRow("an export with no documents folder") << "export" << true << "Exports";
-    QTest::newRow("a register printed into the folder") << "print" << true << "Register.pdf";
-    QTest::newRow("a save where the school saved before") << "save" << true << "VaviDizer.db-journal";
+    QTest::addColumn<uint>("owner");   // of the folder, and its group and permissions
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<QString>("told");   // <folder> stands for the folder
+    const School school = *testing::theSchool();
+    const QString user = nameOfUser(school.user), group = nameOfGroup(school.group);
+    const QString another = "The program's folder <folder> belongs to the user " + user +
+                            ". The superuser does not work in a folder of another user: run it as the "
+                            "user " +
+                            user + ", for example with sudo -u " + user + ".";
+    const QString writers = "The program's folder <folder> may be written to by %1. The superuser works only "
+                            "in a folder that no one else may write to: take that right away (chmod go-w "
+                            "<folder>), or give the folder to the user who is to run the program, and run "
+                            "it as that user.";
+    const QString root = nameOfGroup(0);
+    for (const QString role : {"start", "password"}) {
+        const QByteArray step = role == "start" ? "a start" : "the password command";
+        QTest::newRow(step + ", another user's folder")
+            << role << uint(school.user) << uint(school.group) << 0750u << another;
+        QTest::newRow(step + ", another user's folder no one else may enter")
+            << role << uint(school.user) << uint(school.group) << 0700u << another;
+        QTest::newRow(step + ", another user's folder of the superuser's group")
+            << role << uint(school.user) << 0u << 0755u << another;
+        QTest::newRow(step + ", its own folder that a group may write")
+            << role << 0u << uint(school.group) << 0770u << writers.arg("the group " + group);
+        QTest::newRow(step + ", its own folder that its own group may write")
+            << role << 0u << 0u << 0775u << writers.arg("the group " + root);
+        QTest::newRow(step + ", its own folder that anyone may write")
+            << role << 0u << 0u << 01757u << writers.arg("anyone");
+        QTest::newRow(step + ", its own folder that a group and anyone may write")
+            << role << 0u << uint(school.group) << 0777u << writers.arg("the group " + group + " and anyone");
+    }
 }
 
-// The superuser who may not give files away (a share that maps it to another user, a process without
-// the right to) in the school's user's folder: the step is refused at the first file it makes, by name,
-// and leaves nothing of the superuser's there; the school's user's day goes on as before.
-void tst_FolderFiles::aSuperuserWhoCannotGiveFilesAwayLeavesNone() {
+// The superuser (sudo) in a folder that another user owns or that others may write to, where links at
+// Temp and at the settings file lead to a folder and a settings file of the superuser's elsewhere: the
+// start and the password command are refused by name before anything is read, made or removed there
+// (before a password is asked for), and the folder and both targets stay as they were, byte for byte.
+void tst_FolderFiles::theSuperuserIsRefusedWhereOthersMayWrite() {
     QFETCH(QString, role);
-    QFETCH(bool, made);
-    QFETCH(QString, refused);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    QFETCH(uint, mode);
+    QFETCH(QString, told);
     if (::geteuid() != 0)
-        QSKIP("Only the superuser can run a step in a folder of another user and give up its right to give "
-              "files away.");
-    SchoolFolder f(kSchoolOfAnotherUser, made);
+        QSKIP("Only the superuser can run a step in a folder of another user.");
+    const School school = *testing::theSchool();
+    SchoolFolder f(school);
     if (QTest::currentTestFailed())
         return;
-    // The school's save leaves its turn file: the superuser's save then makes the database's journal
-    // first, through the database library.
-    if (QString(QTest::currentDataTag()).contains("saved before"))
-        QCOMPARE(runAs({"save", f.folder}, Who::School, kSchoolOfAnotherUser, f.schoolsHome).said,
-                 QStringList{"done"});
+    const QString targets = f.base->filePath("the superuser's");
+    const QString temp = QDir(targets).filePath("kept");
+    const QString settings = QDir(targets).filePath("settings.ini");
+    fillTarget(temp, 0, 0);
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, settings));
+    QVERIFY(giveTo(targets, 0, 0, 0755));
+    QVERIFY(giveTo(settings, 0, 0, 0644));
+    QVERIFY(QFile::remove(data::settingsPath(f.folder)));
+    QVERIFY(QFile::link(settings, data::settingsPath(f.folder)));
+    QVERIFY(QFile::link(temp, QDir(f.folder).filePath("Temp")));
+    for (const QString& link : {data::settingsPath(f.folder), QDir(f.folder).filePath("Temp")})
+        QVERIFY(giveTo(link, school.user, school.group, 0));
+    QVERIFY(giveTo(f.folder, owner, group, mode));
+    const QStringList before = testing::everythingIn(f.folder),
+                      targetsBefore = testing::everythingIn(targets);
 
-    const Child step =
-        runAs({role, f.folder}, Who::RunnerWhoCannotGiveFilesAway, kSchoolOfAnotherUser, f.othersHome);
-    const QString said = step.said.join(" | ");
-    QVERIFY2(said.contains("The program cannot make " +
-                           QDir::toNativeSeparators(QDir(f.folder).filePath(refused))) &&
-                 said.contains(" as the user 4242 and the group 4242, whose folder it is: "
-                               "Operation not permitted. Run the program as the user 4242."),
-             qPrintable(said + step.stderrText));
-    QCOMPARE(notTheSchools(f.folder, kSchoolOfAnotherUser), QStringList());
+    const Child step = runAs({role, f.folder}, Who::Runner, school, f.othersHome);
+    told.replace("<folder>", QDir::toNativeSeparators(f.folder));
+    const QStringList refused = role == "start" ? QStringList{"message: " + told, "refused"}
+                                                : QStringList{"password: " + told, "Nothing was changed."};
+    QCOMPARE(step.said, refused);
+    QCOMPARE(testing::everythingIn(f.folder), before);
+    QCOMPARE(testing::everythingIn(targets), targetsBefore);
+}
 
-    QCOMPARE(f.schoolsDay(kSchoolOfAnotherUser), kWholeDay);
-    QCOMPARE(notTheSchools(f.folder, kSchoolOfAnotherUser), QStringList());
+// The superuser in a folder of its own that no one else may write to works there as any owner does: its
+// day goes on, and what it makes there is its own.
+void tst_FolderFiles::theSuperuserInAFolderOfItsOwnIsAnyOwner() {
+    if (::geteuid() != 0)
+        QSKIP("The superuser's own folder is the superuser's to run the program in.");
+    const School school = *testing::theSchool();
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(giveTo(f.folder, 0, 0, 0755));
+    QVERIFY(giveTo(data::settingsPath(f.folder), 0, 0, 0600));
+    const School itself{0, 0, 0, false};
+    QCOMPARE(runAs({"day", f.folder}, Who::Runner, itself, f.othersHome).said, kWholeDay);
+    QCOMPARE(notTheSchools(f.folder, itself), QStringList());
+}
+
+void tst_FolderFiles::aLinkAtTempIsRemovedAsALink_data() {
+    QTest::addColumn<bool>("superuser");   // the superuser in a folder of its own; else the school's user
+    QTest::addColumn<QString>("role");
+    for (const bool superuser : {false, true}) {
+        const QByteArray who = superuser ? "the superuser in its own folder" : "the folder's user";
+        QTest::newRow(who + ", a link at Temp as it starts") << superuser << "start";
+        QTest::newRow(who + ", a link at Temp as it closes")
+            << superuser << "start and close with a link at Temp";
+    }
+}
+
+// A link the folder's user put at Temp, to a folder of its own elsewhere: the start that makes Temp anew
+// and the Close that removes it remove the link, never what is in the folder it leads to.
+void tst_FolderFiles::aLinkAtTempIsRemovedAsALink() {
+    QFETCH(bool, superuser);
+    QFETCH(QString, role);
+    if (superuser && ::geteuid() != 0)
+        QSKIP("The superuser's own folder is the superuser's to run the program in.");
+    QString why;
+    const std::optional<School> theSchool = superuser ? School{0, 0, 0, false} : schoolOrSkip(why);
+    if (!theSchool)
+        QSKIP(qPrintable(why));
+    const School& school = *theSchool;
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    const QString target = f.base->filePath("elsewhere");
+    fillTarget(target, school.user, school.group);
+    const QString temp = QDir(f.folder).filePath("Temp");
+    if (role == "start")
+        QVERIFY(QFile::link(target, temp) && giveTo(temp, school.user, school.group, 0));
+    const QStringList before = testing::everythingIn(target);
+
+    const Child step = runAs({role, f.folder, target}, superuser ? Who::Runner : Who::School, school,
+                             superuser ? f.othersHome : f.schoolsHome);
+    if (role == "start") {
+        QCOMPARE(step.said, QStringList{"main window"});
+        QVERIFY2(QFileInfo(temp).isDir() && !QFileInfo(temp).isSymLink(), qPrintable(temp));
+        QVERIFY(!QDir(temp).entryList({"*.jpg"}).isEmpty());
+    } else {
+        QCOMPARE(step.said, (QStringList{"main window", "linked", "closed"}));
+        QCOMPARE(ownersOf(temp), QString("nothing"));
+    }
+    QCOMPARE(testing::everythingIn(target), before);
 }
 
 void tst_FolderFiles::aFileTheUserCannotWriteIsToldAsSuch_data() {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("made");      // the school's user made the databases first
     QTest::addColumn<QString>("told");   // the step that tells it
-    QTest::newRow("the workstations marker") << "VaviDizer.workstations"
-                                             << "message: ";
-    QTest::newRow("the database's turn file") << "VaviDizer.db-turn"
-                                              << "message: ";
-    QTest::newRow("the backup log's turn file") << "BackupRestoreDetails.db-turn"
-                                                << "backup: ";
+    QTest::newRow("the workstations marker") << "VaviDizer.workstations" << true << "message: ";
+    QTest::newRow("the database's turn file") << "VaviDizer.db-turn" << true << "message: ";
+    QTest::newRow("the backup log's turn file") << "BackupRestoreDetails.db-turn" << true << "backup: ";
+    QTest::newRow("the setup lock of a new folder") << "VaviDizer.setup.lock" << false << "message: ";
+    QTest::newRow("the settings' writers' lock") << "VaviDizer.ini.lock" << true << "password: ";
 }
 
-// A file of the program's in the folder that the school's user cannot open for writing (the superuser's,
-// as an older version left it; run by another user, one of its own kept read-only): the step that meets
-// it first says so, naming it, and nothing takes it for another workstation.
+// A file of the program's in the folder that the folder's user cannot open for writing (the superuser's,
+// as an older version left it run with sudo; run by another user, one of its own kept read-only): the step
+// that meets it first says so, naming it and its owner, and nothing takes it for another workstation.
 void tst_FolderFiles::aFileTheUserCannotWriteIsToldAsSuch() {
     QFETCH(QString, file);
+    QFETCH(bool, made);
     QFETCH(QString, told);
-    const School school = ::geteuid() == 0 ? kSchoolOfAnotherUser : School{::geteuid(), ::getegid(), false};
-    SchoolFolder f(school, true);
+    const bool superuser = ::geteuid() == 0;
+    const School school =
+        superuser ? *testing::theSchool() : School{::geteuid(), ::getegid(), ::getegid(), false};
+    if (const QString why = testing::whyTheSchoolCannotRun(school); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    SchoolFolder f(school);
     if (QTest::currentTestFailed())
         return;
+    if (made)
+        QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
     const QString path = QDir(f.folder).filePath(file);
     // The superuser's, readable by all, as an older version left it; a user's own, kept read-only.
     QFile::remove(path);
     QVERIFY(QFile(path).open(QIODevice::WriteOnly));
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), ::geteuid() == 0 ? 0644 : 0444), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), superuser ? 0644 : 0444), 0);
 
-    const QString said = f.schoolsDay(school).join(" | ");
+    const QString said = runAs({"day", f.folder}, Who::School, school, f.schoolsHome).said.join(" | ");
+    const QString whose = QString("It belongs to the user %1 and the group %2.")
+                              .arg(nameOfUser(::geteuid()), nameOfGroup(::getegid()));
     QVERIFY2(said.contains(told + "The file " + QDir::toNativeSeparators(path) +
-                           " cannot be opened for writing: Permission denied."),
+                           " cannot be opened for writing: Permission denied. " + whose),
              qPrintable(said));
-    QVERIFY2(!said.contains("Another Workstation"), qPrintable(said));
-}
-
-void tst_FolderFiles::aSuperuserKilledAtAnyCallLeavesTheSchoolItsDay_data() {
-    QTest::addColumn<QString>("role");
-    QTest::addColumn<bool>("made");           // the school's user made the databases first
-    QTest::addColumn<QStringList>("whole");   // what the step says when nothing stops it
-    QTest::newRow("a first start") << "start" << false << QStringList{"main window"};
-    QTest::newRow("a save") << "save" << true << QStringList{"done"};
-    QTest::newRow("the password command") << "password" << true << QStringList{"password set"};
-}
-
-// The superuser's step in the school's user's folder, killed at each call by which it changes what stands
-// there: every file and folder it leaves is the school's user's, and that user then starts (which takes
-// over any lock the kill left), saves and sets the password as on a folder no one else touched, without
-// waiting on anything the kill left but a lock its maker never wrote into (a moment).
-void tst_FolderFiles::aSuperuserKilledAtAnyCallLeavesTheSchoolItsDay() {
-    QFETCH(QString, role);
-    QFETCH(bool, made);
-    QFETCH(QStringList, whole);
-    if (::geteuid() != 0)
-        QSKIP("Only the superuser can run a step in a folder of another user.");
-    if (QStandardPaths::findExecutable("strace").isEmpty())
-        QSKIP("The tracer that ends a step at one of its calls (strace) is not installed.");
-    QProcess tracer;
-    tracer.start("strace", {"-qq", "-o", "/dev/null", "true"});
-    if (!testing::ended(tracer) || tracer.exitStatus() != QProcess::NormalExit || tracer.exitCode() != 0)
-        QSKIP(qPrintable("The tracer cannot trace a process here: " +
-                         QString::fromLocal8Bit(tracer.readAllStandardError()).trimmed()));
-    SchoolFolder f(kSchoolOfAnotherUser, made);
-    if (QTest::currentTestFailed())
-        return;
-    const School& school = kSchoolOfAnotherUser;
-    // Each kill works on a copy of the folder as the step finds it, owners and all.
-    int copies = 0;
-    const auto copyOfFolder = [&] {
-        const QString copy = f.base.filePath(QString("copy %1").arg(++copies));
-        QProcess cp;
-        cp.start("cp", {"-a", f.folder, copy});
-        return testing::ended(cp) && cp.exitCode() == 0 ? copy : QString();
-    };
-
-    const QString traced = copyOfFolder();
-    const QString log = f.base.filePath("calls");
-    const Child step =
-        runAs({role, traced}, Who::Runner, school, f.othersHome,
-              {"strace", "-f", "-y", "-qq", "-o", log, "-e", "trace=" + kFolderCalls.join(',')});
-    QVERIFY2(step.said == whole, qPrintable(step.said.join(" | ") + step.stderrText));
-    const QList<KillPoint> points = killPoints(log, traced);
-    QVERIFY2(points.size() > 3, qPrintable(QString("%1 calls found").arg(points.size())));
-
-    // Several kills at once, each with its own copy; what went wrong at each is said together at the end.
-    struct Point {
-        KillPoint at;
-        QString folder;
-        QString wrong;
-    };
-    std::vector<Point> runs;
-    for (const KillPoint& at : points)
-        runs.push_back({at, copyOfFolder(), {}});
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < runs.size(); i = next++) {
-            Point& p = runs[i];
-            const QString killLog = p.folder + ".killed";
-            const QString call = p.at.call;
-            const Child killed =
-                runAs({role, p.folder}, Who::Runner, school, f.othersHome,
-                      {"strace", "-f", "-y", "-qq", "-o", killLog, "-e", "trace=" + call, "-e",
-                       QString("inject=%1:signal=KILL:when=%2").arg(call).arg(p.at.number)});
-            // The tracer's last lines: the call it ended the step at, and the end.
-            QFile lines(killLog);
-            const QList<QByteArray> told =
-                lines.open(QIODevice::ReadOnly) ? lines.readAll().trimmed().split('\n') : QList<QByteArray>();
-            const QString last = told.size() >= 2 ? QString::fromUtf8(told[told.size() - 2]) : QString();
-            if (!killed.killed || fileOfCall(last, p.folder) != p.at.file)
-                p.wrong = "not killed there: " + killed.said.join(" | ") + " " + last;
-            else if (const QStringList left = notTheSchools(p.folder, school); !left.isEmpty())
-                p.wrong = "left " + left.join(", ");
-            else if (const QStringList day =
-                         runAs({"start save password", p.folder}, Who::School, school, f.schoolsHome).said;
-                     day != QStringList{"main window", "saved", "password set"})
-                p.wrong = "then " + day.join(" | ");
-            else if (const QStringList left = notTheSchools(p.folder, school); !left.isEmpty())
-                p.wrong = "then left " + left.join(", ");
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int w = 0; w < 3; ++w)
-        workers.emplace_back(work);
-    for (std::thread& w : workers)
-        w.join();
-    QStringList wrong;
-    for (const Point& p : runs)
-        if (!p.wrong.isEmpty())
-            wrong << QString("killed at %1 #%2 on %3: %4")
-                         .arg(p.at.call)
-                         .arg(p.at.number)
-                         .arg(p.at.file, p.wrong);
-    QVERIFY2(wrong.isEmpty(),
-             qPrintable(QString("%1 of %2 kills:\n").arg(wrong.size()).arg(runs.size()) + wrong.join('\n')));
-}
-
-void tst_FolderFiles::aLockLeftBehindIsTakenOverOrNamed_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("left");    // what was left there: "a holder gone", "never written"; a
-                                          // holder that lives ("held"), or a file not even readable
-    QTest::addColumn<bool>("writable");   // the school's user may open it for writing
-    QTest::addColumn<QString>("told");    // what the school's first start tells; empty: its day goes on
-    const QString unwritable = "The file %1 cannot be opened for writing: Permission denied.";
-    const QString held = "The lock file %1 is held just now by a program of the user ";
-    for (const QString file : {"VaviDizer.setup.lock", "VaviDizer.ini.lock"}) {
-        const QByteArray name = file.toUtf8();
-        QTest::newRow(name + ", as an older version left it")
-            << file << "a holder gone" << false << QString();
-        QTest::newRow(name + ", never written, as another left it")
-            << file << "never written" << false << QString();
-        QTest::newRow(name + ", never written") << file << "never written" << true << QString();
-        QTest::newRow(name + ", the user's own, its holder gone")
-            << file << "a holder gone" << true << QString();
-        QTest::newRow(name + ", held by another that lives") << file << "held" << false << held;
-        QTest::newRow(name + ", not even readable") << file << "unreadable" << false << unwritable;
-        QTest::newRow(name + ", its removal lock never written") << file + ".rmlock"
-                                                                 << "never written" << true << QString();
-    }
-}
-
-// A lock file the school's user finds in a new folder, left by a holder that is gone (an older version
-// run by the superuser, one killed as it made it): taken over at once, or once nothing has held it for a
-// moment, whoever it belongs to, and the user's first start, save and password go on. One this user
-// cannot open for writing whose holder lives, or cannot read, is named with its owner at once, never
-// taken for another workstation setting the folder up.
-void tst_FolderFiles::aLockLeftBehindIsTakenOverOrNamed() {
-    QFETCH(QString, file);
-    QFETCH(QString, left);
-    QFETCH(bool, writable);
-    QFETCH(QString, told);
-    const School school = ::geteuid() == 0 ? kSchoolOfAnotherUser : School{::geteuid(), ::getegid(), false};
-    SchoolFolder f(school, false);
-    if (QTest::currentTestFailed())
-        return;
-    const QString path = QDir(f.folder).filePath(file);
-    // A lock with a holder's words in it, that holder gone: a process of this computer that has ended.
-    QByteArray words;
-    if (left == "a holder gone") {
-        QProcess gone;
-        gone.start("true");
-        QVERIFY(gone.waitForStarted());
-        const qint64 pid = gone.processId();
-        QVERIFY(testing::ended(gone));
-        words = QByteArray::number(pid) + "\nVaviDizer\n" + QSysInfo::machineHostName().toUtf8() + "\n" +
-                QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n";
-    }
-    if (file.endsWith(".rmlock")) {
-        // The removal lock stops every taker of the lock it is for, itself left by one.
-        QFile lock(path.chopped(7));
-        QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray::number(0x7ffffffe) + "\nVaviDizer\n" + QSysInfo::machineHostName().toUtf8() +
-                   "\n");
-        lock.close();
-        QVERIFY(giveTo(lock.fileName(), school, 0644));
-    }
-    QFile lock(path);
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write(words);
-    lock.close();
-    // Another's, as the superuser leaves it; the user's own kept read-only or unreadable.
-    const mode_t mode = left == "unreadable" ? 0 : writable ? 0644 : 0444;
-    if (writable || ::geteuid() != 0)
-        QVERIFY(giveTo(path, school, mode));
-    else
-        QCOMPARE(::chmod(QFile::encodeName(path).constData(), left == "unreadable" ? 0600 : 0644), 0);
-    // A holder that lives keeps its lock on the file while the school's user starts.
-    const int holder =
-        left == "held" ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
-    const auto letGo = qScopeGuard([holder] {
-        if (holder >= 0)
-            ::close(holder);
-    });
-    if (left == "held")
-        QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
-
-    const QStringList said =
-        runAs({"start save password", f.folder}, Who::School, school, f.schoolsHome).said;
-    if (told.isEmpty()) {
-        QCOMPARE(said, (QStringList{"main window", "saved", "password set"}));
-        QVERIFY2(!QFile::exists(path), qPrintable(path + " is left"));
-        return;
-    }
-    QVERIFY2(said.join(" | ").contains(told.arg(QDir::toNativeSeparators(path))),
-             qPrintable(said.join(" | ")));
-    QVERIFY2(!said.join(" | ").contains("another workstation"), qPrintable(said.join(" | ")));
+    QVERIFY2(!said.contains("Another Workstation", Qt::CaseInsensitive), qPrintable(said));
+    QVERIFY2(!said.contains("waits for"), qPrintable(said));
 }
 
 int main(int argc, char* argv[]) {

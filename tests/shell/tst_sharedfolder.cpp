@@ -348,7 +348,7 @@ void tst_SharedFolder::firstStartsTogetherMakeOneKeyAndOneFile() {
 void tst_SharedFolder::firstStartsThatWaitedForTheSetupOpenOneDatabase() {
     QTemporaryDir dir;
     newFolder(dir.path());
-    auto setup = std::make_unique<data::FolderSetupLock>(dir.path());
+    auto setup = std::make_unique<data::FolderSetupLock>(dir.path(), 0);
     Role a({"--workstation", dir.path(), "--read-first"});
     Role b({"--workstation", dir.path(), "--read-first"});
     QVERIFY2(a.waitFor("settings read without a key"), qPrintable(a.said()));
@@ -555,11 +555,15 @@ void tst_SharedFolder::runtimeFolderGetsNoCopyOfTheSettings() {
     role.insert(1, dir.path());
     Role process(role, runtime.path());
     QVERIFY2(process.finish().contains(done), qPrintable(process.said()));
+    const QString lock = QFileInfo(shell::RunningCopyLockPath(dir.path())).fileName();
     QStringList others = files.names();
-    others.removeAll(QFileInfo(shell::RunningCopyLockPath(dir.path())).fileName());
+    others.removeAll(lock);
     QVERIFY2(others.isEmpty(), qPrintable("made in the runtime folder: " + others.join(", ")));
-    QCOMPARE(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList());
+    // The running-copy lock stays, as every lock of the program does, and holds nothing.
+    QStringList left = QDir(runtime.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll(lock);
+    QCOMPARE(left, QStringList());
+    QCOMPARE(QFileInfo(QDir(runtime.path()).filePath(lock)).size(), 0);
 }
 
 int main(int argc, char* argv[]) {

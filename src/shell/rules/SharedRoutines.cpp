@@ -4,6 +4,7 @@
 #include "shell/rules/FirstStart.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <cmath>
@@ -64,8 +65,9 @@ void RefuseDatabasesWithoutKey(const QString& folder) {
 // waited reads the other's. A first start (no database yet, no key) makes a new key, which goes into the
 // settings only once `make` has made its file, just before the file takes its name: a start refused
 // before then leaves the settings file as it was, and no database is ever found without its key.
-QString UnderSetupLock(const QString& folder, const MakeWithKey& make) {
-    const data::FolderSetupLock lock(folder);
+// `deadline`: how long a start waits for another that holds the lock (milliseconds since the epoch).
+QString UnderSetupLock(const QString& folder, const MakeWithKey& make, qint64 deadline) {
+    const data::FolderSetupLock lock(folder, deadline);
     gSettings.reset();
     if (!Settings().databaseKey.isEmpty()) {
         const QString key = Settings().databaseKey;
@@ -77,7 +79,7 @@ QString UnderSetupLock(const QString& folder, const MakeWithKey& make) {
     bool stored = false;
     const auto store = [&] {
         if (!stored)
-            data::storeDatabaseKey(folder, key);
+            data::storeDatabaseKey(folder, key, deadline);
         stored = true;
     };
     make(key, store);
@@ -86,18 +88,24 @@ QString UnderSetupLock(const QString& folder, const MakeWithKey& make) {
     return Settings().databaseKey;
 }
 
-// The key, with the database of the kind made first where the folder lacks it or the key.
-QString PrepareDatabase(const QString& folder, data::DatabaseKind kind) {
+// The key, with the database of the kind made first where the folder lacks it or the key; another start
+// setting the folder up is waited for until the deadline of the step on db, or for a lock's usual wait.
+QString PrepareDatabase(const QString& folder, data::DatabaseKind kind, const data::Database& db) {
     if (!Settings().databaseKey.isEmpty() && QFile::exists(data::databasePath(kind, folder)))
         return Settings().databaseKey;
-    return UnderSetupLock(folder, [&](const QString& key, const std::function<void()>& storeKey) {
-        data::ensureDatabase(kind, folder, key, storeKey);
-    });
+    return UnderSetupLock(
+        folder,
+        [&](const QString& key, const std::function<void()>& storeKey) {
+            data::ensureDatabase(kind, folder, key, storeKey);
+        },
+        db.waitDeadline() > 0 ? db.waitDeadline()
+                              : QDateTime::currentMSecsSinceEpoch() + data::kFolderLockWaitMs);
 }
 }   // namespace
 
 QString PrepareApplicationFolder(const MakeWithKey& make) {
-    return UnderSetupLock(ApplicationFolder(), make);
+    return UnderSetupLock(ApplicationFolder(), make,
+                          QDateTime::currentMSecsSinceEpoch() + data::kFolderLockWaitMs);
 }
 
 void OpenMainDatabase(data::Database& db) {
@@ -108,15 +116,15 @@ void OpenMainDatabase(data::Database& db) {
     // Copies of the settings, with the key in them, that a write killed half-way left in the folder.
     data::removeLeftSettingsCopies(folder);
     // The main file is checked before anything else is made, so a wrong file leaves the folder as it was.
-    const QString key = PrepareDatabase(folder, data::DatabaseKind::Main);
+    const QString key = PrepareDatabase(folder, data::DatabaseKind::Main, db);
     data::openDatabase(db, data::DatabaseKind::Main, folder, key);
-    PrepareDatabase(folder, data::DatabaseKind::Help);
-    PrepareDatabase(folder, data::DatabaseKind::BackupLog);
+    PrepareDatabase(folder, data::DatabaseKind::Help, db);
+    PrepareDatabase(folder, data::DatabaseKind::BackupLog, db);
 }
 
 void OpenSideDatabase(data::Database& db, data::DatabaseKind kind) {
     const QString folder = ApplicationFolder();
-    data::openDatabase(db, kind, folder, PrepareDatabase(folder, kind));
+    data::openDatabase(db, kind, folder, PrepareDatabase(folder, kind, db));
 }
 
 int GenerateCode(data::Database& db, const QString& tableName, const QString& columnName) {

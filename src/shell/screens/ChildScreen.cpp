@@ -712,9 +712,7 @@ int BackgroundPictureNumber(bool childOpen, bool smallScreen) {
 
 void CreateTempFolder() {
     gstrTempPath = QDir(ApplicationFolder()).filePath(QStringLiteral("Temp"));
-    QDir temp(gstrTempPath);
-    if (temp.exists())
-        temp.removeRecursively();
+    data::removeTree(gstrTempPath);
     // Without the folder the pictures are read from the program itself (ExtractResource).
     try {
         data::makeFolder(gstrTempPath);
@@ -723,11 +721,8 @@ void CreateTempFolder() {
 }
 
 void DeleteTempFolder() {
-    if (gstrTempPath.isEmpty())
-        return;
-    QDir temp(gstrTempPath);
-    if (temp.exists())
-        temp.removeRecursively();
+    if (!gstrTempPath.isEmpty())
+        data::removeTree(gstrTempPath);
 }
 
 QString ExtractResource(int number, const QString& folder, const QString& extension) {
@@ -742,12 +737,8 @@ QString ExtractResource(int number, const QString& folder, const QString& extens
         return resource;
     QFile::remove(path);
     QFile out;
-    try {
-        if (!data::makeFile(out, path, 0666))
-            return resource;
-    } catch (const data::DbError&) {
+    if (!data::makeFile(out, path, 0666))
         return resource;
-    }
     out.write(in.readAll());
     return path;
 }

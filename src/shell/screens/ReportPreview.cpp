@@ -19,7 +19,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <exception>
-#include <optional>
 
 namespace output {
 
@@ -39,12 +38,7 @@ public:
                 // Printed into a file, the printer makes it as it begins the first page and has written
                 // it whole once the pages are done.
                 const QString file = p->outputFileName();
-                {
-                    std::optional<data::MadeAs> as;
-                    if (!file.isEmpty())
-                        as.emplace(file);
-                    m_report.render(*p);
-                }
+                m_report.render(*p);
                 if (!file.isEmpty())
                     data::giveToFolder(file);
             } catch (const std::exception& e) {

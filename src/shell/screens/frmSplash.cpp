@@ -1,6 +1,7 @@
 #include "shell/screens/frmSplash.h"
 
 #include "data/DatabaseFiles.h"
+#include "data/FolderFiles.h"
 #include "shell/rules/StartupRules.h"
 #include "shell/screens/BusyWait.h"
 #include "shell/screens/ChildScreen.h"
@@ -40,6 +41,13 @@ frmSplash::~frmSplash() = default;
 
 bool frmSplash::Load() {
     const QString folder = modVaviDizer::ApplicationFolder();
+    // Before anything of the folder is read, made or removed.
+    try {
+        data::checkWhoWorksIn(folder);
+    } catch (const data::DbError& e) {
+        Messages::critical(e.description());
+        return false;
+    }
     // A folder marked read-only is refused whoever runs the program.
     if (data::isMarkedReadOnly(folder)) {
         Messages::critical(QStringLiteral("Plenor-VaviDizer Cannot Write In Its Folder\r%1\rIt Needs Write "
@@ -47,19 +55,20 @@ bool frmSplash::Load() {
                                .arg(QDir::toNativeSeparators(folder)));
         return false;
     }
-    m_lock = std::make_unique<QLockFile>(RunningCopyLockPath(folder));
-    m_lock->setStaleLockTime(0);   // a running copy holds it for as long as it runs
-    if (m_lock->tryLock(0))
-        return true;
-    if (m_lock->error() == QLockFile::LockFailedError) {
+    // A running copy holds the lock for as long as it runs, and no longer however it ends.
+    m_lock = std::make_unique<data::FolderLock>(RunningCopyLockPath(folder));
+    try {
+        if (m_lock->take(0))
+            return true;
+    } catch (const data::DbError&) {
+        // The session's runtime folder takes no lock file: the second-copy test cannot be made, and a
+        // start is not refused for that.
         m_lock.reset();
-        Messages::information(QStringLiteral("Plenor-VaviDizer Is Already Open"));
-        return false;
+        return true;
     }
-    // The session's runtime folder takes no lock: the second-copy test cannot be made, and a start is
-    // not refused for that.
     m_lock.reset();
-    return true;
+    Messages::information(QStringLiteral("Plenor-VaviDizer Is Already Open"));
+    return false;
 }
 
 void frmSplash::showEvent(QShowEvent* event) {

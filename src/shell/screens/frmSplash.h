@@ -3,9 +3,12 @@
 // splash movie and, when the movie asks to enter, opens the database and shows the login window. It stays
 // hidden for the rest of the run and holds the lock that marks the program as running.
 
-#include <QLockFile>
 #include <QWidget>
 #include <memory>
+
+namespace data {
+class FolderLock;
+}
 
 namespace shell {
 
@@ -18,9 +21,9 @@ public:
     explicit frmSplash(QWidget* parent = nullptr);
     ~frmSplash() override;
 
-    // The second-copy test, before the window is shown: false (after the message) when another copy of
-    // the program runs on the same database on this computer in this user session; nothing else has
-    // been touched then.
+    // Before the window is shown: false (after the message) when the superuser runs the program in a
+    // folder it may not work in (FolderFiles.h), or another copy of the program runs on the same
+    // database on this computer in this user session; nothing of the folder has been touched then.
     bool Load();
 
     Movie* swfSplash() const { return m_movie; }
@@ -37,7 +40,7 @@ protected:
 
 private:
     Movie* m_movie;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<data::FolderLock> m_lock;
     bool m_activated = false;
 };
 

@@ -1,0 +1,232 @@
+#include "support/FolderSteps.h"
+
+#include "data/DatabaseFiles.h"
+#include "support/Groups.h"
+#include "support/Processes.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QtTest>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testing {
+
+namespace {
+
+// The users and groups the superuser gives the school: none of the system's.
+constexpr uid_t kSchoolUser = 4242;
+constexpr gid_t kSchoolFirstGroup = 4242;
+constexpr gid_t kSchoolGroup = 4343;
+
+bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode) {
+    const QByteArray name = QFile::encodeName(path);
+    return ::chown(name.constData(), user, group) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
+// True when every user may pass through the folder and those above it.
+bool passable(const QString& folder) {
+    for (QString at = QFileInfo(folder).absoluteFilePath();; at = QFileInfo(at).absolutePath()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            (st.st_mode & S_IXOTH) == 0)
+            return false;
+        if (at == QLatin1String("/"))
+            return true;
+    }
+}
+
+// A copy of this program the school's user may run, made once.
+QString reachableProgram() {
+    static const QString copy = [] {
+        const QString folder = reachableFolder();
+        if (folder.isEmpty())
+            return QString();
+        static QTemporaryDir programs(QDir(folder).filePath(QStringLiteral("program-XXXXXX")));
+        const QString path = programs.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        if (!programs.isValid() || !QFile::copy(QCoreApplication::applicationFilePath(), path) ||
+            ::chmod(QFile::encodeName(programs.path()).constData(), 0755) != 0 ||
+            ::chmod(QFile::encodeName(path).constData(), 0755) != 0)
+            return QString();
+        return path;
+    }();
+    return copy;
+}
+
+}   // namespace
+
+QString School::owners() const { return QStringLiteral("%1:%2").arg(user).arg(group); }
+
+std::optional<School> theSchool() {
+    if (::geteuid() == 0)
+        return School{kSchoolUser, kSchoolFirstGroup, kSchoolGroup, true};
+    if (const std::optional<gid_t> other = anotherGroupOfTheUser())
+        return School{::geteuid(), ::getegid(), *other, false};
+    return std::nullopt;
+}
+
+QString reachableFolder(QString* why) {
+    QStringList tried;
+    for (const QString& folder : {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
+        if (passable(folder) && QFileInfo(folder).isWritable())
+            return folder;
+        tried << folder;
+    }
+    if (why)
+        *why =
+            QStringLiteral("no folder every user may pass through and this one may write to was found (%1)")
+                .arg(tried.join(QStringLiteral(", ")));
+    return {};
+}
+
+QString whyTheSchoolCannotRun(const School& school) {
+    if (!school.anotherUser)
+        return {};
+    QString why;
+    if (reachableFolder(&why).isEmpty())
+        return QStringLiteral("The school's user cannot reach a copy of this program: ") + why;
+    if (reachableProgram().isEmpty())
+        return QStringLiteral("This program could not be copied where the school's user may run it.");
+    return {};
+}
+
+void prepareStep(QProcess& process, const QStringList& args, Who who, const School& school,
+                 const QString& home, const QStringList& through) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+    process.setProcessEnvironment(env);
+    // The folder the tests run in may be one the school's user cannot enter.
+    process.setWorkingDirectory(home);
+    const bool asTheSchool = who == Who::School && school.anotherUser;
+    if (asTheSchool)
+        process.setChildProcessModifier([school] {
+            const gid_t groups[] = {school.group};
+            if (::setgroups(1, groups) != 0 || ::setgid(school.firstGroup) != 0 || ::setuid(school.user) != 0)
+                std::_Exit(9);
+        });
+    const QString program = asTheSchool ? reachableProgram() : QCoreApplication::applicationFilePath();
+    const QStringList line = through + QStringList{program, QStringLiteral("--child")} + args;
+    process.setProgram(line.first());
+    process.setArguments(line.mid(1));
+}
+
+Child runAs(const QStringList& args, Who who, const School& school, const QString& home,
+            const QStringList& through) {
+    QProcess process;
+    prepareStep(process, args, who, school, home, through);
+    process.start();
+    process.closeWriteChannel();
+    Child child;
+    if (!ended(process))
+        process.kill();
+    child.said = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    child.killed = process.exitStatus() == QProcess::CrashExit;
+    child.stderrText = QString::fromLocal8Bit(process.readAllStandardError());
+    return child;
+}
+
+SchoolFolder::SchoolFolder(const School& school) {
+    base = std::make_unique<QTemporaryDir>(QDir(reachableFolder()).filePath(QStringLiteral("school-XXXXXX")));
+    folder = base->filePath(QStringLiteral("school"));
+    schoolsHome = base->filePath(QStringLiteral("school's home"));
+    othersHome = base->filePath(QStringLiteral("other's home"));
+    QVERIFY(base->isValid());
+    QVERIFY(giveTo(base->path(), ::geteuid(), ::getegid(), 0755));
+    for (const QString& path : {folder, schoolsHome, othersHome})
+        QVERIFY(QDir().mkdir(path));
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, data::settingsPath(folder)));
+    QVERIFY(giveTo(folder, school.user, school.group, 0750));
+    QVERIFY(giveTo(schoolsHome, school.user, school.group, 0700));
+    QVERIFY(giveTo(data::settingsPath(folder), school.user, school.group, 0600));
+}
+
+QString ownersOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    return QStringLiteral("%1:%2").arg(st.st_uid).arg(st.st_gid);
+}
+
+QStringList notTheSchools(const QString& folder, const School& school) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (ownersOf(path) != school.owners())
+            found << QDir(folder).relativeFilePath(path) + ' ' + ownersOf(path);
+    }
+    return found;
+}
+
+QStringList everythingIn(const QString& folder) {
+    QStringList lines;
+    const auto look = [&](const QString& path) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+            lines << path + QStringLiteral(" nothing");
+            return;
+        }
+        QString content;
+        if (S_ISLNK(st.st_mode)) {
+            content = QFile::symLinkTarget(path);
+        } else if (S_ISREG(st.st_mode)) {
+            QFile file(path);
+            content = file.open(QIODevice::ReadOnly)
+                          ? QString::fromLatin1(
+                                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex())
+                          : QStringLiteral("unreadable");
+        }
+        lines << QStringLiteral("%1 mode %2 owners %3:%4 size %5 changed %6.%7 %8")
+                     .arg(path)
+                     .arg(st.st_mode, 0, 8)
+                     .arg(st.st_uid)
+                     .arg(st.st_gid)
+                     .arg(S_ISDIR(st.st_mode) ? 0 : qint64(st.st_size))
+                     .arg(st.st_mtim.tv_sec)
+                     .arg(st.st_mtim.tv_nsec)
+                     .arg(content);
+    };
+    look(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        look(it.next());
+    std::sort(lines.begin() + 1, lines.end());
+    return lines;
+}
+
+QString whyNoTracer() {
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        return QStringLiteral("The tracer that stops or ends a step at one of its calls (strace) is not "
+                              "installed.");
+    QProcess tracer;
+    tracer.start(QStringLiteral("strace"), {QStringLiteral("-qq"), QStringLiteral("-o"),
+                                            QStringLiteral("/dev/null"), QStringLiteral("true")});
+    if (!ended(tracer) || tracer.exitStatus() != QProcess::NormalExit || tracer.exitCode() != 0)
+        return QStringLiteral("The tracer cannot trace a process here: ") +
+               QString::fromLocal8Bit(tracer.readAllStandardError()).trimmed();
+    return {};
+}
+
+char processState(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) S ...": the name may hold blanks and brackets, the state follows its last bracket.
+    const QByteArray line = stat.readAll();
+    const qsizetype at = line.lastIndexOf(')');
+    return at >= 0 && at + 2 < line.size() ? line[at + 2] : 0;
+}
+
+}   // namespace testing

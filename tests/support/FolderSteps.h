@@ -1,0 +1,95 @@
+#pragma once
+// Steps of the program in processes of their own (the test program started again with "--child" and a
+// role), on a program folder of the school's: as whoever runs the tests, or as the school's user, the
+// user the folder belongs to. Run by the superuser, the school's user is one of the test's choice, not
+// the superuser, with a first group and another; otherwise it is the user running the tests with another
+// group of its own. Either way the folder's group is the other one, so that what a step gives the
+// folder's group shows.
+//
+// What the school's user runs lies where it can reach it, wherever the build does: a copy of the test
+// program in a folder every user may pass through, beside the school's folders.
+//
+//   const std::optional<testing::School> school = testing::theSchool();
+//   testing::SchoolFolder f(*school, false);
+//   const testing::Child step = testing::runAs({"start", f.folder}, testing::Who::School, *school,
+//                                              f.schoolsHome);
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <sys/types.h>
+
+namespace testing {
+
+struct School {
+    uid_t user = 0;
+    gid_t firstGroup = 0;       // the group its processes start with
+    gid_t group = 0;            // the folder's: another group of its own
+    bool anotherUser = false;   // not the user running the tests: its steps run as that user
+    QString owners() const;     // "uid:gid" of the folder
+};
+
+// The school of the user running the tests: nullopt when that is not the superuser and belongs to one
+// group only, so that no folder of another group of its own can show what a step gives it.
+std::optional<School> theSchool();
+
+// A folder every user may pass through and read, where the test's program and the school's folders lie;
+// empty, with the reason in `why`, when none is found.
+QString reachableFolder(QString* why = nullptr);
+
+// Why the school's user cannot run a step here (empty when it can): the test skips its rows then.
+QString whyTheSchoolCannotRun(const School& school);
+
+// Who runs a step: whoever runs the tests, or the school's user.
+enum class Who { Runner, School };
+
+// What a step's process said, line by line, and how it ended.
+struct Child {
+    QStringList said;
+    bool killed = false;
+    QString stderrText;
+};
+
+// Makes the process a step of this program in the role `args` as `who`, with `home` as its home, runtime
+// folder and working folder, and no documents folder (an export goes into the program's folder).
+// `through`: a command line the step runs under (a tracer), the step's own after it.
+void prepareStep(QProcess& process, const QStringList& args, Who who, const School& school,
+                 const QString& home, const QStringList& through = {});
+
+// Runs the step to its end: what it said.
+Child runAs(const QStringList& args, Who who, const School& school, const QString& home,
+            const QStringList& through = {});
+
+// A program folder of the school, beside a home of its own for each user that runs a step in it: the
+// settings as shipped, owner-only, in a folder only the school's user may write to.
+struct SchoolFolder {
+    explicit SchoolFolder(const School& school);
+    std::unique_ptr<QTemporaryDir> base;
+    QString folder;
+    QString schoolsHome;
+    QString othersHome;
+};
+
+// Whose a file or folder is, as "uid:gid", not following a link; "nothing" where nothing stands.
+QString ownersOf(const QString& path);
+
+// The files and folders in the folder, and in its folders, that are not the school's: "name uid:gid".
+QStringList notTheSchools(const QString& folder, const School& school);
+
+// Everything that stands in the folder and in its folders, not following links: each name with its kind,
+// permissions, owners, size, time of change and content (a link's target), one line each, so that two
+// looks compare byte for byte.
+QStringList everythingIn(const QString& folder);
+
+// The tracer that stops or ends a step at one of its calls: empty when it can trace a process here, else
+// why not.
+QString whyNoTracer();
+
+// The state of the process as the system shows it ('R', 'S', 'T' (stopped), 't' (stopped by its
+// tracer), ...); 0 when there is none.
+char processState(qint64 pid);
+
+}   // namespace testing
