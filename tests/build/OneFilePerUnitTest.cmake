@@ -1,15 +1,17 @@
 # The refusal of several files to a unit, against small projects: a target with UNITY_BUILD set, in the
 # top folder or a folder below, by its property or by the variable that sets it on new targets, fails
 # the configure naming it; a project without passes.
-# Run as: cmake -DCHECK=<OneFilePerUnit.cmake> -DWORK=<scratch folder> -P OneFilePerUnitTest.cmake
+# Run as: cmake -DCHECK=<OneFilePerUnit.cmake> -DWORK=<folder> -P OneFilePerUnitTest.cmake
 
+# Each run works in a fresh folder of its own under WORK, removed when it is done.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/ScratchFolder.cmake)
+vd_make_scratch_folder(${WORK} run)
 set(failures "")
 
 # Writes a project of two libraries, the second in a folder below, with `top` and `below` after each
 # one's declaration, configures it, and compares with `expect` (PASS, or the name of the target refused).
 function(case name top below expect)
-  set(dir ${WORK}/${name})
-  file(REMOVE_RECURSE ${dir})
+  set(dir ${run}/${name})
   file(WRITE ${dir}/unit.c "int unit(void) { return 0; }\n")
   file(WRITE ${dir}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)\nproject(t C)\n"
     "include(${CHECK})\nadd_library(first STATIC unit.c)\n${top}\nadd_subdirectory(below)\n"
@@ -32,6 +34,7 @@ case(top_property "set_target_properties(first PROPERTIES UNITY_BUILD ON)" "" fi
 case(below_property "" "set_property(TARGET second PROPERTY UNITY_BUILD TRUE)" second)
 case(below_variable "" "set(CMAKE_UNITY_BUILD ON)\nadd_library(third STATIC ../unit.c)" third)
 
+file(REMOVE_RECURSE ${run})
 if(failures)
   message(FATAL_ERROR "The refusal of several files to a unit judged wrongly:\n${failures}")
 endif()

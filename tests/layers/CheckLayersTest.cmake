@@ -1,14 +1,16 @@
 # The layer check against small source trees: a rules file that reaches a screen header fails it in
 # every form of include, and the forms that stay within the rules pass.
-# Run as: cmake -DCHECK=<CheckLayers.cmake> -DWORK=<scratch folder> -P CheckLayersTest.cmake
+# Run as: cmake -DCHECK=<CheckLayers.cmake> -DWORK=<folder> -P CheckLayersTest.cmake
 
+# Each run works in a fresh folder of its own under WORK, removed when it is done.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/ScratchFolder.cmake)
+vd_make_scratch_folder(${WORK} run)
 set(failures "")
 
 # Writes a tree with one screen header, one data header and a rules file holding `line`, then runs the
 # check on it; `expect` is FAIL or PASS.
 function(case name line expect)
-  set(src ${WORK}/${name}/src)
-  file(REMOVE_RECURSE ${WORK}/${name})
+  set(src ${run}/${name}/src)
   file(WRITE ${src}/shell/screens/Screen.h "#pragma once\n")
   file(WRITE ${src}/data/Database.h "#pragma once\n")
   file(WRITE ${src}/shell/rules/Other.h "#pragma once\n")
@@ -34,6 +36,7 @@ case(lower_layer_relative "#include \"../../data/Database.h\"" PASS)
 case(own_folder "#include \"Other.h\"" PASS)
 case(outside_src "#include <QString>" PASS)
 
+file(REMOVE_RECURSE ${run})
 if(failures)
   message(FATAL_ERROR "The layer check judged wrongly:\n${failures}")
 endif()

@@ -1006,24 +1006,42 @@ void tst_Startup::yesToWaitingOpensSchoolSetupWhole() {
 namespace {
 
 // A neighbour that saves often: each time a statement of the watched connection starts while that
-// connection holds no lock, the neighbour takes the whole database for holdMs, as a save of its own.
-// Each take notes whether the hourglass was up as the statement met the neighbour.
+// connection holds no lock and the neighbour does not hold the database already, the neighbour takes the
+// whole database for holdMs, as a save of its own. Each take notes whether the hourglass was up as the
+// statement met the neighbour.
 struct SavesOften {
     QString path;
     int holdMs;
     std::optional<LongSave> save;
     QList<bool> hourglass;
-    bool stopped;   // saves no more
+    bool stopped = false;   // saves no more
+    // Whether the neighbour holds the database is asked of the database, by a connection of its own that
+    // never waits: a save notes that it let go only after it did, and on a busy machine the watched
+    // connection may have read on by then, so that the step's last statements would meet no neighbour.
+    data::Database probe;
+
+    SavesOften(const QString& path, int holdMs) : path(path), holdMs(holdMs) {
+        probe.open(path, testing::kTestKey);
+        probe.setBusyTimeout(0);
+    }
+
+    bool holds() const {
+        const int rc =
+            sqlite3_exec(probe.handle(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        return (rc & 0xff) == SQLITE_BUSY;
+    }
 
     static int onStatement(unsigned, void* self, void* statement, void*) {
         auto* n = static_cast<SavesOften*>(self);
         sqlite3* db = sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement));
-        if (n->stopped || (n->save && n->save->holding()) || !sqlite3_get_autocommit(db))
+        if (n->stopped || !sqlite3_get_autocommit(db))
             return 0;
         // A statement still being read holds a share of the database: the neighbour would wait for it.
         for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
             if (s != statement && sqlite3_stmt_busy(s))
                 return 0;
+        if (n->holds())
+            return 0;
         n->save.emplace(n->path, n->holdMs);
         const QCursor* cursor = QGuiApplication::overrideCursor();
         n->hourglass << (cursor && cursor->shape() == Qt::WaitCursor);
@@ -1059,7 +1077,7 @@ void tst_Startup::startStepBesideANeighbourThatSavesOften() {
     beforeStartStep(step);
     // Each of the neighbour's saves is shorter than the step's wait: only counted from the step's start
     // do they add up to it.
-    SavesOften neighbour{m_db->path(), kWaitMs * 7 / 10, {}, {}, false};
+    SavesOften neighbour(m_db->path(), kWaitMs * 7 / 10);
     sqlite3_trace_v2(gcnnVaviDizer.handle(), SQLITE_TRACE_STMT, &SavesOften::onStatement, &neighbour);
     Messages::Script script;
     script.answers({waitAgain ? Messages::Answer::Yes : Messages::Answer::No,
@@ -1075,7 +1093,7 @@ void tst_Startup::startStepBesideANeighbourThatSavesOften() {
     sqlite3_trace_v2(gcnnVaviDizer.handle(), 0, nullptr, nullptr);
     QCOMPARE(script.texts(), QStringList{shell::busyStartQuestion()});
     if (waitAgain)
-        QVERIFY(neighbour.save && !neighbour.save->holding());
+        QVERIFY(neighbour.save && !neighbour.holds());
     neighbour.save.reset();
     QVERIFY(!neighbour.hourglass.isEmpty());
     QCOMPARE(neighbour.hourglass, QList<bool>(neighbour.hourglass.size(), true));
