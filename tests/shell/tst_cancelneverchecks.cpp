@@ -77,6 +77,9 @@ struct WrongValue {
     QPointer<QWidget> keptIn;
     // The box tells and puts its old value back, but lets the keyboard go where it was asked to.
     bool letsGo = false;
+    // The box keeps what it refused (a number box that empties itself, a list that chooses its old entry
+    // again or two password boxes emptied have nothing left to refuse): the next press is refused too.
+    bool refusesAgain = false;
     // The screen's own date box and list beside the box, where it has them.
     QPointer<QWidget> otherDate;
     QPointer<QWidget> list;
@@ -158,6 +161,7 @@ WrongValue teacherBirthDate(testing::TestDatabase& t) {
     auto* birth = w.child<structure::OptionalDateEdit>(QStringLiteral("dtpDOB"));
     birth->tickBox()->setChecked(true);
     wrong.box = birth->dateBox();
+    wrong.refusesAgain = true;
     typeInto(birth->dateBox(), wrong.value);
     return wrong;
 }
@@ -284,6 +288,7 @@ WrongValue classesAndDivisions(testing::TestDatabase& t) {
     w.click(QStringLiteral("cmdEdit"));
     testing::ScreenDriver::clickCell(w.child<QTableWidget>(QStringLiteral("msgClassDetails")), 1, 1);
     wrong.box = w.box(QStringLiteral("txtClassName"));
+    wrong.refusesAgain = true;
     typeInto(w.box(QStringLiteral("txtClassName")), wrong.value);
     return wrong;
 }
@@ -626,10 +631,11 @@ void tst_CancelNeverChecks::refusalStopsWhatAskedToLeave() {
 }
 
 // One table over the refusing boxes and every kind of input Qt delivers, each by every mouse button
-// where it is the mouse's, aimed at the controls it changes; each refusal a real message box. The kind's
-// one message (the Menu key opens the box's own menu, which is no leaving), nothing changed anywhere, the
-// window active and the keyboard in the box; then a turn of the wheel over the list and a click on the
-// other date box are refused as well.
+// where it is the mouse's, aimed at the controls it changes; each refusal a real message box, which stays
+// up longer than a double click takes. The kind's one message (the Menu key opens the box's own menu,
+// which is no leaving; each press of a double click or a double tap asks on its own), nothing changed
+// anywhere, the window active and the keyboard in the box; then a turn of the wheel over the list and a
+// click on the other date box are refused as well.
 void tst_CancelNeverChecks::refusalStopsEveryInput_data() {
     using testing::Gesture;
     QTest::addColumn<int>("screen");
@@ -707,14 +713,29 @@ void tst_CancelNeverChecks::refusalStopsEveryInput() {
         aimed = within.grid;
     if (QTest::currentTestFailed())
         return;
+    // The second press of a double click or a double tap is a gesture of its own, however long the
+    // message before it stayed up: it asks the box again.
+    const bool twice = gesture == Gesture::DoubleClick || gesture == Gesture::DoubleTap;
     if (gesture == Gesture::MenuKey) {
         // The box's own menu, if it has one; no leaving.
         if (QWidget* popup = QApplication::activePopupWidget())
             QTest::keyClick(popup, Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QCOMPARE(boxes.texts, QStringList());
+    } else if (twice && wrong->refusesAgain) {
+        QTRY_COMPARE(boxes.texts.size(), 2);
     } else {
         QTRY_COMPARE(boxes.texts.size(), 1);
+    }
+    if (twice && !wrong->refusesAgain) {
+        // Nothing left to refuse: the second press acts on the control it was aimed at, as any press (a
+        // right one opens the control's own menu, which the double click then closes).
+        QCOMPARE(everything(), stored);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        if (button != Qt::RightButton)
+            QVERIFY2(::within(w.focused(), aimed), qPrintable(w.focusedName()));
+        return;
     }
     QCOMPARE(within.values(), values);
     QCOMPARE(everything(), stored);
