@@ -25,11 +25,13 @@
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -188,6 +190,26 @@ WrongValue userPrivileges(testing::TestDatabase& t) {
     return wrong;
 }
 
+// A new login for a second user whose login id is the first user's.
+WrongValue userLoginTaken(testing::TestDatabase& t) {
+    loginfixture::addLogin(t, 1, QStringLiteral("Asha"), QStringLiteral("ravi"), QStringLiteral("secret"),
+                           QStringLiteral("N"), loginfixture::adminTicks());
+    t.addUser(2, QStringLiteral("Mina"));
+    modVaviDizer::gintUserCode = 1;
+    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmUtilUserPrivilegeMaster")),
+                     {},
+                     QStringLiteral("ravi")};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdNew"));
+    auto* user = w.child<QComboBox>(QStringLiteral("dbcUserName"));
+    user->setFocus(Qt::TabFocusReason);
+    shell::setComboText(user, QStringLiteral("Mina"));
+    wrong.box = w.box(QStringLiteral("txtLoginID"));
+    wrong.refusesAgain = true;
+    typeInto(w.box(QStringLiteral("txtLoginID")), wrong.value);
+    return wrong;
+}
+
 // A new combined entry on a main allotment whose periods are placed already.
 WrongValue combinedEntry(testing::TestDatabase& t, const QString& formName) {
     using namespace combinedfixture::numbered;
@@ -299,6 +321,7 @@ const QList<std::pair<const char*, Entry>> kScreens{
     {"Teacher Master", &teacherMaster},
     {"Teacher Master's Date Of Birth", &teacherBirthDate},
     {"User Privileges", &userPrivileges},
+    {"User Privileges' Login ID", &userLoginTaken},
     {"Combined Class Entry", &combinedClassEntry},
     {"Combined Teacher Entry", &combinedTeacherEntry},
     {"School Setup", &schoolSetup},
@@ -450,6 +473,33 @@ struct Within {
     }
 };
 
+// What asked the leaving the box refused first, if anything did.
+enum class RefusedBy { Nothing, Click, Tab, Enter, ScreenClick };
+
+const char* refusedByName(RefusedBy by) {
+    switch (by) {
+    case RefusedBy::Nothing:
+        return "not read yet";
+    case RefusedBy::Click:
+        return "refused by a click on the other date box";
+    case RefusedBy::Tab:
+        return "refused by Tab";
+    case RefusedBy::Enter:
+        return "refused by Enter";
+    case RefusedBy::ScreenClick:
+        return "refused by a click on another cell of its grid";
+    }
+    return "";
+}
+
+// The grid the box lies over, on its viewport.
+QWidget* gridUnder(QWidget* box) {
+    for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            return view;
+    return nullptr;
+}
+
 QMessageBox::StandardButton realButton(Answer answer) {
     switch (answer) {
     case Answer::Yes:
@@ -467,6 +517,7 @@ QMessageBox::StandardButton realButton(Answer answer) {
 }   // namespace
 
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(RefusedBy)
 Q_DECLARE_METATYPE(Ask)
 Q_DECLARE_METATYPE(testing::Gesture)
 Q_DECLARE_METATYPE(Target)
@@ -766,29 +817,36 @@ void tst_CancelNeverChecks::refusalStopsEveryInput() {
 }
 
 // A refusing box in the main window, refused once (a date box also before its first refusal, its text
-// not read yet), holds wherever the keyboard is lent meanwhile: the menu bar (its Help
-// menu opened by a click and closed by one Esc), another window of the program or nobody. A turn of the
-// wheel over the list, a click on the grid's cell clicked before or a text dropped onto the other date
-// box is refused as if the box had the keyboard: its one message, nothing changed, the window active and
-// the keyboard back in the box; then the next input is refused too.
+// not read yet), holds wherever the keyboard is lent meanwhile: the menu bar (its Help menu opened by a
+// click and closed by one Esc), another window of the program or nobody. It holds whatever asked the
+// leaving it refused: a click on the other date box, Tab, Enter, or a click on a cell of its grid, which
+// takes no keyboard by a click and whose screen checks the box itself. A turn of the wheel over the list,
+// a click on the grid's cell clicked before or a text dropped onto the other date box is refused as if the
+// box had the keyboard: its one message, nothing changed, the window active and the keyboard back in the
+// box; then the next input is refused too.
 void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent_data() {
     using testing::Gesture;
     using Place = testing::LentKeyboard::Place;
     QTest::addColumn<int>("screen");
-    QTest::addColumn<bool>("refusedFirst");
+    QTest::addColumn<RefusedBy>("by");
     QTest::addColumn<Place>("lent");
     QTest::addColumn<Gesture>("gesture");
     QTest::addColumn<Target>("target");
-    // A date box, and a box over a grid's cell: boxes that keep what they refused (a number box that
-    // empties itself, or a list that chooses its old entry again, has nothing left to refuse).
-    const std::pair<const char*, bool> boxes[] = {{"Teacher Master's Date Of Birth", false},
-                                                  {"Teacher Master's Date Of Birth", true},
-                                                  {"Classes and Divisions", true}};
+    // A date box, and boxes that keep what they refused (a number box that empties itself, or a list that
+    // chooses its old entry again, has nothing left to refuse).
+    const std::pair<const char*, RefusedBy> boxes[] = {{"Teacher Master's Date Of Birth", RefusedBy::Nothing},
+                                                       {"Teacher Master's Date Of Birth", RefusedBy::Click},
+                                                       {"Classes and Divisions", RefusedBy::Click},
+                                                       {"Classes and Divisions", RefusedBy::Tab},
+                                                       {"Classes and Divisions", RefusedBy::Enter},
+                                                       {"Classes and Divisions", RefusedBy::ScreenClick},
+                                                       {"User Privileges' Login ID", RefusedBy::Tab},
+                                                       {"User Privileges' Login ID", RefusedBy::Enter}};
     const std::tuple<Gesture, Target, const char*> inputs[] = {
         {Gesture::Wheel, Target::List, "the wheel over the list"},
         {Gesture::Click, Target::Grid, "a click on a grid's cell clicked before"},
         {Gesture::Drop, Target::Date, "a text dropped on the other date box"}};
-    for (const auto& [screenName, refusedFirst] : boxes) {
+    for (const auto& [screenName, by] : boxes) {
         const auto at = std::find_if(kScreens.begin(), kScreens.end(), [name = screenName](const auto& s) {
             return qstrcmp(s.first, name) == 0;
         });
@@ -797,10 +855,9 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent_data() {
             if (place == Place::AnotherProgram)
                 continue;
             for (const auto& [gesture, target, inputName] : inputs)
-                QTest::addRow("%s, %s, lent to %s, %s", screenName,
-                              refusedFirst ? "refused once" : "not read yet", qPrintable(placeName),
+                QTest::addRow("%s, %s, lent to %s, %s", screenName, refusedByName(by), qPrintable(placeName),
                               inputName)
-                    << int(at - kScreens.begin()) << refusedFirst << place << gesture << target;
+                    << int(at - kScreens.begin()) << by << place << gesture << target;
         }
     }
 }
@@ -808,7 +865,7 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent_data() {
 void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     using testing::Gesture;
     QFETCH(int, screen);
-    QFETCH(bool, refusedFirst);
+    QFETCH(RefusedBy, by);
     QFETCH(testing::LentKeyboard::Place, lent);
     QFETCH(Gesture, gesture);
     QFETCH(Target, target);
@@ -823,6 +880,9 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     testing::ScreenDriver& w = *wrong->driver;
     QVERIFY(w.screen() && wrong->box);
     QCOMPARE(w.screen()->window(), window);
+    // A screen taller than the main window's room starts above it: its top is brought into sight.
+    if (QMdiSubWindow* sub = w.screen()->subWindow(); sub && sub->y() < 0)
+        sub->move(sub->x(), 0);
     const Within within(*wrong);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(w.focused(), wrong->box.data());
@@ -834,8 +894,28 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     for (int k = 0; k < 3; ++k)
         boxes.answer(refusal);
     int told = 0;
-    if (refusedFirst) {
+    switch (by) {
+    case RefusedBy::Nothing:
+        break;
+    case RefusedBy::Click:
         testing::Deliver(Gesture::Click, Qt::LeftButton, within.date, within.date->rect().center());
+        break;
+    case RefusedBy::Tab:
+        QTest::keyClick(wrong->box, Qt::Key_Tab);
+        break;
+    case RefusedBy::Enter:
+        QTest::keyClick(wrong->box, Qt::Key_Return);
+        break;
+    case RefusedBy::ScreenClick: {
+        // Another cell of the grid the box lies over.
+        QTableWidget* grid = qobject_cast<QTableWidget*>(gridUnder(wrong->box));
+        QVERIFY(grid);
+        const QPoint cell = grid->visualRect(grid->model()->index(0, 1)).center();
+        testing::Deliver(Gesture::Click, Qt::LeftButton, grid->viewport(), cell);
+        break;
+    }
+    }
+    if (by != RefusedBy::Nothing) {
         told = 1;
         QTRY_COMPARE(int(boxes.texts.size()), told);
         QCOMPARE(w.focused(), keeper);

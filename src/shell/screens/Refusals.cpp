@@ -623,6 +623,10 @@ void KeepKeyboard(QWidget* box) {
     if (!box->hasFocus())
         box->setFocus(Qt::OtherFocusReason);
     noteKeyboardIn(box, true);
+    // A check that runs as the box is left has its window made active once the keyboard has moved; one
+    // the screen runs itself, after its message box, now.
+    if (gChecking.empty())
+        holdKeyboard(box->window());
 }
 
 void HoldsWhile(QWidget* box, std::function<bool()> holds) {
