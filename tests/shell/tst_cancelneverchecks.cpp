@@ -37,6 +37,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -82,6 +83,8 @@ struct WrongValue {
     // The box keeps what it refused (a number box that empties itself, a list that chooses its old entry
     // again or two password boxes emptied have nothing left to refuse): the next press is refused too.
     bool refusesAgain = false;
+    // A value the box lets go of, where a test mends it.
+    QString mended;
     // The screen's own date box and list beside the box, where it has them.
     QPointer<QWidget> otherDate;
     QPointer<QWidget> list;
@@ -95,11 +98,17 @@ void typeInto(QLineEdit* box, const QString& text) {
 }
 
 // A teacher in Edit, the periods of a row with 3 placed periods typed as 2 (fewer than placed).
-WrongValue workAllotment(testing::TestDatabase& t) {
+WrongValue workAllotment(testing::TestDatabase& t, bool manyRows) {
     using namespace allotmentfixture;
     addSchool(t);
     t.addAllotment(Anna, ClassI, 1, Maths, 4);
     t.addAllotment(Anna, ClassII, 2, Science, 4);
+    // Rows enough for the grid to scroll, below the row edited.
+    for (int c = 3; manyRows && c <= 8; ++c) {
+        t.addClass(c, QStringLiteral("C%1").arg(c), 1);
+        for (const int subject : {Maths, English, Science})
+            t.addAllotment(Anna, c, 1, subject, 1);
+    }
     place(t.db(), Anna, ClassII, 2, Science, 3);
     WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmWorkAllotmentEntry")),
                      {},
@@ -113,9 +122,12 @@ WrongValue workAllotment(testing::TestDatabase& t) {
     auto* grid = w.child<QTableWidget>(QStringLiteral("msgDetails"));
     testing::ScreenDriver::clickCell(grid, 1, allotment::frmWorkAllotmentEntry::colPeriods);
     wrong.box = w.box(QStringLiteral("txtPeriods"));
+    wrong.mended = QStringLiteral("4");
     typeInto(w.box(QStringLiteral("txtPeriods")), wrong.value);
     return wrong;
 }
+
+WrongValue workAllotment(testing::TestDatabase& t) { return workAllotment(t, false); }
 
 // Teacher Master's joining date (ticked) and state list, beside the box.
 void teacherMasterBeside(WrongValue& wrong) {
@@ -311,8 +323,18 @@ WrongValue classesAndDivisions(testing::TestDatabase& t) {
     testing::ScreenDriver::clickCell(w.child<QTableWidget>(QStringLiteral("msgClassDetails")), 1, 1);
     wrong.box = w.box(QStringLiteral("txtClassName"));
     wrong.refusesAgain = true;
+    wrong.mended = QStringLiteral("XV");
     typeInto(w.box(QStringLiteral("txtClassName")), wrong.value);
     return wrong;
+}
+
+// The same screens with rows enough for their grids to scroll.
+WrongValue workAllotmentScrolling(testing::TestDatabase& t) { return workAllotment(t, true); }
+
+WrongValue classesScrolling(testing::TestDatabase& t) {
+    for (int c = 3; c <= 30; ++c)
+        t.addClass(c, QStringLiteral("C%1").arg(c), 1, c);
+    return classesAndDivisions(t);
 }
 
 using Entry = WrongValue (*)(testing::TestDatabase&);
@@ -328,6 +350,11 @@ const QList<std::pair<const char*, Entry>> kScreens{
     {"School Setup's Periods Per Day", &schoolPeriodsPerDay},
     {"Class Teacher Allotment", &classTeacherAllotment},
     {"Classes and Divisions", &classesAndDivisions},
+};
+
+const QList<std::pair<const char*, Entry>> kScrolling{
+    {"Classes and Divisions", &classesScrolling},
+    {"Work Allotment Entry", &workAllotmentScrolling},
 };
 
 enum class Way { CancelClicked, CancelByKey, ExitClicked, ExitByKey, Esc };
@@ -545,6 +572,8 @@ private Q_SLOTS:
     void refusalStopsEveryInput();
     void refusalHoldsWhileTheKeyboardIsLent_data();
     void refusalHoldsWhileTheKeyboardIsLent();
+    void aScrollAsksTheBoxOverACell_data();
+    void aScrollAsksTheBoxOverACell();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -939,6 +968,86 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     QCOMPARE(within.values(), values);
     QCOMPARE(w.focused(), keeper);
     QCOMPARE(everything(), stored);
+}
+
+// A scroll of a grid would take it from under the box laid over one of its cells: it is input to another
+// control of the screen, by a turn of the wheel over the grid or a click on its scroll bar. A box that
+// refuses refuses the scroll with its message: the grid stays where it was, the box stays over its cell
+// with the keyboard, nothing is written; the next scroll is refused too. A box that lets go lets the
+// scroll go on as before, the box taken away.
+void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell_data() {
+    using testing::Gesture;
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<bool>("mended");
+    const std::pair<Gesture, const char*> inputs[] = {{Gesture::Wheel, "a turn of the wheel over the grid"},
+                                                      {Gesture::Click, "a click on its scroll bar"}};
+    for (int s = 0; s < kScrolling.size(); ++s)
+        for (const auto& [gesture, inputName] : inputs)
+            for (const bool mended : {false, true})
+                QTest::addRow("%s, %s, %s", kScrolling[s].first, inputName,
+                              mended ? "the box mended" : "the box refusing")
+                    << s << gesture << mended;
+}
+
+void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
+    using testing::Gesture;
+    QFETCH(int, screen);
+    QFETCH(Gesture, gesture);
+    QFETCH(bool, mended);
+    std::unique_ptr<WrongValue> wrong;
+    {
+        Messages::Script quiet;   // the set-up tells nothing
+        wrong = std::make_unique<WrongValue>(kScrolling[screen].second(*m_db));
+    }
+    testing::ScreenDriver& w = *wrong->driver;
+    QVERIFY(w.screen() && wrong->box);
+    QVERIFY(QTest::qWaitForWindowActive(w.screen()->window()));
+    QCOMPARE(w.focused(), wrong->box.data());
+    auto* grid = qobject_cast<QAbstractItemView*>(gridUnder(wrong->box));
+    QVERIFY(grid);
+    QScrollBar* bar = grid->verticalScrollBar();
+    QTRY_VERIFY2(bar->maximum() > bar->minimum() && bar->isVisible(),
+                 qPrintable(QStringLiteral("the grid has no rows to scroll: %1 to %2, %3 rows, %4 high")
+                                .arg(bar->minimum())
+                                .arg(bar->maximum())
+                                .arg(grid->model()->rowCount())
+                                .arg(grid->viewport()->height())));
+    const int scrolled = bar->value();
+    if (mended)
+        qobject_cast<QLineEdit*>(wrong->box.data())->setText(wrong->mended);
+    QWidget* keeper = wrong->keptIn ? wrong->keptIn.data() : wrong->box.data();
+    const QStringList stored = everything();
+
+    Messages::Script script;
+    const int asks = mended ? 1 : 2;
+    for (int k = 0; k < asks; ++k) {
+        if (!mended)
+            script.answer(wrong->refusal);
+        if (gesture == Gesture::Wheel)
+            testing::Deliver(gesture, Qt::NoButton, grid->viewport(),
+                             QPoint(4, grid->viewport()->height() - 4));
+        else   // the bar's groove above its lower arrow: a page down
+            testing::Deliver(gesture, Qt::LeftButton, bar,
+                             QPoint(bar->width() / 2, bar->height() - 2 * bar->width()));
+        if (QTest::currentTestFailed())
+            return;
+        if (mended) {
+            QCOMPARE(script.shown.size(), 0);
+            QVERIFY(bar->value() != scrolled);
+            QVERIFY(!wrong->box->isVisible());
+            return;
+        }
+        QCOMPARE(script.shown.size(), k + 1);
+        QCOMPARE(bar->value(), scrolled);
+        QVERIFY(wrong->box->isVisible());
+        QCOMPARE(w.focused(), keeper);
+        if (wrong->refusesAgain)
+            QCOMPARE(shownIn(wrong->box), wrong->value);
+        QCOMPARE(everything(), stored);
+        if (!wrong->refusesAgain)
+            return;   // nothing left to refuse the next scroll
+    }
 }
 
 VD_TEST_MAIN(tst_CancelNeverChecks)
