@@ -180,20 +180,24 @@ WrongValue teacherBirthDate(testing::TestDatabase& t) {
     return wrong;
 }
 
-// A new login whose password typed again differs.
-WrongValue userPrivileges(testing::TestDatabase& t) {
-    loginfixture::addLogin(t, 1, QStringLiteral("Asha"), QStringLiteral("asha"), QStringLiteral("secret"),
-                           QStringLiteral("N"), loginfixture::adminTicks());
+// User Privileges in New for Mina, who has no login yet; Asha's login id is `taken`.
+std::unique_ptr<testing::ScreenDriver> newLoginForMina(testing::TestDatabase& t, const QString& taken) {
+    loginfixture::addLogin(t, 1, QStringLiteral("Asha"), taken, QStringLiteral("secret"), QStringLiteral("N"),
+                           loginfixture::adminTicks());
     t.addUser(2, QStringLiteral("Mina"));
     modVaviDizer::gintUserCode = 1;
-    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmUtilUserPrivilegeMaster")),
-                     {},
-                     QStringLiteral("px")};
-    testing::ScreenDriver& w = *wrong.driver;
-    w.click(QStringLiteral("cmdNew"));
-    auto* user = w.child<QComboBox>(QStringLiteral("dbcUserName"));
+    auto driver = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmUtilUserPrivilegeMaster"));
+    driver->click(QStringLiteral("cmdNew"));
+    auto* user = driver->child<QComboBox>(QStringLiteral("dbcUserName"));
     user->setFocus(Qt::TabFocusReason);
     shell::setComboText(user, QStringLiteral("Mina"));
+    return driver;
+}
+
+// A new login whose password typed again differs.
+WrongValue userPrivileges(testing::TestDatabase& t) {
+    WrongValue wrong{newLoginForMina(t, QStringLiteral("asha")), {}, QStringLiteral("px")};
+    testing::ScreenDriver& w = *wrong.driver;
     typeInto(w.box(QStringLiteral("txtLoginID")), QStringLiteral("mina"));
     typeInto(w.box(QStringLiteral("txtPassword")), QStringLiteral("pw"));
     wrong.box = w.box(QStringLiteral("txtRePassword"));
@@ -204,18 +208,8 @@ WrongValue userPrivileges(testing::TestDatabase& t) {
 
 // A new login for a second user whose login id is the first user's.
 WrongValue userLoginTaken(testing::TestDatabase& t) {
-    loginfixture::addLogin(t, 1, QStringLiteral("Asha"), QStringLiteral("ravi"), QStringLiteral("secret"),
-                           QStringLiteral("N"), loginfixture::adminTicks());
-    t.addUser(2, QStringLiteral("Mina"));
-    modVaviDizer::gintUserCode = 1;
-    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmUtilUserPrivilegeMaster")),
-                     {},
-                     QStringLiteral("ravi")};
+    WrongValue wrong{newLoginForMina(t, QStringLiteral("ravi")), {}, QStringLiteral("ravi")};
     testing::ScreenDriver& w = *wrong.driver;
-    w.click(QStringLiteral("cmdNew"));
-    auto* user = w.child<QComboBox>(QStringLiteral("dbcUserName"));
-    user->setFocus(Qt::TabFocusReason);
-    shell::setComboText(user, QStringLiteral("Mina"));
     wrong.box = w.box(QStringLiteral("txtLoginID"));
     wrong.refusesAgain = true;
     typeInto(w.box(QStringLiteral("txtLoginID")), wrong.value);
@@ -500,6 +494,12 @@ struct Within {
     }
 };
 
+// The screen set up as `entry` does it, telling nothing on the way.
+std::unique_ptr<WrongValue> setUpQuietly(Entry entry, testing::TestDatabase& t) {
+    const Messages::Script quiet;
+    return std::make_unique<WrongValue>(entry(t));
+}
+
 // What asked the leaving the box refused first, if anything did.
 enum class RefusedBy { Nothing, Click, Tab, Enter, ScreenClick };
 
@@ -769,11 +769,7 @@ void tst_CancelNeverChecks::refusalStopsEveryInput() {
     QFETCH(Gesture, gesture);
     QFETCH(Qt::MouseButton, button);
     QFETCH(Target, target);
-    std::unique_ptr<WrongValue> wrong;
-    {
-        Messages::Script quiet;   // the set-up tells nothing
-        wrong = std::make_unique<WrongValue>(kScreens[screen].second(*m_db));
-    }
+    const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScreens[screen].second, *m_db);
     testing::ScreenDriver& w = *wrong->driver;
     QVERIFY(w.screen() && wrong->box);
     const Within within(*wrong);
@@ -901,11 +897,7 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
     window->show();
     window->activateWindow();
-    std::unique_ptr<WrongValue> wrong;
-    {
-        Messages::Script quiet;   // the set-up tells nothing
-        wrong = std::make_unique<WrongValue>(kScreens[screen].second(*m_db));
-    }
+    const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScreens[screen].second, *m_db);
     testing::ScreenDriver& w = *wrong->driver;
     QVERIFY(w.screen() && wrong->box);
     QCOMPARE(w.screen()->window(), window);
@@ -995,11 +987,7 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
     QFETCH(int, screen);
     QFETCH(Gesture, gesture);
     QFETCH(bool, mended);
-    std::unique_ptr<WrongValue> wrong;
-    {
-        Messages::Script quiet;   // the set-up tells nothing
-        wrong = std::make_unique<WrongValue>(kScrolling[screen].second(*m_db));
-    }
+    const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScrolling[screen].second, *m_db);
     testing::ScreenDriver& w = *wrong->driver;
     QVERIFY(w.screen() && wrong->box);
     QVERIFY(QTest::qWaitForWindowActive(w.screen()->window()));
