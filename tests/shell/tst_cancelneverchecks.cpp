@@ -747,6 +747,7 @@ void tst_CancelNeverChecks::refusalStopsEveryInput_data() {
         case Gesture::Tap:
         case Gesture::DoubleTap:
         case Gesture::MovingFinger:
+        case Gesture::Pan:
             return {{Target::Grid, "a grid's cell clicked before"}};
         case Gesture::Stroke:
         case Gesture::Pinch:
@@ -973,7 +974,8 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell_data() {
     QTest::addColumn<Gesture>("gesture");
     QTest::addColumn<bool>("mended");
     const std::pair<Gesture, const char*> inputs[] = {{Gesture::Wheel, "a turn of the wheel over the grid"},
-                                                      {Gesture::Click, "a click on its scroll bar"}};
+                                                      {Gesture::Click, "a click on its scroll bar"},
+                                                      {Gesture::Pan, "two fingers drawn up the grid"}};
     for (int s = 0; s < kScrolling.size(); ++s)
         for (const auto& [gesture, inputName] : inputs)
             for (const bool mended : {false, true})
@@ -1015,6 +1017,9 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
         if (gesture == Gesture::Wheel)
             testing::Deliver(gesture, Qt::NoButton, grid->viewport(),
                              QPoint(4, grid->viewport()->height() - 4));
+        else if (gesture == Gesture::Pan)   // low on the grid, clear of the box
+            testing::Deliver(gesture, Qt::NoButton, grid->viewport(),
+                             QPoint(4, grid->viewport()->height() - 8));
         else   // the bar's groove above its lower arrow: a page down
             testing::Deliver(gesture, Qt::LeftButton, bar,
                              QPoint(bar->width() / 2, bar->height() - 2 * bar->width()));

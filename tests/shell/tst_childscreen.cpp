@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -86,7 +87,7 @@ enum class RefusedBy { Click, Tab, Enter, ScreenClick };
 class RefusingScreen : public ChildScreen {
 public:
     explicit RefusingScreen(Refusal refusal) : ChildScreen("frmRefusing", "Refusing", 1), m_refusal(refusal) {
-        setFixedSize(320, 480);
+        setFixedSize(320, 540);
         auto* layout = new QVBoxLayout(this);
         txtKept = new QLineEdit(this);
         txtKept->setObjectName("txtKept");
@@ -99,9 +100,11 @@ public:
         spnValue = new QSpinBox(this);
         spnValue->setObjectName("spnValue");
         spnValue->setValue(5);
-        msgGrid = new QTableWidget(3, 3, this);
+        // Rows enough to scroll.
+        msgGrid = new QTableWidget(12, 3, this);
         msgGrid->setObjectName("msgGrid");
-        for (int r = 0; r < 3; ++r)
+        msgGrid->setFixedHeight(110);
+        for (int r = 0; r < 12; ++r)
             for (int c = 0; c < 3; ++c)
                 msgGrid->setItem(r, c, new QTableWidgetItem(QString::number(r * 3 + c)));
         msgGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -183,7 +186,10 @@ public:
         return {txtOther->text(),
                 cboList->currentText(),
                 spnValue->text(),
-                QString("current %1,%2").arg(msgGrid->currentRow()).arg(msgGrid->currentColumn()),
+                QString("current %1,%2, scrolled %3")
+                    .arg(msgGrid->currentRow())
+                    .arg(msgGrid->currentColumn())
+                    .arg(msgGrid->verticalScrollBar()->value()),
                 QString("cells clicked %1, twice %2").arg(cellClicks).arg(cellDoubleClicks),
                 QString("saves %1, steps %2, looks %3, own cells %4")
                     .arg(saves)
@@ -1285,6 +1291,8 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave_data() {
         case Gesture::DoubleTap:
         case Gesture::MovingFinger:
             return {"msgGrid", "padDraw"};
+        case Gesture::Pan:
+            return {"msgGrid"};
         case Gesture::Stroke:
         case Gesture::Pinch:
             return {"padDraw"};

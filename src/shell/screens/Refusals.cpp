@@ -375,6 +375,13 @@ bool panGoesOn(const QGestureEvent* event) {
                         [](const QGesture* g) { return g->state() == Qt::GestureStarted; });
 }
 
+// The mouse's input Qt made of the touches of a refused touch gesture (a pan of fingers whose first touch
+// was let through as a press).
+bool madeOfTouches(const QEvent* event) {
+    return (gRefused->pointer == Pointer::Finger || gRefused->pointer == Pointer::Pan) &&
+           static_cast<const QMouseEvent*>(event)->source() == Qt::MouseEventSynthesizedByQt;
+}
+
 // The event is part of the gesture whose leaving was refused, as the gesture itself tells: a button, a
 // finger or the stylus still down, a scroll or a touchpad's gesture not ended. A press, a tap or a turn
 // that begins anew (the second press of a double click, a second tap) is a gesture of its own.
@@ -394,9 +401,11 @@ bool continuesRefused(const QEvent* event) {
         // this press's.
         return pointer == Pointer::Mouse;
     case QEvent::MouseMove:
-        return pointer == Pointer::Mouse && static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+        return (pointer == Pointer::Mouse &&
+                static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton) ||
+               madeOfTouches(event);
     case QEvent::MouseButtonRelease:
-        return pointer == Pointer::Mouse || pointer == Pointer::Stylus;
+        return pointer == Pointer::Mouse || pointer == Pointer::Stylus || madeOfTouches(event);
     case QEvent::ContextMenu:
         // The menu a right press brings, on its press or its release.
         return pointer == Pointer::Mouse &&
@@ -420,7 +429,9 @@ bool continuesRefused(const QEvent* event) {
         return gRefused->touchpad &&
                static_cast<const QNativeGestureEvent*>(event)->gestureType() != Qt::BeginNativeGesture;
     case QEvent::Gesture:
-        return pointer == Pointer::Pan && panGoesOn(static_cast<const QGestureEvent*>(event));
+        // A pan Qt makes of a refused finger's touches goes with them.
+        return pointer == Pointer::Finger ||
+               (pointer == Pointer::Pan && panGoesOn(static_cast<const QGestureEvent*>(event)));
     default:
         return false;
     }
