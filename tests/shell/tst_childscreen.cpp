@@ -23,6 +23,7 @@
 #include "support/ShownTexts.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,9 +37,11 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyleHints>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 #include <optional>
 
@@ -383,6 +386,8 @@ private Q_SLOTS:
     void refusalStopsWhatAskedToLeave();
     void refusalHoldsWhileTheKeyboardIsLent_data();
     void refusalHoldsWhileTheKeyboardIsLent();
+    void theSecondPressAsksAgain_data();
+    void theSecondPressAsksAgain();
     void aButtonThatTakesNoKeyboardAsksTheBox_data();
     void aButtonThatTakesNoKeyboardAsksTheBox();
 };
@@ -1436,6 +1441,47 @@ void tst_ChildScreen::refusalHoldsWhileTheKeyboardIsLent() {
     QCOMPARE(QApplication::focusWidget(), s->txtKept);
     QCOMPARE(s->txtKept->selectedText(), QString());
     QCOMPARE(s->txtKept->cursorPosition(), 2);
+}
+
+// The rest of a refused press is what comes while its button or finger is down, however long its message
+// stays up: the second press of a double click and a second tap are presses of their own, and ask the box
+// again whether they come at once or after a message that outlasts the double-click time. Each is refused
+// with its message; the grid's current cell never moves.
+void tst_ChildScreen::theSecondPressAsksAgain_data() {
+    QTest::addColumn<testing::Gesture>("gesture");
+    QTest::addColumn<bool>("outlasting");   // the message stays up longer than a double click takes
+    for (const testing::Gesture g : {testing::Gesture::DoubleClick, testing::Gesture::DoubleTap})
+        for (const bool outlasting : {false, true})
+            QTest::addRow("%s, %s", qPrintable(testing::GestureName(g)),
+                          outlasting ? "the message outlasting the double-click time" : "at once")
+                << g << outlasting;
+}
+
+void tst_ChildScreen::theSecondPressAsksAgain() {
+    QFETCH(testing::Gesture, gesture);
+    QFETCH(bool, outlasting);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* s = RefusingScreen::showWrong(Refusal::KeptAndTold);
+    const QStringList values = s->values();
+    const int doubleClickTime = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    Messages::Script script;
+    script.ok(2);
+    if (outlasting)
+        script.setOnShow([&](const Messages::Shown&) { QTest::qWait(doubleClickTime + 100); });
+    QWindow* window = host.window.windowHandle();
+    const QPoint at = s->msgGrid->viewport()->mapTo(&host.window, s->cellPoint());
+    if (gesture == testing::Gesture::DoubleClick && outlasting) {
+        // The window system stamps the second press as late as it came.
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at, doubleClickTime + 100);
+    } else {
+        s->deliver(gesture, Qt::LeftButton, "msgGrid");
+    }
+    QCOMPARE(script.shown.size(), 2);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(s->values(), values);
+    QCOMPARE(QApplication::focusWidget(), s->txtKept);
 }
 
 void tst_ChildScreen::aButtonThatTakesNoKeyboardAsksTheBox_data() {
