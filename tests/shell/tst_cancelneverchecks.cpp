@@ -9,6 +9,8 @@
 #include "allotment/ClassTeacherFixture.h"
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "combined/CombinedFixture.h"
+#include "data/RuntimeTables.h"
+#include "masters/screens/MasterCombo.h"
 #include "shell/LoginFixture.h"
 #include "shell/screens/ComboBoxes.h"
 #include "shell/screens/DateBox.h"
@@ -331,6 +333,45 @@ WrongValue classesScrolling(testing::TestDatabase& t) {
     return classesAndDivisions(t);
 }
 
+// Classwise Working Days in Edit, a class's days open in their box (a number the box refuses as it is
+// typed, so nothing is left to refuse when it is left).
+WrongValue classwiseDaysScrolling(testing::TestDatabase& t) {
+    t.setSchool(6, 8, 5);
+    data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
+    for (int c = 1; c <= 30; ++c)
+        t.addClass(c, QStringLiteral("C%1").arg(c), 1);
+    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClasswiseWorkingDaysSetup")),
+                     {},
+                     QStringLiteral("5")};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdEdit"));
+    testing::ScreenDriver::clickCell(w.child<QTableWidget>(QStringLiteral("msgClassDetails")), 1, 2);
+    wrong.box = w.box(QStringLiteral("txtWorkingDays"));
+    wrong.mended = QStringLiteral("4");
+    typeInto(w.box(QStringLiteral("txtWorkingDays")), wrong.value);
+    return wrong;
+}
+
+// School Setup in Edit, its periods per day raised to 16: the first period's minutes open in their box
+// over the period details (a number the box refuses as it is typed).
+WrongValue schoolPeriodsScrolling(testing::TestDatabase& t) {
+    schoolfixture::addPlaces(t);
+    t.setSchool(6, 8, 8, 4, 1);
+    shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
+    window->show();
+    window->activateWindow();
+    WrongValue wrong{
+        std::make_unique<testing::ScreenDriver>(QStringLiteral("frmSchoolSetup")), {}, QStringLiteral("40")};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdEdit"));
+    typeInto(w.box(QStringLiteral("txtPeriodsPerDay")), QStringLiteral("16"));
+    QTest::keyClick(w.box(QStringLiteral("txtPeriodsPerDay")), Qt::Key_Tab);
+    wrong.box = w.box(QStringLiteral("txtDurationInMinutes"));
+    wrong.mended = QStringLiteral("45");
+    typeInto(w.box(QStringLiteral("txtDurationInMinutes")), wrong.value);
+    return wrong;
+}
+
 using Entry = WrongValue (*)(testing::TestDatabase&);
 const QList<std::pair<const char*, Entry>> kScreens{
     {"Work Allotment Entry", &workAllotment},
@@ -346,9 +387,21 @@ const QList<std::pair<const char*, Entry>> kScreens{
     {"Classes and Divisions", &classesAndDivisions},
 };
 
-const QList<std::pair<const char*, Entry>> kScrolling{
-    {"Classes and Divisions", &classesScrolling},
-    {"Work Allotment Entry", &workAllotmentScrolling},
+// The screens whose grids hide the box over a cell when they scroll; with whether the box refuses
+// anything as it is left (the others refuse a number as it is typed), and whether the screen lays the box
+// over the current cell again whenever its grid takes the keyboard (as the hidden box passes it on), so
+// that the grid comes back to it.
+struct Scrolling {
+    const char* name;
+    Entry entry;
+    bool refusesLeaving;
+    bool followsTheCurrentCell;
+};
+const QList<Scrolling> kScrolling{
+    {"Classes and Divisions", &classesScrolling, true, false},
+    {"Work Allotment Entry", &workAllotmentScrolling, true, false},
+    {"Classwise Working Days", &classwiseDaysScrolling, false, false},
+    {"School Setup's period details", &schoolPeriodsScrolling, false, true},
 };
 
 enum class Way { CancelClicked, CancelByKey, ExitClicked, ExitByKey, Esc };
@@ -979,9 +1032,10 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell_data() {
     for (int s = 0; s < kScrolling.size(); ++s)
         for (const auto& [gesture, inputName] : inputs)
             for (const bool mended : {false, true})
-                QTest::addRow("%s, %s, %s", kScrolling[s].first, inputName,
-                              mended ? "the box mended" : "the box refusing")
-                    << s << gesture << mended;
+                if (mended || kScrolling[s].refusesLeaving)
+                    QTest::addRow("%s, %s, %s", kScrolling[s].name, inputName,
+                                  mended ? "the box letting go" : "the box refusing")
+                        << s << gesture << mended;
 }
 
 void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
@@ -989,7 +1043,7 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
     QFETCH(int, screen);
     QFETCH(Gesture, gesture);
     QFETCH(bool, mended);
-    const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScrolling[screen].second, *m_db);
+    const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScrolling[screen].entry, *m_db);
     testing::ScreenDriver& w = *wrong->driver;
     QVERIFY(w.screen() && wrong->box);
     QVERIFY(QTest::qWaitForWindowActive(w.screen()->window()));
@@ -1004,8 +1058,12 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
                                 .arg(grid->model()->rowCount())
                                 .arg(grid->viewport()->height())));
     const int scrolled = bar->value();
-    if (mended)
-        qobject_cast<QLineEdit*>(wrong->box.data())->setText(wrong->mended);
+    if (mended) {
+        if (auto* list = qobject_cast<QComboBox*>(wrong->box.data()))
+            masters::setComboText(list, wrong->mended);
+        else
+            qobject_cast<QLineEdit*>(wrong->box.data())->setText(wrong->mended);
+    }
     QWidget* keeper = wrong->keptIn ? wrong->keptIn.data() : wrong->box.data();
     const QStringList stored = everything();
 
@@ -1025,6 +1083,12 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
                              QPoint(bar->width() / 2, bar->height() - 2 * bar->width()));
         if (QTest::currentTestFailed())
             return;
+        if (mended && kScrolling[screen].followsTheCurrentCell) {
+            QCOMPARE(script.shown.size(), 0);
+            QVERIFY(wrong->box->isVisible());
+            QCOMPARE(w.focused(), wrong->box.data());
+            return;
+        }
         if (mended) {
             QCOMPARE(script.shown.size(), 0);
             QVERIFY(bar->value() != scrolled);
