@@ -10,7 +10,6 @@
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "combined/CombinedFixture.h"
 #include "data/RuntimeTables.h"
-#include "masters/screens/MasterCombo.h"
 #include "shell/LoginFixture.h"
 #include "shell/screens/ComboBoxes.h"
 #include "shell/screens/DateBox.h"
@@ -1058,12 +1057,8 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
                                 .arg(grid->model()->rowCount())
                                 .arg(grid->viewport()->height())));
     const int scrolled = bar->value();
-    if (mended) {
-        if (auto* list = qobject_cast<QComboBox*>(wrong->box.data()))
-            masters::setComboText(list, wrong->mended);
-        else
-            qobject_cast<QLineEdit*>(wrong->box.data())->setText(wrong->mended);
-    }
+    if (mended)
+        qobject_cast<QLineEdit*>(wrong->box.data())->setText(wrong->mended);
     QWidget* keeper = wrong->keptIn ? wrong->keptIn.data() : wrong->box.data();
     const QStringList stored = everything();
 

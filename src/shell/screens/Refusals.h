@@ -72,8 +72,9 @@ inline constexpr QEvent::Type kUserInput[] = {
 bool AskForKeyboard(QWidget* to, Qt::FocusReason reason);
 
 // Stops the gesture `event` (delivered to `receiver`) begins, as a refusal stops it: what follows of it (a
-// press's drag and release, the second click of its double click, its context menu; the rest of a
-// scroll) goes no further either. For a screen that does a step of its own in place of the input.
+// press's drag and release and its context menu, while its button is down; the rest of a scroll) goes no
+// further either. A second press is a gesture of its own. For a screen that does a step of its own in
+// place of the input.
 void StopGesture(const QWidget* receiver, const QEvent* event);
 
 // The box holds, as one that refused does, for as long as `holds` says so while it is the last control
