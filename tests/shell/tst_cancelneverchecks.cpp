@@ -9,6 +9,7 @@
 #include "allotment/ClassTeacherFixture.h"
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "combined/CombinedFixture.h"
+#include "data/RuntimeTables.h"
 #include "shell/LoginFixture.h"
 #include "shell/screens/ComboBoxes.h"
 #include "shell/screens/DateBox.h"
@@ -25,16 +26,19 @@
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -77,6 +81,11 @@ struct WrongValue {
     QPointer<QWidget> keptIn;
     // The box tells and puts its old value back, but lets the keyboard go where it was asked to.
     bool letsGo = false;
+    // The box keeps what it refused (a number box that empties itself, a list that chooses its old entry
+    // again or two password boxes emptied have nothing left to refuse): the next press is refused too.
+    bool refusesAgain = false;
+    // A value the box lets go of, where a test mends it.
+    QString mended;
     // The screen's own date box and list beside the box, where it has them.
     QPointer<QWidget> otherDate;
     QPointer<QWidget> list;
@@ -90,11 +99,17 @@ void typeInto(QLineEdit* box, const QString& text) {
 }
 
 // A teacher in Edit, the periods of a row with 3 placed periods typed as 2 (fewer than placed).
-WrongValue workAllotment(testing::TestDatabase& t) {
+WrongValue workAllotment(testing::TestDatabase& t, bool manyRows) {
     using namespace allotmentfixture;
     addSchool(t);
     t.addAllotment(Anna, ClassI, 1, Maths, 4);
     t.addAllotment(Anna, ClassII, 2, Science, 4);
+    // Rows enough for the grid to scroll, below the row edited.
+    for (int c = 3; manyRows && c <= 8; ++c) {
+        t.addClass(c, QStringLiteral("C%1").arg(c), 1);
+        for (const int subject : {Maths, English, Science})
+            t.addAllotment(Anna, c, 1, subject, 1);
+    }
     place(t.db(), Anna, ClassII, 2, Science, 3);
     WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmWorkAllotmentEntry")),
                      {},
@@ -108,9 +123,12 @@ WrongValue workAllotment(testing::TestDatabase& t) {
     auto* grid = w.child<QTableWidget>(QStringLiteral("msgDetails"));
     testing::ScreenDriver::clickCell(grid, 1, allotment::frmWorkAllotmentEntry::colPeriods);
     wrong.box = w.box(QStringLiteral("txtPeriods"));
+    wrong.mended = QStringLiteral("4");
     typeInto(w.box(QStringLiteral("txtPeriods")), wrong.value);
     return wrong;
 }
+
+WrongValue workAllotment(testing::TestDatabase& t) { return workAllotment(t, false); }
 
 // Teacher Master's joining date (ticked) and state list, beside the box.
 void teacherMasterBeside(WrongValue& wrong) {
@@ -158,29 +176,44 @@ WrongValue teacherBirthDate(testing::TestDatabase& t) {
     auto* birth = w.child<structure::OptionalDateEdit>(QStringLiteral("dtpDOB"));
     birth->tickBox()->setChecked(true);
     wrong.box = birth->dateBox();
+    wrong.refusesAgain = true;
     typeInto(birth->dateBox(), wrong.value);
     return wrong;
 }
 
-// A new login whose password typed again differs.
-WrongValue userPrivileges(testing::TestDatabase& t) {
-    loginfixture::addLogin(t, 1, QStringLiteral("Asha"), QStringLiteral("asha"), QStringLiteral("secret"),
-                           QStringLiteral("N"), loginfixture::adminTicks());
+// User Privileges in New for Mina, who has no login yet; Asha's login id is `taken`.
+std::unique_ptr<testing::ScreenDriver> newLoginForMina(testing::TestDatabase& t, const QString& taken) {
+    loginfixture::addLogin(t, 1, QStringLiteral("Asha"), taken, QStringLiteral("secret"), QStringLiteral("N"),
+                           loginfixture::adminTicks());
     t.addUser(2, QStringLiteral("Mina"));
     modVaviDizer::gintUserCode = 1;
-    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmUtilUserPrivilegeMaster")),
-                     {},
-                     QStringLiteral("px")};
-    testing::ScreenDriver& w = *wrong.driver;
-    w.click(QStringLiteral("cmdNew"));
-    auto* user = w.child<QComboBox>(QStringLiteral("dbcUserName"));
+    auto driver = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmUtilUserPrivilegeMaster"));
+    driver->click(QStringLiteral("cmdNew"));
+    auto* user = driver->child<QComboBox>(QStringLiteral("dbcUserName"));
     user->setFocus(Qt::TabFocusReason);
     shell::setComboText(user, QStringLiteral("Mina"));
+    return driver;
+}
+
+// A new login whose password typed again differs.
+WrongValue userPrivileges(testing::TestDatabase& t) {
+    WrongValue wrong{newLoginForMina(t, QStringLiteral("asha")), {}, QStringLiteral("px")};
+    testing::ScreenDriver& w = *wrong.driver;
     typeInto(w.box(QStringLiteral("txtLoginID")), QStringLiteral("mina"));
     typeInto(w.box(QStringLiteral("txtPassword")), QStringLiteral("pw"));
     wrong.box = w.box(QStringLiteral("txtRePassword"));
     wrong.keptIn = w.box(QStringLiteral("txtPassword"));   // both typed again
     typeInto(w.box(QStringLiteral("txtRePassword")), wrong.value);
+    return wrong;
+}
+
+// A new login for a second user whose login id is the first user's.
+WrongValue userLoginTaken(testing::TestDatabase& t) {
+    WrongValue wrong{newLoginForMina(t, QStringLiteral("ravi")), {}, QStringLiteral("ravi")};
+    testing::ScreenDriver& w = *wrong.driver;
+    wrong.box = w.box(QStringLiteral("txtLoginID"));
+    wrong.refusesAgain = true;
+    typeInto(w.box(QStringLiteral("txtLoginID")), wrong.value);
     return wrong;
 }
 
@@ -284,7 +317,57 @@ WrongValue classesAndDivisions(testing::TestDatabase& t) {
     w.click(QStringLiteral("cmdEdit"));
     testing::ScreenDriver::clickCell(w.child<QTableWidget>(QStringLiteral("msgClassDetails")), 1, 1);
     wrong.box = w.box(QStringLiteral("txtClassName"));
+    wrong.refusesAgain = true;
+    wrong.mended = QStringLiteral("XV");
     typeInto(w.box(QStringLiteral("txtClassName")), wrong.value);
+    return wrong;
+}
+
+// The same screens with rows enough for their grids to scroll.
+WrongValue workAllotmentScrolling(testing::TestDatabase& t) { return workAllotment(t, true); }
+
+WrongValue classesScrolling(testing::TestDatabase& t) {
+    for (int c = 3; c <= 30; ++c)
+        t.addClass(c, QStringLiteral("C%1").arg(c), 1, c);
+    return classesAndDivisions(t);
+}
+
+// Classwise Working Days in Edit, a class's days open in their box (a number the box refuses as it is
+// typed, so nothing is left to refuse when it is left).
+WrongValue classwiseDaysScrolling(testing::TestDatabase& t) {
+    t.setSchool(6, 8, 5);
+    data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
+    for (int c = 1; c <= 30; ++c)
+        t.addClass(c, QStringLiteral("C%1").arg(c), 1);
+    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClasswiseWorkingDaysSetup")),
+                     {},
+                     QStringLiteral("5")};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdEdit"));
+    testing::ScreenDriver::clickCell(w.child<QTableWidget>(QStringLiteral("msgClassDetails")), 1, 2);
+    wrong.box = w.box(QStringLiteral("txtWorkingDays"));
+    wrong.mended = QStringLiteral("4");
+    typeInto(w.box(QStringLiteral("txtWorkingDays")), wrong.value);
+    return wrong;
+}
+
+// School Setup in Edit, its periods per day raised to 16: the first period's minutes open in their box
+// over the period details (a number the box refuses as it is typed).
+WrongValue schoolPeriodsScrolling(testing::TestDatabase& t) {
+    schoolfixture::addPlaces(t);
+    t.setSchool(6, 8, 8, 4, 1);
+    shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
+    window->show();
+    window->activateWindow();
+    WrongValue wrong{
+        std::make_unique<testing::ScreenDriver>(QStringLiteral("frmSchoolSetup")), {}, QStringLiteral("40")};
+    testing::ScreenDriver& w = *wrong.driver;
+    w.click(QStringLiteral("cmdEdit"));
+    typeInto(w.box(QStringLiteral("txtPeriodsPerDay")), QStringLiteral("16"));
+    QTest::keyClick(w.box(QStringLiteral("txtPeriodsPerDay")), Qt::Key_Tab);
+    wrong.box = w.box(QStringLiteral("txtDurationInMinutes"));
+    wrong.mended = QStringLiteral("45");
+    typeInto(w.box(QStringLiteral("txtDurationInMinutes")), wrong.value);
     return wrong;
 }
 
@@ -294,12 +377,30 @@ const QList<std::pair<const char*, Entry>> kScreens{
     {"Teacher Master", &teacherMaster},
     {"Teacher Master's Date Of Birth", &teacherBirthDate},
     {"User Privileges", &userPrivileges},
+    {"User Privileges' Login ID", &userLoginTaken},
     {"Combined Class Entry", &combinedClassEntry},
     {"Combined Teacher Entry", &combinedTeacherEntry},
     {"School Setup", &schoolSetup},
     {"School Setup's Periods Per Day", &schoolPeriodsPerDay},
     {"Class Teacher Allotment", &classTeacherAllotment},
     {"Classes and Divisions", &classesAndDivisions},
+};
+
+// The screens whose grids hide the box over a cell when they scroll; with whether the box refuses
+// anything as it is left (the others refuse a number as it is typed), and whether the screen lays the box
+// over the current cell again whenever its grid takes the keyboard (as the hidden box passes it on), so
+// that the grid comes back to it.
+struct Scrolling {
+    const char* name;
+    Entry entry;
+    bool refusesLeaving;
+    bool followsTheCurrentCell;
+};
+const QList<Scrolling> kScrolling{
+    {"Classes and Divisions", &classesScrolling, true, false},
+    {"Work Allotment Entry", &workAllotmentScrolling, true, false},
+    {"Classwise Working Days", &classwiseDaysScrolling, false, false},
+    {"School Setup's period details", &schoolPeriodsScrolling, false, true},
 };
 
 enum class Way { CancelClicked, CancelByKey, ExitClicked, ExitByKey, Esc };
@@ -445,6 +546,39 @@ struct Within {
     }
 };
 
+// The screen set up as `entry` does it, telling nothing on the way.
+std::unique_ptr<WrongValue> setUpQuietly(Entry entry, testing::TestDatabase& t) {
+    const Messages::Script quiet;
+    return std::make_unique<WrongValue>(entry(t));
+}
+
+// What asked the leaving the box refused first, if anything did.
+enum class RefusedBy { Nothing, Click, Tab, Enter, ScreenClick };
+
+const char* refusedByName(RefusedBy by) {
+    switch (by) {
+    case RefusedBy::Nothing:
+        return "not read yet";
+    case RefusedBy::Click:
+        return "refused by a click on the other date box";
+    case RefusedBy::Tab:
+        return "refused by Tab";
+    case RefusedBy::Enter:
+        return "refused by Enter";
+    case RefusedBy::ScreenClick:
+        return "refused by a click on another cell of its grid";
+    }
+    return "";
+}
+
+// The grid the box lies over, on its viewport.
+QWidget* gridUnder(QWidget* box) {
+    for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            return view;
+    return nullptr;
+}
+
 QMessageBox::StandardButton realButton(Answer answer) {
     switch (answer) {
     case Answer::Yes:
@@ -462,6 +596,7 @@ QMessageBox::StandardButton realButton(Answer answer) {
 }   // namespace
 
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(RefusedBy)
 Q_DECLARE_METATYPE(Ask)
 Q_DECLARE_METATYPE(testing::Gesture)
 Q_DECLARE_METATYPE(Target)
@@ -489,6 +624,8 @@ private Q_SLOTS:
     void refusalStopsEveryInput();
     void refusalHoldsWhileTheKeyboardIsLent_data();
     void refusalHoldsWhileTheKeyboardIsLent();
+    void aScrollAsksTheBoxOverACell_data();
+    void aScrollAsksTheBoxOverACell();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -626,10 +763,11 @@ void tst_CancelNeverChecks::refusalStopsWhatAskedToLeave() {
 }
 
 // One table over the refusing boxes and every kind of input Qt delivers, each by every mouse button
-// where it is the mouse's, aimed at the controls it changes; each refusal a real message box. The kind's
-// one message (the Menu key opens the box's own menu, which is no leaving), nothing changed anywhere, the
-// window active and the keyboard in the box; then a turn of the wheel over the list and a click on the
-// other date box are refused as well.
+// where it is the mouse's, aimed at the controls it changes; each refusal a real message box, which stays
+// up longer than a double click takes. The kind's one message (the Menu key opens the box's own menu,
+// which is no leaving; each press of a double click or a double tap asks on its own), nothing changed
+// anywhere, the window active and the keyboard in the box; then a turn of the wheel over the list and a
+// click on the other date box are refused as well.
 void tst_CancelNeverChecks::refusalStopsEveryInput_data() {
     using testing::Gesture;
     QTest::addColumn<int>("screen");
@@ -661,6 +799,7 @@ void tst_CancelNeverChecks::refusalStopsEveryInput_data() {
         case Gesture::Tap:
         case Gesture::DoubleTap:
         case Gesture::MovingFinger:
+        case Gesture::Pan:
             return {{Target::Grid, "a grid's cell clicked before"}};
         case Gesture::Stroke:
         case Gesture::Pinch:
@@ -683,11 +822,7 @@ void tst_CancelNeverChecks::refusalStopsEveryInput() {
     QFETCH(Gesture, gesture);
     QFETCH(Qt::MouseButton, button);
     QFETCH(Target, target);
-    std::unique_ptr<WrongValue> wrong;
-    {
-        Messages::Script quiet;   // the set-up tells nothing
-        wrong = std::make_unique<WrongValue>(kScreens[screen].second(*m_db));
-    }
+    const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScreens[screen].second, *m_db);
     testing::ScreenDriver& w = *wrong->driver;
     QVERIFY(w.screen() && wrong->box);
     const Within within(*wrong);
@@ -707,14 +842,29 @@ void tst_CancelNeverChecks::refusalStopsEveryInput() {
         aimed = within.grid;
     if (QTest::currentTestFailed())
         return;
+    // The second press of a double click or a double tap is a gesture of its own, however long the
+    // message before it stayed up: it asks the box again.
+    const bool twice = gesture == Gesture::DoubleClick || gesture == Gesture::DoubleTap;
     if (gesture == Gesture::MenuKey) {
         // The box's own menu, if it has one; no leaving.
         if (QWidget* popup = QApplication::activePopupWidget())
             QTest::keyClick(popup, Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QCOMPARE(boxes.texts, QStringList());
+    } else if (twice && wrong->refusesAgain) {
+        QTRY_COMPARE(boxes.texts.size(), 2);
     } else {
         QTRY_COMPARE(boxes.texts.size(), 1);
+    }
+    if (twice && !wrong->refusesAgain) {
+        // Nothing left to refuse: the second press acts on the control it was aimed at, as any press (a
+        // right one opens the control's own menu, which the double click then closes).
+        QCOMPARE(everything(), stored);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        if (button != Qt::RightButton)
+            QVERIFY2(::within(w.focused(), aimed), qPrintable(w.focusedName()));
+        return;
     }
     QCOMPARE(within.values(), values);
     QCOMPARE(everything(), stored);
@@ -745,29 +895,36 @@ void tst_CancelNeverChecks::refusalStopsEveryInput() {
 }
 
 // A refusing box in the main window, refused once (a date box also before its first refusal, its text
-// not read yet), holds wherever the keyboard is lent meanwhile: the menu bar (its Help
-// menu opened by a click and closed by one Esc), another window of the program or nobody. A turn of the
-// wheel over the list, a click on the grid's cell clicked before or a text dropped onto the other date
-// box is refused as if the box had the keyboard: its one message, nothing changed, the window active and
-// the keyboard back in the box; then the next input is refused too.
+// not read yet), holds wherever the keyboard is lent meanwhile: the menu bar (its Help menu opened by a
+// click and closed by one Esc), another window of the program or nobody. It holds whatever asked the
+// leaving it refused: a click on the other date box, Tab, Enter, or a click on a cell of its grid, which
+// takes no keyboard by a click and whose screen checks the box itself. A turn of the wheel over the list,
+// a click on the grid's cell clicked before or a text dropped onto the other date box is refused as if the
+// box had the keyboard: its one message, nothing changed, the window active and the keyboard back in the
+// box; then the next input is refused too.
 void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent_data() {
     using testing::Gesture;
     using Place = testing::LentKeyboard::Place;
     QTest::addColumn<int>("screen");
-    QTest::addColumn<bool>("refusedFirst");
+    QTest::addColumn<RefusedBy>("by");
     QTest::addColumn<Place>("lent");
     QTest::addColumn<Gesture>("gesture");
     QTest::addColumn<Target>("target");
-    // A date box, and a box over a grid's cell: boxes that keep what they refused (a number box that
-    // empties itself, or a list that chooses its old entry again, has nothing left to refuse).
-    const std::pair<const char*, bool> boxes[] = {{"Teacher Master's Date Of Birth", false},
-                                                  {"Teacher Master's Date Of Birth", true},
-                                                  {"Classes and Divisions", true}};
+    // A date box, and boxes that keep what they refused (a number box that empties itself, or a list that
+    // chooses its old entry again, has nothing left to refuse).
+    const std::pair<const char*, RefusedBy> boxes[] = {{"Teacher Master's Date Of Birth", RefusedBy::Nothing},
+                                                       {"Teacher Master's Date Of Birth", RefusedBy::Click},
+                                                       {"Classes and Divisions", RefusedBy::Click},
+                                                       {"Classes and Divisions", RefusedBy::Tab},
+                                                       {"Classes and Divisions", RefusedBy::Enter},
+                                                       {"Classes and Divisions", RefusedBy::ScreenClick},
+                                                       {"User Privileges' Login ID", RefusedBy::Tab},
+                                                       {"User Privileges' Login ID", RefusedBy::Enter}};
     const std::tuple<Gesture, Target, const char*> inputs[] = {
         {Gesture::Wheel, Target::List, "the wheel over the list"},
         {Gesture::Click, Target::Grid, "a click on a grid's cell clicked before"},
         {Gesture::Drop, Target::Date, "a text dropped on the other date box"}};
-    for (const auto& [screenName, refusedFirst] : boxes) {
+    for (const auto& [screenName, by] : boxes) {
         const auto at = std::find_if(kScreens.begin(), kScreens.end(), [name = screenName](const auto& s) {
             return qstrcmp(s.first, name) == 0;
         });
@@ -776,10 +933,9 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent_data() {
             if (place == Place::AnotherProgram)
                 continue;
             for (const auto& [gesture, target, inputName] : inputs)
-                QTest::addRow("%s, %s, lent to %s, %s", screenName,
-                              refusedFirst ? "refused once" : "not read yet", qPrintable(placeName),
+                QTest::addRow("%s, %s, lent to %s, %s", screenName, refusedByName(by), qPrintable(placeName),
                               inputName)
-                    << int(at - kScreens.begin()) << refusedFirst << place << gesture << target;
+                    << int(at - kScreens.begin()) << by << place << gesture << target;
         }
     }
 }
@@ -787,21 +943,20 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent_data() {
 void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     using testing::Gesture;
     QFETCH(int, screen);
-    QFETCH(bool, refusedFirst);
+    QFETCH(RefusedBy, by);
     QFETCH(testing::LentKeyboard::Place, lent);
     QFETCH(Gesture, gesture);
     QFETCH(Target, target);
     shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
     window->show();
     window->activateWindow();
-    std::unique_ptr<WrongValue> wrong;
-    {
-        Messages::Script quiet;   // the set-up tells nothing
-        wrong = std::make_unique<WrongValue>(kScreens[screen].second(*m_db));
-    }
+    const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScreens[screen].second, *m_db);
     testing::ScreenDriver& w = *wrong->driver;
     QVERIFY(w.screen() && wrong->box);
     QCOMPARE(w.screen()->window(), window);
+    // A screen taller than the main window's room starts above it: its top is brought into sight.
+    if (QMdiSubWindow* sub = w.screen()->subWindow(); sub && sub->y() < 0)
+        sub->move(sub->x(), 0);
     const Within within(*wrong);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(w.focused(), wrong->box.data());
@@ -813,8 +968,28 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     for (int k = 0; k < 3; ++k)
         boxes.answer(refusal);
     int told = 0;
-    if (refusedFirst) {
+    switch (by) {
+    case RefusedBy::Nothing:
+        break;
+    case RefusedBy::Click:
         testing::Deliver(Gesture::Click, Qt::LeftButton, within.date, within.date->rect().center());
+        break;
+    case RefusedBy::Tab:
+        QTest::keyClick(wrong->box, Qt::Key_Tab);
+        break;
+    case RefusedBy::Enter:
+        QTest::keyClick(wrong->box, Qt::Key_Return);
+        break;
+    case RefusedBy::ScreenClick: {
+        // Another cell of the grid the box lies over.
+        QTableWidget* grid = qobject_cast<QTableWidget*>(gridUnder(wrong->box));
+        QVERIFY(grid);
+        const QPoint cell = grid->visualRect(grid->model()->index(0, 1)).center();
+        testing::Deliver(Gesture::Click, Qt::LeftButton, grid->viewport(), cell);
+        break;
+    }
+    }
+    if (by != RefusedBy::Nothing) {
         told = 1;
         QTRY_COMPARE(int(boxes.texts.size()), told);
         QCOMPARE(w.focused(), keeper);
@@ -838,6 +1013,93 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     QCOMPARE(within.values(), values);
     QCOMPARE(w.focused(), keeper);
     QCOMPARE(everything(), stored);
+}
+
+// A scroll of a grid would take it from under the box laid over one of its cells: it is input to another
+// control of the screen, by a turn of the wheel over the grid or a click on its scroll bar. A box that
+// refuses refuses the scroll with its message: the grid stays where it was, the box stays over its cell
+// with the keyboard, nothing is written; the next scroll is refused too. A box that lets go lets the
+// scroll go on as before, the box taken away.
+void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell_data() {
+    using testing::Gesture;
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<bool>("mended");
+    const std::pair<Gesture, const char*> inputs[] = {{Gesture::Wheel, "a turn of the wheel over the grid"},
+                                                      {Gesture::Click, "a click on its scroll bar"},
+                                                      {Gesture::Pan, "two fingers drawn up the grid"}};
+    for (int s = 0; s < kScrolling.size(); ++s)
+        for (const auto& [gesture, inputName] : inputs)
+            for (const bool mended : {false, true})
+                if (mended || kScrolling[s].refusesLeaving)
+                    QTest::addRow("%s, %s, %s", kScrolling[s].name, inputName,
+                                  mended ? "the box letting go" : "the box refusing")
+                        << s << gesture << mended;
+}
+
+void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
+    using testing::Gesture;
+    QFETCH(int, screen);
+    QFETCH(Gesture, gesture);
+    QFETCH(bool, mended);
+    const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScrolling[screen].entry, *m_db);
+    testing::ScreenDriver& w = *wrong->driver;
+    QVERIFY(w.screen() && wrong->box);
+    QVERIFY(QTest::qWaitForWindowActive(w.screen()->window()));
+    QCOMPARE(w.focused(), wrong->box.data());
+    auto* grid = qobject_cast<QAbstractItemView*>(gridUnder(wrong->box));
+    QVERIFY(grid);
+    QScrollBar* bar = grid->verticalScrollBar();
+    QTRY_VERIFY2(bar->maximum() > bar->minimum() && bar->isVisible(),
+                 qPrintable(QStringLiteral("the grid has no rows to scroll: %1 to %2, %3 rows, %4 high")
+                                .arg(bar->minimum())
+                                .arg(bar->maximum())
+                                .arg(grid->model()->rowCount())
+                                .arg(grid->viewport()->height())));
+    const int scrolled = bar->value();
+    if (mended)
+        qobject_cast<QLineEdit*>(wrong->box.data())->setText(wrong->mended);
+    QWidget* keeper = wrong->keptIn ? wrong->keptIn.data() : wrong->box.data();
+    const QStringList stored = everything();
+
+    Messages::Script script;
+    const int asks = mended ? 1 : 2;
+    for (int k = 0; k < asks; ++k) {
+        if (!mended)
+            script.answer(wrong->refusal);
+        if (gesture == Gesture::Wheel)
+            testing::Deliver(gesture, Qt::NoButton, grid->viewport(),
+                             QPoint(4, grid->viewport()->height() - 4));
+        else if (gesture == Gesture::Pan)   // low on the grid, clear of the box
+            testing::Deliver(gesture, Qt::NoButton, grid->viewport(),
+                             QPoint(4, grid->viewport()->height() - 8));
+        else   // the bar's groove above its lower arrow: a page down
+            testing::Deliver(gesture, Qt::LeftButton, bar,
+                             QPoint(bar->width() / 2, bar->height() - 2 * bar->width()));
+        if (QTest::currentTestFailed())
+            return;
+        if (mended && kScrolling[screen].followsTheCurrentCell) {
+            QCOMPARE(script.shown.size(), 0);
+            QVERIFY(wrong->box->isVisible());
+            QCOMPARE(w.focused(), wrong->box.data());
+            return;
+        }
+        if (mended) {
+            QCOMPARE(script.shown.size(), 0);
+            QVERIFY(bar->value() != scrolled);
+            QVERIFY(!wrong->box->isVisible());
+            return;
+        }
+        QCOMPARE(script.shown.size(), k + 1);
+        QCOMPARE(bar->value(), scrolled);
+        QVERIFY(wrong->box->isVisible());
+        QCOMPARE(w.focused(), keeper);
+        if (wrong->refusesAgain)
+            QCOMPARE(shownIn(wrong->box), wrong->value);
+        QCOMPARE(everything(), stored);
+        if (!wrong->refusesAgain)
+            return;   // nothing left to refuse the next scroll
+    }
 }
 
 VD_TEST_MAIN(tst_CancelNeverChecks)

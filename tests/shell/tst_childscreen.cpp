@@ -11,6 +11,7 @@
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Program.h"
+#include "shell/screens/Refusals.h"
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/frmStartLogin.h"
 #include "shell/screens/modVaviDizer.h"
@@ -22,6 +23,7 @@
 #include "support/ShownTexts.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,11 +34,14 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyleHints>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 #include <optional>
 
@@ -77,11 +82,15 @@ protected:
 // it another box, a list, a spin box, a grid, a button pressed by Qt's own shortcut, a pad that takes a
 // finger, a stylus and a touchpad itself, and Save.
 enum class Refusal { KeptSilently, KeptAndTold, ToldAndLetGo };
+// What asked the leaving the box refused first: a click on the other box (Qt gives that box the keyboard),
+// Tab, Enter (which moves on), or a click on a cell of the grid that takes no keyboard by a click, whose
+// screen runs the box's check itself.
+enum class RefusedBy { Click, Tab, Enter, ScreenClick };
 
 class RefusingScreen : public ChildScreen {
 public:
     explicit RefusingScreen(Refusal refusal) : ChildScreen("frmRefusing", "Refusing", 1), m_refusal(refusal) {
-        setFixedSize(320, 400);
+        setFixedSize(320, 540);
         auto* layout = new QVBoxLayout(this);
         txtKept = new QLineEdit(this);
         txtKept->setObjectName("txtKept");
@@ -94,12 +103,18 @@ public:
         spnValue = new QSpinBox(this);
         spnValue->setObjectName("spnValue");
         spnValue->setValue(5);
-        msgGrid = new QTableWidget(3, 3, this);
+        // Rows enough to scroll.
+        msgGrid = new QTableWidget(12, 3, this);
         msgGrid->setObjectName("msgGrid");
-        for (int r = 0; r < 3; ++r)
+        msgGrid->setFixedHeight(110);
+        for (int r = 0; r < 12; ++r)
             for (int c = 0; c < 3; ++c)
                 msgGrid->setItem(r, c, new QTableWidgetItem(QString::number(r * 3 + c)));
         msgGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        msgOwn = new QTableWidget(1, 2, this);
+        msgOwn->setObjectName("msgOwn");
+        msgOwn->setFocusPolicy(Qt::TabFocus);
+        msgOwn->setFixedHeight(60);
         cmdStep = addButton("cmdStep", "Step &7", this);
         cmdSave = addButton("cmdSave", "&Save", this);
         // Acts on a click or its access key and never takes the keyboard for it.
@@ -108,8 +123,12 @@ public:
         padDraw = new testing::InputPad(this);
         padDraw->setObjectName("padDraw");
         for (QWidget* w : std::initializer_list<QWidget*>{txtKept, txtOther, cboList, spnValue, msgGrid,
-                                                          cmdStep, cmdSave, cmdLook, padDraw})
+                                                          msgOwn, cmdStep, cmdSave, cmdLook, padDraw})
             layout->addWidget(w);
+        connect(msgOwn, &QTableWidget::cellClicked, this, [this] {
+            if (boxLetGo())
+                ++ownClicks;
+        });
         connect(cmdSave, &QPushButton::clicked, this, [this] { ++saves; });
         connect(cmdLook, &QPushButton::clicked, this, [this] { ++looks; });
         connect(cmdStep, &QPushButton::clicked, this, [this] { ++steps; });
@@ -128,14 +147,30 @@ public:
         s->msgGrid->setCurrentCell(0, 0);
         return s;
     }
-    // The same, the box then refused once, by a click on the other box.
-    static RefusingScreen* showRefusedOnce(Refusal refusal, Messages::Script& script) {
+    // The same, the box then refused once, by a click on the other box unless asked otherwise.
+    static RefusingScreen* showRefusedOnce(Refusal refusal, Messages::Script& script,
+                                           RefusedBy by = RefusedBy::Click) {
         auto* s = showWrong(refusal);
         const qsizetype told = refusal == Refusal::KeptAndTold ? 1 : 0;
         if (told)
             script.ok();
-        s->deliver(testing::Gesture::Click, Qt::LeftButton, "txtOther");
-        if (script.shown.size() != told || QApplication::focusWidget() != s->txtKept)
+        switch (by) {
+        case RefusedBy::Click:
+            s->deliver(testing::Gesture::Click, Qt::LeftButton, "txtOther");
+            break;
+        case RefusedBy::Tab:
+            QTest::keyClick(s->txtKept, Qt::Key_Tab);
+            break;
+        case RefusedBy::Enter:
+            QTest::keyClick(s->txtKept, Qt::Key_Return);
+            break;
+        case RefusedBy::ScreenClick: {
+            const QPoint cell = s->msgOwn->visualRect(s->msgOwn->model()->index(0, 1)).center();
+            testing::Deliver(testing::Gesture::Click, Qt::LeftButton, s->msgOwn->viewport(), cell);
+            break;
+        }
+        }
+        if (script.shown.size() != told || QApplication::focusWidget() != s->txtKept || s->ownClicks != 0)
             QTest::qFail("The box was not refused once.", __FILE__, __LINE__);
         return s;
     }
@@ -154,9 +189,16 @@ public:
         return {txtOther->text(),
                 cboList->currentText(),
                 spnValue->text(),
-                QString("current %1,%2").arg(msgGrid->currentRow()).arg(msgGrid->currentColumn()),
+                QString("current %1,%2, scrolled %3")
+                    .arg(msgGrid->currentRow())
+                    .arg(msgGrid->currentColumn())
+                    .arg(msgGrid->verticalScrollBar()->value()),
                 QString("cells clicked %1, twice %2").arg(cellClicks).arg(cellDoubleClicks),
-                QString("saves %1, steps %2, looks %3").arg(saves).arg(steps).arg(looks),
+                QString("saves %1, steps %2, looks %3, own cells %4")
+                    .arg(saves)
+                    .arg(steps)
+                    .arg(looks)
+                    .arg(ownClicks),
                 padDraw->counts(),
                 cmdSave->isDown() ? "Save down" : "",
                 QApplication::activePopupWidget() ? "a popup open" : ""};
@@ -166,6 +208,7 @@ public:
     QComboBox* cboList;
     QSpinBox* spnValue;
     QTableWidget* msgGrid;
+    QTableWidget* msgOwn;
     QPushButton* cmdStep;
     QPushButton* cmdSave;
     QPushButton* cmdLook;
@@ -175,6 +218,7 @@ public:
     int steps = 0;
     int cellClicks = 0;
     int cellDoubleClicks = 0;
+    int ownClicks = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -188,6 +232,17 @@ protected:
     }
 
 private:
+    // The box's check, run by the screen itself for a click on a cell of its own grid.
+    bool boxLetGo() {
+        if (txtKept->text() != "wrong")
+            return true;
+        if (m_refusal != Refusal::KeptSilently)
+            Messages::information("Wrong Is Not A Value");
+        if (m_refusal != Refusal::ToldAndLetGo)
+            shell::KeepKeyboard(txtKept);
+        return false;
+    }
+
     Refusal m_refusal;
 };
 
@@ -274,6 +329,7 @@ bool focusShows(QWidget* control, QWidget* elsewhere) {
 }   // namespace
 
 Q_DECLARE_METATYPE(Refusal)
+Q_DECLARE_METATYPE(RefusedBy)
 Q_DECLARE_METATYPE(testing::Gesture)
 Q_DECLARE_METATYPE(Qt::MouseButton)
 Q_DECLARE_METATYPE(testing::LentKeyboard::Place)
@@ -330,6 +386,8 @@ private Q_SLOTS:
     void refusalStopsWhatAskedToLeave();
     void refusalHoldsWhileTheKeyboardIsLent_data();
     void refusalHoldsWhileTheKeyboardIsLent();
+    void theSecondPressAsksAgain_data();
+    void theSecondPressAsksAgain();
     void aButtonThatTakesNoKeyboardAsksTheBox_data();
     void aButtonThatTakesNoKeyboardAsksTheBox();
 };
@@ -1201,9 +1259,11 @@ void tst_ChildScreen::leavingIsOneRule() {
 // mouse button where it is the mouse's: no button is pressed or left drawn pressed, no value stepped, no
 // item chosen, no menu opened, and a grid's cell clicked before neither becomes current nor is clicked
 // again by a release let through. The messages here are scripted, so that what follows a refused press
-// (its drag, its release, the second click of a double click, its context menu) comes at once, as it does
-// after a refusal that tells nothing. What the box told is all the user sees (its one message, or
-// nothing), and the keyboard is back in the box (or where a box that lets it go let it go).
+// (its drag, its release, its context menu) comes at once, as it does after a refusal that tells nothing.
+// The second press of a double click or a double tap is a gesture of its own, however soon it comes: it
+// asks the box again, which tells again; where the box let the keyboard go, it acts on the control that
+// has it now. What the box told is all the user sees (its message for each press, or nothing), and the
+// keyboard is back in the box (or where a box that lets it go let it go).
 void tst_ChildScreen::refusalStopsWhatAskedToLeave_data() {
     using testing::Gesture;
     QTest::addColumn<Refusal>("refusal");
@@ -1236,6 +1296,8 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave_data() {
         case Gesture::DoubleTap:
         case Gesture::MovingFinger:
             return {"msgGrid", "padDraw"};
+        case Gesture::Pan:
+            return {"msgGrid"};
         case Gesture::Stroke:
         case Gesture::Pinch:
             return {"padDraw"};
@@ -1269,15 +1331,30 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave() {
     QCOMPARE(QApplication::focusWidget(), s->txtKept);
     const QStringList values = s->values();
     Messages::Script script;
-    const int told = refusal == Refusal::KeptSilently || gesture == Gesture::MenuKey ? 0 : 1;
-    if (told)
+    const bool twice = gesture == Gesture::DoubleClick || gesture == Gesture::DoubleTap;
+    const int told = refusal == Refusal::KeptSilently || gesture == Gesture::MenuKey ? 0
+                     : twice && refusal == Refusal::KeptAndTold                      ? 2
+                                                                                     : 1;
+    for (int k = 0; k < told; ++k)
         script.ok();
     s->deliver(gesture, button, aimed);
     QWidget* control = s->findChild<QWidget*>(aimed);
-    if (QWidget* popup = QApplication::activePopupWidget(); popup && gesture == Gesture::MenuKey)
-        QTest::keyClick(popup, Qt::Key_Escape);   // the box's own menu
     QCOMPARE(script.shown.size(), told);
     QCOMPARE(script.pending(), 0);
+    if (twice && refusal == Refusal::ToldAndLetGo) {
+        // The second press went to the control that has the keyboard now, as any press does (a right one
+        // to a box opens the box's own menu, which the double click then closes).
+        QCOMPARE(s->txtKept->text(), QString("wrong"));
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        if (button == Qt::RightButton && control == s->txtOther)
+            return;
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == control || control->isAncestorOf(focused));
+        return;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && gesture == Gesture::MenuKey)
+        QTest::keyClick(popup, Qt::Key_Escape);   // the box's own menu
     QCOMPARE(s->values(), values);
     QCOMPARE(s->txtKept->text(), QString("wrong"));
     QCOMPARE(QApplication::activeWindow(), &host.window);
@@ -1289,32 +1366,43 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave() {
 }
 
 // A box that refused holds wherever the keyboard is lent meanwhile: the menu bar (its menu opened by a
-// click and closed by one Esc), another window of the program, another program or nobody. A turn of the
-// wheel over the list, a click on the grid's cell clicked before or a text dropped onto the other box is
-// refused as if the box had the keyboard: its one message (none from a box that told it before), nothing
-// changed, the window active and the keyboard back in the box; then the next input is refused too.
+// click and closed by one Esc), another window of the program, another program or nobody, whatever asked
+// the leaving it refused: a click that Qt gives the other box the keyboard for, Tab, Enter, or a click on
+// a grid that takes no keyboard, whose screen runs the box's check itself. A turn of the wheel over the
+// list, a click on the grid's cell clicked before or a text dropped onto the other box is refused as if
+// the box had the keyboard: its one message (none from a box that told it before), nothing changed, the
+// window active and the keyboard back in the box with its cursor where it stood and nothing selected, so
+// that the next key types there; then the next input is refused too.
 void tst_ChildScreen::refusalHoldsWhileTheKeyboardIsLent_data() {
     using testing::Gesture;
     QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<RefusedBy>("by");
     QTest::addColumn<testing::LentKeyboard::Place>("lent");
     QTest::addColumn<Gesture>("gesture");
     QTest::addColumn<QString>("aimed");
     const std::pair<const char*, Refusal> refusals[] = {{"kept without a word", Refusal::KeptSilently},
                                                         {"kept and told", Refusal::KeptAndTold}};
+    const std::pair<const char*, RefusedBy> bys[] = {{"a click", RefusedBy::Click},
+                                                     {"Tab", RefusedBy::Tab},
+                                                     {"Enter", RefusedBy::Enter},
+                                                     {"the screen's own click", RefusedBy::ScreenClick}};
     const std::tuple<Gesture, const char*, const char*> inputs[] = {
         {Gesture::Wheel, "cboList", "the wheel over the list"},
         {Gesture::Click, "msgGrid", "a click on the grid's cell clicked before"},
         {Gesture::Drop, "txtOther", "a text dropped on the other box"}};
     for (const auto& [refusalName, refusal] : refusals)
-        for (const auto& [place, placeName] : testing::LentKeyboard::places())
-            for (const auto& [gesture, aimed, inputName] : inputs)
-                QTest::addRow("%s, lent to %s, %s", refusalName, qPrintable(placeName), inputName)
-                    << refusal << place << gesture << QString(aimed);
+        for (const auto& [byName, by] : bys)
+            for (const auto& [place, placeName] : testing::LentKeyboard::places())
+                for (const auto& [gesture, aimed, inputName] : inputs)
+                    QTest::addRow("%s, refused by %s, lent to %s, %s", refusalName, byName,
+                                  qPrintable(placeName), inputName)
+                        << refusal << by << place << gesture << QString(aimed);
 }
 
 void tst_ChildScreen::refusalHoldsWhileTheKeyboardIsLent() {
     using testing::Gesture;
     QFETCH(Refusal, refusal);
+    QFETCH(RefusedBy, by);
     QFETCH(testing::LentKeyboard::Place, lent);
     QFETCH(Gesture, gesture);
     QFETCH(QString, aimed);
@@ -1322,11 +1410,14 @@ void tst_ChildScreen::refusalHoldsWhileTheKeyboardIsLent() {
     QAction* masters = host.menuWithAnItem("mnuMasters");
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     Messages::Script script;
-    auto* s = RefusingScreen::showRefusedOnce(refusal, script);
+    auto* s = RefusingScreen::showRefusedOnce(refusal, script, by);
     if (QTest::currentTestFailed())
         return;
     const qsizetype told = refusal == Refusal::KeptAndTold ? 1 : 0;
     const QStringList values = s->values();
+    // The user put the cursor inside the text after the refusal.
+    s->txtKept->setCursorPosition(2);
+    QVERIFY(!s->txtKept->hasSelectedText());
 
     testing::LentKeyboard keyboard;
     QVERIFY(keyboard.lend(lent, &host.window, masters));
@@ -1338,11 +1429,56 @@ void tst_ChildScreen::refusalHoldsWhileTheKeyboardIsLent() {
     QCOMPARE(s->txtKept->text(), QString("wrong"));
     QCOMPARE(QApplication::activeWindow(), &host.window);
     QCOMPARE(QApplication::focusWidget(), s->txtKept);
+    QCOMPARE(s->txtKept->selectedText(), QString());
+    QCOMPARE(s->txtKept->cursorPosition(), 2);
 
     if (told)
         script.ok();
     s->deliver(Gesture::Wheel, Qt::NoButton, "cboList");
     QCOMPARE(script.shown.size(), 3 * told);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(s->values(), values);
+    QCOMPARE(QApplication::focusWidget(), s->txtKept);
+    QCOMPARE(s->txtKept->selectedText(), QString());
+    QCOMPARE(s->txtKept->cursorPosition(), 2);
+}
+
+// The rest of a refused press is what comes while its button or finger is down, however long its message
+// stays up: the second press of a double click and a second tap are presses of their own, and ask the box
+// again whether they come at once or after a message that outlasts the double-click time. Each is refused
+// with its message; the grid's current cell never moves.
+void tst_ChildScreen::theSecondPressAsksAgain_data() {
+    QTest::addColumn<testing::Gesture>("gesture");
+    QTest::addColumn<bool>("outlasting");   // the message stays up longer than a double click takes
+    for (const testing::Gesture g : {testing::Gesture::DoubleClick, testing::Gesture::DoubleTap})
+        for (const bool outlasting : {false, true})
+            QTest::addRow("%s, %s", qPrintable(testing::GestureName(g)),
+                          outlasting ? "the message outlasting the double-click time" : "at once")
+                << g << outlasting;
+}
+
+void tst_ChildScreen::theSecondPressAsksAgain() {
+    QFETCH(testing::Gesture, gesture);
+    QFETCH(bool, outlasting);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* s = RefusingScreen::showWrong(Refusal::KeptAndTold);
+    const QStringList values = s->values();
+    const int doubleClickTime = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    Messages::Script script;
+    script.ok(2);
+    if (outlasting)
+        script.setOnShow([&](const Messages::Shown&) { QTest::qWait(doubleClickTime + 100); });
+    QWindow* window = host.window.windowHandle();
+    const QPoint at = s->msgGrid->viewport()->mapTo(&host.window, s->cellPoint());
+    if (gesture == testing::Gesture::DoubleClick && outlasting) {
+        // The window system stamps the second press as late as it came.
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at, doubleClickTime + 100);
+    } else {
+        s->deliver(gesture, Qt::LeftButton, "msgGrid");
+    }
+    QCOMPARE(script.shown.size(), 2);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(s->values(), values);
     QCOMPARE(QApplication::focusWidget(), s->txtKept);
@@ -1369,7 +1505,8 @@ void tst_ChildScreen::aButtonThatTakesNoKeyboardAsksTheBox_data() {
 }
 
 // A button that acts on a click or its access key without taking the keyboard (Qt then asks no box) asks
-// a box that refused, wherever the keyboard is: refused, it does nothing; let go, it acts, and the
+// a box that refused, wherever the keyboard is, at each press (the two of a double click each ask): refused,
+// it does nothing; let go, it acts, and the
 // keyboard stays in the box, as the button's click leaves it.
 void tst_ChildScreen::aButtonThatTakesNoKeyboardAsksTheBox() {
     using testing::Gesture;
@@ -1392,8 +1529,11 @@ void tst_ChildScreen::aButtonThatTakesNoKeyboardAsksTheBox() {
     testing::LentKeyboard keyboard;
     if (lent)
         QVERIFY(keyboard.lend(testing::LentKeyboard::Place::MenuBar, &host.window, masters));
-    if (told && !mended)
-        script.ok();
+    // Each press of a double click asks the box.
+    const int presses = input == "double click" ? 2 : 1;
+    if (!mended)
+        for (int k = 0; k < presses * told; ++k)
+            script.ok();
     if (input == "click")
         s->deliver(Gesture::Click, Qt::LeftButton, "cmdLook");
     else if (input == "double click")
@@ -1401,9 +1541,9 @@ void tst_ChildScreen::aButtonThatTakesNoKeyboardAsksTheBox() {
     else
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
     QTRY_COMPARE(s->looks, looks);
-    QCOMPARE(script.shown.size(), mended ? told : 2 * told);
+    QCOMPARE(script.shown.size(), mended ? told : (1 + presses) * told);
     QCOMPARE(script.pending(), 0);
-    values.replace(5, QString("saves 0, steps 0, looks %1").arg(looks));
+    values.replace(5, QString("saves 0, steps 0, looks %1, own cells 0").arg(looks));
     QCOMPARE(s->values(), values);
     QCOMPARE(s->txtKept->text(), QString(mended ? "right" : "wrong"));
     QCOMPARE(QApplication::focusWidget(), s->txtKept);

@@ -593,8 +593,10 @@ void tst_SubstituteAllotmentScreen::tabLeavesTheDate() {
 // key on any control that shows something for the date reads the date first and does what leaving the box
 // does, and nothing more. The screen shows the new date (its weekday, no teacher, no periods, no candidates);
 // what was clicked, listed under the old date, is neither chosen, written nor removed, nor asked about; no
-// list opens, no option changes, Details tells nothing. A date that is no date is told, the keyboard goes
-// back to the box, and the screen stays as it was.
+// list opens, no option changes, Details tells nothing. The second click of a double click is a click of
+// its own, on what the new date shows: it opens the teacher list, or chooses All Classes, which asks for a
+// period. A date that is no date is told, the keyboard goes back to the box, and the screen stays as it
+// was.
 void tst_SubstituteAllotmentScreen::dateWaitingIsReadFirst_data() {
     QTest::addColumn<QString>("typed");   // typed, or dropped
     QTest::addColumn<bool>("dropped");
@@ -613,7 +615,8 @@ void tst_SubstituteAllotmentScreen::dateWaitingIsReadFirst_data() {
                             << QString() << "Thursday";
     };
     row("the teacher list, clicked", false, "cboTeacher", click);
-    row("the teacher list, double-clicked", false, "cboTeacher", kDoubleClick);
+    row("the teacher list, double-clicked, the list opened by the second click", false, "cboTeacher",
+        kDoubleClick);
     row("the teacher list, Down", true, "cboTeacher", Qt::Key_Down);
     row("the teacher list, Tab", true, "cboTeacher", Qt::Key_Tab);
     row("the teacher list, Enter", true, "cboTeacher", Qt::Key_Return);
@@ -626,7 +629,7 @@ void tst_SubstituteAllotmentScreen::dateWaitingIsReadFirst_data() {
     row("Same Class, clicked", false, "optSameClass", click, true);
     row("Same Class, Space", true, "optSameClass", Qt::Key_Space, true);
     row("All Classes, clicked", false, "optAllClasses", click);
-    row("All Classes, double-clicked", false, "optAllClasses", kDoubleClick);
+    row("All Classes, double-clicked, chosen by the second click", false, "optAllClasses", kDoubleClick);
     row("All Classes, Space", true, "optAllClasses", Qt::Key_Space);
     row("Details, clicked", false, "cmdDetails", click);
     row("Details, Space", true, "cmdDetails", Qt::Key_Space);
@@ -681,8 +684,13 @@ void tst_SubstituteAllotmentScreen::dateWaitingIsReadFirst() {
     auto* date = w.child<shell::DateBox>("dtpLeave");
     auto* acted = w.child<QWidget>(control);
     auto* grid = qobject_cast<shell::WeekGridView*>(acted);
+    // The second click of a double click, on what the new date shows.
+    const bool listOpens = key == kDoubleClick && control == "cboTeacher";
+    const bool allClassesChosen = key == kDoubleClick && control == "optAllClasses";
     // Had the act been asked about, it would have been answered Yes (and a Details told with Ok).
-    if (told.isEmpty())
+    if (allClassesChosen)
+        script.ok();
+    else if (told.isEmpty())
         script.answers({Answer::Yes, Answer::Ok});
     else
         script.ok();
@@ -736,12 +744,12 @@ void tst_SubstituteAllotmentScreen::dateWaitingIsReadFirst() {
     const bool listOpened = QApplication::activePopupWidget();
     if (listOpened)
         QApplication::activePopupWidget()->close();
-    QVERIFY(!listOpened);
-    QCOMPARE(w.child<QRadioButton>("optAllClasses")->isChecked(), allClasses);
+    QCOMPARE(listOpened, listOpens);
+    QCOMPARE(w.child<QRadioButton>("optAllClasses")->isChecked(), allClasses || allClassesChosen);
     QCOMPARE(testing::tableRows(gcnnVaviDizer, "SubstituteAllotment"), stored);
     QCOMPARE(w.text("cboDay"), day);
     if (told.isEmpty()) {
-        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(script.texts(), allClassesChosen ? QStringList{"Select Period"} : QStringList());
         const QDate read = QDate::fromString(typed, "dd/MM/yyyy");
         QCOMPARE(date->date(), read);
         QCOMPARE(date->text(), QLocale::c().toString(read, "dd/MMM/yyyy"));

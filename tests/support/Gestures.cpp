@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTabletEvent>
 #include <QTest>
@@ -26,12 +25,127 @@ namespace testing {
 
 namespace {
 
-// Qt's kinds of event of the families of input that are no input to a control, each with why.
+// Every other kind of event Qt has, each with why it is no input by which the user acts on a control.
 const char* const kNoInput[] = {
+    // The range of event numbers.
+    "None",
+    "User",
+    "MaxUser",
+    // The keyboard's own: keys and what an input method types reach the control that has the keyboard
+    // (the box itself), which a key leaves only by moving the keyboard (Tab, Enter), a leaving of its own.
+    // The control that has the keyboard is asked first whether a key is its own; the key or its Shortcut
+    // follows.
+    "KeyPress",
+    "KeyRelease",
+    "InputMethod",
+    "InputMethodQuery",
+    "ShortcutOverride",
+    "RequestSoftwareInputPanel",
+    "CloseSoftwareInputPanel",
+    "KeyboardLayoutChange",
+    "GrabKeyboard",
+    "UngrabKeyboard",
+    // The keyboard moving, which the refusal watches as it happens.
+    "FocusIn",
+    "FocusOut",
+    "FocusAboutToChange",
+    // The mouse passing over a control, no button down: it acts on nothing.
+    "Enter",
+    "Leave",
+    "HoverEnter",
+    "HoverLeave",
+    "HoverMove",
+    // Help shown for where the mouse rests or for what was asked.
+    "ToolTip",
+    "WhatsThis",
+    "StatusTip",
+    "QueryWhatsThis",
+    "WhatsThisClicked",
+    "EnterWhatsThisMode",
+    "LeaveWhatsThisMode",
+    "HelpRequest",
+    "ToolTipChange",
     // A control's own setting changed.
     "MouseTrackingChange",
     "TabletTrackingChange",
     "AcceptDropsChange",
+    "EnabledChange",
+    "FontChange",
+    "PaletteChange",
+    "StyleChange",
+    "Style",
+    "LayoutDirectionChange",
+    "LocaleChange",
+    "LanguageChange",
+    "ReadOnlyChange",
+    "ModifiedChange",
+    "IconTextChange",
+    "WindowTitleChange",
+    "WindowIconChange",
+    "CursorChange",
+    "ContentsRectChange",
+    "DynamicPropertyChange",
+    "ToolBarChange",
+    "ActionChanged",
+    "ActionAdded",
+    "ActionRemoved",
+    // The application's settings changed.
+    "ApplicationWindowIconChange",
+    "ApplicationFontChange",
+    "ApplicationLayoutDirectionChange",
+    "ApplicationPaletteChange",
+    "ThemeChange",
+    "OrientationChange",
+    // A window or control made, shown, laid out, painted, moved or taken away by the program or the
+    // window system.
+    "Paint",
+    "Move",
+    "Resize",
+    "Create",
+    "Destroy",
+    "Show",
+    "Hide",
+    "Close",
+    "ShowToParent",
+    "HideToParent",
+    "ParentChange",
+    "ParentAboutToChange",
+    "ChildAdded",
+    "ChildPolished",
+    "ChildRemoved",
+    "ShowWindowRequest",
+    "PolishRequest",
+    "Polish",
+    "LayoutRequest",
+    "UpdateRequest",
+    "UpdateLater",
+    "ZOrderChange",
+    "Expose",
+    "WinIdChange",
+    "PlatformSurface",
+    "WindowStateChange",
+    "WindowChangeInternal",
+    "ScreenChangeInternal",
+    "WindowAboutToChangeInternal",
+    "MacSizeChange",
+    "MacGLWindowChange",
+    "StyleAnimationUpdate",
+    "EmbeddingControl",
+    "ActivateControl",
+    "DeactivateControl",
+    "PlatformPanel",
+    // Windows and the application made active or not, blocked by a dialog or let go: the keyboard lent,
+    // which the refusal watches through the keyboard's moves.
+    "WindowActivate",
+    "WindowDeactivate",
+    "ActivationChange",
+    "WindowBlocked",
+    "WindowUnblocked",
+    "ApplicationActivate",
+    "ApplicationActivated",
+    "ApplicationDeactivate",
+    "ApplicationDeactivated",
+    "ApplicationStateChange",
     // The window's frame, which the window system draws.
     "NonClientAreaMouseMove",
     "NonClientAreaMouseButtonPress",
@@ -46,27 +160,55 @@ const char* const kNoInput[] = {
     "GraphicsSceneMouseRelease",
     "GraphicsSceneMouseDoubleClick",
     "GraphicsSceneContextMenu",
+    "GraphicsSceneHoverEnter",
+    "GraphicsSceneHoverMove",
+    "GraphicsSceneHoverLeave",
+    "GraphicsSceneHelp",
     "GraphicsSceneDragEnter",
     "GraphicsSceneDragMove",
     "GraphicsSceneDragLeave",
     "GraphicsSceneDrop",
     "GraphicsSceneWheel",
+    "GraphicsSceneLeave",
+    "GraphicsSceneResize",
+    "GraphicsSceneMove",
+    // Qt Quick's pointer events, never sent to a widget.
+    "Pointer",
     // A stylus coming near the tablet or going away: told the application, not a control.
     "TabletEnterProximity",
     "TabletLeaveProximity",
     // A window's own icon dragged from its title.
     "IconDrag",
-    // The control that has the keyboard asked first whether a key is its own; the key or its Shortcut
-    // follows.
-    "ShortcutOverride",
     // A drag gone past, nothing given; the answer to the program's own drag.
     "DragLeave",
     "DragResponse",
     // The window system taking back a touch it gave.
     "TouchCancel",
-    // Qt's gestures made of the touches above, for the controls that ask for them (none does).
-    "Gesture",
+    // Qt's gesture manager asks the controls under a gesture first which of them takes it; the Gesture
+    // follows to the one that does.
     "GestureOverride",
+    // Kinetic scrolling of QScroller, for the controls that ask for it (no control of the program does).
+    "ScrollPrepare",
+    "Scroll",
+    // The program's own work: timers, calls across threads, sockets, deletions, state machines, network
+    // replies, files handed over by the system, speech, the clipboard, the end.
+    "Timer",
+    "ZeroTimerEvent",
+    "MetaCall",
+    "ThreadChange",
+    "SockAct",
+    "SockClose",
+    "WinEventAct",
+    "DeferredDelete",
+    "FutureCallOut",
+    "StateMachineSignal",
+    "StateMachineWrapped",
+    "NetworkReplyUpdated",
+    "FileOpen",
+    "Speech",
+    "Clipboard",
+    "Quit",
+    "OkRequest",
 };
 
 QPointingDevice* touchScreen() {
@@ -127,6 +269,7 @@ QList<QEvent::Type> InputKinds() {
             QEvent::TabletMove,
             QEvent::TabletRelease,
             QEvent::NativeGesture,
+            QEvent::Gesture,
             QEvent::ContextMenu,
             QEvent::Shortcut,
             QEvent::DragEnter,
@@ -134,9 +277,7 @@ QList<QEvent::Type> InputKinds() {
             QEvent::Drop};
 }
 
-QStringList UnsortedInputKinds() {
-    static const QRegularExpression family(
-        QStringLiteral("Mouse|Wheel|Tablet|Touch|ContextMenu|Shortcut|Drag|Drop|Gesture"));
+QStringList UnsortedKinds() {
     const QList<QEvent::Type> kinds = InputKinds();
     const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
     QStringList unsorted;
@@ -144,7 +285,7 @@ QStringList UnsortedInputKinds() {
         const QLatin1String name(types.key(k));
         const bool noInput = std::any_of(std::begin(kNoInput), std::end(kNoInput),
                                          [name](const char* none) { return name == QLatin1String(none); });
-        if (family.match(name).hasMatch() && !kinds.contains(QEvent::Type(types.value(k))) && !noInput)
+        if (!kinds.contains(QEvent::Type(types.value(k))) && !noInput)
             unsorted << name;
     }
     return unsorted;
@@ -181,17 +322,20 @@ QList<Gesture> GesturesOf(QEvent::Type type) {
         return {Gesture::Stroke};
     case QEvent::NativeGesture:
         return {Gesture::Pinch};
+    case QEvent::Gesture:
+        return {Gesture::Pan};
     default:
         return {};
     }
 }
 
 QList<Gesture> EveryGesture() {
-    const QStringList unsorted = UnsortedInputKinds();
+    const QStringList unsorted = UnsortedKinds();
     if (!unsorted.isEmpty())
-        QTest::qFail(qPrintable(QStringLiteral("input events of Qt's neither taken nor known as none: ") +
-                                unsorted.join(QStringLiteral(", "))),
-                     __FILE__, __LINE__);
+        QTest::qFail(
+            qPrintable(QStringLiteral("kinds of event of Qt's neither taken as input nor known as none: ") +
+                       unsorted.join(QStringLiteral(", "))),
+            __FILE__, __LINE__);
     QList<Gesture> every;
     for (const QEvent::Type type : InputKinds()) {
         const QList<Gesture> of = GesturesOf(type);
@@ -238,6 +382,8 @@ QString GestureName(Gesture gesture) {
         return QStringLiteral("a stylus's stroke");
     case Gesture::Pinch:
         return QStringLiteral("a pinch on the touchpad");
+    case Gesture::Pan:
+        return QStringLiteral("two fingers drawn across");
     }
     return {};
 }
@@ -341,6 +487,19 @@ void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint a
         if (!stylusEvent(window, QEvent::TabletRelease, on[1], Qt::LeftButton, Qt::NoButton))
             QTest::mouseRelease(window, Qt::LeftButton, {}, on[1]);
         break;
+    case Gesture::Pan: {
+        // Drawn up, as a finger scrolls a list down, a row's height at a time and more.
+        const QPoint second = inWindow + QPoint(20, 0);
+        QTest::touchEvent(window, touchScreen()).press(0, inWindow, window).press(1, second, window);
+        for (int step = 1; step <= 4; ++step)
+            QTest::touchEvent(window, touchScreen())
+                .move(0, inWindow - QPoint(0, 12 * step), window)
+                .move(1, second - QPoint(0, 12 * step), window);
+        QTest::touchEvent(window, touchScreen())
+            .release(0, inWindow - QPoint(0, 48), window)
+            .release(1, second - QPoint(0, 48), window);
+        break;
+    }
     case Gesture::Pinch:
         touchpadEvent(window, Qt::BeginNativeGesture, inWindow, 0);
         touchpadEvent(window, Qt::ZoomNativeGesture, inWindow, 0.25);

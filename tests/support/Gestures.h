@@ -40,14 +40,16 @@ enum class Gesture {
     MovingFinger,    // a finger put down, moved a row's height and more, and lifted
     Stroke,   // a stylus put down, drawn across and lifted, the mouse's input made of what no control takes
     Pinch,    // two fingers on a touchpad, drawn apart
+    Pan,      // two fingers on a touch screen drawn across together: Qt makes a pan of them for every grid
+              // and list (each viewport of a scroll area asks for it), which scrolls it
 };
 
 // The kinds of event by which the user's input reaches a control, as Qt delivers them to a widget.
 QList<QEvent::Type> InputKinds();
-// The names of Qt's kinds of event of the families of input (the mouse, the wheel, a stylus, touch, the
-// context menu, shortcuts, drag and drop, gestures) that are neither in InputKinds nor known to the
-// tests as no input to a control: each must be one or the other.
-QStringList UnsortedInputKinds();
+// The names of Qt's kinds of event (every one QEvent::Type has) that are neither in InputKinds nor known
+// to the tests as no input to a control: each must be one or the other, so that a kind Qt adds fails the
+// tables until it is sorted.
+QStringList UnsortedKinds();
 // The gestures that bring an input event of that type to a control; empty for a type none brings.
 QList<Gesture> GesturesOf(QEvent::Type type);
 // Every gesture the kinds of InputKinds take, in their order, and the access key; an unsorted kind of

@@ -462,8 +462,12 @@ bool LeftByUser(QObject* watched, const QEvent* event, const Leaving& except) {
         return false;
     if (except.exceptInto && except.exceptInto->isAncestorOf(to))
         return false;
-    return !except.onlyByTheUser || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-           reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+    if (except.onlyByTheUser && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+        reason != Qt::MouseFocusReason && reason != Qt::ShortcutFocusReason)
+        return false;
+    // The control's check runs now: whatever asked the leaving, its answer is the control's own.
+    CheckingLeaving(control, to, event);
+    return true;
 }
 
 ChildScreen* ScreenOf(const QWidget* w) {

@@ -131,8 +131,7 @@ bool DateBox::settle() {
 }
 
 void DateBox::keyboardBack() {
-    if (!hasFocus())
-        setFocus(Qt::OtherFocusReason);
+    KeepKeyboard(this);
     // Selected whole, so that a date typed next replaces it.
     selectAll();
 }

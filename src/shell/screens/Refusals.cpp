@@ -5,17 +5,20 @@
 #include "shell/screens/ScopedOverride.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QGesture>
+#include <QGestureEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointer>
-#include <QStyleHints>
+#include <QScrollBar>
 #include <QTabletEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -23,9 +26,11 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace shell {
 
@@ -41,17 +46,26 @@ struct AskedLeaving {
     QPointer<QWidget> from;
 };
 
-// What the gesture is made with.
-enum class Pointer { Mouse, Finger, Stylus, Touchpad };
+// What the gesture is made with: a touchpad's gestures come from the window system, a pan is Qt's own of
+// a touch screen's fingers.
+enum class Pointer { Mouse, Finger, Stylus, Touchpad, Pan };
 
-// The gesture whose leaving was refused: what follows of it goes with it.
+// The gesture whose leaving was refused: what follows of it goes with it, for as long as the gesture itself
+// says it goes on (a button or a finger down, a phase of a scroll not ended).
 struct RefusedGesture {
     QPointer<QWindow> window;
     Pointer pointer = Pointer::Mouse;
-    Qt::MouseButton button = Qt::NoButton;   // the button whose press began it (a finger's is the left)
-    QPointF at;                              // where that press was, on the screen
-    quint64 time = 0;                        // and when, as the window system counts
-    bool scrolling = false;                  // a turn of the wheel that began a scroll
+    bool scrolling = false;   // a turn of the wheel in a scroll that has phases, not ended yet
+    bool touchpad = false;    // a touchpad's gesture, not ended yet
+};
+
+// A leaving whose check runs as the control loses the keyboard (LeftByUser let it), judged once Qt has
+// moved the keyboard.
+struct CheckedLeaving {
+    QPointer<QWidget> from;
+    QPointer<QWidget> to;
+    const QEvent* event = nullptr;
+    int shownBefore = 0;
 };
 
 // The last control of a screen (of a window on none) that had the keyboard, and whether a refusal left
@@ -66,6 +80,7 @@ std::optional<RefusedGesture> gRefused;
 bool gStepAsks = false;   // AskForKeyboard decides for itself
 QHash<const QWidget*, LastIn> gLastIn;
 QHash<const QWidget*, std::function<bool()>> gHoldsWhile;
+std::vector<CheckedLeaving> gChecking;   // nested as the checks move the keyboard themselves
 
 bool isUserInput(QEvent::Type type) {
     return std::find(std::begin(kUserInput), std::end(kUserInput), type) != std::end(kUserInput);
@@ -145,6 +160,20 @@ void holdRefused(QWidget* window, const QWidget* to) {
         noteKeyboardIn(kept, true);
 }
 
+// Qt has moved the keyboard from `left`: a leaving of it whose check ran is over, and a box that refused
+// it holds, whatever asked the leaving.
+void judgeLeaving(const QWidget* left) {
+    std::erase_if(gChecking, [](const CheckedLeaving& c) { return !c.from; });
+    const auto last = std::find_if(gChecking.rbegin(), gChecking.rend(),
+                                   [left](const CheckedLeaving& c) { return c.from == left; });
+    if (!left || last == gChecking.rend())
+        return;
+    const CheckedLeaving leaving = *last;
+    gChecking.erase(std::prev(last.base()), gChecking.end());
+    if (!keyboardWent(leaving.to, leaving.shownBefore))
+        holdRefused(leaving.from->window(), leaving.to);
+}
+
 // Gives `to` the keyboard for a step that decides for itself whether the leaving it asked was refused.
 AskedLeaving ask(QWidget* to, Qt::FocusReason reason) {
     const AskedLeaving asked{to, Messages::shownCount(),
@@ -157,11 +186,12 @@ AskedLeaving ask(QWidget* to, Qt::FocusReason reason) {
 // The leaving asked went where it was asked to, and nothing was told on the way: the keyboard is back
 // where it was when the control asked for takes none.
 bool letGo(const AskedLeaving& asked) {
-    if (!keyboardWent(asked.to, asked.shownBefore))
-        return false;
-    if (asked.from && asked.from != asked.to)
+    const bool went = keyboardWent(asked.to, asked.shownBefore);
+    // A control that takes no keyboard (a button, a scroll bar) never keeps it: a box that told something
+    // and let it go there has it back too.
+    if (asked.from && asked.from != asked.to && asked.to && QApplication::focusWidget() == asked.to)
         asked.from->setFocus(Qt::OtherFocusReason);
-    return true;
+    return went;
 }
 
 // True when the input for `target` is for the control that has the keyboard (or for none in its window).
@@ -199,8 +229,64 @@ bool actsWithoutKeyboard(const QWidget* w) {
            holderFor(w);
 }
 
+// The box laid over a cell of `view` by its screen (not one the view keeps in a cell and moves with it)
+// that has the keyboard, or holds there while the keyboard is lent: a scroll of the view would take the
+// grid from under it.
+QWidget* carriedBox(const QAbstractItemView* view) {
+    QWidget* at = QApplication::focusWidget();
+    if (!at || at->window() != view->window())
+        at = holderFor(view);
+    const QWidget* viewport = view->viewport();
+    QWidget* box = at;
+    while (box && box->parentWidget() != viewport)
+        box = box->parentWidget();
+    if (!box || view->indexWidget(view->indexAt(box->geometry().center())) == box)
+        return nullptr;
+    return box;
+}
+
+// The grid that input delivered to `w` would scroll: `w` is the grid, its viewport or a part of it
+// outside the viewport (a scroll bar); a control over one of its cells is a control of its own.
+QAbstractItemView* scrolledBy(QWidget* w) {
+    for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(p))
+            return w == view || w == view->viewport() || !view->viewport()->isAncestorOf(w) ? view : nullptr;
+    return nullptr;
+}
+
+// The scroll bar that input delivered to `w` moves, when it scrolls a grid that carries a box over one of
+// its cells: a turn of the wheel or a pan over the grid (or over its scroll bars and headers), a press on
+// a scroll bar. A bar that has nowhere to go moves nothing.
+QScrollBar* scrollAsked(QWidget* w, const QEvent* event) {
+    const QEvent::Type type = event->type();
+    QAbstractItemView* view = scrolledBy(w);
+    if (!view)
+        return nullptr;
+    QScrollBar* bar = nullptr;
+    if (type == QEvent::Wheel) {
+        const QPoint turn = static_cast<const QWheelEvent*>(event)->angleDelta();
+        bar = std::abs(turn.y()) >= std::abs(turn.x()) ? view->verticalScrollBar()
+                                                       : view->horizontalScrollBar();
+    } else if (type == QEvent::Gesture) {
+        bar = view->verticalScrollBar()->maximum() > view->verticalScrollBar()->minimum()
+                  ? view->verticalScrollBar()
+                  : view->horizontalScrollBar();
+    } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+               type == QEvent::TabletPress) {
+        for (QScrollBar* b : {view->verticalScrollBar(), view->horizontalScrollBar()})
+            if (w == b || b->isAncestorOf(w))
+                bar = b;
+    }
+    if (!bar || !bar->isEnabled() || bar->maximum() <= bar->minimum() || !carriedBox(view))
+        return nullptr;
+    return bar;
+}
+
 // For an input Qt gives no keyboard for, the control the click it stands for would give it to, and how.
 std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, const QEvent* event) {
+    // A scroll that would take the grid from under a box over its cell is input to the bar it moves.
+    if (QScrollBar* bar = scrollAsked(w, event))
+        return std::pair{static_cast<QWidget*>(bar), Qt::MouseFocusReason};
     QWidget* target = nullptr;
     Qt::FocusReason reason = Qt::MouseFocusReason;
     switch (event->type()) {
@@ -233,6 +319,19 @@ std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, co
             w, w->mapFromGlobal(static_cast<const QNativeGestureEvent*>(event)->globalPosition().toPoint()),
             Qt::ClickFocus);
         break;
+    case QEvent::Gesture: {
+        // A pan scrolls as the wheel does, and asks as the wheel asks.
+        const auto* gestures = static_cast<const QGestureEvent*>(event);
+        const QList<QGesture*> all = gestures->gestures();
+        const bool starts = std::any_of(all.begin(), all.end(),
+                                        [](const QGesture* g) { return g->state() == Qt::GestureStarted; });
+        if (starts)
+            target = focusTaker(w,
+                                all.first()->hasHotSpot() ? w->mapFromGlobal(all.first()->hotSpot().toPoint())
+                                                          : w->rect().center(),
+                                Qt::WheelFocus);
+        break;
+    }
     case QEvent::Shortcut:
         reason = Qt::ShortcutFocusReason;
         if (const auto* label = qobject_cast<const QLabel*>(w))
@@ -269,65 +368,83 @@ std::optional<AskedLeaving> leavingAskedBy(QWidget* w, const QEvent* event) {
     return ask(click->first, click->second);
 }
 
-// The press at `at` (on the screen, at `time`) is the second of a double click, or a double tap, on the
-// press whose leaving was refused.
-bool secondPress(Qt::MouseButton button, QPointF at, quint64 time, int distance) {
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    return button == gRefused->button &&
-           time - gRefused->time <= quint64(hints->mouseDoubleClickInterval()) &&
-           (at - gRefused->at).manhattanLength() <= distance;
+// True when every gesture Qt delivers in `event` began before it (none is starting).
+bool panGoesOn(const QGestureEvent* event) {
+    const QList<QGesture*> gestures = event->gestures();
+    return std::none_of(gestures.begin(), gestures.end(),
+                        [](const QGesture* g) { return g->state() == Qt::GestureStarted; });
 }
 
-bool secondTap(const QTouchEvent* touch) {
-    return touch->pointCount() > 0 &&
-           secondPress(Qt::LeftButton, touch->points().first().globalPosition(), touch->timestamp(),
-                       QGuiApplication::styleHints()->touchDoubleTapDistance());
+// The mouse's input Qt made of the touches of a refused touch gesture (a pan of fingers whose first touch
+// was let through as a press).
+bool madeOfTouches(const QEvent* event) {
+    return (gRefused->pointer == Pointer::Finger || gRefused->pointer == Pointer::Pan) &&
+           static_cast<const QMouseEvent*>(event)->source() == Qt::MouseEventSynthesizedByQt;
 }
 
-// The event is part of the gesture whose leaving was refused.
+// The event is part of the gesture whose leaving was refused, as the gesture itself tells: a button, a
+// finger or the stylus still down, a scroll or a touchpad's gesture not ended. A press, a tap or a turn
+// that begins anew (the second press of a double click, a second tap) is a gesture of its own.
 bool continuesRefused(const QEvent* event) {
     if (!gRefused)
         return false;
-    const int clickDistance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const Pointer pointer = gRefused->pointer;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
-        // Another button pressed while one is held, or the second click of a double click.
+        // Another button pressed while one of the gesture is held.
         const auto* press = static_cast<const QMouseEvent*>(event);
-        return (press->buttons() & ~press->button()) != Qt::NoButton ||
-               secondPress(press->button(), press->globalPosition(), press->timestamp(), clickDistance);
+        return pointer == Pointer::Mouse && (press->buttons() & ~press->button()) != Qt::NoButton;
     }
     case QEvent::MouseButtonDblClick:
-        return static_cast<const QMouseEvent*>(event)->button() == gRefused->button;
+        // A double click comes to the controls in place of its second press, which the window saw first
+        // and so began a gesture of its own: one refused meanwhile (by the context menu it brought) is
+        // this press's.
+        return pointer == Pointer::Mouse;
     case QEvent::MouseMove:
-        return static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+        return (pointer == Pointer::Mouse &&
+                static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton) ||
+               madeOfTouches(event);
     case QEvent::MouseButtonRelease:
-        return true;
+        return pointer == Pointer::Mouse || pointer == Pointer::Stylus || madeOfTouches(event);
     case QEvent::ContextMenu:
-        return static_cast<const QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse;
+        // The menu a right press brings, on its press or its release.
+        return pointer == Pointer::Mouse &&
+               static_cast<const QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse;
     case QEvent::Wheel: {
         const Qt::ScrollPhase phase = static_cast<const QWheelEvent*>(event)->phase();
         return gRefused->scrolling &&
                (phase == Qt::ScrollUpdate || phase == Qt::ScrollMomentum || phase == Qt::ScrollEnd);
     }
-    case QEvent::TouchBegin:
-        return secondTap(static_cast<const QTouchEvent*>(event));
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-        return gRefused->pointer == Pointer::Finger;
+        return pointer == Pointer::Finger || pointer == Pointer::Pan;
     case QEvent::TabletPress: {
         const auto* tablet = static_cast<const QTabletEvent*>(event);
-        return gRefused->pointer == Pointer::Stylus &&
-               secondPress(tablet->button(), tablet->globalPosition(), tablet->timestamp(), clickDistance);
+        return pointer == Pointer::Stylus && (tablet->buttons() & ~tablet->button()) != Qt::NoButton;
     }
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
-        return gRefused->pointer == Pointer::Stylus;
+        return pointer == Pointer::Stylus;
     case QEvent::NativeGesture:
-        return gRefused->pointer == Pointer::Touchpad &&
+        return gRefused->touchpad &&
                static_cast<const QNativeGestureEvent*>(event)->gestureType() != Qt::BeginNativeGesture;
+    case QEvent::Gesture:
+        // A pan Qt makes of a refused finger's touches goes with them.
+        return pointer == Pointer::Finger ||
+               (pointer == Pointer::Pan && panGoesOn(static_cast<const QGestureEvent*>(event)));
     default:
         return false;
     }
+}
+
+// What the refused gesture is after `event` of it: a scroll or a touchpad's gesture that ended goes no
+// further.
+void gestureWent(const QEvent* event) {
+    if (event->type() == QEvent::Wheel && static_cast<const QWheelEvent*>(event)->phase() == Qt::ScrollEnd)
+        gRefused->scrolling = false;
+    if (event->type() == QEvent::NativeGesture &&
+        static_cast<const QNativeGestureEvent*>(event)->gestureType() == Qt::EndNativeGesture)
+        gRefused->touchpad = false;
 }
 
 // The rest of a gesture, let through when the gesture was: a release, a drag, a finger moved or lifted, a
@@ -342,36 +459,24 @@ RefusedGesture gestureOf(const QEvent* event, const QWidget* w) {
     RefusedGesture gesture;
     gesture.window = w->window()->windowHandle();
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto* press = static_cast<const QMouseEvent*>(event);
-        gesture.button = press->button();
-        gesture.at = press->globalPosition();
-        gesture.time = press->timestamp();
+    case QEvent::Wheel: {
+        const Qt::ScrollPhase phase = static_cast<const QWheelEvent*>(event)->phase();
+        gesture.scrolling = phase != Qt::NoScrollPhase && phase != Qt::ScrollEnd;
         break;
     }
-    case QEvent::Wheel:
-        gesture.scrolling = static_cast<const QWheelEvent*>(event)->phase() == Qt::ScrollBegin;
-        break;
-    case QEvent::TouchBegin: {
-        const auto* touch = static_cast<const QTouchEvent*>(event);
+    case QEvent::TouchBegin:
         gesture.pointer = Pointer::Finger;
-        gesture.button = Qt::LeftButton;
-        if (touch->pointCount() > 0)
-            gesture.at = touch->points().first().globalPosition();
-        gesture.time = touch->timestamp();
         break;
-    }
-    case QEvent::TabletPress: {
-        const auto* tablet = static_cast<const QTabletEvent*>(event);
+    case QEvent::TabletPress:
         gesture.pointer = Pointer::Stylus;
-        gesture.button = tablet->button();
-        gesture.at = tablet->globalPosition();
-        gesture.time = tablet->timestamp();
         break;
-    }
     case QEvent::NativeGesture:
         gesture.pointer = Pointer::Touchpad;
+        gesture.touchpad =
+            static_cast<const QNativeGestureEvent*>(event)->gestureType() != Qt::EndNativeGesture;
+        break;
+    case QEvent::Gesture:
+        gesture.pointer = Pointer::Pan;
         break;
     default:
         break;
@@ -440,7 +545,7 @@ public:
         case QEvent::FocusOut:
             // Only a press, a touch or a turn gives the keyboard so, besides AskForKeyboard's own steps.
             if (!gStepAsks && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-                gAskedLeaving = AskedLeaving{QApplication::focusWidget(), Messages::shownCount()};
+                gAskedLeaving = AskedLeaving{QApplication::focusWidget(), Messages::shownCount(), nullptr};
             return false;
         case QEvent::KeyPress:
             gAskedLeaving.reset();
@@ -451,8 +556,10 @@ public:
         }
         if (!isUserInput(event->type()))
             return false;
-        if (continuesRefused(event))
+        if (continuesRefused(event)) {
+            gestureWent(event);
             return swallowed(event);
+        }
         if (followsOn(event->type()))
             return false;
         gRefused.reset();
@@ -485,8 +592,10 @@ private:
              type != QEvent::TouchEnd) ||
             !isUserInput(type))
             return false;
-        if (gRefused && gRefused->window == window && continuesRefused(event))
+        if (gRefused && gRefused->window == window && continuesRefused(event)) {
+            gestureWent(event);
             return swallowed(event);
+        }
         if (followsOn(type))
             return false;
         gAskedLeaving.reset();
@@ -510,6 +619,27 @@ bool AskForKeyboard(QWidget* to, Qt::FocusReason reason) {
 
 void StopGesture(const QWidget* receiver, const QEvent* event) { gRefused = gestureOf(event, receiver); }
 
+void CheckingLeaving(QWidget* control, QWidget* to, const QEvent* event) {
+    // Several filters of the control may let the same leaving's checks run: it is judged from the first.
+    const bool known = std::any_of(gChecking.begin(), gChecking.end(), [&](const CheckedLeaving& c) {
+        return c.event == event && c.from == control;
+    });
+    if (known)
+        return;
+    std::erase_if(gChecking, [control](const CheckedLeaving& c) { return !c.from || c.from == control; });
+    gChecking.push_back({control, to, event, Messages::shownCount()});
+}
+
+void KeepKeyboard(QWidget* box) {
+    if (!box->hasFocus())
+        box->setFocus(Qt::OtherFocusReason);
+    noteKeyboardIn(box, true);
+    // A check that runs as the box is left has its window made active once the keyboard has moved; one
+    // the screen runs itself, after its message box, now.
+    if (gChecking.empty())
+        holdKeyboard(box->window());
+}
+
 void HoldsWhile(QWidget* box, std::function<bool()> holds) {
     gHoldsWhile.insert(box, std::move(holds));
     QObject::connect(box, &QObject::destroyed, [box] { gHoldsWhile.remove(box); });
@@ -520,6 +650,9 @@ void WatchRefusals() {
     if (!watch && qApp) {
         watch = new RefusalWatch(qApp);
         qApp->installEventFilter(watch);
+        // Qt tells the keyboard's move once the control left has seen it go, its check run.
+        QObject::connect(qApp, &QApplication::focusChanged, watch,
+                         [](QWidget* old, QWidget*) { judgeLeaving(old); });
     }
 }
 

@@ -4,27 +4,37 @@
 // LeftByUser) and keeps the keyboard, telling why (or having told it before), or tells something and lets
 // the keyboard go. The leaving was refused when, once the check has run, the keyboard is not where it was
 // asked to go, or a message was shown on the way. Then the input that asked goes no further, and neither
-// does the rest of its gesture: a press of any mouse button with its drag, its release, the second click
-// of a double click and the context menu it brings; a turn of the wheel with the rest of its scroll; a
-// finger's touch with its moves, its lifting and a second tap; a stylus's stroke; a touchpad's gesture.
-// The window is made active again and the keyboard set where the refusal left it, so that the next input
-// is asked for again (a closing message box may leave the program with no active window for a while).
+// does the rest of its gesture, known by the gesture itself and not by the time it takes: a press of any
+// mouse button with its drag, its release and the context menu it brings, while a button of it is down; a
+// scroll of the wheel until its phase ends; a finger's touch with its moves and its lifting, while a
+// finger is down; a stylus's stroke, while it is down; a touchpad's gesture and a gesture Qt makes of
+// touches (a pan), until they end. Any later press, tap or turn (the second click of a double click, a
+// second tap, however soon) is a gesture of its own and asks again. The window is made active again and
+// the keyboard set where the refusal left it, so that the next input is asked for again (a closing message
+// box may leave the program with no active window for a while).
 //
-// Qt gives the keyboard by itself for a press, for a touch on a control that takes touches and, over a
-// control that takes it so, for a turn of the wheel. The other kinds of input reach a control without
-// it; each is taken as the click it stands for and asks for the keyboard first: the context menu, an
-// access key or another shortcut of a control, a drop, a stylus, a touchpad's gesture. A touch on a
-// control that takes no touches reaches it as the mouse. A button that takes no keyboard at all (Qt
-// gives the keyboard to none for its click or access key) asks a box that holds (below) the same way, and
-// once let go the keyboard is back where it was, as the button's click leaves it.
+// Qt gives the keyboard by itself for a press (the second press of a double click reaches a control as
+// its double click, which gives the keyboard as a press does), for a touch on a control that takes
+// touches and, over a control that takes it so, for a turn of the wheel. The other kinds of input reach a
+// control without it; each is taken as the click it stands for and asks for the keyboard first: the
+// context menu, an access key or another shortcut of a control, a drop, a stylus, a touchpad's gesture, a
+// pan (as a turn of the wheel). A touch on a control that takes no touches reaches it as the mouse. A
+// button that takes no keyboard at all (Qt gives the keyboard to none for its click or access key) asks a
+// box that holds (below) the same way, and once let go the keyboard is back where it was, as the button's
+// click leaves it. So does a scroll of a grid that carries the box over one of its cells (a turn of the
+// wheel over it, a press on its scroll bars, a pan), which would take the grid from under the box: the
+// scroll bar it moves asks the box, and a box that lets go has the keyboard back before the scroll goes on.
 //
-// The rule is keyed on the box, not on where the keyboard is. A box that refused holds until another
-// control of its screen (its window when it is on none) takes the keyboard; a box that holds what it has
-// not read yet (HoldsWhile) holds as long as it says so. While one holds, the keyboard may be lent
-// meanwhile (the menu bar, a popup, another window or program, or nobody): any input to another control
-// of its screen first gives the keyboard back to it as from any of those places, so that the input leaves
-// the box and asks it. Input to the box itself, to the menus of the menu bar, to another screen or
-// another program asks nothing.
+// A refusal is the box's own, whatever asked the leaving: Tab, Enter, a click, a key, Qt's own moves of
+// the keyboard (every leaving LeftByUser lets a check run is judged once the keyboard has moved), and a
+// check a step of the screen runs itself (KeepKeyboard). The rule is keyed on the box, not on where the
+// keyboard is. A box that refused holds until another control of its screen (its window when it is on
+// none) takes the keyboard; a box that holds what it has not read yet (HoldsWhile) holds as long as it
+// says so. While one holds, the keyboard may be lent meanwhile (the menu bar, a popup, another window or
+// program, or nobody): any input to another control of its screen first gives the keyboard back to it as
+// from any of those places (its text, cursor and selection as they were), so that the input leaves the box
+// and asks it. Input to the box itself, to the menus of the menu bar, to another screen or another program
+// asks nothing.
 
 #include <QEvent>
 #include <Qt>
@@ -50,6 +60,7 @@ inline constexpr QEvent::Type kUserInput[] = {
     QEvent::TabletMove,
     QEvent::TabletRelease,
     QEvent::NativeGesture,
+    QEvent::Gesture,
     QEvent::ContextMenu,
     QEvent::Shortcut,
     QEvent::Drop,
@@ -61,13 +72,23 @@ inline constexpr QEvent::Type kUserInput[] = {
 bool AskForKeyboard(QWidget* to, Qt::FocusReason reason);
 
 // Stops the gesture `event` (delivered to `receiver`) begins, as a refusal stops it: what follows of it (a
-// press's drag and release, the second click of its double click, its context menu; the rest of a
-// scroll) goes no further either. For a screen that does a step of its own in place of the input.
+// press's drag and release and its context menu, while its button is down; the rest of a scroll) goes no
+// further either. A second press is a gesture of its own. For a screen that does a step of its own in
+// place of the input.
 void StopGesture(const QWidget* receiver, const QEvent* event);
 
 // The box holds, as one that refused does, for as long as `holds` says so while it is the last control
 // of its screen that had the keyboard: a date box with a text it has not read.
 void HoldsWhile(QWidget* box, std::function<bool()> holds);
+
+// The check of leaving `control` for `to` runs in its FocusOut `event` (LeftByUser lets it): once Qt has
+// moved the keyboard, the leaving is judged as above, and a box that refused holds.
+void CheckingLeaving(QWidget* control, QWidget* to, const QEvent* event);
+
+// A check refused what `box` holds and keeps the keyboard there: a check a step of the screen runs itself
+// (a click on a grid that takes no keyboard, a key, Save) as well as one that runs as the box is left. The
+// box holds from now on, as one whose leaving was refused.
+void KeepKeyboard(QWidget* box);
 
 // Watches the input of the whole program; installed once, by the first screen or date box.
 void WatchRefusals();

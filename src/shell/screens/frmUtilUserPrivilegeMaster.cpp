@@ -5,6 +5,7 @@
 #include "shell/screens/Guard.h"
 #include "shell/screens/KeyFilters.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/Refusals.h"
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
 
@@ -246,7 +247,7 @@ void frmUtilUserPrivilegeMaster::showRefusal(const LoginResult& result) {
     Messages::show(result.refusal.text, EntryController::iconOf(result.refusal.icon));
     if (QWidget* box = boxOf(result.refusal.focus)) {
         ++m_quiet;   // the box that loses the focus here has been checked already
-        box->setFocus();
+        KeepKeyboard(box);
         --m_quiet;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "shell/rules/KeyFilter.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/Refusals.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -98,7 +99,7 @@ bool frmClassSectionEntry::classNameDuplicate() {
         Messages::information(QStringLiteral("Class Name Already Exists"));
         setCell(msgClassDetails, r, ColName, name);
         txtClassName->selectAll();
-        txtClassName->setFocus();
+        shell::KeepKeyboard(txtClassName);
         IsDuplicateClassName = true;
         found = true;
     }
@@ -113,7 +114,7 @@ bool frmClassSectionEntry::divisionNameDuplicate() {
             continue;
         Messages::information(QStringLiteral("Division Name Already Exists"));
         txtDivisionName->selectAll();
-        txtDivisionName->setFocus();
+        shell::KeepKeyboard(txtDivisionName);
         return true;
     }
     return false;

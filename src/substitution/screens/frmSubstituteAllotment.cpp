@@ -342,8 +342,8 @@ bool frmSubstituteAllotment::readsTheDateFirst(QObject* watched, QEvent* event) 
     case QEvent::Wheel:
         if (!readWaitingDate())
             return false;
-        // The rest of the press (its release, the second click of a double click) or of the scroll was
-        // aimed at what the old date showed.
+        // The rest of the press (its drag and release) or of the scroll was aimed at what the old date
+        // showed; a second click is a click of its own, on what the new date shows.
         shell::StopGesture(static_cast<QWidget*>(watched), event);
         return true;
     case QEvent::KeyPress:
