@@ -144,7 +144,6 @@ public:
     // step waits no longer in all however often the lock came free in between. 0: none.
     void setWaitDeadline(qint64 deadline) { m_waitDeadline = deadline; }
     qint64 waitDeadline() const { return m_waitDeadline; }
-
     // True when the file could only be opened for reading (file or folder not writable).
     bool isReadOnly() const;
     // PRAGMA quick_check: an empty text when the file is sound, otherwise what is wrong with it.

@@ -235,10 +235,11 @@ struct SettingWrite {
     QString heldAlready;   // the refusal when the file holds a value there already; empty: it is replaced
 };
 
-DbError unwritten(const QString& path, const SettingWrite& w, const QString& reason) {
+// `code`: SQLITE_BUSY where another workstation holds the file, so that a start asks whether to wait again.
+DbError unwritten(const QString& path, const SettingWrite& w, const QString& reason, int code = 0) {
     const QString text = QStringLiteral("%1 cannot be written into the settings file %2")
                              .arg(w.what, QDir::toNativeSeparators(path));
-    return DbError(0, reason.isEmpty() ? text + u'.' : QStringLiteral("%1: %2.").arg(text, reason));
+    return DbError(code, reason.isEmpty() ? text + u'.' : QStringLiteral("%1: %2.").arg(text, reason));
 }
 
 // The file a write replaces: the one the settings' name leads to, through links, so that a school that
@@ -374,10 +375,7 @@ void writeSetting(const QString& path, const SettingWrite& w, qint64 deadline) {
         throw unwritten(path, w, *problem);
     FolderLock writers(writersLockPath(path));
     if (!writers.take(deadline))
-        throw DbError(SQLITE_BUSY, unwritten(path, w,
-                                             QStringLiteral("another workstation is writing it "
-                                                            "just now"))
-                                       .description());
+        throw unwritten(path, w, QStringLiteral("another workstation is writing it just now"), SQLITE_BUSY);
     QString problem;
     std::optional<QByteArray> read = bytesOnDisk(path, &problem);
     for (int tries = 1; read; ++tries) {
