@@ -1018,7 +1018,7 @@ void tst_CancelNeverChecks::refusalStopsEveryInput() {
 // not read yet), holds wherever the keyboard is lent meanwhile: the menu bar (its Help menu opened by a
 // click and closed by one Esc), another window of the program or nobody. It holds whatever asked the
 // leaving it refused: a click on the other date box, Tab, Enter, or a click on a cell of its grid, which
-// takes no keyboard by a click and whose screen checks the box itself. A turn of the wheel over the list,
+// takes no keyboard by a click and whose press asks the box itself. A turn of the wheel over the list,
 // a click on the grid's cell clicked before or a text dropped onto the other date box is refused as if the
 // box had the keyboard: its one message, nothing changed, the window active and the keyboard back in the
 // box; then the next input is refused too.

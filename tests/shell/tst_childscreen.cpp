@@ -84,7 +84,7 @@ protected:
 enum class Refusal { KeptSilently, KeptAndTold, ToldAndLetGo };
 // What asked the leaving the box refused first: a click on the other box (Qt gives that box the keyboard),
 // Tab, Enter (which moves on), or a click on a cell of the grid that takes no keyboard by a click, whose
-// screen runs the box's check itself.
+// press asks the box itself (and whose screen runs the box's check again for the click).
 enum class RefusedBy { Click, Tab, Enter, ScreenClick };
 
 class RefusingScreen : public ChildScreen {
