@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointer>
@@ -82,6 +83,30 @@ bool gStepAsks = false;   // AskForKeyboard decides for itself
 QHash<const QWidget*, LastIn> gLastIn;
 QHash<const QWidget*, std::function<bool()>> gHoldsWhile;
 std::vector<CheckedLeaving> gChecking;   // nested as the checks move the keyboard themselves
+
+// A text box a refusal kept the keyboard in as it was being left, its cursor and selection as the refusal
+// left them: the box's own leaving, which runs after the check, takes its selection away, so they are put
+// back once the keyboard's move is over.
+struct KeptText {
+    QPointer<QLineEdit> box;
+    QString text;
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+};
+std::optional<KeptText> gKeptText;
+
+void putBack(const KeptText& kept) {
+    QLineEdit* box = kept.box;
+    if (!box || !box->hasFocus() || box->text() != kept.text)
+        return;
+    if (kept.selectionLength <= 0)
+        box->setCursorPosition(kept.cursor);
+    else if (kept.cursor == kept.selectionStart)
+        box->setSelection(kept.selectionStart + kept.selectionLength, -kept.selectionLength);
+    else
+        box->setSelection(kept.selectionStart, kept.selectionLength);
+}
 
 bool isUserInput(QEvent::Type type) {
     return std::find(std::begin(kUserInput), std::end(kUserInput), type) != std::end(kUserInput);
@@ -173,6 +198,8 @@ void judgeLeaving(const QWidget* left) {
     gChecking.erase(std::prev(last.base()), gChecking.end());
     if (!keyboardWent(leaving.to, leaving.shownBefore))
         holdRefused(leaving.from->window(), leaving.to);
+    if (gKeptText && gKeptText->box == leaving.from)
+        putBack(*std::exchange(gKeptText, std::nullopt));
 }
 
 // Gives `to` the keyboard for a step that decides for itself whether the leaving it asked was refused.
@@ -661,6 +688,10 @@ void CheckingLeaving(QWidget* control, QWidget* to, const QEvent* event) {
 }
 
 void KeepKeyboard(QWidget* box) {
+    gKeptText.reset();
+    if (auto* text = qobject_cast<QLineEdit*>(box); text && !gChecking.empty())
+        gKeptText = KeptText{text, text->text(), text->cursorPosition(), text->selectionStart(),
+                             text->selectionLength()};
     if (!box->hasFocus())
         box->setFocus(Qt::OtherFocusReason);
     noteKeyboardIn(box, true);

@@ -93,7 +93,9 @@ void CheckingLeaving(QWidget* control, QWidget* to, const QEvent* event);
 
 // A check refused what `box` holds and keeps the keyboard there: a check a step of the screen runs itself
 // (a click on a grid that takes no keyboard, a key, Save) as well as one that runs as the box is left. The
-// box holds from now on, as one whose leaving was refused.
+// box holds from now on, as one whose leaving was refused. Called once the box is as the refusal leaves
+// it: a text box being left loses its selection as it goes, and gets its cursor and selection back as
+// they were here once the keyboard's move is over.
 void KeepKeyboard(QWidget* box);
 
 // Watches the input of the whole program; installed once, by the first screen or date box.
