@@ -44,6 +44,7 @@
 #include <QTableWidget>
 #include <QtTest>
 #include <memory>
+#include <optional>
 #include <set>
 
 using Messages::Answer;
@@ -593,6 +594,126 @@ QMessageBox::StandardButton realButton(Answer answer) {
     return QMessageBox::Ok;
 }
 
+// The name a test row gives a grid, a list or a header: its own, or its grid's.
+QString viewName(const QAbstractItemView* view) {
+    if (const auto* header = qobject_cast<const QHeaderView*>(view))
+        return header->parentWidget()->objectName() + (header->orientation() == Qt::Horizontal
+                                                           ? QStringLiteral("'s column header")
+                                                           : QStringLiteral("'s row header"));
+    return view->objectName().isEmpty() ? QStringLiteral("(unnamed)") : view->objectName();
+}
+
+// True when Qt gives no control of the screen the keyboard for a press on the view: as Qt does, from the
+// control pressed (the view's viewport) up to the screen, none takes it by a click, itself and the control
+// it hands the keyboard on to.
+bool pressTakesNoKeyboard(const QAbstractItemView* view, const QWidget* screen) {
+    for (const QWidget* w = view->viewport(); w && w != screen; w = w->parentWidget()) {
+        const QWidget* taker = w;
+        while (taker->focusProxy())
+            taker = taker->focusProxy();
+        if ((w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus &&
+            (taker->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
+            return false;
+    }
+    return true;
+}
+
+// Where a press on the view acts, on its viewport: on a header, the edge of a column (or row) the user may
+// draw wider; on a grid or list, the middle of a cell that is not the current one and that no box covers,
+// in the current cell's column first.
+std::optional<QPoint> pressPoint(const QAbstractItemView* view) {
+    const QWidget* viewport = view->viewport();
+    if (const auto* header = qobject_cast<const QHeaderView*>(view)) {
+        for (int v = 0; v + 1 < header->count(); ++v) {
+            const int s = header->logicalIndex(v);
+            if (header->isSectionHidden(s) || header->sectionResizeMode(s) != QHeaderView::Interactive)
+                continue;
+            const int edge = header->sectionViewportPosition(s) + header->sectionSize(s) - 1;
+            const QPoint at = header->orientation() == Qt::Horizontal ? QPoint(edge, viewport->height() / 2)
+                                                                      : QPoint(viewport->width() / 2, edge);
+            if (viewport->rect().contains(at))
+                return at;
+        }
+        return std::nullopt;
+    }
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return std::nullopt;
+    const QModelIndex current = view->currentIndex();
+    for (const bool sameColumn : {true, false})
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
+            for (int c = 0; c < model->columnCount(view->rootIndex()); ++c) {
+                const QModelIndex index = model->index(r, c, view->rootIndex());
+                const QPoint at = view->visualRect(index).center();
+                if (sameColumn != (c == current.column()) || index == current ||
+                    !(model->flags(index) & Qt::ItemIsEnabled) || !viewport->rect().contains(at) ||
+                    viewport->childAt(at) || view->indexAt(at) != index)
+                    continue;
+                return at;
+            }
+    return std::nullopt;
+}
+
+// Every grid, list and header of the screen that acts on a press that Qt gives no control of the screen the
+// keyboard for, with where a press on it acts.
+QList<std::pair<QAbstractItemView*, QPoint>> pressedWithoutKeyboard(QWidget* screen) {
+    QList<std::pair<QAbstractItemView*, QPoint>> views;
+    for (QAbstractItemView* view : screen->findChildren<QAbstractItemView*>())
+        if (view->window() == screen->window() && view->isVisibleTo(screen) && view->isEnabled() &&
+            pressTakesNoKeyboard(view, screen))
+            if (const std::optional<QPoint> at = pressPoint(view))
+                views.append({view, *at});
+    return views;
+}
+
+// What the user sees of every grid, list and header of the screen: the current cell and the cells chosen,
+// the widths of the columns and rows.
+QStringList viewsOf(const QWidget* screen) {
+    QStringList seen;
+    for (const QAbstractItemView* view : screen->findChildren<QAbstractItemView*>()) {
+        if (const auto* header = qobject_cast<const QHeaderView*>(view)) {
+            QStringList sizes;
+            for (int s = 0; s < header->count(); ++s)
+                sizes << QString::number(header->sectionSize(s));
+            seen << viewName(view) + QStringLiteral(": ") + sizes.join(QLatin1Char(','));
+            continue;
+        }
+        QStringList chosen;
+        if (view->selectionModel())
+            for (const QModelIndex& i : view->selectionModel()->selectedIndexes())
+                chosen << QStringLiteral("%1,%2").arg(i.row()).arg(i.column());
+        chosen.sort();
+        seen << QStringLiteral("%1: current %2,%3, chosen %4")
+                    .arg(viewName(view))
+                    .arg(view->currentIndex().row())
+                    .arg(view->currentIndex().column())
+                    .arg(chosen.join(QLatin1Char(' ')));
+    }
+    return seen;
+}
+
+// The main window shown and active, for the screens to open in.
+shell::mdiVaviDizer* showMainWindow() {
+    shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
+    window->show();
+    window->activateWindow();
+    return window;
+}
+
+// A screen taller than the main window's room starts above it: its top is brought into sight.
+void topInSight(shell::ChildScreen* screen) {
+    if (QMdiSubWindow* sub = screen->subWindow(); sub && sub->y() < 0)
+        sub->move(sub->x(), 0);
+}
+
+// Every screen closed, the main window gone.
+void closeEverything() {
+    for (shell::ChildScreen* s : modVaviDizer::LoadedForms())
+        s->unloadScreen();
+    delete shell::mdiVaviDizer::Current();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }   // namespace
 
 Q_DECLARE_METATYPE(Way)
@@ -609,10 +730,7 @@ class tst_CancelNeverChecks : public QObject {
 private Q_SLOTS:
     void init() { m_db = std::make_unique<testing::TestDatabase>(); }
     void cleanup() {
-        for (shell::ChildScreen* s : modVaviDizer::LoadedForms())
-            s->unloadScreen();
-        delete shell::mdiVaviDizer::Current();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeEverything();
         m_db.reset();
     }
 
@@ -626,6 +744,8 @@ private Q_SLOTS:
     void refusalHoldsWhileTheKeyboardIsLent();
     void aScrollAsksTheBoxOverACell_data();
     void aScrollAsksTheBoxOverACell();
+    void aPressTakingNoKeyboardAsksTheBox_data();
+    void aPressTakingNoKeyboardAsksTheBox();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -898,7 +1018,7 @@ void tst_CancelNeverChecks::refusalStopsEveryInput() {
 // not read yet), holds wherever the keyboard is lent meanwhile: the menu bar (its Help menu opened by a
 // click and closed by one Esc), another window of the program or nobody. It holds whatever asked the
 // leaving it refused: a click on the other date box, Tab, Enter, or a click on a cell of its grid, which
-// takes no keyboard by a click and whose screen checks the box itself. A turn of the wheel over the list,
+// takes no keyboard by a click and whose press asks the box itself. A turn of the wheel over the list,
 // a click on the grid's cell clicked before or a text dropped onto the other date box is refused as if the
 // box had the keyboard: its one message, nothing changed, the window active and the keyboard back in the
 // box; then the next input is refused too.
@@ -947,16 +1067,12 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     QFETCH(testing::LentKeyboard::Place, lent);
     QFETCH(Gesture, gesture);
     QFETCH(Target, target);
-    shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
-    window->show();
-    window->activateWindow();
+    shell::mdiVaviDizer* window = showMainWindow();
     const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScreens[screen].second, *m_db);
     testing::ScreenDriver& w = *wrong->driver;
     QVERIFY(w.screen() && wrong->box);
     QCOMPARE(w.screen()->window(), window);
-    // A screen taller than the main window's room starts above it: its top is brought into sight.
-    if (QMdiSubWindow* sub = w.screen()->subWindow(); sub && sub->y() < 0)
-        sub->move(sub->x(), 0);
+    topInSight(w.screen());
     const Within within(*wrong);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(w.focused(), wrong->box.data());
@@ -1100,6 +1216,126 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
         if (!wrong->refusesAgain)
             return;   // nothing left to refuse the next scroll
     }
+}
+
+// A grid or list that takes no keyboard by a click acts on a press all the same: its current cell moves,
+// as the edge of a column drawn in its header widens the column. Qt gives the keyboard to no control for
+// such a press, so the press asks the box itself, by every button, a double click (each press asking), the
+// context menu, a finger and a stylus: refused, the box's one message, every grid as it was, the box with its
+// text and the keyboard, nothing written. Mended, the press goes on as before: the current cell moves (into
+// the box the screen lays over it) or the column widens. The grids are those of each refusing screen that the
+// rule finds, on a screen of its own and in the main window.
+void tst_CancelNeverChecks::aPressTakingNoKeyboardAsksTheBox_data() {
+    using testing::Gesture;
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("inMainWindow");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("mended");
+    QList<std::pair<Gesture, Qt::MouseButton>> onACell;
+    for (const auto& [button, name] : testing::ByEveryButton(Gesture::Click))
+        onACell.append({Gesture::Click, button});
+    for (const Gesture g : {Gesture::DoubleClick, Gesture::ContextMenu, Gesture::Tap, Gesture::Stroke})
+        onACell.append({g, g == Gesture::DoubleClick ? Qt::LeftButton : Qt::NoButton});
+    const QList<std::pair<Gesture, Qt::MouseButton>> onAHeader{{Gesture::Drag, Qt::LeftButton}};
+    auto rowName = [](Gesture g, Qt::MouseButton button) {
+        const QList<std::pair<Qt::MouseButton, QString>> names = testing::ByEveryButton(g);
+        const auto at =
+            std::find_if(names.begin(), names.end(), [button](const auto& n) { return n.first == button; });
+        return at == names.end() ? testing::GestureName(g) : at->second;
+    };
+    for (int s = 0; s < kScreens.size(); ++s) {
+        QList<std::pair<QString, bool>> views;   // and whether it is a header
+        bool mendable = false;
+        {
+            testing::TestDatabase t;
+            const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScreens[s].second, t);
+            QVERIFY(wrong->driver->screen());
+            mendable = !wrong->mended.isEmpty();
+            for (const auto& [view, at] : pressedWithoutKeyboard(wrong->driver->screen()))
+                views.append({viewName(view), qobject_cast<QHeaderView*>(view) != nullptr});
+            closeEverything();
+        }
+        for (const auto& [view, header] : views)
+            for (const bool inMainWindow : {false, true})
+                for (const bool mended : {false, true})
+                    for (const auto& [g, button] : header ? onAHeader : onACell)
+                        if (!mended || (mendable && button == Qt::LeftButton && g != Gesture::DoubleClick))
+                            QTest::addRow("%s, %s, %s on it%s, %s", kScreens[s].first, qPrintable(view),
+                                          qPrintable(rowName(g, button)),
+                                          inMainWindow ? ", in the main window" : "",
+                                          mended ? "the box mended" : "the box refusing")
+                                << s << view << inMainWindow << g << button << mended;
+    }
+}
+
+void tst_CancelNeverChecks::aPressTakingNoKeyboardAsksTheBox() {
+    using testing::Gesture;
+    QFETCH(int, screen);
+    QFETCH(QString, view);
+    QFETCH(bool, inMainWindow);
+    QFETCH(Gesture, gesture);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, mended);
+    if (inMainWindow)
+        showMainWindow();
+    const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScreens[screen].second, *m_db);
+    testing::ScreenDriver& w = *wrong->driver;
+    QVERIFY(w.screen() && wrong->box);
+    QCOMPARE(w.screen()->window() == shell::mdiVaviDizer::Current(), inMainWindow);
+    topInSight(w.screen());
+    QVERIFY(QTest::qWaitForWindowActive(w.screen()->window()));
+    QCOMPARE(w.focused(), wrong->box.data());
+    const QList<std::pair<QAbstractItemView*, QPoint>> found = pressedWithoutKeyboard(w.screen());
+    const auto aimed = std::find_if(found.begin(), found.end(),
+                                    [&view](const auto& v) { return viewName(v.first) == view; });
+    QVERIFY(aimed != found.end());
+    QAbstractItemView* grid = aimed->first;
+    const QPoint at = aimed->second;
+    const auto* header = qobject_cast<QHeaderView*>(grid);
+    const int section = header ? header->logicalIndexAt(at) : -1;
+    const int width = header ? header->sectionSize(section) : 0;
+    const QModelIndex cell = header ? QModelIndex() : grid->indexAt(at);
+    if (mended)
+        qobject_cast<QLineEdit*>(wrong->box.data())->setText(wrong->mended);
+    QWidget* keeper = wrong->keptIn ? wrong->keptIn.data() : wrong->box.data();
+    const QStringList views = viewsOf(w.screen());
+    const QStringList stored = everything();
+    QSignalSpy clicked(grid, &QAbstractItemView::clicked);
+
+    Messages::Script script;
+    const bool twice = gesture == Gesture::DoubleClick && wrong->refusesAgain;
+    const int told = mended ? 0 : twice ? 2 : 1;
+    for (int k = 0; k < told; ++k)
+        script.answer(wrong->refusal);
+    testing::Deliver(gesture, button, grid->viewport(), at);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(script.shown.size(), told);
+    QCOMPARE(script.pending(), 0);
+    if (mended) {
+        if (header) {
+            // The column drawn wider, the keyboard where a press on a header leaves it: in the box.
+            QVERIFY(header->sectionSize(section) != width);
+            QCOMPARE(w.focused(), wrong->box.data());
+            return;
+        }
+        // The cell is clicked, the current cell moves to its row, the keyboard into the box the screen
+        // lays over the current cell, where it lays one.
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(grid->currentIndex().row(), cell.row());
+        const QPoint current = grid->visualRect(grid->currentIndex()).center();
+        if (QWidget* box = grid->viewport()->childAt(current); box && box->isVisible())
+            QVERIFY2(within(w.focused(), box), qPrintable(w.focusedName()));
+        return;
+    }
+    QCOMPARE(viewsOf(w.screen()), views);
+    QCOMPARE(clicked.size(), 0);
+    QCOMPARE(shownIn(wrong->box), wrong->value);
+    QCOMPARE(QApplication::activeWindow(), w.screen()->window());
+    QCOMPARE(w.focused(), keeper);
+    QCOMPARE(everything(), stored);
 }
 
 VD_TEST_MAIN(tst_CancelNeverChecks)

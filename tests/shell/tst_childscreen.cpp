@@ -84,7 +84,7 @@ protected:
 enum class Refusal { KeptSilently, KeptAndTold, ToldAndLetGo };
 // What asked the leaving the box refused first: a click on the other box (Qt gives that box the keyboard),
 // Tab, Enter (which moves on), or a click on a cell of the grid that takes no keyboard by a click, whose
-// screen runs the box's check itself.
+// press asks the box itself (and whose screen runs the box's check again for the click).
 enum class RefusedBy { Click, Tab, Enter, ScreenClick };
 
 class RefusingScreen : public ChildScreen {
@@ -164,23 +164,28 @@ public:
         case RefusedBy::Enter:
             QTest::keyClick(s->txtKept, Qt::Key_Return);
             break;
-        case RefusedBy::ScreenClick: {
-            const QPoint cell = s->msgOwn->visualRect(s->msgOwn->model()->index(0, 1)).center();
-            testing::Deliver(testing::Gesture::Click, Qt::LeftButton, s->msgOwn->viewport(), cell);
+        case RefusedBy::ScreenClick:
+            testing::Deliver(testing::Gesture::Click, Qt::LeftButton, s->msgOwn->viewport(),
+                             s->ownCellPoint());
             break;
         }
-        }
-        if (script.shown.size() != told || QApplication::focusWidget() != s->txtKept || s->ownClicks != 0)
+        // Refused, a click on the grid that takes no keyboard by a click leaves its current cell as it was.
+        if (script.shown.size() != told || QApplication::focusWidget() != s->txtKept || s->ownClicks != 0 ||
+            s->msgOwn->currentIndex().isValid())
             QTest::qFail("The box was not refused once.", __FILE__, __LINE__);
         return s;
     }
     QPoint cellPoint() const { return msgGrid->visualRect(msgGrid->model()->index(1, 1)).center(); }
-    // The gesture aimed at the control of that name: on the grid, at the cell clicked before.
+    // A cell of the grid that takes no keyboard by a click, not the current one.
+    QPoint ownCellPoint() const { return msgOwn->visualRect(msgOwn->model()->index(0, 1)).center(); }
+    // The gesture aimed at the control of that name: on the grid, at the cell clicked before; on the grid
+    // that takes no keyboard by a click, at a cell that is not the current one.
     void deliver(testing::Gesture gesture, Qt::MouseButton button, const QString& aimed) {
         QWidget* control = findChild<QWidget*>(aimed);
         QVERIFY(control);
         if (auto* grid = qobject_cast<QTableWidget*>(control))
-            testing::Deliver(gesture, button, grid->viewport(), cellPoint());
+            testing::Deliver(gesture, button, grid->viewport(),
+                             grid == msgOwn ? ownCellPoint() : cellPoint());
         else
             testing::Deliver(gesture, button, control, control->rect().center());
     }
@@ -201,7 +206,11 @@ public:
                     .arg(ownClicks),
                 padDraw->counts(),
                 cmdSave->isDown() ? "Save down" : "",
-                QApplication::activePopupWidget() ? "a popup open" : ""};
+                QApplication::activePopupWidget() ? "a popup open" : "",
+                QString("own current %1,%2, chosen %3")
+                    .arg(msgOwn->currentRow())
+                    .arg(msgOwn->currentColumn())
+                    .arg(msgOwn->selectionModel()->selectedIndexes().size())};
     }
     QLineEdit* txtKept;
     QLineEdit* txtOther;
@@ -1258,12 +1267,14 @@ void tst_ChildScreen::leavingIsOneRule() {
 // A box that refuses to be left stops whatever asked for the leaving, of every kind of input, each by every
 // mouse button where it is the mouse's: no button is pressed or left drawn pressed, no value stepped, no
 // item chosen, no menu opened, and a grid's cell clicked before neither becomes current nor is clicked
-// again by a release let through. The messages here are scripted, so that what follows a refused press
-// (its drag, its release, its context menu) comes at once, as it does after a refusal that tells nothing.
+// again by a release let through, nor does a cell of the grid that takes no keyboard by a click (whose
+// press Qt asks no box for). The messages here are scripted, so that what follows a refused press (its
+// drag, its release, its context menu) comes at once, as it does after a refusal that tells nothing.
 // The second press of a double click or a double tap is a gesture of its own, however soon it comes: it
 // asks the box again, which tells again; where the box let the keyboard go, it acts on the control that
 // has it now. What the box told is all the user sees (its message for each press, or nothing), and the
-// keyboard is back in the box (or where a box that lets it go let it go).
+// keyboard is back in the box (or where a box that lets it go let it go, which is the box again for a
+// control that takes no keyboard by a click).
 void tst_ChildScreen::refusalStopsWhatAskedToLeave_data() {
     using testing::Gesture;
     QTest::addColumn<Refusal>("refusal");
@@ -1279,7 +1290,7 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave_data() {
         case Gesture::DoubleClick:
         case Gesture::Drag:
         case Gesture::ContextMenu:
-            return {"msgGrid", "txtOther", "cmdSave"};
+            return {"msgGrid", "txtOther", "cmdSave", "msgOwn"};
         case Gesture::Wheel:
             return {"cboList", "spnValue"};
         case Gesture::SidewaysWheel:
@@ -1295,26 +1306,30 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave_data() {
         case Gesture::Tap:
         case Gesture::DoubleTap:
         case Gesture::MovingFinger:
-            return {"msgGrid", "padDraw"};
+            return {"msgGrid", "padDraw", "msgOwn"};
         case Gesture::Pan:
             return {"msgGrid"};
         case Gesture::Stroke:
+            return {"padDraw", "msgOwn"};
         case Gesture::Pinch:
             return {"padDraw"};
         }
         return {};
     };
-    // A finger on the grid that a silent refusal did not stop would reach it as the mouse, which the same
-    // refusal stops as silently: nothing there tells the two apart.
-    auto fingerOnTheGrid = [](Refusal refusal, Gesture g, const QString& aimed) {
-        return refusal == Refusal::KeptSilently && aimed == u"msgGrid" &&
-               (g == Gesture::Tap || g == Gesture::DoubleTap || g == Gesture::MovingFinger);
+    // Left out where a silent refusal looks the same as no asking: a finger on the grid that such a refusal
+    // did not stop would reach it as the mouse, which the same refusal stops as silently; a context menu
+    // alone on the grid that takes no keyboard by a click changes nothing there whether or not it asked.
+    auto silentlyAlike = [](Refusal refusal, Gesture g, const QString& aimed) {
+        return refusal == Refusal::KeptSilently &&
+               ((aimed == u"msgGrid" &&
+                 (g == Gesture::Tap || g == Gesture::DoubleTap || g == Gesture::MovingFinger)) ||
+                (aimed == u"msgOwn" && g == Gesture::ContextMenu));
     };
     for (const auto& [refusalName, refusal] : refusals)
         for (const Gesture g : testing::EveryGesture())
             for (const QString& aimed : aimedAt(g))
                 for (const auto& [button, name] : testing::ByEveryButton(g))
-                    if (!fingerOnTheGrid(refusal, g, aimed))
+                    if (!silentlyAlike(refusal, g, aimed))
                         QTest::addRow("%s, %s on %s", refusalName, qPrintable(name), qPrintable(aimed))
                             << refusal << g << button << aimed;
 }
@@ -1331,17 +1346,20 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave() {
     QCOMPARE(QApplication::focusWidget(), s->txtKept);
     const QStringList values = s->values();
     Messages::Script script;
+    QWidget* control = s->findChild<QWidget*>(aimed);
+    // A box that lets the keyboard go to a control that takes none by a click has it back, and is asked
+    // again by the second press.
+    const bool takesKeyboard = (control->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus;
     const bool twice = gesture == Gesture::DoubleClick || gesture == Gesture::DoubleTap;
     const int told = refusal == Refusal::KeptSilently || gesture == Gesture::MenuKey ? 0
-                     : twice && refusal == Refusal::KeptAndTold                      ? 2
+                     : twice && (refusal == Refusal::KeptAndTold || !takesKeyboard)  ? 2
                                                                                      : 1;
     for (int k = 0; k < told; ++k)
         script.ok();
     s->deliver(gesture, button, aimed);
-    QWidget* control = s->findChild<QWidget*>(aimed);
     QCOMPARE(script.shown.size(), told);
     QCOMPARE(script.pending(), 0);
-    if (twice && refusal == Refusal::ToldAndLetGo) {
+    if (twice && refusal == Refusal::ToldAndLetGo && takesKeyboard) {
         // The second press went to the control that has the keyboard now, as any press does (a right one
         // to a box opens the box's own menu, which the double click then closes).
         QCOMPARE(s->txtKept->text(), QString("wrong"));
@@ -1359,7 +1377,7 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave() {
     QCOMPARE(s->txtKept->text(), QString("wrong"));
     QCOMPARE(QApplication::activeWindow(), &host.window);
     QWidget* focused = QApplication::focusWidget();
-    if (refusal == Refusal::ToldAndLetGo && gesture != Gesture::MenuKey)
+    if (refusal == Refusal::ToldAndLetGo && gesture != Gesture::MenuKey && takesKeyboard)
         QVERIFY(focused == control || control->isAncestorOf(focused));
     else
         QCOMPARE(focused, s->txtKept);
@@ -1368,11 +1386,12 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave() {
 // A box that refused holds wherever the keyboard is lent meanwhile: the menu bar (its menu opened by a
 // click and closed by one Esc), another window of the program, another program or nobody, whatever asked
 // the leaving it refused: a click that Qt gives the other box the keyboard for, Tab, Enter, or a click on
-// a grid that takes no keyboard, whose screen runs the box's check itself. A turn of the wheel over the
-// list, a click on the grid's cell clicked before or a text dropped onto the other box is refused as if
-// the box had the keyboard: its one message (none from a box that told it before), nothing changed, the
-// window active and the keyboard back in the box with its cursor where it stood and nothing selected, so
-// that the next key types there; then the next input is refused too.
+// a grid that takes no keyboard by a click (whose press asks the box, as its screen's click would). A turn
+// of the wheel over the list, a click on the grid's cell clicked before or on a cell of the grid that takes
+// no keyboard, or a text dropped onto the other box is refused as if the box had the keyboard: its one
+// message (none from a box that told it before), nothing changed, the window active and the keyboard back in
+// the box with its cursor where it stood and nothing selected, so that the next key types there; then the
+// next input is refused too.
 void tst_ChildScreen::refusalHoldsWhileTheKeyboardIsLent_data() {
     using testing::Gesture;
     QTest::addColumn<Refusal>("refusal");
@@ -1389,6 +1408,7 @@ void tst_ChildScreen::refusalHoldsWhileTheKeyboardIsLent_data() {
     const std::tuple<Gesture, const char*, const char*> inputs[] = {
         {Gesture::Wheel, "cboList", "the wheel over the list"},
         {Gesture::Click, "msgGrid", "a click on the grid's cell clicked before"},
+        {Gesture::Click, "msgOwn", "a click on a cell of the grid that takes no keyboard by a click"},
         {Gesture::Drop, "txtOther", "a text dropped on the other box"}};
     for (const auto& [refusalName, refusal] : refusals)
         for (const auto& [byName, by] : bys)

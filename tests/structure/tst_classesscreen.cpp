@@ -203,6 +203,39 @@ private Q_SLOTS:
         QVERIFY(script.shown.isEmpty());
     }
 
+    void aRefusedNameStaysSelected_data() {
+        QTest::addColumn<QString>("leaving");   // how the box is left
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("Tab") << "tab";
+        QTest::newRow("a click on another class") << "class";
+        QTest::newRow("a click on a division") << "division";
+    }
+    // A class name already used, refused however the box is left: the box keeps the keyboard with the
+    // name selected whole, so that the next name typed replaces it.
+    void aRefusedNameStaysSelected() {
+        QFETCH(QString, leaving);
+        testing::TestDatabase t;
+        t.addClass(1, QStringLiteral("XI"), 2, 1);
+        t.addClass(2, QStringLiteral("XII"), 1, 2);
+        Screen w;
+        Messages::Script script;
+        w.click("cmdEdit");
+        w.clickCell(w.classes(), 1, 1);
+        QLineEdit* name = w.box("txtClassName");
+        w.replaceText(name, QStringLiteral("XI"));
+        script.ok();
+        if (leaving == "enter")
+            QTest::keyClick(name, Qt::Key_Return);
+        else if (leaving == "tab")
+            QTest::keyClick(name, Qt::Key_Tab);
+        else
+            w.clickCell(leaving == "class" ? w.classes() : w.divisions(), 0, 1);
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Class Name Already Exists")});
+        QCOMPARE(w.focused(), name);
+        QCOMPARE(name->text(), QStringLiteral("XI"));
+        QCOMPARE(name->selectedText(), QStringLiteral("XI"));
+    }
+
     // Names are checked as they are typed: class names with case, division names within their class.
     void duplicateNames() {
         testing::TestDatabase t;

@@ -131,9 +131,9 @@ bool DateBox::settle() {
 }
 
 void DateBox::keyboardBack() {
-    KeepKeyboard(this);
     // Selected whole, so that a date typed next replaces it.
     selectAll();
+    KeepKeyboard(this);
 }
 
 bool DateBox::goesElsewhere(const QFocusEvent* event) const {

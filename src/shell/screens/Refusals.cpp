@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointer>
@@ -41,8 +42,9 @@ namespace {
 struct AskedLeaving {
     QPointer<QWidget> to;
     int shownBefore = 0;
-    // For a control that takes no keyboard: where the keyboard was, where it goes back once the leaving
-    // is let go, as a click on that control leaves it.
+    // For a control that takes no keyboard by the input that asked (a button that takes none, a grid that
+    // takes none by a click): where the keyboard was, where it goes back once the leaving is let go, as
+    // that input leaves it.
     QPointer<QWidget> from;
 };
 
@@ -81,6 +83,30 @@ bool gStepAsks = false;   // AskForKeyboard decides for itself
 QHash<const QWidget*, LastIn> gLastIn;
 QHash<const QWidget*, std::function<bool()>> gHoldsWhile;
 std::vector<CheckedLeaving> gChecking;   // nested as the checks move the keyboard themselves
+
+// A text box a refusal kept the keyboard in as it was being left, its cursor and selection as the refusal
+// left them: the box's own leaving, which runs after the check, takes its selection away, so they are put
+// back once the keyboard's move is over.
+struct KeptText {
+    QPointer<QLineEdit> box;
+    QString text;
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+};
+std::optional<KeptText> gKeptText;
+
+void putBack(const KeptText& kept) {
+    QLineEdit* box = kept.box;
+    if (!box || !box->hasFocus() || box->text() != kept.text)
+        return;
+    if (kept.selectionLength <= 0)
+        box->setCursorPosition(kept.cursor);
+    else if (kept.cursor == kept.selectionStart)
+        box->setSelection(kept.selectionStart + kept.selectionLength, -kept.selectionLength);
+    else
+        box->setSelection(kept.selectionStart, kept.selectionLength);
+}
 
 bool isUserInput(QEvent::Type type) {
     return std::find(std::begin(kUserInput), std::end(kUserInput), type) != std::end(kUserInput);
@@ -172,12 +198,17 @@ void judgeLeaving(const QWidget* left) {
     gChecking.erase(std::prev(last.base()), gChecking.end());
     if (!keyboardWent(leaving.to, leaving.shownBefore))
         holdRefused(leaving.from->window(), leaving.to);
+    if (gKeptText && gKeptText->box == leaving.from)
+        putBack(*std::exchange(gKeptText, std::nullopt));
 }
 
 // Gives `to` the keyboard for a step that decides for itself whether the leaving it asked was refused.
 AskedLeaving ask(QWidget* to, Qt::FocusReason reason) {
-    const AskedLeaving asked{to, Messages::shownCount(),
-                             to->focusPolicy() == Qt::NoFocus ? QApplication::focusWidget() : nullptr};
+    // Whether `to` keeps the keyboard the input gives it: by a click one that takes it by a click, by a key
+    // one that takes it at all.
+    const bool keeps = reason == Qt::MouseFocusReason ? (to->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus
+                                                      : to->focusPolicy() != Qt::NoFocus;
+    const AskedLeaving asked{to, Messages::shownCount(), keeps ? nullptr : QApplication::focusWidget()};
     const ScopedOverride asks(gStepAsks, true);
     to->setFocus(reason);
     return asked;
@@ -195,6 +226,7 @@ bool letGo(const AskedLeaving& asked) {
 }
 
 // True when the input for `target` is for the control that has the keyboard (or for none in its window).
+// A box laid over a cell of a grid is a control of its own, not the grid's.
 bool hasKeyboard(const QWidget* target) {
     const QWidget* at = QApplication::focusWidget();
     if (!at || at->window() != target->window())
@@ -202,6 +234,9 @@ bool hasKeyboard(const QWidget* target) {
     const QWidget* taker = target;
     while (taker->focusProxy())
         taker = taker->focusProxy();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(taker);
+        view && view->viewport() != at && view->viewport()->isAncestorOf(at))
+        return false;
     return at == taker || target->isAncestorOf(at) || taker->isAncestorOf(at);
 }
 
@@ -227,6 +262,29 @@ QWidget* focusTaker(QWidget* w, QPoint pos, Qt::FocusPolicy policy) {
 bool actsWithoutKeyboard(const QWidget* w) {
     return qobject_cast<const QAbstractButton*>(w) && w->isEnabled() && w->focusPolicy() == Qt::NoFocus &&
            holderFor(w);
+}
+
+// The control that acts on a press at `pos` on `w` although Qt gives no control of its screen the keyboard
+// for it, which the watch asks in Qt's place: a button that takes no keyboard (above), or a grid, list or
+// header whose own press moves its current cell, chooses cells or draws a column wider (`w` is its
+// viewport). Nothing for a control that does nothing with a press (a label, the screen's background).
+QWidget* actsOnAPressWithoutKeyboard(QWidget* w, QPoint pos) {
+    if (actsWithoutKeyboard(w))
+        return w;
+    const QWidget* taker = focusTaker(w, pos, Qt::ClickFocus);
+    const QWidget* scope = LeavingScope(w);
+    if (taker && taker != scope && !taker->isAncestorOf(scope))
+        return nullptr;
+    auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget());
+    return view && view->viewport() == w && view->isEnabled() ? view : nullptr;
+}
+
+// The control a click at `pos` on `w` asks for: the one Qt gives the keyboard for it, or the one that acts
+// on it without the keyboard.
+QWidget* clickTaker(QWidget* w, QPoint pos) {
+    if (QWidget* acting = actsOnAPressWithoutKeyboard(w, pos))
+        return acting;
+    return focusTaker(w, pos, Qt::ClickFocus);
 }
 
 // The box laid over a cell of `view` by its screen (not one the view keeps in a cell and moves with it)
@@ -292,32 +350,31 @@ std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, co
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (actsWithoutKeyboard(w))
-            target = w;
+        // Qt gives the keyboard for it by itself to a control that takes it so.
+        target = actsOnAPressWithoutKeyboard(w, static_cast<const QMouseEvent*>(event)->position().toPoint());
         break;
     case QEvent::ContextMenu: {
         // The Menu key's menu is the menu of the control that has the keyboard.
         const auto* menu = static_cast<const QContextMenuEvent*>(event);
         if (menu->reason() == QContextMenuEvent::Mouse)
-            target = focusTaker(w, menu->pos(), Qt::ClickFocus);
+            target = clickTaker(w, menu->pos());
         break;
     }
     case QEvent::Drop:
-        target = focusTaker(w, static_cast<const QDropEvent*>(event)->position().toPoint(), Qt::ClickFocus);
+        target = clickTaker(w, static_cast<const QDropEvent*>(event)->position().toPoint());
         break;
     case QEvent::TouchBegin:
         // A finger on a control that takes touches, the keyboard already where Qt would give it.
         if (const auto* touch = static_cast<const QTouchEvent*>(event); touch->pointCount() > 0)
-            target = focusTaker(w, touch->points().first().position().toPoint(), Qt::ClickFocus);
+            target = clickTaker(w, touch->points().first().position().toPoint());
         break;
     case QEvent::TabletPress:
-        target = focusTaker(w, static_cast<const QTabletEvent*>(event)->position().toPoint(), Qt::ClickFocus);
+        target = clickTaker(w, static_cast<const QTabletEvent*>(event)->position().toPoint());
         break;
     case QEvent::NativeGesture:
         // Handed on to the control as the window had it, in the window's coordinates.
-        target = focusTaker(
-            w, w->mapFromGlobal(static_cast<const QNativeGestureEvent*>(event)->globalPosition().toPoint()),
-            Qt::ClickFocus);
+        target = clickTaker(
+            w, w->mapFromGlobal(static_cast<const QNativeGestureEvent*>(event)->globalPosition().toPoint()));
         break;
     case QEvent::Gesture: {
         // A pan scrolls as the wheel does, and asks as the wheel asks.
@@ -631,6 +688,10 @@ void CheckingLeaving(QWidget* control, QWidget* to, const QEvent* event) {
 }
 
 void KeepKeyboard(QWidget* box) {
+    gKeptText.reset();
+    if (auto* text = qobject_cast<QLineEdit*>(box); text && !gChecking.empty())
+        gKeptText = KeptText{text, text->text(), text->cursorPosition(), text->selectionStart(),
+                             text->selectionLength()};
     if (!box->hasFocus())
         box->setFocus(Qt::OtherFocusReason);
     noteKeyboardIn(box, true);

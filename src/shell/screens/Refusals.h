@@ -21,9 +21,15 @@
 // pan (as a turn of the wheel). A touch on a control that takes no touches reaches it as the mouse. A
 // button that takes no keyboard at all (Qt gives the keyboard to none for its click or access key) asks a
 // box that holds (below) the same way, and once let go the keyboard is back where it was, as the button's
-// click leaves it. So does a scroll of a grid that carries the box over one of its cells (a turn of the
-// wheel over it, a press on its scroll bars, a pan), which would take the grid from under the box: the
-// scroll bar it moves asks the box, and a box that lets go has the keyboard back before the scroll goes on.
+// click leaves it. A grid, list or header that takes no keyboard by a click (Qt gives it to no control for
+// a press on it) acts on the press all the same, its current cell moved, cells chosen, a column drawn
+// wider: a press on it of any button, a double click, its context menu, a finger, a stylus or a drop asks
+// the box that has the keyboard (or holds) as a press on a control that takes the keyboard does, and once
+// let go the keyboard is back where it was before the press goes on, as the grid's own click leaves it (a
+// box laid over one of its cells is a control of its own). So does a scroll of a grid that carries the box
+// over one of its cells (a turn of the wheel over it, a press on its scroll bars, a pan), which would take
+// the grid from under the box: the scroll bar it moves asks the box, and a box that lets go has the keyboard
+// back before the scroll goes on.
 //
 // A refusal is the box's own, whatever asked the leaving: Tab, Enter, a click, a key, Qt's own moves of
 // the keyboard (every leaving LeftByUser lets a check run is judged once the keyboard has moved), and a
@@ -87,7 +93,9 @@ void CheckingLeaving(QWidget* control, QWidget* to, const QEvent* event);
 
 // A check refused what `box` holds and keeps the keyboard there: a check a step of the screen runs itself
 // (a click on a grid that takes no keyboard, a key, Save) as well as one that runs as the box is left. The
-// box holds from now on, as one whose leaving was refused.
+// box holds from now on, as one whose leaving was refused. Called once the box is as the refusal leaves
+// it: a text box being left loses its selection as it goes, and gets its cursor and selection back as
+// they were here once the keyboard's move is over.
 void KeepKeyboard(QWidget* box);
 
 // Watches the input of the whole program; installed once, by the first screen or date box.
