@@ -277,13 +277,8 @@ void DateBox::focusInEvent(QFocusEvent* event) {
     // click or an access key are ways into the box, whatever it had before.
     const bool wayIn = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                        reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
-    if (away && !wayIn && away->text == text()) {
-        if (away->selectionLength <= 0)
-            setCursorPosition(away->cursor);
-        else if (away->cursor == away->selectionStart)
-            setSelection(away->selectionStart + away->selectionLength, -away->selectionLength);
-        else
-            setSelection(away->selectionStart, away->selectionLength);
+    if (away && !wayIn && away->place.text == text()) {
+        PutBack(this, away->place);
         // The window itself came back from another program: a click that did that is still to come.
         if (away->windowLeft && reason == Qt::ActiveWindowFocusReason && !ReturnedFromOtherWindow())
             m_backUnder = QCursor::pos();
@@ -308,12 +303,8 @@ void DateBox::focusOutEvent(QFocusEvent* event) {
     // Cancel and Exit take the keyboard on their way without the box being left: after a No to the exit
     // question the box is as the user left it, and the next key goes where they were typing.
     if (goesElsewhere(event) || !LeftByUser(this, event))
-        m_away = Away{text(),
-                      cursorPosition(),
-                      selectionStart(),
-                      selectionLength(),
-                      event->reason() == Qt::ActiveWindowFocusReason,
-                      QApplication::focusWidget()};
+        m_away =
+            Away{PlaceIn(this), event->reason() == Qt::ActiveWindowFocusReason, QApplication::focusWidget()};
     else
         m_away.reset();
     QLineEdit::focusOutEvent(event);

@@ -24,6 +24,7 @@
 // without a pick leaves a waiting text as it was.
 
 #include "shell/screens/ScopedOverride.h"
+#include "shell/screens/TextPlace.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -107,10 +108,7 @@ private:
     // The text and where the cursor and the selection stood when the keyboard went to another screen or
     // program; given back as they were when it comes back.
     struct Away {
-        QString text;
-        int cursor = 0;
-        int selectionStart = -1;
-        int selectionLength = 0;
+        TextPlace place;
         bool windowLeft = false;     // the box's window went inactive
         QPointer<QWidget> keptFor;   // the control that took the keyboard then (Cancel, Exit)
     };

@@ -3,6 +3,7 @@
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScopedOverride.h"
+#include "shell/screens/TextPlace.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -89,23 +90,13 @@ std::vector<CheckedLeaving> gChecking;   // nested as the checks move the keyboa
 // back once the keyboard's move is over.
 struct KeptText {
     QPointer<QLineEdit> box;
-    QString text;
-    int cursor = 0;
-    int selectionStart = -1;
-    int selectionLength = 0;
+    TextPlace place;
 };
 std::optional<KeptText> gKeptText;
 
 void putBack(const KeptText& kept) {
-    QLineEdit* box = kept.box;
-    if (!box || !box->hasFocus() || box->text() != kept.text)
-        return;
-    if (kept.selectionLength <= 0)
-        box->setCursorPosition(kept.cursor);
-    else if (kept.cursor == kept.selectionStart)
-        box->setSelection(kept.selectionStart + kept.selectionLength, -kept.selectionLength);
-    else
-        box->setSelection(kept.selectionStart, kept.selectionLength);
+    if (kept.box && kept.box->hasFocus() && kept.box->text() == kept.place.text)
+        PutBack(kept.box, kept.place);
 }
 
 bool isUserInput(QEvent::Type type) {
@@ -690,8 +681,7 @@ void CheckingLeaving(QWidget* control, QWidget* to, const QEvent* event) {
 void KeepKeyboard(QWidget* box) {
     gKeptText.reset();
     if (auto* text = qobject_cast<QLineEdit*>(box); text && !gChecking.empty())
-        gKeptText = KeptText{text, text->text(), text->cursorPosition(), text->selectionStart(),
-                             text->selectionLength()};
+        gKeptText = KeptText{text, PlaceIn(text)};
     if (!box->hasFocus())
         box->setFocus(Qt::OtherFocusReason);
     noteKeyboardIn(box, true);
