@@ -3,6 +3,7 @@
 #include "data/DatabaseFiles.h"
 #include "data/FolderFiles.h"
 #include "shell/rules/Passwords.h"
+#include "shell/rules/SharedRoutines.h"
 
 #include <QDir>
 #include <cstdio>
@@ -20,8 +21,12 @@ int SetUtilityPassword(const QString& folder, const AskLine& ask, std::ostream& 
     };
     // The superuser in a folder it may not work in, or a settings file that cannot take the hash, is
     // told before a password is typed for nothing.
+    // The folder is looked at and held as the program's first step does, where it is not the one held.
+    if (QDir::cleanPath(folder) != QDir::cleanPath(modVaviDizer::ApplicationFolder()))
+        modVaviDizer::SetApplicationFolder(folder);
     try {
-        data::checkWhoWorksIn(folder);
+        if (const QString refusal = data::programFolderRefusal(); !refusal.isEmpty())
+            throw data::DbError(0, refusal);
         data::checkUtilityPasswordHashStorable(folder);
     } catch (const data::DbError& e) {
         return refused(e);

@@ -1,5 +1,7 @@
+#include "app/QtFolders.h"
 #include "app/ScreenTable.h"
 #include "app/UtilityPasswordCommand.h"
+#include "data/FolderFiles.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/mdiVaviDizer.h"
@@ -13,6 +15,14 @@
 #include <iostream>
 
 int main(int argc, char* argv[]) {
+    // The first step: the program's folder is looked at once and held, before anything reads in it (Qt's
+    // own start included); from here on every name in it is taken relative to it. A refusal of the look
+    // is told once there is a window to tell it in.
+    const QString folder = app::ExecutableFolder();
+    modVaviDizer::SetApplicationFolder(folder);
+    app::KeepQtOutOfTheFolder(modVaviDizer::ApplicationFolder());
+    if (const QString refusal = data::programFolderRefusal(); !refusal.isEmpty())
+        std::cerr << refusal.toStdString() << '\n';
     // On the terminal, without a window: a school sets the delete utilities' password.
     if (argc == 2 && std::strcmp(argv[1], "--set-utility-password") == 0) {
         QCoreApplication console(argc, argv);

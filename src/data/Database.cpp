@@ -2,6 +2,8 @@
 
 #include "data/ByteLock.h"
 #include "data/FolderFiles.h"
+#include "data/HeldFolder.h"
+#include "data/LibraryFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,35 +38,6 @@ bool foreignKeysOn(sqlite3* db) {
     return on;
 }
 
-// The library makes files of its own: a database it creates, and journals beside a database. Each is
-// given the folder's group as the program's own files are (FolderFiles.h), so that the workstations of
-// that group can use them.
-int openGivenToFolder(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-    auto* system = static_cast<sqlite3_vfs*>(vfs->pAppData);
-    struct stat st {};
-    const bool makes =
-        name && (flags & SQLITE_OPEN_CREATE) != 0 && ::lstat(name, &st) != 0 && errno == ENOENT;
-    const int rc = system->xOpen(system, name, file, flags, outFlags);
-    if (makes && rc == SQLITE_OK)
-        giveToFolder(QFile::decodeName(name));
-    return rc;
-}
-
-// The system's layer with openGivenToFolder in it, registered once; every connection of the program
-// opens its files through it.
-const char* folderVfs() {
-    static sqlite3_vfs vfs = [] {
-        sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
-        sqlite3_vfs layer = *system;
-        layer.zName = "vavidizer-folder";
-        layer.pAppData = system;
-        layer.pNext = nullptr;
-        layer.xOpen = &openGivenToFolder;
-        return layer;
-    }();
-    static const int registered = sqlite3_vfs_register(&vfs, 0);
-    return registered == SQLITE_OK ? vfs.zName : nullptr;
-}
 }   // namespace
 
 QStringList cipherSettingsStatements() {
@@ -101,6 +74,9 @@ QVariant Row::value(const QString& column) const {
 Database::~Database() { close(); }
 
 void Database::fail(int rc, const QString& what) const {
+    // A name the program's rules refused the library (another user's link) is told by its name.
+    if (const QString refusal = takeLibraryRefusal(); !refusal.isEmpty())
+        throw DbError(0, refusal);
     int code = rc;
     QString message = what;
     if (m_db) {
@@ -119,14 +95,20 @@ void Database::fail(int rc, const QString& what) const {
 
 void Database::openHandle(const QString& path, const QString& key, Mode mode) {
     close();
-    if (mode != Mode::Create && !QFile::exists(path))
+    putLibraryCallsInPlace();
+    forgetLibraryRefusal();
+    if (mode != Mode::Create && !standsAt(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("The database file %1 does not exist.").arg(path));
     const int flags = mode == Mode::Read     ? SQLITE_OPEN_READONLY
                       : mode == Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                              : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, folderVfs());
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
+        if (const QString refusal = takeLibraryRefusal(); !refusal.isEmpty()) {
+            sqlite3_close(db);
+            throw DbError(0, refusal);
+        }
         QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
         throw DbError(rc, QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg));
@@ -146,6 +128,10 @@ void Database::openHandle(const QString& path, const QString& key, Mode mode) {
         // The key is only tried on the first read: a wrong key or a file that is no database fails here.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+        if (const QString refusal = takeLibraryRefusal(); !refusal.isEmpty()) {
+            sqlite3_close(db);
+            throw DbError(0, refusal);
+        }
         int code = sqlite3_extended_errcode(db);
         const QString engineText = QString::fromUtf8(sqlite3_errmsg(db));
         // A schema the library cannot read back (a damaged page of it) comes as a plain error; it is a
@@ -191,7 +177,7 @@ void Database::open(const QString& path, const QString& key) { openHandle(path, 
 void Database::openReadOnly(const QString& path, const QString& key) { openHandle(path, key, Mode::Read); }
 
 void Database::create(const QString& path, const QString& key) {
-    if (QFile::exists(path))
+    if (standsAt(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("The database file %1 exists already.").arg(path));
     openHandle(path, key, Mode::Create);
 }
@@ -224,8 +210,8 @@ int Database::waitWhileBusy(void* self, int tries) {
 namespace {
 
 // Tries the lock every millisecond until it is had (true) or the time is up.
-bool turnLock(int fd, qint64 deadline) {
-    while (!tryByteLock(fd, F_WRLCK)) {
+bool turnLock(int fd, const QString& path, qint64 deadline) {
+    while (!tryLockOrThrow(fd, F_WRLCK, path)) {
         if (QDateTime::currentMSecsSinceEpoch() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -242,13 +228,14 @@ bool turnLock(int fd, qint64 deadline) {
 // it lives in the shared folder, so the workstations' file locking orders them like SQLite's does.
 void Database::beginWrite() {
     if (m_turnFd < 0 && !m_path.isEmpty())
-        m_turnFd = openOrMakeFile(turnPath(m_path), 0600);
+        m_turnFd = openOrMakeLockFile(turnPath(m_path));
     if (m_turnFd < 0) {   // no turn file can be made (a read-only folder): SQLite's own wait alone
         execScript(QStringLiteral("BEGIN IMMEDIATE"));
         return;
     }
     const qint64 deadline = waitEnd(QDateTime::currentMSecsSinceEpoch());
-    if (!turnLock(m_turnFd, deadline))
+    const QString turn = turnPath(m_path);
+    if (!turnLock(m_turnFd, turn, deadline))
         fail(SQLITE_BUSY, kBusyText);
     tryByteLock(m_turnFd, F_UNLCK);
     sqlite3_busy_handler(m_db, nullptr, nullptr);
@@ -258,7 +245,7 @@ void Database::beginWrite() {
         return;
     if ((rc & 0xff) != SQLITE_BUSY)
         fail(rc);
-    if (!turnLock(m_turnFd, deadline))
+    if (!turnLock(m_turnFd, turn, deadline))
         fail(SQLITE_BUSY, kBusyText);
     try {
         execScript(QStringLiteral("BEGIN IMMEDIATE"));
@@ -272,6 +259,7 @@ void Database::beginWrite() {
 void Database::execScript(const QString& sql) {
     if (!m_db)
         throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    forgetLibraryRefusal();
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -319,6 +307,19 @@ void Database::setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
 
 bool Database::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
 
+void Database::syncFile() {
+    if (!m_db)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    sqlite3_file* file = nullptr;
+    const int rc = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc != SQLITE_OK || !file || !file->pMethods)
+        fail(rc != SQLITE_OK ? rc : SQLITE_MISUSE,
+             QStringLiteral("The database file %1 cannot be reached.").arg(QDir::toNativeSeparators(m_path)));
+    if (const int synced = file->pMethods->xSync(file, SQLITE_SYNC_FULL); synced != SQLITE_OK)
+        fail(synced, QStringLiteral("The database file %1 cannot be written to the disk.")
+                         .arg(QDir::toNativeSeparators(m_path)));
+}
+
 QString Database::quickCheckProblems() {
     QStringList problems;
     try {
@@ -345,6 +346,7 @@ bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_
 Statement::Statement(Database& db, const QString& sql) : m_db(db) {
     if (!db.m_db)
         throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    forgetLibraryRefusal();
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db.m_db, text.constData(), int(text.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK)

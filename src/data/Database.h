@@ -146,6 +146,9 @@ public:
     qint64 waitDeadline() const { return m_waitDeadline; }
     // True when the file could only be opened for reading (file or folder not writable).
     bool isReadOnly() const;
+    // Forces the file to the disk through the connection's own descriptor: closing another descriptor of
+    // the file in this process would end the locks the connection holds on it.
+    void syncFile();
     // PRAGMA quick_check: an empty text when the file is sound, otherwise what is wrong with it.
     QString quickCheckProblems();
     // The schema version stored in the file (PRAGMA user_version).

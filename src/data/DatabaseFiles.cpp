@@ -1,6 +1,7 @@
 #include "data/DatabaseFiles.h"
 
 #include "data/FolderFiles.h"
+#include "data/HeldFolder.h"
 #include "data/IniText.h"
 #include "data/Migrations.h"
 
@@ -79,19 +80,21 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 
 // Where a link that leads nowhere ends: the first name along its links at which nothing stands.
 QString missingTarget(const QString& link) {
-    QString target = QFileInfo(link).symLinkTarget();
-    struct stat st {};
-    for (int hop = 0;
-         hop < 40 && ::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISLNK(st.st_mode); ++hop)
-        target = QFileInfo(target).symLinkTarget();
+    QString target = linkTarget(link);
+    for (int hop = 0; hop < 40; ++hop) {
+        const std::optional<struct stat> st = lookAt(target);
+        if (!st || !S_ISLNK(st->st_mode))
+            break;
+        target = linkTarget(target);
+    }
     return target;
 }
 
 // Why the system could not reach the file at the path (`error`); a link to nothing said as such, where
 // the system's words would call the file missing while a link to it stands there.
 QString unreachable(const QString& path, int error) {
-    struct stat st {};
-    if (error == ENOENT && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+    const std::optional<struct stat> st = lookAt(path);
+    if (error == ENOENT && st && S_ISLNK(st->st_mode))
         return QStringLiteral("it is a link to %1 that does not exist")
             .arg(QDir::toNativeSeparators(missingTarget(path)));
     return systemError(error);
@@ -108,9 +111,10 @@ QString notAFile(mode_t mode) {
 }
 
 // The file's bytes as they are on disk now; `problem` gets the reason when they cannot be had. Only a
-// regular file is read (a link to one too): opening a named pipe waits for a writer for ever, and a
-// device such as /dev/zero never ends. The file is opened without waiting and checked again once open,
-// in case another file took the name meanwhile, and no more than far above any settings file is read.
+// regular file is read (a link of the runner's to one too; another user's link is refused by name):
+// opening a named pipe waits for a writer for ever, and a device such as /dev/zero never ends. The file
+// is opened without waiting and checked again once open, in case another file took the name meanwhile,
+// and no more than far above any settings file is read.
 std::optional<QByteArray> bytesOnDisk(const QString& path, QString* problem = nullptr) {
     const auto refuse = [problem](const QString& why) -> std::optional<QByteArray> {
         if (problem)
@@ -121,16 +125,15 @@ std::optional<QByteArray> bytesOnDisk(const QString& path, QString* problem = nu
         return QStringLiteral("it is larger than %1 MB, far larger than any settings file of this program")
             .arg(kSettingsSizeLimit >> 20);
     };
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0)
-        return refuse(unreachable(path, errno));
-    if (!S_ISREG(st.st_mode))
-        return refuse(notAFile(st.st_mode));
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Looked at before it is opened: opening a device may do something of its own (a tape rewinds).
+    if (const std::optional<struct stat> was = statOf(path);
+        was && !S_ISREG(was->st_mode) && !S_ISLNK(was->st_mode))
+        return refuse(notAFile(was->st_mode));
+    const int fd = openExisting(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return refuse(unreachable(path, errno));
     const auto closed = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
     if (::fstat(fd, &st) != 0)
         return refuse(systemError(errno));
     if (!S_ISREG(st.st_mode))
@@ -182,8 +185,7 @@ Settings loadSettings(const QString& folder) {
     const QString path = settingsPath(folder);
     const QString name = QDir::toNativeSeparators(path);
     // Missing only when nothing stands at the name: a link that leads nowhere is told as such.
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT)
+    if (!standsAt(path))
         throw DbError(0, QStringLiteral("The settings file %1 is missing.").arg(name));
     QString problem;
     const std::optional<QByteArray> bytes = bytesOnDisk(path, &problem);
@@ -211,12 +213,8 @@ FolderSetupLock::FolderSetupLock(const QString& folder, qint64 deadline)
 }
 
 bool isMarkedReadOnly(const QString& path) {
-    return !(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
-}
-
-qsizetype fileNameLimit(const QString& folder) {
-    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
+    const std::optional<struct stat> st = statOf(path);
+    return st && (st->st_mode & 0222) == 0;
 }
 
 void restrictToOwner(const QString& path) {
@@ -242,11 +240,20 @@ DbError unwritten(const QString& path, const SettingWrite& w, const QString& rea
     return DbError(code, reason.isEmpty() ? text + u'.' : QStringLiteral("%1: %2.").arg(text, reason));
 }
 
-// The file a write replaces: the one the settings' name leads to, through links, so that a school that
-// keeps the file elsewhere and links it here keeps its link.
+// The file a write replaces: the one the settings' name leads to, through the runner's links, so that a
+// school that keeps the file elsewhere and links it here keeps its link. Another user's link is refused
+// by name.
 QString fileWritten(const QString& path) {
-    const QString target = QFileInfo(path).canonicalFilePath();
-    return target.isEmpty() ? path : target;
+    QString file = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        const std::optional<struct stat> st = lookAt(file);
+        if (!st || !S_ISLNK(st->st_mode))
+            return file;
+        if (st->st_uid != ::geteuid())
+            throw DbError(0, linkRefusedText(file, st->st_uid));
+        file = linkTarget(file);
+    }
+    return file;
 }
 
 // A write makes its copy of the file beside it under the file's name, this marker and twelve small
@@ -272,21 +279,20 @@ QString ownerNotKept(const struct stat& file, int error) {
 // out. The copy renamed over the file needs only the folder's permission, but another user's file is left
 // alone: the copy would be this user's, and the file's owner would lose it.
 std::optional<QString> unreplaceable(const QString& file) {
-    const QByteArray name = QFile::encodeName(file);
-    struct stat st {};
-    const bool found = ::stat(name.constData(), &st) == 0;
-    if (found && st.st_uid != ::geteuid()) {
-        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const Place place = placeOf(file);
+    const std::optional<struct stat> found = lookAt(file);
+    if (found && found->st_uid != ::geteuid()) {
+        const int fd = openExisting(place, O_WRONLY | O_NONBLOCK | O_NOCTTY);
         if (fd < 0)
             return systemError(errno);
         ::close(fd);
     }
     const QString folder = QFileInfo(file).absolutePath();
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (::faccessat(place.dirfd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
         return QStringLiteral("its folder %1 cannot be written to: %2")
             .arg(QDir::toNativeSeparators(folder), systemError(errno));
-    if (found && st.st_uid != ::geteuid())
-        return ownerNotKept(st, EPERM);
+    if (found && found->st_uid != ::geteuid())
+        return ownerNotKept(*found, EPERM);
     return std::nullopt;
 }
 
@@ -309,26 +315,26 @@ QByteArray withSetting(const QString& path, const SettingWrite& w, const QByteAr
     return written;
 }
 
-// A new file beside the file with the bytes in it, owner-only from the start (it holds the key), with the
-// file's group, and on the disk before it takes the file's place, so that a power cut leaves the old file
-// or the new one. Nothing takes the file's place when the copy cannot be made so.
+// A new file beside the file with the bytes in it, with the modes of its folder from the start (it holds
+// the key: the owner's alone, or the group's in a folder of the group, whose members need it to work),
+// with the file's group, and on the disk before it takes the file's place, so that a power cut leaves the
+// old file or the new one. Nothing takes the file's place when the copy cannot be made so.
 QString madeCopy(const QString& path, const SettingWrite& w, const QString& file, const QByteArray& bytes) {
-    struct stat was {};
-    if (::stat(QFile::encodeName(file).constData(), &was) != 0)
+    const std::optional<struct stat> was = lookAt(file);
+    if (!was)
         throw unwritten(path, w, unreachable(path, errno));
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0;; ++attempt) {
         QString copy = file + kCopyMarker;
         for (int i = 0; i < kCopyRandomLength; ++i)
             copy += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet - 1))]);
-        const QByteArray name = QFile::encodeName(copy);
-        const int fd = makeFile(copy, O_WRONLY | O_NOFOLLOW, 0600);
+        const int fd = makeFile(copy, O_WRONLY);
         if (fd < 0 && errno == EEXIST && attempt < 8)
             continue;
         if (fd < 0)
             throw unwritten(path, w, systemError(errno));
-        int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
-        giveGroup(fd, was.st_gid);
+        int error = 0;
+        giveGroup(fd, was->st_gid);
         for (qsizetype done = 0; error == 0 && done < bytes.size();) {
             const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
             if (n > 0)
@@ -341,20 +347,10 @@ QString madeCopy(const QString& path, const SettingWrite& w, const QString& file
         if (::close(fd) != 0 && error == 0)
             error = errno;
         if (error != 0) {
-            ::unlink(name.constData());
+            removeFile(copy);
             throw unwritten(path, w, systemError(error));
         }
         return copy;
-    }
-}
-
-// The rename of a file in the folder on the disk, so that the new settings outlast a power cut.
-void syncFolder(const QString& file) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
     }
 }
 
@@ -371,6 +367,8 @@ std::function<void(const QString&)>& copyWritten() {
 void writeSetting(const QString& path, const SettingWrite& w, qint64 deadline) {
     constexpr int kTries = 5;
     const QString file = fileWritten(path);
+    // The folder of the file written, held for the write: its copy and the rename are made there.
+    const HeldFolder folder(QFileInfo(file).absolutePath());
     if (const std::optional<QString> problem = unreplaceable(file))
         throw unwritten(path, w, *problem);
     FolderLock writers(writersLockPath(path));
@@ -380,15 +378,16 @@ void writeSetting(const QString& path, const SettingWrite& w, qint64 deadline) {
     std::optional<QByteArray> read = bytesOnDisk(path, &problem);
     for (int tries = 1; read; ++tries) {
         const QString copy = madeCopy(path, w, file, withSetting(path, w, *read));
-        auto removed = qScopeGuard([&copy] { ::unlink(QFile::encodeName(copy).constData()); });
+        auto removed = qScopeGuard([&copy] { removeFile(copy); });
         if (copyWritten())
             copyWritten()(copy);
         std::optional<QByteArray> now = bytesOnDisk(path, &problem);
         if (now && *now == *read) {
-            if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()) != 0)
+            if (!renameFile(copy, file))
                 throw unwritten(path, w, systemError(errno));
             removed.dismiss();
-            syncFolder(file);
+            // The rename on the disk, so that the new settings outlast a power cut.
+            syncFolder(QFileInfo(file).absolutePath());
             return;
         }
         if (now && tries == kTries)
@@ -419,13 +418,9 @@ QStringList leftSettingsCopies(const QString& folder) {
     const QRegularExpression copyName = copyNames(file.fileName());
     const QDir dir = file.absoluteDir();
     QStringList copies;
-    for (const QString& name :
-         dir.entryList({file.fileName() + kCopyMarker + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
-        struct stat st {};
-        if (copyName.match(name).hasMatch() &&
-            ::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0 && S_ISREG(st.st_mode))
-            copies << dir.filePath(name);
-    }
+    for (const FolderEntry& entry : entriesOf(dir.path()))
+        if (entry.isFile && copyName.match(entry.name).hasMatch())
+            copies << dir.filePath(entry.name);
     return copies;
 }
 
@@ -447,7 +442,13 @@ void setSettingsCopyWrittenForTests(std::function<void(const QString& copy)> rea
 }
 
 void removeLeftSettingsCopies(const QString& folder) {
-    if (leftSettingsCopies(folder).isEmpty())
+    QStringList left;
+    try {
+        left = leftSettingsCopies(folder);
+    } catch (const DbError&) {
+        return;   // another user's link at the settings' name: told by the step that reads them
+    }
+    if (left.isEmpty())
         return;
     // Every writer makes its copy under the writers' lock, so with the lock no copy is being written. One
     // held now leaves the copies to a later start rather than holding this one up.
@@ -459,7 +460,7 @@ void removeLeftSettingsCopies(const QString& folder) {
         return;   // told by the step that needs the lock
     }
     for (const QString& copy : leftSettingsCopies(folder))
-        QFile::remove(copy);
+        removeFile(copy);
 }
 
 void storeDatabaseKey(const QString& folder, const QString& key, qint64 deadline) {
@@ -523,11 +524,11 @@ QStringList requiredTables(DatabaseKind kind) {
 bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key,
                     const std::function<void()>& beforeItTakesItsName) {
     const QString path = databasePath(kind, folder);
-    if (QFile::exists(path))
+    if (standsAt(path))
         return false;
     const QString partial = path + QStringLiteral(".new");
-    QFile::remove(partial);
-    QFile::remove(Database::turnPath(partial));
+    removeFile(partial);
+    removeFile(Database::turnPath(partial));
     try {
         Database db;
         db.create(partial, key);
@@ -539,23 +540,23 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
         applyMigrations(db, builtInMigrations(kind));
         t.commit();
     } catch (const DbError& e) {
-        QFile::remove(partial);
-        QFile::remove(Database::turnPath(partial));
+        removeFile(partial);
+        removeFile(Database::turnPath(partial));
         throw DbError(e.code(), QStringLiteral("The database file %1 cannot be created: %2")
                                     .arg(QDir::toNativeSeparators(path), e.description()));
     }
     // The writers' turn file of the file under its temporary name (Database.h).
-    QFile::remove(Database::turnPath(partial));
+    removeFile(Database::turnPath(partial));
     if (beforeItTakesItsName) {
         try {
             beforeItTakesItsName();
         } catch (...) {
-            QFile::remove(partial);
+            removeFile(partial);
             throw;
         }
     }
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
+    if (!renameNew(partial, path)) {
+        removeFile(partial);
         throw DbError(
             0, QStringLiteral("The database file %1 cannot be created.").arg(QDir::toNativeSeparators(path)));
     }
@@ -591,14 +592,27 @@ DbError unopened(const DbError& e, DatabaseKind kind, const QString& folder, con
         return DbError(e.code(), damagedText(name));
     if (primary != SQLITE_NOTADB)
         return e;
-    QFile f(path);
-    const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+    QByteArray head(16, '\0');
+    qint64 size = 0;
+    try {
+        const int fd = openExisting(path, O_RDONLY);
+        struct stat st {};
+        if (fd >= 0) {
+            if (::read(fd, head.data(), head.size()) != head.size())
+                head.clear();
+            if (::fstat(fd, &st) == 0)
+                size = st.st_size;
+            ::close(fd);
+        }
+    } catch (const DbError&) {
+        return e;
+    }
     if (head == QByteArray("SQLite format 3", 16))
         return e;
-    if (f.size() % CipherSettings::pageSize != 0)
+    if (size % CipherSettings::pageSize != 0)
         return DbError(e.code(), damagedText(name));
     for (auto other : {DatabaseKind::Main, DatabaseKind::Help, DatabaseKind::BackupLog})
-        if (other != kind && QFile::exists(databasePath(other, folder)) &&
+        if (other != kind && standsAt(databasePath(other, folder)) &&
             opensWithKey(databasePath(other, folder), key))
             return DbError(e.code(), damagedText(name));
     return e;
@@ -656,7 +670,7 @@ void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const 
     const QString path = databasePath(kind, folder);
     const QString name = QDir::toNativeSeparators(path);
     // The library takes an empty file for a new database and would report every table as missing.
-    if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
+    if (const std::optional<struct stat> st = statOf(path); st && S_ISREG(st->st_mode) && st->st_size == 0)
         throw DbError(SQLITE_NOTADB,
                       QStringLiteral("The database file %1 is empty: it holds no data. Restore "
                                      "it from a backup, or remove it to start anew.")

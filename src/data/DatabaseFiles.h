@@ -5,6 +5,7 @@
 
 #include "data/Database.h"
 #include "data/FolderFiles.h"
+#include "data/HeldFolder.h"
 
 #include <QString>
 #include <functional>
@@ -76,9 +77,6 @@ private:
 // True when the file or folder is marked read-only: no write permission for anyone. Such a file or folder
 // is refused whoever runs the program, even where the system would still let it write.
 bool isMarkedReadOnly(const QString& path);
-
-// The longest file name, in bytes, that the file system of the folder takes.
-qsizetype fileNameLimit(const QString& folder);
 
 // Leaves a file readable and writable by its owner only (0600).
 void restrictToOwner(const QString& path);

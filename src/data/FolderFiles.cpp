@@ -6,17 +6,20 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QStringList>
 #include <cerrno>
 #include <chrono>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace data {
 
@@ -24,137 +27,222 @@ namespace {
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// The owner and group of the folder the path is in; false when the system cannot tell them.
-bool folderOf(const QString& path, struct stat& folder) {
-    return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0;
+struct ProgramFolderState {
+    HeldFolder folder;
+    QString refusal;
+};
+ProgramFolderState& programFolderState() {
+    static ProgramFolderState state;
+    return state;
 }
 
-// The group is the user's effective one or one of its others: the only groups it may give a file.
-bool isOwnGroup(gid_t group) {
-    if (group == ::getegid())
-        return true;
-    gid_t groups[NGROUPS_MAX];
-    const int count = ::getgroups(NGROUPS_MAX, groups);
-    for (int i = 0; i < count; ++i)
-        if (groups[i] == group)
-            return true;
-    return false;
+// Who may write to a folder besides its owner, as its access list names them where it has one (the mode's
+// group bits are then the list's mask): "the group G", "the user U", "anyone".
+struct Writers {
+    QStringList names;
+    bool throughAccessList = false;
+    bool any() const { return !names.isEmpty(); }
+    QString text() const {
+        QString joined = names.size() <= 1 ? names.value(0)
+                                           : names.mid(0, names.size() - 1).join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" and ") + names.last();
+        return throughAccessList ? joined + QStringLiteral(" through its access list") : joined;
+    }
+};
+
+// The POSIX access list as the system stores it in the folder's attribute: a version, then entries of a
+// tag, the permissions and the user's or group's number.
+constexpr std::uint16_t kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10;
+constexpr std::uint16_t kAclWrite = 0x02;
+
+Writers writersOf(int fd, const struct stat& st) {
+    Writers w;
+    char buffer[4096];
+    const ssize_t size = ::fgetxattr(fd, "system.posix_acl_access", buffer, sizeof buffer);
+    struct Entry {
+        std::uint16_t tag, perm;
+        std::uint32_t id;
+    };
+    std::vector<Entry> entries;
+    if (size > 4) {
+        for (ssize_t at = 4; at + 8 <= size; at += 8) {
+            Entry e{};
+            std::memcpy(&e.tag, buffer + at, 2);
+            std::memcpy(&e.perm, buffer + at + 2, 2);
+            std::memcpy(&e.id, buffer + at + 4, 4);
+            entries.push_back(e);
+        }
+    }
+    bool named = false;
+    std::uint16_t mask = 0x07;
+    for (const Entry& e : entries) {
+        named = named || e.tag == kAclUser || e.tag == kAclGroup;
+        if (e.tag == kAclMask)
+            mask = e.perm;
+    }
+    if (named) {
+        w.throughAccessList = true;
+        for (const Entry& e : entries) {
+            if (!(e.perm & mask & kAclWrite))
+                continue;
+            if (e.tag == kAclUser)
+                w.names << QStringLiteral("the user %1").arg(userName(e.id));
+            else if (e.tag == kAclGroupObj)
+                w.names << QStringLiteral("the group %1").arg(groupName(st.st_gid));
+            else if (e.tag == kAclGroup)
+                w.names << QStringLiteral("the group %1").arg(groupName(e.id));
+        }
+    } else if (st.st_mode & S_IWGRP) {
+        w.names << QStringLiteral("the group %1").arg(groupName(st.st_gid));
+    }
+    if (st.st_mode & S_IWOTH)
+        w.names << QStringLiteral("anyone");
+    return w;
+}
+
+QString takeAwayCommand(const QString& name, const Writers& w) {
+    return w.throughAccessList ? QStringLiteral("setfacl -b %1; chmod go-w %1").arg(name)
+                               : QStringLiteral("chmod go-w %1").arg(name);
+}
+
+// Why the superuser may not work in the folder held as `fd` at `path` (empty when it may): `program` for
+// the program's folder itself, otherwise one of the folders above it.
+QString superuserRefusal(int fd, const QString& path, const QString& programPath, bool program) {
+    const QString name = QDir::toNativeSeparators(path);
+    const QString programName = QDir::toNativeSeparators(programPath);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return QStringLiteral("The program's folder %1 cannot be looked at (%2: %3). The superuser works "
+                              "only in a folder it can tell no one else may change.")
+            .arg(programName, name, systemText(errno));
+    if (st.st_uid != 0) {
+        const QString user = userName(st.st_uid);
+        if (program)
+            return QStringLiteral("The program's folder %1 belongs to the user %2. The superuser does not "
+                                  "work in a folder of another user: run it as the user %2, for example "
+                                  "with sudo -u %2.")
+                .arg(name, user);
+        return QStringLiteral("The folder %1, above the program's folder %2, belongs to the user %3, who "
+                              "may put another folder in the program folder's place. The superuser works "
+                              "only under folders that no one else may change: run the program as the user "
+                              "%3, for example with sudo -u %3, or move its folder where only the superuser "
+                              "may change the folders above it.")
+            .arg(name, programName, user);
+    }
+    const Writers writers = writersOf(fd, st);
+    if (!writers.any())
+        return {};
+    if (program)
+        return QStringLiteral("The program's folder %1 may be written to by %2. The superuser works only in "
+                              "a folder that no one else may write to: take that right away (%3), or give "
+                              "the folder to the user who is to run the program, and run it as that user.")
+            .arg(name, writers.text(), takeAwayCommand(name, writers));
+    // In a sticky folder only a name's owner may rename or remove it, as in the system's temporary folder.
+    if (st.st_mode & S_ISVTX)
+        return {};
+    return QStringLiteral("The folder %1, above the program's folder %2, may be written to by %3, who may "
+                          "put another folder in the program folder's place. The superuser works only under "
+                          "folders that no one else may change: take that right away (%4), or run the "
+                          "program as the user who is to use it.")
+        .arg(name, programName, writers.text(), takeAwayCommand(name, writers));
+}
+
+// The superuser's look: from the root down, each folder opened relative to the one above it, never
+// through a link, and checked as it is held, so that what was checked is what is held.
+ProgramFolderState superusersLook(const QString& path) {
+    ProgramFolderState state;
+    const QString clean = QDir::cleanPath(path);
+    const auto failed = [&](const QString& at, int error) {
+        state.refusal =
+            QStringLiteral("The program's folder %1 cannot be looked at (%2: %3). The superuser "
+                           "works only in a folder it can tell no one else may change.")
+                .arg(QDir::toNativeSeparators(clean), QDir::toNativeSeparators(at), systemText(error));
+        return state;
+    };
+    if (!clean.startsWith(u'/'))
+        return failed(clean, ENOENT);
+    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(QStringLiteral("/"), errno);
+    const QStringList parts = clean.split(u'/', Qt::SkipEmptyParts);
+    QString at = QStringLiteral("/");
+    for (qsizetype i = 0;; ++i) {
+        const bool program = i == parts.size();
+        const QString refusal = superuserRefusal(fd, at, clean, program);
+        if (!refusal.isEmpty()) {
+            ::close(fd);
+            state.refusal = refusal;
+            return state;
+        }
+        if (program)
+            break;
+        at = at.endsWith(u'/') ? at + parts[i] : at + u'/' + parts[i];
+        const int next = ::openat(fd, QFile::encodeName(parts[i]).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(fd);
+        if (next < 0)
+            return failed(at, error);
+        fd = next;
+    }
+    state.folder = HeldFolder(fd, clean);
+    return state;
 }
 
 }   // namespace
 
-void checkWhoWorksIn(const QString& folder) {
-    struct stat st {};
-    if (::geteuid() != 0 || ::stat(QFile::encodeName(folder).constData(), &st) != 0)
+void holdProgramFolder(const QString& path) {
+    ProgramFolderState& state = programFolderState();
+    state = {};
+    if (::geteuid() == 0) {
+        state = superusersLook(path);
         return;
-    const QString name = QDir::toNativeSeparators(folder);
-    if (st.st_uid != 0) {
-        const QString user = userName(st.st_uid);
-        throw DbError(0, QStringLiteral("The program's folder %1 belongs to the user %2. The superuser does "
-                                        "not work in a folder of another user: run it as the user %2, for "
-                                        "example with sudo -u %2.")
-                             .arg(name, user));
     }
-    const bool group = (st.st_mode & S_IWGRP) != 0, anyone = (st.st_mode & S_IWOTH) != 0;
-    if (!group && !anyone)
+    const QString clean =
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    const int fd = ::open(QFile::encodeName(clean).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        state.refusal = QStringLiteral("The program's folder %1 cannot be opened: %2.")
+                            .arg(QDir::toNativeSeparators(clean), systemText(errno));
         return;
-    const QString groupWrites = QStringLiteral("the group %1").arg(groupName(st.st_gid));
-    const QString who = group && anyone ? groupWrites + QStringLiteral(" and anyone")
-                        : group         ? groupWrites
-                                        : QStringLiteral("anyone");
-    throw DbError(0, QStringLiteral("The program's folder %1 may be written to by %2. The superuser works "
-                                    "only in a folder that no one else may write to: take that right away "
-                                    "(chmod go-w %1), or give the folder to the user who is to run the "
-                                    "program, and run it as that user.")
-                         .arg(name, who));
+    }
+    state.folder = HeldFolder(fd, clean);
 }
 
-void giveGroup(int fd, gid_t group) {
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_gid != group && isOwnGroup(group))
-        (void)::fchown(fd, uid_t(-1), group);
-}
+HeldFolder programFolder() { return programFolderState().folder; }
 
-int makeFile(const QString& path, int flags, mode_t mode) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0)
-        return -1;
-    struct stat folder {};
-    if (folderOf(path, folder))
-        giveGroup(fd, folder.st_gid);
-    return fd;
-}
-
-bool makeFile(QFile& file, const QString& path, mode_t mode) {
-    const int fd = makeFile(path, O_WRONLY, mode);
-    if (fd < 0)
-        return false;
-    if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-        return true;
-    ::close(fd);
-    errno = EBADF;
-    return false;
-}
+QString programFolderRefusal() { return programFolderState().refusal; }
 
 int openFileIfThere(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    const int fd = openExisting(path, O_RDWR);
     if (fd < 0 && errno != ENOENT)
         throw DbError(0, fileNotWritableText(path, errno));
     return fd;
 }
 
-int openOrMakeFile(const QString& path, mode_t mode) {
-    // A name another process takes between the two tries is opened on the next round; a link to nothing
-    // at the name is neither opened nor made, and ends the rounds.
-    for (int round = 0; round < 8; ++round) {
-        int fd = openFileIfThere(path);
-        if (fd >= 0)
-            return fd;
-        fd = makeFile(path, O_RDWR, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+int openOrMakeLockFile(const QString& path) {
+    const Place place = placeOf(path);
+    const int fd = openOrMakeFile(place, O_RDWR);
+    const int error = errno;
+    if (fd < 0 && error != ENOENT && standsAt(path))
+        throw DbError(0, fileNotWritableText(path, error));
+    errno = error;
+    return fd;
 }
 
-void giveToFolder(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat folder {
-    }, st{};
-    if (folderOf(path, folder) && ::lstat(name.constData(), &st) == 0 && st.st_gid != folder.st_gid &&
-        isOwnGroup(folder.st_gid))
-        (void)::lchown(name.constData(), uid_t(-1), folder.st_gid);
+bool tryLockOrThrow(int fd, short type, const QString& path, off_t offset) {
+    if (tryByteLock(fd, type, offset))
+        return true;
+    if (errno == EAGAIN || errno == EACCES)
+        return false;
+    throw DbError(0, lockRefusedText(path, errno));
 }
 
-void makeFolder(const QString& path) {
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (QFileInfo(absolute).isDir())
-        return;
-    const QString above = QFileInfo(absolute).absolutePath();
-    if (above != absolute)
-        makeFolder(above);
-    if (::mkdir(QFile::encodeName(absolute).constData(), 0777) != 0) {
-        if (errno == EEXIST && QFileInfo(absolute).isDir())
-            return;
-        throw DbError(0, QStringLiteral("The folder %1 cannot be made: %2")
-                             .arg(QDir::toNativeSeparators(absolute), systemText(errno)));
-    }
-    giveToFolder(absolute);
-}
-
-bool removeTree(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlink(name.constData()) == 0 || errno == ENOENT;
-    bool removed = true;
-    const QDir folder(path);
-    for (const QString& entry :
-         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        removed = removeTree(folder.filePath(entry)) && removed;
-    return (::rmdir(name.constData()) == 0 || errno == ENOENT) && removed;
+QString lockRefusedText(const QString& path, int error) {
+    return QStringLiteral(
+               "The file %1 cannot be locked: %2. The program's folder must be on a disk or a share "
+               "that carries file locks between the computers that use it.")
+        .arg(QDir::toNativeSeparators(path), systemText(error));
 }
 
 namespace {
@@ -173,19 +261,19 @@ FolderLock::~FolderLock() {
 
 bool FolderLock::take(qint64 deadline) {
     if (m_fd < 0) {
-        m_fd = openOrMakeFile(m_path, 0666);
+        m_fd = openOrMakeLockFile(m_path);
         if (m_fd < 0)
             throw DbError(0, QStringLiteral("The lock file %1 cannot be made: %2")
                                  .arg(QDir::toNativeSeparators(m_path), systemText(errno)));
     }
-    if (tryByteLock(m_fd, F_WRLCK))
+    if (tryLockOrThrow(m_fd, F_WRLCK, m_path))
         return true;
     if (lockFoundHeld())
         lockFoundHeld()(m_path);
     // Short steps: the one that waits goes on as soon as the holder lets go.
     while (QDateTime::currentMSecsSinceEpoch() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (tryByteLock(m_fd, F_WRLCK))
+        if (tryLockOrThrow(m_fd, F_WRLCK, m_path))
             return true;
     }
     return false;
@@ -196,11 +284,10 @@ void setLockFoundHeldForTests(std::function<void(const QString& path)> found) {
 }
 
 QString fileNotWritableText(const QString& path, int error) {
-    struct stat st {};
-    const QString whose = ::stat(QFile::encodeName(path).constData(), &st) == 0
-                              ? QStringLiteral(" It belongs to the user %1 and the group %2.")
-                                    .arg(userName(st.st_uid), groupName(st.st_gid))
-                              : QString();
+    const std::optional<struct stat> st = lookAt(path);
+    const QString whose = st ? QStringLiteral(" It belongs to the user %1 and the group %2.")
+                                   .arg(userName(st->st_uid), groupName(st->st_gid))
+                             : QString();
     return QStringLiteral("The file %1 cannot be opened for writing: %2.%3 The program must be able to "
                           "write to it and to its folder.")
         .arg(QDir::toNativeSeparators(path), systemText(error), whose);
@@ -214,6 +301,40 @@ QString userName(uid_t user) {
 QString groupName(gid_t group) {
     const struct group* entry = ::getgrgid(group);
     return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(group);
+}
+
+namespace {
+// The folder is the user's and no one else may write to it or read in it.
+bool isOwnAlone(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+}   // namespace
+
+QString ownSessionFolder() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && runtime.startsWith('/')) {
+        const int fd = ::open(runtime.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const bool own = fd >= 0 && isOwnAlone(fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (own)
+            return QDir::cleanPath(QFile::decodeName(runtime));
+    }
+    // After su or sudo the session's runtime folder is another user's, and from cron there is none.
+    const QString temp = QDir::tempPath();
+    const int tempFd = ::open(QFile::encodeName(temp).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (tempFd < 0)
+        return {};
+    const QByteArray name = QByteArrayLiteral("VaviDizer-") + QByteArray::number(uint(::geteuid()));
+    (void)::mkdirat(tempFd, name.constData(), 0700);
+    const int fd = ::openat(tempFd, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(tempFd);
+    const bool own = fd >= 0 && isOwnAlone(fd);
+    if (fd >= 0)
+        ::close(fd);
+    return own ? QDir(temp).filePath(QFile::decodeName(name)) : QString();
 }
 
 }   // namespace data

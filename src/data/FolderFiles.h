@@ -1,75 +1,61 @@
 #pragma once
-// What the program makes, locks and removes in its folder: its databases and their journals, the
-// workstations marker, the writers' turn files, the lock files, the settings file's copies, Temp and the
-// pictures put there, the compaction's and the restore's files, backups, exports and printed files.
+// Who works in the program's folder, and the locks between the workstations that share it.
 //
-// The program works in its folder with the rights of whoever may change the folder, and no more. The
-// superuser, in a folder that another user owns or that others may write to, is refused before anything
-// there is read, made or removed (checkWhoWorksIn): whoever may change the folder may put a link at any
-// of its names, and the superuser's rights would follow it out of the folder (Temp emptied where it
-// leads, the settings written into another file). Root in a folder of its own that no one else may write
-// is one owner among others. What the program removes there is the name itself, never where a link at it
-// leads (removeTree).
-//
-// Another user gives what it makes the folder's group where that group is one of its own, so that the
-// workstations of one group share the folder's files; the owner stays the user who made it.
+// The program looks at its folder once, at the first step of the process, before anything reads in it,
+// and holds it (holdProgramFolder): from then on every name of the folder is taken relative to it
+// (HeldFolder.h). The superuser works only in a folder of its own that no one else may write to, under
+// folders no one else may change (each the superuser's, and writable by no one else unless sticky, as the
+// system's temporary folder is): whoever may change the folder, or rename it or a folder above it, could
+// lead the superuser's rights out of it. Anywhere else, or where the look fails, the start is refused by
+// name before anything there is read (programFolderRefusal).
 //
 // Locks between workstations are the system's (FolderLock): held on a file that stays in the folder, a
 // lock ends with its holder however that ends, and a holder that lives is waited for however slow it is;
-// nothing is judged stale.
+// nothing is judged stale. A lock the system cannot take at all (a share without locks) is told as such.
 
 #include "data/Database.h"
+#include "data/HeldFolder.h"
 
 #include <QString>
 #include <functional>
 #include <sys/types.h>
 
-class QFile;
-
 namespace data {
 
-// Throws DbError naming the folder and who may run the program there when the superuser runs it in a
-// folder that another user owns, or that its group or anyone may write to. Nothing is read, made or
-// changed to find out but the folder's own entry.
-void checkWhoWorksIn(const QString& folder);
+// Looks at the folder and holds it as the program's folder for the rest of the run (one held before is
+// let go). Run by the superuser, the folders from the root down are opened one by one, never through a
+// link, and each is checked as it is held; the refusal, if any, is kept for programFolderRefusal. Reads
+// nothing in the folder.
+void holdProgramFolder(const QString& path);
 
-// Makes a new file at the path (none may stand there, not even a link) with the flags of ::open (O_CREAT,
-// O_EXCL and O_CLOEXEC are added), given the folder's group where it is one of the user's. Returns the
-// open file, or -1 with errno set when the system refused to make it.
-int makeFile(const QString& path, int flags, mode_t mode);
+// The program's folder as held; not held before holdProgramFolder.
+HeldFolder programFolder();
 
-// The same, opened for writing as the QFile (which must not be open); false, with errno set, when the
-// system refused to make it.
-bool makeFile(QFile& file, const QString& path, mode_t mode);
+// Why the program may not work in its held folder (the superuser in a folder another user owns or may
+// change, or under one, or where the look failed; anyone where the folder could not be opened); empty
+// when it may.
+QString programFolderRefusal();
 
 // Opens the file for reading and writing when it is there; -1 when nothing stands at the name. Throws
-// DbError naming the file when it is there and cannot be opened for writing (fileNotWritableText): it is
-// never taken for something else, such as a workstation that holds it.
+// DbError naming the file when it is there and cannot be opened for writing (fileNotWritableText), or is
+// another user's link: it is never taken for something else, such as a workstation that holds it.
 int openFileIfThere(const QString& path);
 
-// Opens the file for reading and writing, made as makeFile makes it when nothing stands there. Returns
-// -1 with errno set when it is not there and cannot be made (a folder the user may not write to). Throws
-// as openFileIfThere throws.
-int openOrMakeFile(const QString& path, mode_t mode);
-
-// Gives a file or folder that a library has just made at the path (not following a link there) the
-// folder's group where it is one of the user's.
-void giveToFolder(const QString& path);
-
-// Gives the open file the group where it is one of the user's; leaves it as it is otherwise.
-void giveGroup(int fd, gid_t group);
-
-// Makes the folder, and those missing above it, each given to the folder it is made in. Throws DbError
-// naming what could not be made.
-void makeFolder(const QString& path);
-
-// Removes what stands at the path and, when it is a folder (not a link to one), everything in it, never
-// following a link: a link is removed as a link, whatever it leads to. False when something could not be
-// removed; nothing at the path is no failure.
-bool removeTree(const QString& path);
+// Opens the file for reading and writing, made new (HeldFolder.h) when nothing stands there. Returns -1
+// with errno set when it is not there and cannot be made (a folder the user may not write to). Throws as
+// openFileIfThere throws.
+int openOrMakeLockFile(const QString& path);
 
 // How long a step waits for a lock another workstation holds, unless its caller says otherwise.
 inline constexpr int kFolderLockWaitMs = 30000;
+
+// Takes the lock on the byte of the open file (ByteLock.h) without waiting: true once held, false while
+// another holds it. Throws DbError naming the file when the system cannot lock it at all.
+bool tryLockOrThrow(int fd, short type, const QString& path, off_t offset = 0);
+
+// Why the system refuses to lock the file (`error`, as it says it): names the file and what the folder
+// needs.
+QString lockRefusedText(const QString& path, int error);
 
 // A lock between workstations, held by the system on a file of the folder that stays there (made where
 // there is none): it ends when it is let go or its holder ends, however (a kill, a power cut of the
@@ -83,7 +69,8 @@ public:
 
     // Takes the lock, waiting while another holds it until `deadline` (milliseconds since the epoch; one
     // try when it has passed): true once held, false when the time is up. Throws DbError naming the file
-    // when it cannot be made, or is there and cannot be opened for writing (fileNotWritableText).
+    // when it cannot be made, is there and cannot be opened for writing (fileNotWritableText), or cannot
+    // be locked at all (lockRefusedText).
     bool take(qint64 deadline);
 
     QString path() const { return m_path; }
@@ -104,5 +91,10 @@ QString fileNotWritableText(const QString& path, int error);
 // The names of a user and a group, or their numbers where the system has no name for them.
 QString userName(uid_t user);
 QString groupName(gid_t group);
+
+// A folder of the user's own, for files that belong to this user's session alone (the running-copy
+// lock): the session's runtime folder when it is the user's and no one else may write to it, else a
+// folder of the user's own in the system's temporary folder, made for it. Empty when there is none.
+QString ownSessionFolder();
 
 }   // namespace data

@@ -28,13 +28,20 @@ void Workstations::join(const QString& folder, int waitMs) {
     const QString path = markerPath(folder);
     // Only a marker opened for writing can become the sole one: one the user can only read is refused by
     // name here, not met later as a workstation that never leaves.
-    const int fd = openOrMakeFile(path, 0666);
+    const int fd = openOrMakeLockFile(path);
     if (fd < 0)
         throw DbError(0, QStringLiteral("The file %1 cannot be opened: %2")
                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(errno))));
     QElapsedTimer waited;
     waited.start();
-    while (!tryByteLock(fd, F_RDLCK)) {
+    for (;;) {
+        try {
+            if (tryLockOrThrow(fd, F_RDLCK, path))
+                break;
+        } catch (const DbError&) {
+            ::close(fd);
+            throw;
+        }
         if (waited.elapsed() >= waitMs) {
             ::close(fd);
             throw DbError(SQLITE_BUSY,
@@ -54,7 +61,7 @@ void Workstations::leave() {
     m_folder.clear();
 }
 
-bool Workstations::becomeSole() { return m_fd >= 0 && tryByteLock(m_fd, F_WRLCK); }
+bool Workstations::becomeSole() { return m_fd >= 0 && tryLockOrThrow(m_fd, F_WRLCK, markerPath(m_folder)); }
 
 void Workstations::shareAgain() {
     if (m_fd >= 0)

@@ -2,7 +2,10 @@
 
 #include "data/Dates.h"
 #include "data/FolderFiles.h"
+#include "data/HeldFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -13,7 +16,11 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace output {
 
@@ -528,15 +535,38 @@ void Report::checkBindings() const {
 void Report::render(QPagedPaintDevice& device) const { Renderer(*this, device).run(); }
 
 void renderToPdf(const Report& report, const QString& path) {
+    renderToPdf(report, path,
+                QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
+                            QPageLayout::Millimeter),
+                0);
+}
+
+void renderToPdf(const Report& report, const QString& path, const QPageLayout& layout, int resolution) {
     report.checkBindings();
-    QPdfWriter writer(path);
-    if (!writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                          QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter)))
+    // The file is one of its folder's (HeldFolder.h): written in place when it is there, made new when it
+    // is not, never through a link another user put at its name.
+    int fd = -1;
+    try {
+        fd = data::openOrMakeFile(path, O_WRONLY | O_TRUNC);
+    } catch (const data::DbError& e) {
+        throw std::runtime_error(e.description().toStdString());
+    }
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        throw std::runtime_error(QStringLiteral("The file %1 cannot be written: %2")
+                                     .arg(QDir::toNativeSeparators(path), why)
+                                     .toStdString());
+    }
+    QPdfWriter writer(&file);
+    if (resolution > 0)
+        writer.setResolution(resolution);
+    if (!writer.setPageLayout(layout))
         throw std::runtime_error("The page could not be set up.");
     writer.setTitle(report.caption);
-    // The writer makes the file as it begins the first page.
     report.render(writer);
-    data::giveToFolder(path);
 }
 
 }   // namespace output

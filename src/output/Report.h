@@ -13,6 +13,7 @@
 #include "output/SchoolHeading.h"
 
 #include <QDateTime>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -129,7 +130,9 @@ void SetReportHeading(Report& report, const SchoolHeading& school, const QString
 // " Date : 05/Jan/2008, Time : 03:07 PM"
 QString headingDateTime(const QDateTime& when);
 
-// Writes the report as a PDF file; throws std::runtime_error when the file cannot be written.
+// Writes the report as a PDF file (A4, or the layout and resolution of a printer that prints into a
+// file); throws std::runtime_error when the file cannot be written.
 void renderToPdf(const Report& report, const QString& path);
+void renderToPdf(const Report& report, const QString& path, const QPageLayout& layout, int resolution);
 
 }   // namespace output

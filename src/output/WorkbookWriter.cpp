@@ -2,6 +2,7 @@
 
 #include "data/DatabaseFiles.h"
 #include "data/FolderFiles.h"
+#include "data/HeldFolder.h"
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
 #include "shell/rules/WholeLetters.h"
@@ -9,7 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace output {
@@ -48,14 +54,14 @@ QString cutBetweenLetters(const QString& name, qsizetype length, qsizetype bytes
 
 QString newExportPath(const QString& Title1, const QString& Title2) {
     const QString folder = exportsFolder();
+    // The folder, held while a name is taken in it, relative to it.
+    data::HeldFolder held;
     try {
         data::makeFolder(folder);
+        held = data::HeldFolder(folder);
     } catch (const data::DbError& e) {
         workbookNotWritten(e.description());
     }
-    if (!QFileInfo(folder).isDir())
-        workbookNotWritten(
-            QStringLiteral("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)));
     // Short enough to read, and to leave room in the file system's limit for a number and the suffix.
     const QString suffix = QStringLiteral(".xlsx");
     const qsizetype room = data::fileNameLimit(folder) - qsizetype(std::strlen(" (99999)")) - suffix.size();
@@ -66,14 +72,54 @@ QString newExportPath(const QString& Title1, const QString& Title2) {
         base = base.chopped(1).trimmed();
     if (base.isEmpty())
         base = QStringLiteral("Export");
+    // The name is taken by making the file there, new: never one that stands there already, a link
+    // included, whoever put it there.
     const QDir dir(folder);
     QString path = dir.filePath(base + suffix);
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2;; ++n) {
+        int fd = -1;
+        try {
+            fd = data::makeFile(path, O_WRONLY);
+        } catch (const data::DbError& e) {
+            workbookNotWritten(e.description());
+        }
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST || n > 99999)
+            workbookNotWritten(
+                QStringLiteral("The workbook %1 could not be created: %2")
+                    .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
         path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
-    return path;
+    }
 }
 
-WorkbookWriter::WorkbookWriter(const QString& path) : m_name(QFile::encodeName(path)) {
+WorkbookWriter::WorkbookWriter(const QString& path) : m_path(path) {
+    try {
+        start();
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+void WorkbookWriter::start() {
+    // The file newExportPath made, opened now and written through this descriptor only.
+    try {
+        m_fd = data::openExisting(m_path, O_WRONLY);
+    } catch (const data::DbError& e) {
+        workbookNotWritten(e.description());
+    }
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        workbookNotWritten(
+            QStringLiteral("The workbook %1 could not be created.").arg(QDir::toNativeSeparators(m_path)));
+    // The library writes the workbook by its name; it does so in a folder of this program's own, and the
+    // workbook's bytes then go into the file made for it.
+    if (!m_scratch.isValid())
+        workbookNotWritten(QStringLiteral("The workbook could not be created: no temporary folder."));
+    m_name = QFile::encodeName(m_scratch.filePath(QStringLiteral("workbook.xlsx")));
     m_book = workbook_new(m_name.constData());
     if (!m_book)
         workbookNotWritten(QStringLiteral("The workbook could not be created."));
@@ -82,9 +128,23 @@ WorkbookWriter::WorkbookWriter(const QString& path) : m_name(QFile::encodeName(p
         workbookNotWritten(QStringLiteral("The worksheet could not be created."));
 }
 
-WorkbookWriter::~WorkbookWriter() {
+WorkbookWriter::~WorkbookWriter() { discard(); }
+
+void WorkbookWriter::discard() {
     if (m_book)
         lxw_workbook_free(m_book);
+    m_book = nullptr;
+    if (m_fd < 0)
+        return;
+    // An export that stopped half-way leaves nothing behind: the file made for it goes, if the name still
+    // holds it.
+    struct stat made {};
+    const std::optional<struct stat> there = data::lookAt(m_path);
+    if (!m_written && ::fstat(m_fd, &made) == 0 && there && there->st_ino == made.st_ino &&
+        there->st_dev == made.st_dev)
+        data::removeFile(m_path);
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 void WorkbookWriter::write(int row, int col, const QString& text, Look look) {
@@ -113,14 +173,26 @@ void WorkbookWriter::setHeight(int row, double points) {
 void WorkbookWriter::close(const QString& path) {
     lxw_workbook* book = m_book;
     m_book = nullptr;
-    // The library makes the file itself as it closes the workbook.
+    // The library makes its file as it closes the workbook.
     const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(path);
+    if (rc != LXW_NO_ERROR)
         workbookNotWritten(QStringLiteral("The workbook %1 could not be written: %2")
                                .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(rc))));
+    QFile written(QFile::decodeName(m_name));
+    const QByteArray bytes = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    bool whole = !bytes.isEmpty() && ::ftruncate(m_fd, 0) == 0;
+    for (qsizetype done = 0; whole && done < bytes.size();) {
+        const ssize_t n = ::pwrite(m_fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno != EINTR)
+            whole = false;
     }
-    data::giveToFolder(path);
+    if (!whole || ::fsync(m_fd) != 0)
+        workbookNotWritten(
+            QStringLiteral("The workbook %1 could not be written: %2")
+                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+    m_written = true;
 }
 
 bool WorkbookWriter::closeAndOpen(const QString& path) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <map>
 
@@ -16,14 +17,15 @@ namespace output {
 
 [[noreturn]] void workbookNotWritten(const QString& description);
 
-// A new path in the exports folder (made when missing), named from the titles so that the user knows
-// the workbook again: their letters and digits in whatever script, only what a file name cannot hold
-// given way, cut between two letters where the name would be long or too long for the file system. An
-// existing file is never reused.
+// A new file in the exports folder (made when missing), made empty and new (never one that stands there,
+// a link included: HeldFolder.h), named from the titles so that the user knows the workbook again: their
+// letters and digits in whatever script, only what a file name cannot hold given way, cut between two
+// letters where the name would be long or too long for the file system. Its path.
 QString newExportPath(const QString& Title1, const QString& Title2);
 
 class WorkbookWriter {
 public:
+    // Writes into the file newExportPath made at the path; one that stops half-way removes it.
     explicit WorkbookWriter(const QString& path);
     ~WorkbookWriter();
     WorkbookWriter(const WorkbookWriter&) = delete;
@@ -57,10 +59,16 @@ public:
     bool closeAndOpen(const QString& path);
 
 private:
+    void start();
+    void discard();
     void check(int rc);
     lxw_format* format(Look look);
 
-    QByteArray m_name;
+    QString m_path;
+    int m_fd = -1;
+    bool m_written = false;
+    QTemporaryDir m_scratch;
+    QByteArray m_name;   // the library's own file, in m_scratch
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     std::map<std::uint64_t, lxw_format*> m_formats;

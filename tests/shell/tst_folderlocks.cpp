@@ -184,6 +184,14 @@ struct Point {
 // a name the same in every run.
 QString fileOfCall(const QString& arguments, const QString& folder) {
     static const QRegularExpression random("(unfinished-)[a-z0-9]{12}");
+    // A name taken relative to the held folder: the folder's descriptor (which the tracer shows as the
+    // folder) and the name.
+    const QString relative = folder + QStringLiteral(">, \"");
+    if (const qsizetype at = arguments.indexOf(relative); at >= 0) {
+        QString file = arguments.mid(at + relative.size());
+        file.truncate(file.indexOf(u'"'));
+        return file.replace(random, "\\1*");
+    }
     const qsizetype at = arguments.indexOf(folder + '/');
     if (at < 0)
         return {};

@@ -3,6 +3,7 @@
 #include "data/ByteLock.h"
 #include "data/DatabaseFiles.h"
 #include "data/FolderFiles.h"
+#include "data/HeldFolder.h"
 #include "data/Workstations.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,48 +37,70 @@ QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 QString livePath(const QString& folder) { return data::databasePath(DatabaseKind::Main, folder); }
 QString partOf(const QString& path) { return path + QStringLiteral(".part"); }
 
-// The data reaches the disk before the file takes another's place.
-void syncPath(const QString& path, bool folder) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+// The data reaches the disk before the file takes another's place. Never a file a connection of this
+// program holds locked: the system's classic locks, which the library takes, end when the process closes
+// any descriptor of the file (Database::syncFile syncs through the connection's own).
+void syncFile(const QString& path) {
+    const int fd = data::openExisting(path, O_RDONLY);
     if (fd < 0)
         failWith(QStringLiteral("%1 cannot be opened: %2").arg(native(path), systemError()));
     const int rc = ::fsync(fd);
     ::close(fd);
-    // Some file systems cannot sync a folder; the rename itself has happened all the same.
-    if (rc != 0 && !folder)
+    if (rc != 0)
         failWith(QStringLiteral("%1 cannot be written to the disk: %2").arg(native(path), systemError()));
 }
 
+// Some file systems cannot sync a folder; the rename itself has happened all the same.
+void syncFolderOf(const QString& path) { data::syncFolder(QFileInfo(path).absolutePath()); }
+
 void removeIfThere(const QString& path) {
-    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+    if (!data::removeFile(path))
         failWith(QStringLiteral("%1 cannot be deleted: %2").arg(native(path), systemError()));
 }
 
 QString journalOf(const QString& path) { return path + QStringLiteral("-journal"); }
+
+// A file made empty by the caller, taken as it is: a regular file, not another's link.
+bool isEmptyFile(const QString& path) {
+    const std::optional<struct stat> st = data::lookAt(path);
+    return st && S_ISREG(st->st_mode) && st->st_size == 0;
+}
 
 bool isBadName(int error) { return error == ENAMETOOLONG || error == EINVAL || error == EILSEQ; }
 [[noreturn]] void invalidFileName() { failWith(QStringLiteral("Invalid File Name")); }
 
 // Renames `from` over `to` in one step and makes the rename last.
 void replaceFile(const QString& from, const QString& to) {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (!data::renameFile(from, to)) {
         if (isBadName(errno))
             invalidFileName();
         failWith(QStringLiteral("%1 cannot be replaced: %2").arg(native(to), systemError()));
     }
-    syncPath(QFileInfo(to).absolutePath(), true);
+    syncFolderOf(to);
 }
 
 // Copies byte for byte into a new file at `to` (in place of one there), given to its folder, and syncs it.
 void copyFileSynced(const QString& from, const QString& to) {
+    // A file of a held folder is read under its rules; one the user chose elsewhere as the system finds it.
     QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
+    const int inFd = data::isInHeldFolder(from) ? data::openExisting(from, O_RDONLY) : -2;
+    if (inFd == -1)
+        failWith(QStringLiteral("%1 cannot be read: %2").arg(native(from), systemError()));
+    if (!(inFd >= 0 ? in.open(inFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)
+                    : in.open(QIODevice::ReadOnly))) {
+        if (inFd >= 0)
+            ::close(inFd);
         failWith(QStringLiteral("%1 cannot be read: %2").arg(native(from), in.errorString()));
+    }
     removeIfThere(to);
+    const int fd = data::makeFile(to, O_WRONLY);
     QFile out;
-    if (!data::makeFile(out, to, 0666))
-        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(to), systemError()));
+    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why = systemError();
+        if (fd >= 0)
+            ::close(fd);
+        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(to), why));
+    }
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty())
         if (out.write(chunk) != chunk.size())
@@ -112,10 +136,10 @@ QHash<QString, qint64> exportInto(data::Database& from, const QString& target, c
     {
         // The attached file is made here, empty and given to its folder, so that it is the caller's file
         // and no other; one the caller made so is taken as it is.
-        const int fd = data::makeFile(target, O_WRONLY, 0666);
+        const int fd = data::makeFile(target, O_WRONLY);
         if (fd >= 0)
             ::close(fd);
-        else if (const int error = errno; error != EEXIST || QFileInfo(target).size() != 0)
+        else if (const int error = errno; error != EEXIST || !isEmptyFile(target))
             failWith(QStringLiteral("%1 cannot be written: %2")
                          .arg(native(target), QString::fromLocal8Bit(std::strerror(error))));
     }
@@ -246,24 +270,35 @@ const QRegularExpression& partName() {
 
 // True when no backup holds the part file (it is gone, or its maker ended without finishing it).
 bool isStalePart(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    int fd = -1;
+    try {
+        fd = data::openExisting(path, O_RDWR);
+    } catch (const DbError&) {
+        return false;   // another user's link: none of this program's parts
+    }
     if (fd < 0)
         return errno == ENOENT;
-    const bool free = data::tryByteLock(fd, F_WRLCK, kPartLockOffset);
+    bool free = false;
+    try {
+        free = data::tryLockOrThrow(fd, F_WRLCK, path, kPartLockOffset);
+    } catch (const DbError&) {
+    }
     ::close(fd);   // the lock goes with it
     return free;
 }
 
 void removeStaleParts(const QString& folder) {
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const bool journal = name.endsWith(QLatin1String("-journal"));
-        const QString part = journal ? name.chopped(8) : name;
+    for (const data::FolderEntry& entry : data::entriesOf(folder)) {
+        if (!entry.isFile)
+            continue;
+        const bool journal = entry.name.endsWith(QLatin1String("-journal"));
+        const QString part = journal ? entry.name.chopped(8) : entry.name;
         if (!partName().match(part).hasMatch())
             continue;
         // A journal goes with its part: only once the part is gone or left behind.
         if (isStalePart(dir.filePath(part)))
-            ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+            data::removeFile(dir.filePath(entry.name));
     }
 }
 
@@ -291,7 +326,7 @@ public:
             for (int i = 0; i < 6; ++i)
                 tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
             const QString path = QDir(folder).filePath(QStringLiteral(".%1.%2.part").arg(base, tag));
-            const int fd = data::makeFile(path, O_RDWR, 0600);
+            const int fd = data::makeFile(path, O_RDWR);
             if (fd < 0) {
                 if (errno == EEXIST)
                     continue;
@@ -302,7 +337,15 @@ public:
             // Taken before anyone else could find the file left behind; one that another backup's
             // clean-up removed meanwhile is given up for a new name.
             struct stat st {};
-            if (data::tryByteLock(fd, F_WRLCK, kPartLockOffset) && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            bool locked = false;
+            try {
+                locked = data::tryLockOrThrow(fd, F_WRLCK, path, kPartLockOffset);
+            } catch (const DbError&) {
+                ::close(fd);
+                data::removeFile(path);
+                throw;
+            }
+            if (locked && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
                 m_fd = fd;
                 m_path = path;
                 return;
@@ -313,8 +356,8 @@ public:
     }
     ~PartFile() {
         if (!m_kept) {
-            ::unlink(QFile::encodeName(m_path).constData());
-            ::unlink(QFile::encodeName(journalOf(m_path)).constData());
+            data::removeFile(m_path);
+            data::removeFile(journalOf(m_path));
         }
         ::close(m_fd);
     }
@@ -337,9 +380,9 @@ void removeStaleSuperJournals(const QString& folder) {
     const QString live = QFileInfo(livePath(folder)).fileName();
     const QRegularExpression re(QStringLiteral("^%1-mj[0-9A-F]{9}$").arg(QRegularExpression::escape(live)));
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (re.match(name).hasMatch())
-            removeIfThere(dir.filePath(name));
+    for (const data::FolderEntry& entry : data::entriesOf(folder))
+        if (entry.isFile && re.match(entry.name).hasMatch())
+            removeIfThere(dir.filePath(entry.name));
 }
 
 }   // namespace
@@ -425,11 +468,19 @@ void SetRestoreStepForTests(std::function<void(const QString& step)> reached) {
 }
 
 void BackupDatabase(data::Database& live, const QString& destination, const QString& key) {
-    removeStaleParts(QFileInfo(destination).absolutePath());
+    // The destination's folder, held for the whole backup: the copy, the library's journal of it and the
+    // rename are made there, whatever is renamed above it meanwhile.
+    data::HeldFolder folder;
+    try {
+        folder = data::HeldFolder(QFileInfo(destination).absolutePath());
+    } catch (const DbError& e) {
+        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(destination), e.description()));
+    }
+    removeStaleParts(folder.path());
     // A hidden name of its own in the destination's folder, so the rename stays on one file system.
     PartFile part(destination);
     const QHash<QString, qint64> counts = exportInto(live, part.path(), key);
-    syncPath(part.path(), false);
+    syncFile(part.path());
     checkCopy(part.path(), key, counts);
     replaceFile(part.path(), destination);
     part.keep();
@@ -453,7 +504,7 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
             data::openDatabaseFile(copy, DatabaseKind::Main, part, key);
         }
         restoreStepDone("copy checked");
-        syncPath(part, false);
+        syncFile(part);
         restoreStepDone("copy on the disk");
     } catch (...) {
         removeCopy(part);
@@ -466,23 +517,24 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
         // A save that another workstation was killed in the middle of is undone in the old file before
         // its journal may go: dropped first, a kill or a power cut before the rename would leave half
         // of that save in the file with nothing to undo it. The old file's exclusive lock, held up to
-        // the rename, keeps any writer from starting another journal meanwhile.
+        // the rename, keeps any writer from starting another journal meanwhile: nothing of this process
+        // opens and closes another descriptor of the file meanwhile (the lock is the system's classic
+        // kind, which any such close would end), so it is synced through the connection's own.
         data::Database old;
         try {
             old.open(target, key);
             old.execScript(QStringLiteral("BEGIN EXCLUSIVE"));
+            old.syncFile();
         } catch (const DbError& e) {
             if (e.isBusy())
                 throw;
             // A file the library cannot read cannot be rolled back either; it is only replaced.
             old.close();
         }
-        if (old.isOpen())
-            syncPath(target, false);
         restoreStepDone("unfinished save undone");
         // The journal's going reaches the disk before the rename does.
         dropJournal(target);
-        syncPath(folder, true);
+        data::syncFolder(folder);
         restoreStepDone("journal gone");
         replaceFile(part, target);
         restoreStepDone("copy in place");
@@ -519,7 +571,7 @@ Replacement CompactDatabase(data::Database& live, const QString& folder, const Q
         replaceFile(partOf(before), before);
         counts = exportInto(source, copy, key);
     }
-    syncPath(copy, false);
+    syncFile(copy);
     checkCopy(copy, key, counts);
     copyFileSynced(copy, partOf(target));
     dropJournal(target);

@@ -1,12 +1,13 @@
 #include "shell/rules/SharedRoutines.h"
 
+#include "data/FolderFiles.h"
+#include "data/HeldFolder.h"
 #include "data/Workstations.h"
 #include "shell/rules/FirstStart.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <cmath>
 #include <optional>
 #include <sodium.h>
@@ -19,14 +20,15 @@ std::optional<data::Settings> gSettings;
 }   // namespace
 
 QString ApplicationFolder() {
-    if (!gApplicationFolder.isEmpty())
-        return gApplicationFolder;
-    return QCoreApplication::applicationDirPath();
+    if (gApplicationFolder.isEmpty())
+        SetApplicationFolder({});
+    return gApplicationFolder;
 }
 
 void SetApplicationFolder(const QString& folder) {
-    gApplicationFolder = folder;
+    gApplicationFolder = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
     gSettings.reset();
+    data::holdProgramFolder(gApplicationFolder);
 }
 
 const data::Settings& Settings() {
@@ -51,7 +53,7 @@ namespace {
 void RefuseDatabasesWithoutKey(const QString& folder) {
     for (auto kind : {data::DatabaseKind::Main, data::DatabaseKind::Help, data::DatabaseKind::BackupLog}) {
         const QString path = data::databasePath(kind, folder);
-        if (QFile::exists(path))
+        if (data::standsAt(path))
             throw data::DbError(0, QStringLiteral("The settings file %1 holds no database password, but the "
                                                   "database %2 exists. Put that database's password into "
                                                   "the settings file.")
@@ -91,7 +93,7 @@ QString UnderSetupLock(const QString& folder, const MakeWithKey& make, qint64 de
 // The key, with the database of the kind made first where the folder lacks it or the key; another start
 // setting the folder up is waited for until the deadline of the step on db, or for a lock's usual wait.
 QString PrepareDatabase(const QString& folder, data::DatabaseKind kind, const data::Database& db) {
-    if (!Settings().databaseKey.isEmpty() && QFile::exists(data::databasePath(kind, folder)))
+    if (!Settings().databaseKey.isEmpty() && data::standsAt(data::databasePath(kind, folder)))
         return Settings().databaseKey;
     return UnderSetupLock(
         folder,

@@ -15,9 +15,12 @@
 
 namespace modVaviDizer {
 
-// The application folder: the executable's folder, unless a test has pointed it elsewhere.
+// The application folder: the executable's folder, unless a test has pointed it elsewhere. It is looked at
+// and held once, when it is set (data::holdProgramFolder): the program's first step sets it, before
+// anything reads in it, and a test that points the program elsewhere sets it anew.
 QString ApplicationFolder();
-void SetApplicationFolder(const QString& folder);   // for tests; an empty text restores the default
+// An empty text is the executable's folder, as Qt tells it.
+void SetApplicationFolder(const QString& folder);
 
 // VaviDizer.ini of the application folder, read once and kept (until OpenMainDatabase writes a new key
 // into it or a test points the program elsewhere).

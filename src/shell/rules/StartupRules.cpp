@@ -1,19 +1,19 @@
 #include "shell/rules/StartupRules.h"
 
 #include "data/Dates.h"
+#include "data/FolderFiles.h"
 #include "shell/rules/Passwords.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace shell {
 
 QString RunningCopyLockPath(const QString& folder) {
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString runtime = data::ownSessionFolder();
     if (runtime.isEmpty())
-        runtime = QDir::tempPath();
+        return {};
     const QFileInfo info(folder);
     const QString canonical =
         info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();

@@ -9,10 +9,10 @@
 
 namespace shell {
 
-// The running-copy lock of the program on the database of the folder. It lives outside the folder, in
-// this user session's runtime folder on this computer, and is named for the database: another
-// workstation or user on a shared folder is no second copy here, and a lock of a copy that ended without
-// removing it is told apart by its process, which only this computer can see.
+// The running-copy lock of the program on the database of the folder. It lives outside the folder, in a
+// folder of this user's own on this computer (data::ownSessionFolder), and is named for the database:
+// another workstation or user on a shared folder is no second copy here, and no other user can hold it.
+// Empty when the user has no such folder: the second-copy test is left out then.
 QString RunningCopyLockPath(const QString& folder);
 
 // The login check of a typed pair (both already trimmed).

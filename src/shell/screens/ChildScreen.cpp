@@ -1,6 +1,7 @@
 #include "shell/screens/ChildScreen.h"
 
 #include "data/FolderFiles.h"
+#include "data/HeldFolder.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/CellEditors.h"
 #include "shell/screens/DateBox.h"
@@ -36,6 +37,8 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace shell {
 
@@ -714,17 +717,28 @@ int BackgroundPictureNumber(bool childOpen, bool smallScreen) {
     return childOpen ? (smallScreen ? 1004 : 1002) : (smallScreen ? 1003 : 1001);
 }
 
+namespace {
+// Temp, held from its making to its removal: its pictures are made relative to it, never through its name.
+data::HeldFolder& heldTemp() {
+    static data::HeldFolder temp;
+    return temp;
+}
+}   // namespace
+
 void CreateTempFolder() {
     gstrTempPath = QDir(ApplicationFolder()).filePath(QStringLiteral("Temp"));
+    heldTemp().release();
     data::removeTree(gstrTempPath);
     // Without the folder the pictures are read from the program itself (ExtractResource).
     try {
         data::makeFolder(gstrTempPath);
+        heldTemp() = data::HeldFolder(gstrTempPath);
     } catch (const data::DbError&) {
     }
 }
 
 void DeleteTempFolder() {
+    heldTemp().release();
     if (!gstrTempPath.isEmpty())
         data::removeTree(gstrTempPath);
 }
@@ -739,10 +753,18 @@ QString ExtractResource(int number, const QString& folder, const QString& extens
     // Without the folder (it is made at start-up) the picture is read straight from the resources.
     if (!in.open(QIODevice::ReadOnly))
         return resource;
-    QFile::remove(path);
+    int fd = -1;
+    try {
+        data::removeFile(path);
+        fd = data::makeFile(path, O_WRONLY);
+    } catch (const data::DbError&) {
+    }
     QFile out;
-    if (!data::makeFile(out, path, 0666))
+    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return resource;
+    }
     out.write(in.readAll());
     return path;
 }

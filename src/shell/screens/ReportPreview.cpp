@@ -35,12 +35,13 @@ public:
         // A printer that cannot start is told to the user; nothing may escape into the event loop.
         connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
             try {
-                // Printed into a file, the printer makes it as it begins the first page and has written
-                // it whole once the pages are done.
-                const QString file = p->outputFileName();
-                m_report.render(*p);
-                if (!file.isEmpty())
-                    data::giveToFolder(file);
+                // Printed into a file, the program makes the file itself, under its folder's rules
+                // (HeldFolder.h): the printer would write through whatever stands at the name.
+                if (const QString file = p->outputFileName();
+                    !file.isEmpty() && p->outputFormat() == QPrinter::PdfFormat)
+                    renderToPdf(m_report, file, p->pageLayout(), p->resolution());
+                else
+                    m_report.render(*p);
             } catch (const std::exception& e) {
                 Messages::critical(QString::fromUtf8(e.what()));
             }

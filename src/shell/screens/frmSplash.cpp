@@ -41,11 +41,9 @@ frmSplash::~frmSplash() = default;
 
 bool frmSplash::Load() {
     const QString folder = modVaviDizer::ApplicationFolder();
-    // Before anything of the folder is read, made or removed.
-    try {
-        data::checkWhoWorksIn(folder);
-    } catch (const data::DbError& e) {
-        Messages::critical(e.description());
+    // Told before anything of the folder is read, made or removed: the look was the program's first step.
+    if (const QString refusal = data::programFolderRefusal(); !refusal.isEmpty()) {
+        Messages::critical(refusal);
         return false;
     }
     // A folder marked read-only is refused whoever runs the program.
@@ -56,7 +54,10 @@ bool frmSplash::Load() {
         return false;
     }
     // A running copy holds the lock for as long as it runs, and no longer however it ends.
-    m_lock = std::make_unique<data::FolderLock>(RunningCopyLockPath(folder));
+    const QString lock = RunningCopyLockPath(folder);
+    if (lock.isEmpty())
+        return true;   // no folder of the user's own to hold it in: the second-copy test is left out
+    m_lock = std::make_unique<data::FolderLock>(lock);
     try {
         if (m_lock->take(0))
             return true;

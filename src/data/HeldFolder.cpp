@@ -1,0 +1,484 @@
+#include "data/HeldFolder.h"
+
+#include "data/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <mutex>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace data {
+
+FolderDescriptor::~FolderDescriptor() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+namespace {
+
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString cleanAbsolute(const QString& path) {
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
+
+// The folders held now. A folder whose last holder let go drops out at the next look.
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<FolderDescriptor>> held;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+void registerHeld(const std::shared_ptr<FolderDescriptor>& folder) {
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    std::erase_if(r.held, [](const std::weak_ptr<FolderDescriptor>& w) { return w.expired(); });
+    r.held.push_back(folder);
+}
+
+// The held folder at the path, or the nearest one above it; null when the path lies in none.
+std::shared_ptr<FolderDescriptor> heldAtOrAbove(const QString& clean) {
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    std::shared_ptr<FolderDescriptor> best;
+    for (const std::weak_ptr<FolderDescriptor>& w : r.held) {
+        std::shared_ptr<FolderDescriptor> f = w.lock();
+        if (!f)
+            continue;
+        const QString& p = f->path();
+        const bool at = clean == p;
+        const bool below = clean.startsWith(p) && (p.endsWith(u'/') || clean.at(p.size()) == u'/');
+        if ((at || (below && clean.size() > p.size())) && (!best || p.size() > best->path().size()))
+            best = std::move(f);
+    }
+    return best;
+}
+
+bool isOwnGroup(gid_t group) {
+    if (group == ::getegid())
+        return true;
+    gid_t groups[NGROUPS_MAX];
+    const int count = ::getgroups(NGROUPS_MAX, groups);
+    return std::find(groups, groups + std::max(count, 0), group) != groups + std::max(count, 0);
+}
+
+int retryingOpenat(int dirfd, const char* name, int flags, mode_t mode = 0) {
+    int fd;
+    do
+        fd = ::openat(dirfd, name, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+[[noreturn]] void refuseLink(const QString& path, uid_t owner) {
+    throw DbError(0, linkRefusedText(path, owner));
+}
+
+// How opening a name ended when it was no plain open.
+enum class Followed { No, OwnLink };
+
+// Opens the name (no O_CREAT) in the folder. A link there is followed only where the runner made it: its
+// target, read once and checked to be the same link's, is opened as the runner would open it. `followed`
+// tells whether a link was followed (a link of the runner's that leads nowhere is no name to make anew).
+int openNameIn(int dirfd, const QByteArray& name, int flags, const QString& shown, Followed* followed,
+               int hops = 0) {
+    if (followed)
+        *followed = Followed::No;
+    flags &= ~(O_CREAT | O_EXCL);
+    for (int round = 0; round < 16; ++round) {
+        const int fd = retryingOpenat(dirfd, name.constData(), flags | O_NOFOLLOW);
+        // O_PATH with O_NOFOLLOW opens a link itself rather than refusing it.
+        if (fd >= 0 && (flags & O_PATH)) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode)) {
+                ::close(fd);
+                errno = ELOOP;
+            } else {
+                return fd;
+            }
+        } else if (fd >= 0) {
+            return fd;
+        }
+        if (errno != ELOOP && errno != ENOTDIR && errno != EMLINK)
+            return -1;
+        const int error = errno;
+        struct stat link {};
+        if (::fstatat(dirfd, name.constData(), &link, AT_SYMLINK_NOFOLLOW) != 0)
+            return -1;
+        if (!S_ISLNK(link.st_mode)) {
+            if (error == ENOTDIR && !S_ISDIR(link.st_mode)) {
+                errno = ENOTDIR;
+                return -1;
+            }
+            continue;   // another name stood there a moment ago
+        }
+        if (link.st_uid != ::geteuid())
+            refuseLink(shown, link.st_uid);
+        char target[PATH_MAX];
+        const ssize_t n = ::readlinkat(dirfd, name.constData(), target, sizeof target - 1);
+        if (n < 0)
+            return -1;
+        target[n] = 0;
+        struct stat again {};
+        if (::fstatat(dirfd, name.constData(), &again, AT_SYMLINK_NOFOLLOW) != 0 ||
+            again.st_ino != link.st_ino || again.st_dev != link.st_dev)
+            continue;
+        if (followed)
+            *followed = Followed::OwnLink;
+        if (hops >= 40) {
+            errno = ELOOP;
+            return -1;
+        }
+        // A target in the same folder is a name of the folder, under the same rule.
+        if (std::strchr(target, '/') == nullptr) {
+            const QString next = QFileInfo(shown).absolutePath() + u'/' + QFile::decodeName(target);
+            return openNameIn(dirfd, QByteArray(target), flags, next, nullptr, hops + 1);
+        }
+        return retryingOpenat(dirfd, target, flags);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Makes the name new in the folder, with the folder's modes whatever the umask.
+int makeNameIn(int dirfd, const QByteArray& name, int flags) {
+    const MadeModes modes = madeModes(dirfd);
+    const int fd = retryingOpenat(dirfd, name.constData(), (flags & ~O_TRUNC) | O_CREAT | O_EXCL | O_NOFOLLOW,
+                                  modes.file);
+    if (fd < 0)
+        return -1;
+    (void)::fchmod(fd, modes.file);
+    if (modes.group != gid_t(-1))
+        giveGroup(fd, modes.group);
+    return fd;
+}
+
+int openOrMakeNameIn(int dirfd, const QByteArray& name, int flags, const QString& shown) {
+    for (int round = 0; round < 16; ++round) {
+        Followed followed = Followed::No;
+        int fd = openNameIn(dirfd, name, flags, shown, &followed);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        if (followed == Followed::OwnLink)
+            return -1;
+        fd = makeNameIn(dirfd, name, flags);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Opens each name of `rest` in turn below the folder, as folders, under the link rule.
+std::shared_ptr<FolderDescriptor> walkDown(const std::shared_ptr<FolderDescriptor>& from, const QString& to) {
+    const QString rest = to.mid(from->path().size());
+    std::shared_ptr<FolderDescriptor> at = from;
+    QString path = from->path();
+    for (const QString& part : rest.split(u'/', Qt::SkipEmptyParts)) {
+        path = path.endsWith(u'/') ? path + part : path + u'/' + part;
+        const int fd = openNameIn(at->fd(), QFile::encodeName(part), O_PATH | O_DIRECTORY, path, nullptr);
+        if (fd < 0)
+            throw DbError(0, QStringLiteral("The folder %1 cannot be opened: %2")
+                                 .arg(QDir::toNativeSeparators(path), systemText(errno)));
+        at = std::make_shared<FolderDescriptor>(fd, path);
+    }
+    return at;
+}
+
+std::shared_ptr<FolderDescriptor> openFolder(const QString& clean) {
+    if (std::shared_ptr<FolderDescriptor> held = heldAtOrAbove(clean))
+        return held->path() == clean ? held : walkDown(held, clean);
+    const int fd = retryingOpenat(AT_FDCWD, QFile::encodeName(clean).constData(), O_PATH | O_DIRECTORY);
+    if (fd < 0)
+        throw DbError(0, QStringLiteral("The folder %1 cannot be opened: %2")
+                             .arg(QDir::toNativeSeparators(clean), systemText(errno)));
+    return std::make_shared<FolderDescriptor>(fd, clean);
+}
+
+}   // namespace
+
+HeldFolder::HeldFolder(const QString& path) {
+    const QString clean = cleanAbsolute(path);
+    if (std::shared_ptr<FolderDescriptor> held = heldAtOrAbove(clean); held && held->path() == clean) {
+        m_folder = std::move(held);   // held already: one more holder
+        return;
+    }
+    m_folder = openFolder(clean);
+    registerHeld(m_folder);
+}
+
+HeldFolder::HeldFolder(int fd, const QString& path)
+    : m_folder(std::make_shared<FolderDescriptor>(fd, cleanAbsolute(path))) {
+    registerHeld(m_folder);
+}
+
+Place placeOf(const QString& path) {
+    const QString clean = cleanAbsolute(path);
+    const qsizetype slash = clean.lastIndexOf(u'/');
+    if (clean == QLatin1String("/"))
+        return {openFolder(clean), QByteArray("."), clean};
+    const QString folder = slash == 0 ? QStringLiteral("/") : clean.left(slash);
+    return {openFolder(folder), QFile::encodeName(clean.mid(slash + 1)), clean};
+}
+
+bool isInHeldFolder(const QString& path) { return heldAtOrAbove(cleanAbsolute(path)) != nullptr; }
+
+MadeModes madeModes(int dirfd) {
+    MadeModes modes;
+    struct stat st {};
+    if (::fstat(dirfd, &st) != 0)
+        return modes;
+    if (isOwnGroup(st.st_gid))
+        modes.group = st.st_gid;
+    // A folder anyone may write to (the system's temporary folder) is no group's.
+    modes.groupShares = (st.st_mode & S_IWGRP) != 0 && (st.st_mode & S_IWOTH) == 0;
+    if (modes.groupShares) {
+        modes.file = 0660;
+        modes.folder = 02770;
+    }
+    return modes;
+}
+
+void giveGroup(int fd, gid_t group) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_gid != group && isOwnGroup(group))
+        (void)::fchown(fd, uid_t(-1), group);
+}
+
+QString linkRefusedText(const QString& path, uid_t owner) {
+    const passwd* entry = ::getpwuid(owner);
+    const QString user = entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(owner);
+    return QStringLiteral("%1 is a link that the user %2 put there. The program follows no link that "
+                          "another user made in its folder: remove it (rm '%1'), then try again.")
+        .arg(QDir::toNativeSeparators(path), user);
+}
+
+int openExisting(const Place& place, int flags) {
+    return openNameIn(place.dirfd(), place.name, flags, place.path, nullptr);
+}
+int openExisting(const QString& path, int flags) { return openExisting(placeOf(path), flags); }
+
+int makeFile(const Place& place, int flags) { return makeNameIn(place.dirfd(), place.name, flags); }
+int makeFile(const QString& path, int flags) { return makeFile(placeOf(path), flags); }
+
+int openOrMakeFile(const Place& place, int flags) {
+    return openOrMakeNameIn(place.dirfd(), place.name, flags, place.path);
+}
+int openOrMakeFile(const QString& path, int flags) { return openOrMakeFile(placeOf(path), flags); }
+
+std::optional<struct stat> lookAt(const QString& path) { return statOf(path, false); }
+
+std::optional<struct stat> statOf(const QString& path) { return statOf(path, true); }
+
+std::optional<struct stat> statOf(const QString& path, bool followOwnLink) {
+    try {
+        const Place p = placeOf(path);
+        struct stat st {};
+        if (::fstatat(p.dirfd(), p.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return std::nullopt;
+        if (!followOwnLink || !S_ISLNK(st.st_mode) || st.st_uid != ::geteuid())
+            return st;
+        const int fd = openExisting(p, O_PATH);
+        if (fd < 0)
+            return std::nullopt;
+        const bool ok = ::fstat(fd, &st) == 0;
+        ::close(fd);
+        return ok ? std::optional<struct stat>(st) : std::nullopt;
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+bool standsAt(const QString& path) { return lookAt(path).has_value(); }
+
+bool removeFile(const QString& path) {
+    const Place p = placeOf(path);
+    return ::unlinkat(p.dirfd(), p.name.constData(), 0) == 0 || errno == ENOENT;
+}
+
+namespace {
+bool removeTreeIn(int dirfd, const QByteArray& name) {
+    struct stat st {};
+    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(dirfd, name.constData(), 0) == 0 || errno == ENOENT;
+    // Held while it is emptied: a folder swapped for a link meanwhile is not opened, and is removed as
+    // the link it now is.
+    const int sub = retryingOpenat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (sub < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            return ::unlinkat(dirfd, name.constData(), 0) == 0 || errno == ENOENT;
+        return errno == ENOENT;
+    }
+    bool removed = true;
+    if (DIR* listing = ::fdopendir(::dup(sub))) {
+        std::vector<QByteArray> names;
+        while (const dirent* e = ::readdir(listing))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.emplace_back(e->d_name);
+        ::closedir(listing);
+        for (const QByteArray& n : names)
+            removed = removeTreeIn(sub, n) && removed;
+    } else {
+        removed = false;
+    }
+    ::close(sub);
+    return (::unlinkat(dirfd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT) && removed;
+}
+}   // namespace
+
+bool removeTree(const QString& path) {
+    try {
+        const Place p = placeOf(path);
+        return removeTreeIn(p.dirfd(), p.name);
+    } catch (const DbError&) {
+        return !lookAt(QFileInfo(path).absolutePath()).has_value();
+    }
+}
+
+bool renameFile(const QString& from, const QString& to) {
+    const Place a = placeOf(from), b = placeOf(to);
+    return ::renameat(a.dirfd(), a.name.constData(), b.dirfd(), b.name.constData()) == 0;
+}
+
+bool renameNew(const QString& from, const QString& to) {
+    const Place a = placeOf(from), b = placeOf(to);
+    if (::renameat2(a.dirfd(), a.name.constData(), b.dirfd(), b.name.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system that cannot rename without replacing (a share, say): the name is looked at first.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    struct stat st {};
+    if (::fstatat(b.dirfd(), b.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(a.dirfd(), a.name.constData(), b.dirfd(), b.name.constData()) == 0;
+}
+
+QString linkTarget(const QString& path) {
+    try {
+        const Place p = placeOf(path);
+        char target[PATH_MAX];
+        const ssize_t n = ::readlinkat(p.dirfd(), p.name.constData(), target, sizeof target - 1);
+        if (n < 0)
+            return {};
+        const QString text = QFile::decodeName(QByteArray(target, n));
+        return QDir::isAbsolutePath(text) ? QDir::cleanPath(text)
+                                          : QDir::cleanPath(QFileInfo(p.path).absolutePath() + u'/' + text);
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+void makeFolder(const QString& path) {
+    const QString clean = cleanAbsolute(path);
+    const auto cannot = [&](int error) {
+        throw DbError(0, QStringLiteral("The folder %1 cannot be made: %2")
+                             .arg(QDir::toNativeSeparators(clean), systemText(error)));
+    };
+    if (clean == QLatin1String("/"))
+        return;
+    const qsizetype slash = clean.lastIndexOf(u'/');
+    const QString above = slash == 0 ? QStringLiteral("/") : clean.left(slash);
+    std::shared_ptr<FolderDescriptor> parent;
+    try {
+        parent = openFolder(above);
+    } catch (const DbError&) {
+        if (lookAt(above))
+            throw;
+        makeFolder(above);
+        parent = openFolder(above);
+    }
+    const QByteArray name = QFile::encodeName(clean.mid(slash + 1));
+    const MadeModes modes = madeModes(parent->fd());
+    if (::mkdirat(parent->fd(), name.constData(), 0700) != 0) {
+        if (errno != EEXIST)
+            cannot(errno);
+        // One there already: a folder, or a link of the runner's to one, is used as it is.
+        const int fd = openNameIn(parent->fd(), name, O_PATH | O_DIRECTORY, clean, nullptr);
+        if (fd < 0)
+            cannot(errno);
+        ::close(fd);
+        return;
+    }
+    // Its modes are set on the folder this step made, held, never through its name.
+    const int fd = retryingOpenat(parent->fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd < 0)
+        cannot(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) {
+        if (modes.group != gid_t(-1) && st.st_gid != modes.group)
+            (void)::fchown(fd, uid_t(-1), modes.group);
+        (void)::fchmod(fd, modes.folder);
+    }
+    ::close(fd);
+}
+
+std::vector<FolderEntry> entriesOf(const QString& folder) {
+    std::vector<FolderEntry> entries;
+    std::shared_ptr<FolderDescriptor> held;
+    try {
+        held = openFolder(cleanAbsolute(folder));
+    } catch (const DbError&) {
+        return entries;
+    }
+    const int fd = retryingOpenat(held->fd(), ".", O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return entries;
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return entries;
+    }
+    while (const dirent* e = ::readdir(listing)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        struct stat st {};
+        const bool file =
+            ::fstatat(held->fd(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+        entries.push_back({QFile::decodeName(e->d_name), file});
+    }
+    ::closedir(listing);
+    return entries;
+}
+
+bool syncFolder(const QString& folder) {
+    try {
+        const std::shared_ptr<FolderDescriptor> held = openFolder(cleanAbsolute(folder));
+        const int fd = retryingOpenat(held->fd(), ".", O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        return synced;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+qsizetype fileNameLimit(const QString& folder) {
+    long limit = -1;
+    try {
+        const std::shared_ptr<FolderDescriptor> held = openFolder(cleanAbsolute(folder));
+        limit = ::fpathconf(held->fd(), _PC_NAME_MAX);
+    } catch (const DbError&) {
+    }
+    return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
+}
+
+}   // namespace data

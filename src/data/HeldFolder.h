@@ -1,0 +1,156 @@
+#pragma once
+// Every name the program and the database library make, open, rename or remove in the program's folder
+// is taken relative to the folder as it was opened once and held (a descriptor of it), never through the
+// folder's name again: a name swapped above the folder, or a folder swapped inside it, cannot lead a step
+// elsewhere. A folder inside a held one (Temp, Exports) is opened relative to it and may be held in turn.
+// A path that lies in no held folder is looked up by its name once, for the one step.
+//
+// A link at one of those names is followed only where the runner made it, as the kernel's protected-links
+// rule does in shared folders: another user's link is refused by name (a DbError), or, where the program
+// removes, removed as a link. A name made new is made new, never through a link, not even one that leads
+// nowhere.
+//
+// The modes of what is made in a folder are decided here alone, from the folder itself (madeModes): where
+// the folder's group may write to it and others may not, it is the group's folder, and everything made
+// there is the group's to read and write whatever the umask (files 0660, folders 2770, as a shared
+// repository of version control makes its files); anywhere else what is made is the owner's alone (0600,
+// 0700). Either way it gets the folder's group where that group is one of the user's own.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace data {
+
+// One opened folder; it closes with its last holder.
+class FolderDescriptor {
+public:
+    FolderDescriptor(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+    ~FolderDescriptor();
+    FolderDescriptor(const FolderDescriptor&) = delete;
+    FolderDescriptor& operator=(const FolderDescriptor&) = delete;
+    int fd() const { return m_fd; }
+    const QString& path() const { return m_path; }
+
+private:
+    int m_fd;
+    QString m_path;
+};
+
+// A folder held for as long as one of its copies lives: paths in it, and below it, are taken relative to
+// it by every step of the program and of the database library.
+class HeldFolder {
+public:
+    HeldFolder() = default;
+    // Holds the folder at the path: opened relative to a held folder it lies in, else by its name now.
+    // Throws DbError naming the folder when it cannot be opened (a link of another user on the way, or
+    // nothing there).
+    explicit HeldFolder(const QString& path);
+    // Holds a folder opened already (the program's first look at its own folder).
+    HeldFolder(int fd, const QString& path);
+
+    bool isHeld() const { return m_folder != nullptr; }
+    QString path() const { return m_folder ? m_folder->path() : QString(); }
+    int fd() const { return m_folder ? m_folder->fd() : -1; }
+    void release() { m_folder.reset(); }
+
+private:
+    std::shared_ptr<FolderDescriptor> m_folder;
+};
+
+// A path taken apart: the folder it is in (held, or opened for this one step) and its last name.
+struct Place {
+    std::shared_ptr<FolderDescriptor> folder;
+    QByteArray name;   // as the system takes it; "." for the folder itself
+    QString path;      // the whole path, for messages
+    int dirfd() const { return folder->fd(); }
+};
+
+// Throws DbError naming the folder when the folder the path is in cannot be opened.
+Place placeOf(const QString& path);
+// True when the path lies in a held folder or below one.
+bool isInHeldFolder(const QString& path);
+
+// The modes and group of what is made in the folder (see above).
+struct MadeModes {
+    mode_t file = 0600;
+    mode_t folder = 0700;
+    bool groupShares = false;
+    gid_t group = gid_t(-1);   // the folder's group, where it is one of the user's; -1 otherwise
+};
+MadeModes madeModes(int dirfd);
+
+// Gives the open file the group where it is one of the user's own (the only groups a user may give a
+// file; the superuser gives none but its own either); leaves it as it is otherwise.
+void giveGroup(int fd, gid_t group);
+
+// The refusal of another user's link at the name (a DbError's text): names the link and its owner.
+QString linkRefusedText(const QString& path, uid_t owner);
+
+// Opens what stands at the path (no O_CREAT), following a link only where the runner made it. -1 with
+// errno set when the system refuses or nothing is there; throws DbError for another user's link.
+int openExisting(const QString& path, int flags);
+int openExisting(const Place& place, int flags);
+
+// Makes a new file at the path (nothing may stand there, not even a link), opened with the flags (O_CREAT,
+// O_EXCL and O_CLOEXEC are added), with the modes and group of its folder. -1 with errno set when the
+// system refuses (EEXIST: something stands there).
+int makeFile(const QString& path, int flags);
+int makeFile(const Place& place, int flags);
+
+// Opens the file when it is there (as openExisting), else makes it (as makeFile). A link of the runner's
+// that leads nowhere is neither followed nor replaced: -1 with ENOENT.
+int openOrMakeFile(const QString& path, int flags);
+int openOrMakeFile(const Place& place, int flags);
+
+// What stands at the path, not following a link; nullopt when nothing does (or it cannot be looked at).
+std::optional<struct stat> lookAt(const QString& path);
+// What the path leads to, following a link only where the runner made it (another's link is itself).
+std::optional<struct stat> statOf(const QString& path);
+// lookAt (false) or statOf (true).
+std::optional<struct stat> statOf(const QString& path, bool followOwnLink);
+bool standsAt(const QString& path);
+
+// Removes what stands at the path (a link as a link). True when it is gone, or nothing stood there.
+bool removeFile(const QString& path);
+
+// Removes what stands at the path and, when it is a folder (not a link to one), everything in it, through
+// folders held one by one, never following a link. False when something could not be removed; nothing at
+// the path is no failure.
+bool removeTree(const QString& path);
+
+// Renames one name over another (each in its folder as placeOf takes it); a link at either is the link.
+// False with errno set when the system refuses.
+bool renameFile(const QString& from, const QString& to);
+
+// Renames `from` to `to` only where nothing stands at `to` (not even a link): false with errno EEXIST
+// when something does, or as the system refuses.
+bool renameNew(const QString& from, const QString& to);
+
+// Where the link at the path leads, as a path (a relative target counts from the link's folder); empty
+// when no link stands there.
+QString linkTarget(const QString& path);
+
+// Makes the folder where none stands, and those missing above it, each with the modes of the folder it
+// is made in; one there (or the runner's link to one) is left as it is. Throws DbError naming what could
+// not be made.
+void makeFolder(const QString& path);
+
+// The names in the folder (not "." and ".."), each with what it is, not following links.
+struct FolderEntry {
+    QString name;
+    bool isFile = false;   // a regular file
+};
+std::vector<FolderEntry> entriesOf(const QString& folder);
+
+// Forces the folder's names (a rename, a removal) to the disk; false where the file system cannot.
+bool syncFolder(const QString& folder);
+
+// The longest file name, in bytes, that the file system of the folder takes.
+qsizetype fileNameLimit(const QString& folder);
+
+}   // namespace data
