@@ -74,22 +74,22 @@ QString shownIn(const QWidget* box) {
 // A screen left with a wrong value in a box that is checked when it is left, the keyboard in that box.
 struct WrongValue {
     std::unique_ptr<testing::ScreenDriver> driver;
-    QPointer<QWidget> box;
+    QPointer<QWidget> box{};
     QString value;
     bool overCell = false;   // the box lies over a grid's cell: the first Esc closes it
     // Leaving the box is refused by a message answered so, the keyboard then in keptIn (else the box).
     Answer refusal = Answer::Ok;
-    QPointer<QWidget> keptIn;
+    QPointer<QWidget> keptIn{};
     // The box tells and puts its old value back, but lets the keyboard go where it was asked to.
     bool letsGo = false;
     // The box keeps what it refused (a number box that empties itself, a list that chooses its old entry
     // again or two password boxes emptied have nothing left to refuse): the next press is refused too.
     bool refusesAgain = false;
     // A value the box lets go of, where a test mends it.
-    QString mended;
+    QString mended{};
     // The screen's own date box and list beside the box, where it has them.
-    QPointer<QWidget> otherDate;
-    QPointer<QWidget> list;
+    QPointer<QWidget> otherDate{};
+    QPointer<QWidget> list{};
 };
 
 // Focus given as the user gives it, and the text typed after it.
@@ -112,10 +112,10 @@ WrongValue workAllotment(testing::TestDatabase& t, bool manyRows) {
             t.addAllotment(Anna, c, 1, subject, 1);
     }
     place(t.db(), Anna, ClassII, 2, Science, 3);
-    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmWorkAllotmentEntry")),
-                     {},
-                     QStringLiteral("2"),
-                     true};
+    WrongValue wrong{.driver =
+                         std::make_unique<testing::ScreenDriver>(QStringLiteral("frmWorkAllotmentEntry")),
+                     .value = QStringLiteral("2"),
+                     .overCell = true};
     testing::ScreenDriver& w = *wrong.driver;
     w.click(QStringLiteral("cmdNew"));
     w.keys(QStringLiteral("Anna"));
@@ -149,9 +149,8 @@ WrongValue teacherMaster(testing::TestDatabase& t) {
     t.addClass(1, QStringLiteral("I"), 1);
     t.addTeacher(1, QStringLiteral("Anu"), QStringLiteral("AN"), 20);
     t.addAllotment(1, 1, 1, 1, 18);
-    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmTeacherMaster")),
-                     {},
-                     QStringLiteral("17")};
+    WrongValue wrong{.driver = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmTeacherMaster")),
+                     .value = QStringLiteral("17")};
     testing::ScreenDriver& w = *wrong.driver;
     auto* s = qobject_cast<structure::frmTeacherMaster*>(w.screen());
     s->intOldTeacherCode = 1;
@@ -168,9 +167,8 @@ WrongValue teacherBirthDate(testing::TestDatabase& t) {
     t.addSalutation(1, QStringLiteral("Mrs"));
     t.addState(1, QStringLiteral("State 1"));
     t.setSchool(5, 6, 6);
-    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmTeacherMaster")),
-                     {},
-                     QStringLiteral("45/08/1980")};
+    WrongValue wrong{.driver = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmTeacherMaster")),
+                     .value = QStringLiteral("45/08/1980")};
     testing::ScreenDriver& w = *wrong.driver;
     w.click(QStringLiteral("cmdNew"));
     teacherMasterBeside(wrong);
@@ -198,7 +196,7 @@ std::unique_ptr<testing::ScreenDriver> newLoginForMina(testing::TestDatabase& t,
 
 // A new login whose password typed again differs.
 WrongValue userPrivileges(testing::TestDatabase& t) {
-    WrongValue wrong{newLoginForMina(t, QStringLiteral("asha")), {}, QStringLiteral("px")};
+    WrongValue wrong{.driver = newLoginForMina(t, QStringLiteral("asha")), .value = QStringLiteral("px")};
     testing::ScreenDriver& w = *wrong.driver;
     typeInto(w.box(QStringLiteral("txtLoginID")), QStringLiteral("mina"));
     typeInto(w.box(QStringLiteral("txtPassword")), QStringLiteral("pw"));
@@ -210,7 +208,7 @@ WrongValue userPrivileges(testing::TestDatabase& t) {
 
 // A new login for a second user whose login id is the first user's.
 WrongValue userLoginTaken(testing::TestDatabase& t) {
-    WrongValue wrong{newLoginForMina(t, QStringLiteral("ravi")), {}, QStringLiteral("ravi")};
+    WrongValue wrong{.driver = newLoginForMina(t, QStringLiteral("ravi")), .value = QStringLiteral("ravi")};
     testing::ScreenDriver& w = *wrong.driver;
     wrong.box = w.box(QStringLiteral("txtLoginID"));
     wrong.refusesAgain = true;
@@ -223,7 +221,8 @@ WrongValue combinedEntry(testing::TestDatabase& t, const QString& formName) {
     using namespace combinedfixture::numbered;
     addSchool(t);
     place(t.db(), D);
-    WrongValue wrong{std::make_unique<testing::ScreenDriver>(formName), {}, QStringLiteral("Subject 2")};
+    WrongValue wrong{.driver = std::make_unique<testing::ScreenDriver>(formName),
+                     .value = QStringLiteral("Subject 2")};
     testing::ScreenDriver& w = *wrong.driver;
     w.click(QStringLiteral("cmdNew"));
     for (const auto& [name, entry] : {std::pair{"cboClass", "Class 1"}, {"cboDivision", "A"}})
@@ -251,8 +250,8 @@ WrongValue schoolSetup(testing::TestDatabase& t) {
     shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
     window->show();
     window->activateWindow();
-    WrongValue wrong{
-        std::make_unique<testing::ScreenDriver>(QStringLiteral("frmSchoolSetup")), {}, QStringLiteral("5")};
+    WrongValue wrong{.driver = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmSchoolSetup")),
+                     .value = QStringLiteral("5")};
     testing::ScreenDriver& w = *wrong.driver;
     w.click(QStringLiteral("cmdEdit"));
     wrong.box = w.box(QStringLiteral("txtNoOfWorkingDays"));
@@ -269,8 +268,8 @@ WrongValue schoolPeriodsPerDay(testing::TestDatabase& t) {
     shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
     window->show();
     window->activateWindow();
-    WrongValue wrong{
-        std::make_unique<testing::ScreenDriver>(QStringLiteral("frmSchoolSetup")), {}, QStringLiteral("6")};
+    WrongValue wrong{.driver = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmSchoolSetup")),
+                     .value = QStringLiteral("6")};
     testing::ScreenDriver& w = *wrong.driver;
     w.click(QStringLiteral("cmdEdit"));
     wrong.box = w.box(QStringLiteral("txtPeriodsPerDay"));
@@ -287,9 +286,9 @@ WrongValue classTeacherAllotment(testing::TestDatabase& t) {
         gcnnVaviDizer.execute(QStringLiteral("UPDATE TeacherMaster SET ClassCode = ?, DivisionCode = 1, "
                                              "SubjectCode = ?, PeriodCode = ? WHERE TeacherCode = ?"),
                               {cls, Maths, period, teacher});
-    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClassTeacherAllotmentEntry")),
-                     {},
-                     QStringLiteral("Amy")};
+    WrongValue wrong{
+        .driver = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClassTeacherAllotmentEntry")),
+        .value = QStringLiteral("Amy")};
     testing::ScreenDriver& w = *wrong.driver;
     w.click(QStringLiteral("cmdNew"));
     w.choose(QStringLiteral("cboClass"), QStringLiteral("Ten"));
@@ -309,10 +308,10 @@ WrongValue classTeacherAllotment(testing::TestDatabase& t) {
 WrongValue classesAndDivisions(testing::TestDatabase& t) {
     t.addClass(1, QStringLiteral("XI"), 2, 1);
     t.addClass(2, QStringLiteral("XII"), 1, 2);
-    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClassSectionEntry")),
-                     {},
-                     QStringLiteral("XI"),
-                     true};
+    WrongValue wrong{.driver =
+                         std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClassSectionEntry")),
+                     .value = QStringLiteral("XI"),
+                     .overCell = true};
     testing::ScreenDriver& w = *wrong.driver;
     w.click(QStringLiteral("cmdClose"));   // the instructions over the screen
     w.click(QStringLiteral("cmdEdit"));
@@ -340,9 +339,9 @@ WrongValue classwiseDaysScrolling(testing::TestDatabase& t) {
     data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
     for (int c = 1; c <= 30; ++c)
         t.addClass(c, QStringLiteral("C%1").arg(c), 1);
-    WrongValue wrong{std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClasswiseWorkingDaysSetup")),
-                     {},
-                     QStringLiteral("5")};
+    WrongValue wrong{
+        .driver = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClasswiseWorkingDaysSetup")),
+        .value = QStringLiteral("5")};
     testing::ScreenDriver& w = *wrong.driver;
     w.click(QStringLiteral("cmdEdit"));
     testing::ScreenDriver::clickCell(w.child<QTableWidget>(QStringLiteral("msgClassDetails")), 1, 2);
@@ -360,8 +359,8 @@ WrongValue schoolPeriodsScrolling(testing::TestDatabase& t) {
     shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
     window->show();
     window->activateWindow();
-    WrongValue wrong{
-        std::make_unique<testing::ScreenDriver>(QStringLiteral("frmSchoolSetup")), {}, QStringLiteral("40")};
+    WrongValue wrong{.driver = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmSchoolSetup")),
+                     .value = QStringLiteral("40")};
     testing::ScreenDriver& w = *wrong.driver;
     w.click(QStringLiteral("cmdEdit"));
     typeInto(w.box(QStringLiteral("txtPeriodsPerDay")), QStringLiteral("16"));

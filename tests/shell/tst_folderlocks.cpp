@@ -478,7 +478,7 @@ void tst_FolderLocks::lockFilesLeftBehindHoldNothingUp() {
         lock.write(words);
     }
 
-    for (const QString& role : {"start giving up", "password"}) {
+    for (const QString& role : QStringList{"start giving up", "password"}) {
         Step step({role, f.folder}, f.home);
         const QStringList said = step.finish();
         QVERIFY2(said.contains(role == "password" ? "password set" : "opened") &&

@@ -70,9 +70,9 @@ struct RegisterDescription {
     int heightTwips = 5400;
     // The grid before any View (and after Cancel): its header and one empty line, or no line at all
     // for a grid without header.
-    std::function<shell::WeekGrid()> emptyGrid;
+    std::function<shell::WeekGrid()> emptyGrid{};
     // Told in an information box when View finds nothing; empty: nothing is told.
-    QString nothingFoundText;
+    QString nothingFoundText{};
     // Print is enabled by every View, even one that found nothing.
     bool printWithoutLines = false;
     // Enter moves to the next control (the usual way of the screens).
@@ -91,7 +91,7 @@ struct RegisterDescription {
     // Print, Cancel, Exit.
     bool cancelBeforePrint = false;
     // The caption of the frame round the grid ("List of Subjects"); no frame when empty.
-    QString gridCaption;
+    QString gridCaption{};
 };
 
 // What Print hands to the preview: the layout with its rows, and the report's two heading lines.

@@ -74,7 +74,7 @@ public:
         int code = 0;
         Messages::Icon icon = Messages::Icon::Information;   // of a refusal
         Refusal refusal() const { return {message, icon, focus}; }
-        std::function<void()> afterSaved;   // a saved entry's last step, after its message and the reset
+        std::function<void()> afterSaved{};   // a saved entry's last step, after its message and the reset
     };
 
     // What a delete step gives back: the row deleted ("Record Deleted", then the reset); nothing done
@@ -89,6 +89,8 @@ public:
     };
     static inline const QString kNothingDeletedText = QStringLiteral("This Record No Longer Exists");
 
+    // A screen names the members it uses: one with a default may be left out (remove goes with cmdDelete);
+    // the form name, the entry's controls and the save step are every screen's.
     struct Setup {
         QString formName;   // the form name CheckPrivilege is asked with
         QAbstractButton* cmdNew = nullptr;
@@ -96,8 +98,8 @@ public:
         QAbstractButton* cmdDelete = nullptr;   // none on a screen that deletes nothing
         QAbstractButton* cmdSave = nullptr;
         QAbstractButton* cmdCancel = nullptr;
-        QList<QWidget*> entry;    // enabled only in the new and editing states
-        QString deleteQuestion;   // asked (Yes/No) before a delete; empty: none
+        QList<QWidget*> entry;      // enabled only in the new and editing states
+        QString deleteQuestion{};   // asked (Yes/No) before a delete; empty: none
         QString rowQuestion = QStringLiteral("Do You Want To Edit/Delete ?");   // asked by chooseRow
         QString deletedText = QStringLiteral("Record Deleted");
         // After a save the database refused for a relationship (the save text is shown): reset as by
@@ -108,12 +110,12 @@ public:
         // The screen's own steps. New and Edit: after the privilege check and the state change, before
         // the focus moves. save and remove run under the guard as a save and a delete: a failure is shown
         // (a refused relationship with its save or delete text) and the state stays.
-        std::function<void()> onNew;
-        std::function<void()> onEdit;
+        std::function<void()> onNew{};
+        std::function<void()> onEdit{};
         std::function<SaveResult(bool isEditMode, int selectedCode)> save;
-        std::function<RemoveResult(int selectedCode)> remove;
-        std::function<bool(int selectedCode)> canDelete;   // before the question; false (told) ends it
-        std::function<void()> onReset;   // Cancel, after ClearControls and before the idle state
+        std::function<RemoveResult(int selectedCode)> remove{};
+        std::function<bool(int selectedCode)> canDelete{};   // before the question; false (told) ends it
+        std::function<void()> onReset{};   // Cancel, after ClearControls and before the idle state
     };
 
     // Connects the buttons (under the guard) and starts idle, with the focus on New.

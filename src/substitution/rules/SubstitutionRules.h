@@ -171,7 +171,7 @@ struct AllotResult {
     AllotOutcome outcome = AllotOutcome::Allotted;
     LeaveRefusal leaveRefusal = LeaveRefusal::None;
     int saCode = 0;
-    QString refusal;   // Refused: what is wrong with the choice
+    QString refusal{};   // Refused: what is wrong with the choice
 };
 inline constexpr QLatin1StringView kOnLeaveText{
     "Teacher Is On Leave. So You Cannot Make Him/Her As A Substitute"};

@@ -66,8 +66,14 @@ void labelled(QGridLayout* grid, const QString& text, QWidget* control, int row,
 // ---- the leave register
 
 frmrptLeaveList::frmrptLeaveList()
-    : RegisterScreen({QStringLiteral("frmrptLeaveList"), QStringLiteral("Leave List"), 35, 7800, 6600,
-                      &emptyLeaveGrid, kNoRecord, false, true, true, Messages::Icon::Information}) {
+    : RegisterScreen({.formName = QStringLiteral("frmrptLeaveList"),
+                      .caption = QStringLiteral("Leave List"),
+                      .helpNumber = 35,
+                      .widthTwips = 7800,
+                      .heightTwips = 6600,
+                      .emptyGrid = &emptyLeaveGrid,
+                      .nothingFoundText = kNoRecord,
+                      .printFailureIcon = Messages::Icon::Information}) {
     auto* grid = new QGridLayout(choices());
     grid->setContentsMargins(0, 0, 0, 0);
     dtpFromDate = new shell::DateBox(QStringLiteral("dtpFromDate"), choices());
