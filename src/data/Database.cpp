@@ -50,8 +50,9 @@ QStringList cipherSettingsStatements() {
         QStringLiteral("PRAGMA cipher_kdf_algorithm = %1").arg(QLatin1String(CipherSettings::kdfAlgorithm))};
 }
 
-DbError::DbError(int code, const QString& description)
-    : std::runtime_error(description.toStdString()), m_code(code), m_description(description) {}
+DbError::DbError(int code, const QString& description, BusyWith busyWith)
+    : std::runtime_error(description.toStdString()), m_code(code), m_description(description),
+      m_busyWith(busyWith) {}
 
 bool DbError::isRelationshipRefusal() const { return m_code == SQLITE_CONSTRAINT_FOREIGNKEY; }
 

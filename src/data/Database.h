@@ -19,12 +19,16 @@ namespace data {
 // Values bound to the ?s of a statement, in order. A null QVariant binds NULL.
 using Params = std::vector<QVariant>;
 
+// What another workstation is doing when it holds up a step (a busy DbError): saving, setting up a new
+// folder (its key and first files), writing the settings file, or restoring or compacting the database.
+enum class BusyWith { Saving, SettingUp, WritingSettings, Replacing };
+
 // A database failure. The screens show it in one of two ways: a refused relationship (a row naming a
 // missing master row, or a master row still named elsewhere) gets the fixed save or delete text;
 // anything else its own description.
 class DbError : public std::runtime_error {
 public:
-    DbError(int code, const QString& description);
+    DbError(int code, const QString& description, BusyWith busyWith = BusyWith::Saving);
 
     int code() const { return m_code; }   // SQLite extended result code, or 0 for our own
     // For a busy database (another workstation writing, still after the busy timeout) this is
@@ -32,6 +36,7 @@ public:
     QString description() const { return m_description; }
     bool isRelationshipRefusal() const;
     bool isBusy() const;
+    BusyWith busyWith() const { return m_busyWith; }
 
     QString saveText() const;
     QString deleteText() const;
@@ -42,6 +47,7 @@ public:
 private:
     int m_code;
     QString m_description;
+    BusyWith m_busyWith;
 };
 
 // Texts that other files use are string views of literals: they hold their words before any code runs,

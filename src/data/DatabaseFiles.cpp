@@ -207,9 +207,11 @@ Settings loadSettings(const QString& folder) {
 FolderSetupLock::FolderSetupLock(const QString& folder, qint64 deadline)
     : m_lock(QDir(folder).filePath(QStringLiteral("VaviDizer.setup.lock"))) {
     if (!m_lock.take(deadline))
-        throw DbError(SQLITE_BUSY, QStringLiteral("Another workstation is setting up the folder %1 just now. "
-                                                  "Try again once it is done.")
-                                       .arg(QDir::toNativeSeparators(folder)));
+        throw DbError(SQLITE_BUSY,
+                      QStringLiteral("Another workstation is setting up the folder %1 just now. "
+                                     "Try again once it is done.")
+                          .arg(QDir::toNativeSeparators(folder)),
+                      BusyWith::SettingUp);
 }
 
 bool isMarkedReadOnly(const QString& path) {
@@ -237,7 +239,8 @@ struct SettingWrite {
 DbError unwritten(const QString& path, const SettingWrite& w, const QString& reason, int code = 0) {
     const QString text = QStringLiteral("%1 cannot be written into the settings file %2")
                              .arg(w.what, QDir::toNativeSeparators(path));
-    return DbError(code, reason.isEmpty() ? text + u'.' : QStringLiteral("%1: %2.").arg(text, reason));
+    return DbError(code, reason.isEmpty() ? text + u'.' : QStringLiteral("%1: %2.").arg(text, reason),
+                   BusyWith::WritingSettings);
 }
 
 // The file a write replaces: the one the settings' name leads to, through the runner's links, so that a
@@ -317,8 +320,9 @@ QByteArray withSetting(const QString& path, const SettingWrite& w, const QByteAr
 
 // A new file beside the file with the bytes in it, with the modes of its folder from the start (it holds
 // the key: the owner's alone, or the group's in a folder of the group, whose members need it to work),
-// with the file's group, and on the disk before it takes the file's place, so that a power cut leaves the
-// old file or the new one. Nothing takes the file's place when the copy cannot be made so.
+// with the file's group outside a folder of a group, and on the disk before it takes the file's place, so
+// that a power cut leaves the old file or the new one. Nothing takes the file's place when the copy
+// cannot be made so.
 QString madeCopy(const QString& path, const SettingWrite& w, const QString& file, const QByteArray& bytes) {
     const std::optional<struct stat> was = lookAt(file);
     if (!was)
@@ -328,13 +332,17 @@ QString madeCopy(const QString& path, const SettingWrite& w, const QString& file
         QString copy = file + kCopyMarker;
         for (int i = 0; i < kCopyRandomLength; ++i)
             copy += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet - 1))]);
-        const int fd = makeFile(copy, O_WRONLY);
+        const Place place = placeOf(copy);
+        const int fd = makeFile(place, O_WRONLY);
         if (fd < 0 && errno == EEXIST && attempt < 8)
             continue;
         if (fd < 0)
             throw unwritten(path, w, systemError(errno));
         int error = 0;
-        giveGroup(fd, was->st_gid);
+        // In a folder of a group the copy is the group's, as everything made there is; elsewhere it keeps
+        // the file's group.
+        if (!madeModes(place.dirfd()).groupShares)
+            giveGroup(fd, was->st_gid);
         for (qsizetype done = 0; error == 0 && done < bytes.size();) {
             const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
             if (n > 0)

@@ -46,7 +46,8 @@ void Workstations::join(const QString& folder, int waitMs) {
             ::close(fd);
             throw DbError(SQLITE_BUSY,
                           QStringLiteral("The database is being restored or compacted on another "
-                                         "workstation. Try again when that is done."));
+                                         "workstation. Try again when that is done."),
+                          BusyWith::Replacing);
         }
         QThread::msleep(50);
     }

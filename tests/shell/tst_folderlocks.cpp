@@ -301,6 +301,18 @@ template <typename Work> QStringList atEachPoint(const QList<Point>& points, Wor
     return told;
 }
 
+// The question a start beside a holder asks first, as it tells what the holder is doing: setting the
+// folder up (its setup lock) or writing the settings file (their writers' lock).
+QString questionAfterWaitingFor(const QStringList& said) {
+    // The lock it waited for last before it asked.
+    const qsizetype asked = said.indexOf(QRegularExpression("^message: "));
+    const QString waited =
+        said.mid(0, asked < 0 ? said.size() : asked).filter(QRegularExpression("^waits for ")).last().mid(10);
+    const data::BusyWith with =
+        waited == "VaviDizer.setup.lock" ? data::BusyWith::SettingUp : data::BusyWith::WritingSettings;
+    return "message: " + Messages::displayText(shell::busyStartQuestion(with)).replace('\n', ' ');
+}
+
 // The folder after a holder and the start beside it: one key, with which every database opens, and no
 // database half-made; empty when so, else what is wrong.
 QString oneKey(const QString& folder) {
@@ -386,6 +398,8 @@ void tst_FolderLocks::aStoppedHolderIsWaitedFor() {
             if (!beside.waitFor(QRegularExpression("^waits for ")) ||
                 !beside.waitFor(QRegularExpression("^message: Another Workstation")))
                 result = "the start beside did not wait: " + beside.said();
+            else if (!beside.lines().contains(questionAfterWaitingFor(beside.lines())))
+                result = "the start beside asked of something else: " + beside.said();
             else if (beside.lines().contains("opened"))
                 result = "the start beside went on while the lock was held: " + beside.said();
             ::kill(pid_t(pid), SIGCONT);

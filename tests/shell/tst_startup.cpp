@@ -139,6 +139,7 @@ void forgetTheSchool() {
 QStringList otherThanTheQuestion(const Messages::Script& script) {
     QStringList texts = script.texts();
     texts.removeAll(shell::busyStartQuestion());
+    texts.removeAll(shell::busyStartQuestion(data::BusyWith::Saving, true));
     return texts;
 }
 
@@ -857,12 +858,13 @@ void tst_Startup::schoolSetupBesideANeighbourThatTakesTheLockAgain() {
     Messages::Script script;
     script.answers({Messages::Answer::Yes, waitAgain ? Messages::Answer::Yes : Messages::Answer::No});
     script.setOnShow([&](const Messages::Shown& box) {
-        if (box.text == shell::busyStartQuestion() && (script.shown.size() == 1 || waitAgain))
+        if (box.text.startsWith("Another Workstation") && (script.shown.size() == 1 || waitAgain))
             save->letGo();
     });
     main->Activate();
     QVERIFY(takenAgain);
-    QCOMPARE(script.texts(), QStringList(2, shell::busyStartQuestion()));
+    QCOMPARE(script.texts(), (QStringList{shell::busyStartQuestion(),
+                                          shell::busyStartQuestion(data::BusyWith::Saving, true)}));
     QCOMPARE(save->holding(), !waitAgain);
     QCOMPARE(gcnnVaviDizer.busyTimeout(), data::Database::kDefaultBusyTimeoutMs);
     ChildScreen* setup = FindForm("frmSchoolSetup");
@@ -930,7 +932,7 @@ void tst_Startup::loginBesideANeighbourThatTakesTheLockAgain() {
     Messages::Script script;
     script.answers({Messages::Answer::Yes, waitAgain ? Messages::Answer::Yes : Messages::Answer::No});
     script.setOnShow([&](const Messages::Shown& box) {
-        if (box.text == shell::busyStartQuestion() && (script.shown.size() == 1 || waitAgain))
+        if (box.text.startsWith("Another Workstation") && (script.shown.size() == 1 || waitAgain))
             save->letGo();
     });
     type("asha", "secret");
@@ -940,7 +942,13 @@ void tst_Startup::loginBesideANeighbourThatTakesTheLockAgain() {
     QCOMPARE(main != nullptr, waitAgain || !withLogin);
     if (main)   // as a window manager hands it the keyboard once the login has gone
         QVERIFY(QTest::qWaitForWindowActive(main, 120000));
-    QCOMPARE(script.texts(), QStringList(2, shell::busyStartQuestion()));
+    // The login's reads wait twice and ask again; on the first run the login and the main window each
+    // wait, and each asks its own first question.
+    const QStringList questions =
+        withLogin
+            ? QStringList{shell::busyStartQuestion(), shell::busyStartQuestion(data::BusyWith::Saving, true)}
+            : QStringList(2, shell::busyStartQuestion());
+    QCOMPARE(script.texts(), questions);
     QCOMPARE(save->holding(), !waitAgain);
     QCOMPARE(m_ends, 0);
     QCOMPARE(m_login && m_login->isVisible(), withLogin && !waitAgain);

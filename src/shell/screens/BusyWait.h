@@ -17,8 +17,9 @@ constexpr int kStartWaitMs = 30000;
 int StartWaitMs();
 ScopedOverride OverrideStartWait(int ms);
 
-// "Another Workstation Is Saving To The Database Just Now. ... Wait For It Again ?"
-QString busyStartQuestion();
+// The question after a wait: what the other workstation is doing, and whether to wait for it, or (asked
+// before in the same step) to wait for it again.
+QString busyStartQuestion(data::BusyWith with = data::BusyWith::Saving, bool again = false);
 
 // Runs the step on db, waiting up to waitMs in all for a neighbour's lock, counted from the step's
 // start, and runs it again as long as the user answers Yes. False when the user answered No; any other
