@@ -4,6 +4,8 @@
 #include "shell/screens/WaitCursor.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace shell {
@@ -17,27 +19,25 @@ int StartWaitMs() { return gStartWaitMs; }
 ScopedOverride OverrideStartWait(int ms) { return {gStartWaitMs, ms}; }
 
 QString busyStartQuestion(data::BusyWith with, bool again) {
-    QString doing;
-    switch (with) {
-    case data::BusyWith::Saving:
-        doing = again ? QStringLiteral("Is Still Saving To The Database")
-                      : QStringLiteral("Is Saving To The Database Just Now");
-        break;
-    case data::BusyWith::SettingUp:
-        doing = again ? QStringLiteral("Is Still Setting Up The Program's Folder")
-                      : QStringLiteral("Is Setting Up The Program's Folder Just Now");
-        break;
-    case data::BusyWith::WritingSettings:
-        doing = again ? QStringLiteral("Is Still Writing The Settings File")
-                      : QStringLiteral("Is Writing The Settings File Just Now");
-        break;
-    case data::BusyWith::Replacing:
-        doing = again ? QStringLiteral("Is Still Restoring Or Compacting The Database")
-                      : QStringLiteral("Is Restoring Or Compacting The Database Just Now");
-        break;
-    }
+    // What the other workstation is doing, the first time and once asked already.
+    struct Doing {
+        data::BusyWith with;
+        const char* now;
+        const char* still;
+    };
+    static const Doing doings[] = {
+        {data::BusyWith::Saving, "Is Saving To The Database Just Now", "Is Still Saving To The Database"},
+        {data::BusyWith::SettingUp, "Is Setting Up The Program's Folder Just Now",
+         "Is Still Setting Up The Program's Folder"},
+        {data::BusyWith::WritingSettings, "Is Writing The Settings File Just Now",
+         "Is Still Writing The Settings File"},
+        {data::BusyWith::Replacing, "Is Restoring Or Compacting The Database Just Now",
+         "Is Still Restoring Or Compacting The Database"},
+    };
+    const Doing& d = *std::find_if(std::begin(doings), std::end(doings),
+                                   [with](const Doing& x) { return x.with == with; });
     return QStringLiteral("Another Workstation %1.\rDo You Want To Wait For It%2 ?")
-        .arg(doing, again ? QStringLiteral(" Again") : QString());
+        .arg(QLatin1String(again ? d.still : d.now), again ? QStringLiteral(" Again") : QString());
 }
 
 StartStepWait::StartStepWait(data::Database& db, int waitMs) : m_db(db), m_usual(db.waitDeadline()) {
