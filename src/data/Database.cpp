@@ -328,7 +328,10 @@ QString Database::quickCheckProblems() {
             if (r.toText(0) != QLatin1String("ok"))
                 problems << r.toText(0);
     } catch (const DbError& e) {
-        if (e.isBusy())
+        // Only what the library finds wrong in the file itself is damage; a file it cannot reach, or a
+        // name the program's rules refused it, is told as such.
+        const int primary = e.code() & 0xff;
+        if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
             throw;
         problems << e.description();
     }

@@ -152,18 +152,17 @@ QString superuserRefusal(int fd, const QString& path, const QString& programPath
 ProgramFolderState superusersLook(const QString& path) {
     ProgramFolderState state;
     const QString clean = QDir::cleanPath(path);
-    const auto failed = [&](const QString& at, int error) {
-        state.refusal =
-            QStringLiteral("The program's folder %1 cannot be looked at (%2: %3). The superuser "
-                           "works only in a folder it can tell no one else may change.")
-                .arg(QDir::toNativeSeparators(clean), QDir::toNativeSeparators(at), systemText(error));
+    const auto failed = [&](const QString& at, const QString& why) {
+        state.refusal = QStringLiteral("The program's folder %1 cannot be looked at (%2: %3). The superuser "
+                                       "works only in a folder it can tell no one else may change.")
+                            .arg(QDir::toNativeSeparators(clean), QDir::toNativeSeparators(at), why);
         return state;
     };
     if (!clean.startsWith(u'/'))
-        return failed(clean, ENOENT);
+        return failed(clean, systemText(ENOENT));
     int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return failed(QStringLiteral("/"), errno);
+        return failed(QStringLiteral("/"), systemText(errno));
     const QStringList parts = clean.split(u'/', Qt::SkipEmptyParts);
     QString at = QStringLiteral("/");
     for (qsizetype i = 0;; ++i) {
@@ -177,12 +176,17 @@ ProgramFolderState superusersLook(const QString& path) {
         if (program)
             break;
         at = at.endsWith(u'/') ? at + parts[i] : at + u'/' + parts[i];
-        const int next = ::openat(fd, QFile::encodeName(parts[i]).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const QByteArray name = QFile::encodeName(parts[i]);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int error = errno;
+        struct stat link {};
+        const bool isLink = next < 0 && ::fstatat(fd, name.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISLNK(link.st_mode);
         ::close(fd);
+        if (isLink)
+            return failed(at, QStringLiteral("it is a link, which the superuser's look does not follow"));
         if (next < 0)
-            return failed(at, error);
+            return failed(at, systemText(error));
         fd = next;
     }
     state.folder = HeldFolder(fd, clean);

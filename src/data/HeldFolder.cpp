@@ -166,6 +166,29 @@ int makeNameIn(int dirfd, const QByteArray& name, int flags) {
     return fd;
 }
 
+// Makes the folder new in the folder, with the folder's modes whatever the umask: -1 with errno set when
+// it cannot (EEXIST: something stands at the name, which is never followed). Returns the new folder, open
+// and held: its modes are set on it, never through its name, and one that another user put in its place
+// at once is not taken for it.
+int makeFolderIn(int dirfd, const QByteArray& name) {
+    const MadeModes modes = madeModes(dirfd);
+    if (::mkdirat(dirfd, name.constData(), 0700) != 0)
+        return -1;
+    const int fd = retryingOpenat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        errno = EEXIST;
+        return -1;
+    }
+    if (modes.group != gid_t(-1))
+        giveGroup(fd, modes.group);
+    (void)::fchmod(fd, modes.folder);
+    return fd;
+}
+
 int openOrMakeNameIn(int dirfd, const QByteArray& name, int flags, const QString& shown) {
     for (int round = 0; round < 16; ++round) {
         Followed followed = Followed::No;
@@ -405,28 +428,27 @@ void makeFolder(const QString& path) {
         parent = openFolder(above);
     }
     const QByteArray name = QFile::encodeName(clean.mid(slash + 1));
-    const MadeModes modes = madeModes(parent->fd());
-    if (::mkdirat(parent->fd(), name.constData(), 0700) != 0) {
-        if (errno != EEXIST)
-            cannot(errno);
-        // One there already: a folder, or a link of the runner's to one, is used as it is.
-        const int fd = openNameIn(parent->fd(), name, O_PATH | O_DIRECTORY, clean, nullptr);
-        if (fd < 0)
-            cannot(errno);
+    const int fd = makeFolderIn(parent->fd(), name);
+    if (fd >= 0) {
         ::close(fd);
         return;
     }
-    // Its modes are set on the folder this step made, held, never through its name.
-    const int fd = retryingOpenat(parent->fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    if (fd < 0)
+    if (errno != EEXIST)
         cannot(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) {
-        if (modes.group != gid_t(-1) && st.st_gid != modes.group)
-            (void)::fchown(fd, uid_t(-1), modes.group);
-        (void)::fchmod(fd, modes.folder);
-    }
-    ::close(fd);
+    // One there already: a folder, or a link of the runner's to one, is used as it is.
+    const int there = openNameIn(parent->fd(), name, O_PATH | O_DIRECTORY, clean, nullptr);
+    if (there < 0)
+        cannot(errno);
+    ::close(there);
+}
+
+HeldFolder HeldFolder::makeNew(const QString& path) {
+    const Place place = placeOf(path);
+    const int fd = makeFolderIn(place.dirfd(), place.name);
+    if (fd < 0)
+        throw DbError(0, QStringLiteral("The folder %1 cannot be made: %2")
+                             .arg(QDir::toNativeSeparators(place.path), systemText(errno)));
+    return HeldFolder(fd, place.path);
 }
 
 std::vector<FolderEntry> entriesOf(const QString& folder) {

@@ -53,6 +53,10 @@ public:
     // Holds a folder opened already (the program's first look at its own folder).
     HeldFolder(int fd, const QString& path);
 
+    // Makes the folder new at the path (nothing may stand there, not even a link) with the modes of its
+    // folder, and holds the folder it made. Throws DbError naming it when it cannot be made so.
+    static HeldFolder makeNew(const QString& path);
+
     bool isHeld() const { return m_folder != nullptr; }
     QString path() const { return m_folder ? m_folder->path() : QString(); }
     int fd() const { return m_folder ? m_folder->fd() : -1; }

@@ -81,8 +81,10 @@ int heldAccess(const char* path, int mode) {
             if (::fstatat(place.dirfd(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return -1;
             if (S_ISLNK(st.st_mode) && st.st_uid != ::geteuid()) {
+                // Told by name if the library's next step on it fails (it may have gone by then).
+                tRefusal = linkRefusedText(place.path, st.st_uid);
                 if (mode == F_OK)
-                    return 0;   // a name stands there; opening it is what is refused, by name
+                    return 0;   // a name stands there; opening it is what is refused
                 errno = EACCES;
                 return -1;
             }

@@ -38,7 +38,8 @@ namespace killedfixture {
         QThread::sleep(60);
 }
 
-// The child: opens the folder's database as the program does, says so, then restores the sources in
+// The child: tries to begin a save on the folder's database ("try-write"); or opens the folder's database
+// as the program does, says so, then restores the sources in
 // turn (or compacts, or backs up to the file named) until it is killed; or saves and is killed before
 // the save ends (into the file named, when one is); or, once told to on its input, restores the source
 // and kills itself (SIGKILL) right after the step named.
@@ -48,6 +49,20 @@ inline int runChild(const QStringList& args) {
     using testing::kTestKey;
     const QString folder = args.value(1);
     modVaviDizer::SetApplicationFolder(folder);
+    if (args.value(0) == "try-write") {
+        // Another workstation's try to begin a save on the folder's database, waiting a moment only: says
+        // "busy" when a lock held on the file keeps it out, else "began".
+        data::Database db;
+        db.setBusyTimeout(200);
+        try {
+            db.open(data::databasePath(data::DatabaseKind::Main, folder), kTestKey);
+            db.execScript("BEGIN IMMEDIATE");
+            std::printf("began\n");
+        } catch (const data::DbError& e) {
+            std::printf("%s\n", e.isBusy() ? "busy" : qPrintable(e.description()));
+        }
+        return 0;
+    }
     if (args.value(0) == "save" && !args.value(2).isEmpty()) {
         data::openDatabaseFile(gcnnVaviDizer, data::DatabaseKind::Main, args.value(2), kTestKey);
         saveUntilKilled();

@@ -75,6 +75,7 @@ class tst_KilledMidSave : public QObject {
 private Q_SLOTS:
     void replacementAfterAWriterKilledMidSave_data();
     void replacementAfterAWriterKilledMidSave();
+    void theOldFileStaysLockedUpToTheRename();
 
 private:
     std::unique_ptr<MidSaveSchool> m_midSaveSchool;
@@ -174,6 +175,33 @@ void tst_KilledMidSave::replacementAfterAWriterKilledMidSave() {
     } catch (const data::DbError& e) {
         QFAIL(qPrintable(e.description()));
     }
+}
+
+// Between undoing a killed save in the old file and putting the restored copy in its place, no other
+// workstation may begin a save on the old file (its journal would be lost with it): the restore's
+// exclusive lock on it holds up to the rename, whatever this program opens meanwhile.
+void tst_KilledMidSave::theOldFileStaysLockedUpToTheRename() {
+    if (!m_midSaveSchool)
+        m_midSaveSchool = makeMidSaveSchool();
+    QTemporaryDir work;
+    for (const QString& name : QDir(m_midSaveSchool->folder).entryList(QDir::Files))
+        QVERIFY(QFile::copy(QDir(m_midSaveSchool->folder).filePath(name), work.filePath(name)));
+    modVaviDizer::SetApplicationFolder(work.path());
+    modVaviDizer::ConnectDatabase();
+    QStringList tried;
+    SetRestoreStepForTests([&](const QString& step) {
+        if (step != "unfinished save undone" && step != "journal gone")
+            return;
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), {"--child", "try-write", work.path()});
+        tried << step + ": " + QString::fromUtf8(testing::lineFrom(other));
+        testing::ended(other);
+    });
+    const Replacement done = RestoreDatabase(gcnnVaviDizer, work.path(), m_midSaveSchool->backup, kTestKey);
+    SetRestoreStepForTests({});
+    gcnnVaviDizer.close();
+    QCOMPARE(done, Replacement::Done);
+    QCOMPARE(tried, (QStringList{"unfinished save undone: busy", "journal gone: busy"}));
 }
 
 VD_TEST_MAIN_WITH_CHILD(tst_KilledMidSave, killedfixture::runChild)

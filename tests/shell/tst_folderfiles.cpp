@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -40,14 +41,20 @@
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <optional>
 #include <poll.h>
 #include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 using modVaviDizer::gcnnVaviDizer;
 
@@ -210,6 +217,26 @@ int runChild(const QStringList& args) {
         startToMainWindow(folder);
         return 0;
     }
+    if (role == "start and close" || role == "start and close with a link inside Temp") {
+        startToMainWindow(folder);
+        // The program's Close, once a link to the folder named next stands inside Temp.
+        if (role.endsWith("inside Temp"))
+            say(QFile::link(args.value(2), QDir(folder).filePath("Temp/sub")) ? "linked" : "not linked");
+        modVaviDizer::DeleteTempFolder();
+        say("closed");
+        return 0;
+    }
+    if (role == "saves") {
+        // Forty saves, each said as it went: saved, or the refusal's words.
+        modVaviDizer::SetApplicationFolder(folder);
+        step("open", [] { modVaviDizer::ConnectDatabase(); });
+        for (int i = 0; gcnnVaviDizer.isOpen() && i < 40; ++i)
+            step("refused", [] {
+                saveOnce(gcnnVaviDizer);
+                say("saved");
+            });
+        return 0;
+    }
     if (role == "start and close with a link at Temp") {
         // The program's Close, once a link to the folder named next has taken Temp's place.
         startToMainWindow(folder);
@@ -315,6 +342,20 @@ void fillTarget(const QString& folder, uid_t user, gid_t group) {
         QVERIFY(giveTo(path, user, group, 0644));
 }
 
+// A folder and a settings file of the superuser's in `targets`, and links to them that the school's user
+// put at Temp and at the settings file of the program's folder (in place of the file there).
+void plantLinksToTheSuperusers(const QString& folder, const QString& targets, const School& school) {
+    const QString temp = QDir(targets).filePath("kept"), settings = QDir(targets).filePath("settings.ini");
+    fillTarget(temp, 0, 0);
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, settings));
+    QVERIFY(giveTo(targets, 0, 0, 0755) && giveTo(settings, 0, 0, 0644));
+    QFile::remove(data::settingsPath(folder));
+    QVERIFY(QFile::link(settings, data::settingsPath(folder)));
+    QVERIFY(QFile::link(temp, QDir(folder).filePath("Temp")));
+    for (const QString& link : {data::settingsPath(folder), QDir(folder).filePath("Temp")})
+        QVERIFY(giveTo(link, school.user, school.group, 0));
+}
+
 // The names of a user and a group as the system has them, or their numbers.
 QString nameOfUser(uid_t user) {
     const passwd* entry = ::getpwuid(user);
@@ -327,15 +368,85 @@ QString nameOfGroup(gid_t group) {
 
 // The school of the rows, or the reason they are skipped.
 std::optional<School> schoolOrSkip(QString& why) {
-    const std::optional<School> school = testing::theSchool();
-    if (!school) {
-        why = "The user running the tests belongs to one group only: no folder of another group of its own "
-              "can show whose the files made in it are.";
-        return std::nullopt;
-    }
-    why = testing::whyTheSchoolCannotRun(*school);
-    return why.isEmpty() ? school : std::nullopt;
+    // A user of one group only: its folder is of that group, and what a step makes there shows it all the
+    // same, if not a group given apart from the user's first one.
+    const School school = testing::theSchool().value_or(School{::geteuid(), ::getegid(), ::getegid(), false});
+    why = testing::whyTheSchoolCannotRun(school);
+    return why.isEmpty() ? std::optional<School>(school) : std::nullopt;
 }
+
+// A member of the school's group besides the school's user, for the superuser's rows: another user who
+// may change names in a folder of the group.
+constexpr uid_t kMember = 4244;
+constexpr gid_t kMemberFirstGroup = 4244;
+
+// Another process that changes names over and over while the program works, as another user (or the
+// runner itself) may: `round` runs again and again, as `user` with the group `group`, until the swapper
+// is destroyed. The round makes only the system's calls, on names made before the process splits.
+class Swapper {
+public:
+    Swapper(uid_t user, gid_t firstGroup, gid_t group, std::function<void()> round) {
+        m_pid = ::fork();
+        if (m_pid != 0)
+            return;
+        if (user != ::geteuid()) {
+            const gid_t groups[] = {group};
+            if (::setgroups(1, groups) != 0 || ::setgid(firstGroup) != 0 || ::setuid(user) != 0)
+                std::_Exit(9);
+        }
+        for (;;)
+            round();
+    }
+    ~Swapper() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    Swapper(const Swapper&) = delete;
+    Swapper& operator=(const Swapper&) = delete;
+    // Still swapping (it could take the user and is not stuck).
+    bool swapping() const { return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// How long a race goes on: rounds of the step for a few seconds, at least a few of them.
+constexpr int kRaceMs = 3000;
+constexpr int kRaceRounds = 3;
+
+// Runs the step again and again while the swapper swaps, for a race's time; what each round said.
+QList<Child> raced(const std::function<Child()>& step, const Swapper& swapper) {
+    QList<Child> rounds;
+    QElapsedTimer clock;
+    clock.start();
+    while (rounds.size() < kRaceRounds || clock.elapsed() < kRaceMs) {
+        rounds << step();
+        if (!swapper.swapping())
+            break;
+    }
+    return rounds;
+}
+
+// A folder of the runner's own elsewhere, no one else may enter: what a link planted in the program's
+// folder leads to. It holds an empty file, one that begins with a zero byte, a text and a folder with a
+// file in it; "missing" names a file that is not there.
+struct Private {
+    explicit Private(const QString& folder, uid_t user, gid_t group) : folder(folder) {
+        QVERIFY(QDir().mkpath(QDir(folder).filePath("sub")));
+        QVERIFY(writeFile(QDir(folder).filePath("empty"), ""));
+        QVERIFY(writeFile(QDir(folder).filePath("zero"), QByteArray("\0kept", 5)));
+        QVERIFY(writeFile(QDir(folder).filePath("text"), "kept\n"));
+        QVERIFY(writeFile(QDir(folder).filePath("sub/deep.txt"), "kept deep down\n"));
+        for (const QString& f : {QString("empty"), QString("zero"), QString("text"), QString("sub/deep.txt")})
+            QVERIFY(giveTo(QDir(folder).filePath(f), user, group, 0600));
+        QVERIFY(giveTo(QDir(folder).filePath("sub"), user, group, 0700));
+        QVERIFY(giveTo(folder, user, group, 0700));
+    }
+    QString path(const char* name) const { return QDir(folder).filePath(name); }
+    QString folder;
+};
 
 }   // namespace
 
@@ -352,6 +463,16 @@ private Q_SLOTS:
     void aLinkAtTempIsRemovedAsALink();
     void aFileTheUserCannotWriteIsToldAsSuch_data();
     void aFileTheUserCannotWriteIsToldAsSuch();
+    void theSuperuserIsRefusedUnderFoldersOthersMayChange_data();
+    void theSuperuserIsRefusedUnderFoldersOthersMayChange();
+    void theSuperusersFolderSwappedUnderIt_data();
+    void theSuperusersFolderSwappedUnderIt();
+    void aFolderSwappedInTempLeadsNowhere_data();
+    void aFolderSwappedInTempLeadsNowhere();
+    void aLinkAtTheJournalIsNeverFollowed_data();
+    void aLinkAtTheJournalIsNeverFollowed();
+    void aNameTheProgramMakesIsMadeNew_data();
+    void aNameTheProgramMakesIsMadeNew();
 };
 
 void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
@@ -437,7 +558,8 @@ void tst_FolderFiles::theSuperuserIsRefusedWhereOthersMayWrite_data() {
     QTest::addColumn<uint>("group");
     QTest::addColumn<uint>("mode");
     QTest::addColumn<QString>("told");   // <folder> stands for the folder
-    const School school = *testing::theSchool();
+    // The rows run for the superuser only (the test skips them otherwise); their words need a school.
+    const School school = testing::theSchool().value_or(School{});
     const QString user = nameOfUser(school.user), group = nameOfGroup(school.group);
     const QString another = "The program's folder <folder> belongs to the user " + user +
                             ". The superuser does not work in a folder of another user: run it as the "
@@ -484,17 +606,9 @@ void tst_FolderFiles::theSuperuserIsRefusedWhereOthersMayWrite() {
     if (QTest::currentTestFailed())
         return;
     const QString targets = f.base->filePath("the superuser's");
-    const QString temp = QDir(targets).filePath("kept");
-    const QString settings = QDir(targets).filePath("settings.ini");
-    fillTarget(temp, 0, 0);
-    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, settings));
-    QVERIFY(giveTo(targets, 0, 0, 0755));
-    QVERIFY(giveTo(settings, 0, 0, 0644));
-    QVERIFY(QFile::remove(data::settingsPath(f.folder)));
-    QVERIFY(QFile::link(settings, data::settingsPath(f.folder)));
-    QVERIFY(QFile::link(temp, QDir(f.folder).filePath("Temp")));
-    for (const QString& link : {data::settingsPath(f.folder), QDir(f.folder).filePath("Temp")})
-        QVERIFY(giveTo(link, school.user, school.group, 0));
+    plantLinksToTheSuperusers(f.folder, targets, school);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(giveTo(f.folder, owner, group, mode));
     const QStringList before = testing::everythingIn(f.folder),
                       targetsBefore = testing::everythingIn(targets);
@@ -612,6 +726,473 @@ void tst_FolderFiles::aFileTheUserCannotWriteIsToldAsSuch() {
              qPrintable(said));
     QVERIFY2(!said.contains("Another Workstation", Qt::CaseInsensitive), qPrintable(said));
     QVERIFY2(!said.contains("waits for"), qPrintable(said));
+    // The password command tells it before a password is typed for nothing.
+    if (told == "password: ")
+        QVERIFY2(!said.contains("asked"), qPrintable(said));
+}
+
+namespace {
+
+// Gives the folder an access list with one entry more, a user's or a group's, that may write to it.
+bool giveAccessList(const QString& folder, bool user, uint id) {
+    struct Entry {
+        std::uint16_t tag, perm;
+        std::uint32_t id;
+    };
+    std::vector<Entry> entries{{0x01, 7, ~0u}};
+    if (user)
+        entries.push_back({0x02, 7, id});
+    entries.push_back({0x04, 5, ~0u});
+    if (!user)
+        entries.push_back({0x08, 7, id});
+    entries.push_back({0x10, 7, ~0u});
+    entries.push_back({0x20, 5, ~0u});
+    QByteArray bytes;
+    const std::uint32_t version = 2;
+    bytes.append(reinterpret_cast<const char*>(&version), 4);
+    for (const Entry& e : entries)
+        bytes.append(reinterpret_cast<const char*>(&e), sizeof e);
+    return ::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_access", bytes.constData(),
+                      size_t(bytes.size()), 0) == 0;
+}
+
+// A program folder of the superuser's under a folder above it, with links another user may have put at
+// Temp and at the settings file, to a folder and a settings file of the superuser's elsewhere.
+struct UnderAParent {
+    explicit UnderAParent(const School& school) : f(school) {
+        parent = f.base->filePath("parent");
+        folder = QDir(parent).filePath("school");
+        targets = f.base->filePath("the superuser's");
+        QVERIFY(QDir().mkpath(folder));
+        plantLinksToTheSuperusers(folder, targets, school);
+        QVERIFY(giveTo(folder, 0, 0, 0755) && giveTo(parent, 0, 0, 0755));
+    }
+    SchoolFolder f;
+    QString parent, folder, targets;
+};
+
+QStringList refusedLines(const QString& role, const QString& told) {
+    return role == "start" ? QStringList{"message: " + told, "refused"}
+                           : QStringList{"password: " + told, "Nothing was changed."};
+}
+
+}   // namespace
+
+void tst_FolderFiles::theSuperuserIsRefusedUnderFoldersOthersMayChange_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("place");   // "parent" or "folder": which is given the owners and mode
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<QString>("access");   // "user" or "group": an access list's entry that may write
+    QTest::addColumn<QString>("told");   // <folder>, <parent> and <base> stand for the folders; empty: let in
+    const std::optional<School> school = testing::theSchool();
+    const uid_t user = school ? school->user : 0;
+    const gid_t group = school ? school->group : 0;
+    const QString userName = nameOfUser(user), groupName = nameOfGroup(group);
+    const QString owned =
+        "The folder <parent>, above the program's folder <folder>, belongs to the user " + userName +
+        ", who may put another folder in the program folder's place. The superuser works only under folders "
+        "that no one else may change: run the program as the user " +
+        userName + ", for example with sudo -u " + userName +
+        ", or move its folder where only the superuser may change the folders above it.";
+    const QString aboveWriters =
+        "The folder <parent>, above the program's folder <folder>, may be written to by %1, who may put "
+        "another "
+        "folder in the program folder's place. The superuser works only under folders that no one else may "
+        "change: take that right away (%2), or run the program as the user who is to use it.";
+    const QString folderWriters =
+        "The program's folder <folder> may be written to by %1. The superuser works only in a folder that no "
+        "one else may write to: take that right away (%2), or give the folder to the user who is to run the "
+        "program, and run it as that user.";
+    const QString chmod = "chmod go-w <parent>", setfacl = "setfacl -b <parent>; chmod go-w <parent>";
+    for (const QString role : {"start", "password"}) {
+        const QByteArray step = role == "start" ? "a start" : "the password command";
+        QTest::newRow(step + ", a folder above of another user")
+            << role << "parent" << uint(user) << uint(group) << 0755u << "" << owned;
+        QTest::newRow(step + ", a folder above that a group may write")
+            << role << "parent" << 0u << uint(group) << 0775u << ""
+            << aboveWriters.arg("the group " + groupName, chmod);
+        QTest::newRow(step + ", a folder above that anyone may write")
+            << role << "parent" << 0u << 0u << 0777u << ""
+            << aboveWriters.arg("the group " + nameOfGroup(0) + " and anyone", chmod);
+        QTest::newRow(step + ", a folder above that a user may write by its access list")
+            << role << "parent" << 0u << 0u << 0755u << "user"
+            << aboveWriters.arg("the user " + userName + " through its access list", setfacl);
+        QTest::newRow(step + ", its own folder that a group may write by its access list")
+            << role << "folder" << 0u << 0u << 0755u << "group"
+            << folderWriters.arg("the group " + groupName + " through its access list",
+                                 "setfacl -b <folder>; chmod go-w <folder>");
+        QTest::newRow(step + ", a link on the way to its folder")
+            << role << "link" << 0u << 0u << 0755u << ""
+            << "The program's folder <base>/via/school cannot be looked at (<base>/via: it is a link, which "
+               "the "
+               "superuser's look does not follow). The superuser works only in a folder it can tell no one "
+               "else "
+               "may change.";
+        QTest::newRow(step + ", a sticky folder above that anyone may write")
+            << role << "parent" << 0u << 0u << 01777u << ""
+            << "";
+    }
+}
+
+// The superuser whose folder is its own, but under a folder that another user owns or others may change
+// (who could rename the program's folder and put one of theirs in its place), or reached through a link:
+// refused by name before anything in the folder is read, made or removed, and nothing of the superuser's
+// elsewhere changed. A sticky folder above, as the system's temporary folder is, lets it work.
+void tst_FolderFiles::theSuperuserIsRefusedUnderFoldersOthersMayChange() {
+    QFETCH(QString, role);
+    QFETCH(QString, place);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    QFETCH(uint, mode);
+    QFETCH(QString, access);
+    QFETCH(QString, told);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser's start looks at the folders above its folder.");
+    const School school = *testing::theSchool();
+    UnderAParent at(school);
+    if (QTest::currentTestFailed())
+        return;
+    QString folder = at.folder;
+    const QString given = place == "folder" ? at.folder : at.parent;
+    QVERIFY(giveTo(given, owner, group, mode));
+    if (!access.isEmpty() &&
+        !giveAccessList(given, access == "user", access == "user" ? school.user : school.group))
+        QSKIP("The file system of the temporary folder keeps no access lists.");
+    if (place == "link") {
+        QVERIFY(QFile::link(at.parent, at.f.base->filePath("via")));
+        folder = at.f.base->filePath("via/school");
+    }
+    // Let in, its folder is its own, the links in it too.
+    if (told.isEmpty())
+        for (const QString& link : {data::settingsPath(at.folder), QDir(at.folder).filePath("Temp")})
+            QVERIFY(giveTo(link, 0, 0, 0));
+    const QStringList before = testing::everythingIn(at.parent),
+                      targetsBefore = testing::everythingIn(at.targets);
+
+    const Child step = runAs({role, folder}, Who::Runner, school, at.f.othersHome);
+    if (told.isEmpty()) {
+        // Let in: its day's first steps go on, in a folder of its own.
+        QCOMPARE(step.said.value(0), role == "start" ? QString("main window") : QString("asked"));
+        return;
+    }
+    told.replace("<folder>", QDir::toNativeSeparators(folder))
+        .replace("<parent>", QDir::toNativeSeparators(at.parent))
+        .replace("<base>", QDir::toNativeSeparators(at.f.base->path()));
+    QCOMPARE(step.said, refusedLines(role, told));
+    QCOMPARE(testing::everythingIn(at.parent), before);
+    QCOMPARE(testing::everythingIn(at.targets), targetsBefore);
+}
+
+void tst_FolderFiles::theSuperusersFolderSwappedUnderIt_data() {
+    QTest::addColumn<QString>("role");
+    QTest::newRow("at the splash") << "start";
+    QTest::newRow("at the password's prompt") << "password";
+}
+
+// The user who owns the folder above the superuser's program folder swaps it, over and over, for a folder
+// of its own whose settings file and Temp are links to the superuser's files elsewhere: every start and
+// every password command is refused, and nothing of the superuser's elsewhere changes.
+void tst_FolderFiles::theSuperusersFolderSwappedUnderIt() {
+    QFETCH(QString, role);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser's start looks at the folders above its folder.");
+    const School school = *testing::theSchool();
+    UnderAParent at(school);
+    if (QTest::currentTestFailed())
+        return;
+    // The impostor: the other user's folder, its names leading to the superuser's files.
+    const QString impostor = QDir(at.parent).filePath("impostor");
+    QVERIFY(QDir().mkdir(impostor));
+    for (const QString& name : {QString("VaviDizer.ini"), QString("Temp")})
+        QVERIFY(
+            QFile::link(QFile::symLinkTarget(QDir(at.folder).filePath(name)), QDir(impostor).filePath(name)));
+    for (const QString& name : {QString("VaviDizer.ini"), QString("Temp")})
+        QVERIFY(giveTo(QDir(impostor).filePath(name), school.user, school.group, 0));
+    QVERIFY(giveTo(impostor, school.user, school.group, 0755));
+    QVERIFY(giveTo(at.parent, school.user, school.group, 0755));
+    const QStringList targetsBefore = testing::everythingIn(at.targets);
+    const QByteArray parent = QFile::encodeName(at.parent);
+    QList<Child> rounds;
+    {
+        const Swapper swapper(school.user, school.firstGroup, school.group, [&] {
+            const int fd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY);
+            ::renameat2(fd, "school", fd, "impostor", RENAME_EXCHANGE);
+            ::renameat2(fd, "school", fd, "impostor", RENAME_EXCHANGE);
+            ::close(fd);
+        });
+        rounds = raced(
+            [&] {
+                return runAs({role, at.folder}, Who::Runner, school, at.f.othersHome);
+            },
+            swapper);
+    }
+    for (const Child& round : rounds) {
+        const QString first = round.said.value(0);
+        QVERIFY2(first.startsWith(role == "start" ? "message: The " : "password: The ") &&
+                     !round.said.contains("asked") && !round.said.contains("main window"),
+                 qPrintable(round.said.join(" | ")));
+    }
+    QCOMPARE(testing::everythingIn(at.targets), targetsBefore);
+}
+
+void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere_data() {
+    QTest::addColumn<QString>("who");   // who swaps: "runner", "member" or "Temp's owner"; "link": none
+    QTest::addColumn<bool>("itself");   // Temp itself; else a folder inside it
+    QTest::newRow("the runner's link inside Temp, standing as Temp is removed") << "link" << false;
+    QTest::newRow("the runner swaps a folder inside Temp") << "runner" << false;
+    QTest::newRow("the runner swaps Temp itself") << "runner" << true;
+    QTest::newRow("a member of the folder's group swaps a folder inside Temp") << "member" << false;
+    QTest::newRow("a member of the folder's group swaps Temp itself") << "member" << true;
+    QTest::newRow("the owner of a Temp in the superuser's own folder swaps a folder inside it")
+        << "Temp's owner" << false;
+}
+
+// While starts make Temp anew and Closes remove it, a folder inside Temp, or Temp itself, is swapped over
+// and over for a link to a folder of the runner's own elsewhere: the removal goes through folders it holds
+// and removes a link as a link, so nothing there changes, whoever made the link.
+void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere() {
+    QFETCH(QString, who);
+    QFETCH(bool, itself);
+    const bool superuser = ::geteuid() == 0;
+    if (who != "runner" && who != "link" && !superuser)
+        QSKIP("Only the superuser can run a step beside another user who changes the folder.");
+    // The runner: the school's user in its group's folder, the superuser in its own folder, or whoever
+    // runs the tests in a folder of its own.
+    const std::optional<School> theSchool = testing::theSchool();
+    const School school = who == "member" ? *theSchool
+                          : superuser     ? School{0, 0, 0, false}
+                                          : School{::geteuid(), ::getegid(), ::getegid(), false};
+    if (const QString why = testing::whyTheSchoolCannotRun(school); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    const Private mine(f.base->filePath("private"), school.user, school.firstGroup);
+    if (QTest::currentTestFailed())
+        return;
+    const QString temp = QDir(f.folder).filePath("Temp");
+    uid_t swapper = school.user;
+    gid_t swapperFirst = school.firstGroup, swapperGroup = school.group;
+    if (who == "member") {
+        QVERIFY(giveTo(f.folder, school.user, school.group, 02770));
+        swapper = kMember;
+        swapperFirst = kMemberFirstGroup;
+    } else if (who == "Temp's owner") {
+        QVERIFY(QDir().mkdir(temp));
+        QVERIFY(giveTo(temp, theSchool->user, theSchool->group, 0755));
+        QVERIFY(giveTo(f.folder, 0, 0, 0755) && giveTo(data::settingsPath(f.folder), 0, 0, 0600));
+        swapper = theSchool->user;
+        swapperFirst = theSchool->firstGroup;
+        swapperGroup = theSchool->group;
+    }
+    const QStringList before = testing::everythingIn(mine.folder);
+    if (who == "link") {
+        QCOMPARE(runAs({"start and close with a link inside Temp", f.folder, mine.folder}, Who::Runner,
+                       school, f.othersHome)
+                     .said,
+                 (QStringList{"main window", "linked", "closed"}));
+        QCOMPARE(ownersOf(temp), QString("nothing"));
+        QCOMPARE(testing::everythingIn(mine.folder), before);
+        return;
+    }
+    const QByteArray target = QFile::encodeName(mine.folder), folder = QFile::encodeName(f.folder),
+                     inside = QFile::encodeName(QDir(temp).filePath("sub"));
+    const QByteArray insideAway = inside + "-away", insideFile = inside + "/file";
+    QList<Child> rounds;
+    {
+        const Swapper swapping(swapper, swapperFirst, swapperGroup, [&] {
+            if (itself) {
+                const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+                ::symlinkat(target.constData(), fd, "Temp-link");
+                ::renameat2(fd, "Temp", fd, "Temp-link", RENAME_EXCHANGE);
+                ::renameat2(fd, "Temp", fd, "Temp-link", RENAME_EXCHANGE);
+                ::unlinkat(fd, "Temp-link", 0);
+                ::close(fd);
+                return;
+            }
+            ::mkdir(inside.constData(), 0777);
+            ::close(::open(insideFile.constData(), O_WRONLY | O_CREAT, 0666));
+            ::rename(inside.constData(), insideAway.constData());
+            ::symlink(target.constData(), inside.constData());
+            ::unlink(inside.constData());
+            ::rename(insideAway.constData(), inside.constData());
+        });
+        rounds = raced(
+            [&] {
+                return runAs({"start and close", f.folder}, who == "member" ? Who::School : Who::Runner,
+                             school, who == "member" ? f.schoolsHome : f.othersHome);
+            },
+            swapping);
+    }
+    for (const Child& round : rounds)
+        QCOMPARE(round.said, (QStringList{"main window", "closed"}));
+    QCOMPARE(testing::everythingIn(mine.folder), before);
+}
+
+void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed_data() {
+    QTest::addColumn<QString>("target");   // in the runner's own folder no one else may enter
+    QTest::addColumn<bool>("racing");      // put in and taken out over and over; else it stands
+    for (const bool racing : {false, true})
+        for (const char* target : {"empty", "zero", "text", "missing"}) {
+            const QByteArray how = racing ? "put in and out, to " : "standing, to ";
+            QTest::newRow(how + target) << QString(target) << racing;
+        }
+}
+
+// A member of the folder's group puts a link at the database's journal to a file of the folder owner's
+// elsewhere (in a folder only that owner may enter), and takes it out, over and over, while the owner
+// saves: the database library never writes through it (the file stays as it was, a missing one is never
+// made), a save it meets is refused by the link's name, never told the database is damaged, and the
+// database stays sound.
+void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
+    QFETCH(QString, target);
+    QFETCH(bool, racing);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can run a step beside another user who changes the folder.");
+    const School school = *testing::theSchool();
+    if (const QString why = testing::whyTheSchoolCannotRun(school); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(giveTo(f.folder, school.user, school.group, 02770));
+    QVERIFY(giveTo(data::settingsPath(f.folder), school.user, school.group, 0660));
+    QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
+    const Private mine(QDir(f.schoolsHome).filePath("private"), school.user, school.firstGroup);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList before = testing::everythingIn(mine.folder);
+    const QString journal = data::databasePath(data::DatabaseKind::Main, f.folder) + "-journal";
+    const QByteArray link = QFile::encodeName(journal), to = QFile::encodeName(mine.path(qPrintable(target)));
+    const QString refusal =
+        QDir::toNativeSeparators(journal) + " is a link that the user " + nameOfUser(kMember) + " put there.";
+    QList<Child> rounds;
+    if (racing) {
+        {
+            // Its own link only is taken out: the program's journal, when it stands there, is left alone.
+            const Swapper swapping(kMember, kMemberFirstGroup, school.group, [&] {
+                ::symlink(to.constData(), link.constData());
+                struct stat st {};
+                if (::lstat(link.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+                    ::unlink(link.constData());
+            });
+            rounds = raced(
+                [&] {
+                    return runAs({"saves", f.folder}, Who::School, school, f.schoolsHome);
+                },
+                swapping);
+        }
+        // The swapper ended between putting its link in and taking it out, maybe: the owner takes it out.
+        if (QFileInfo(journal).isSymLink())
+            QCOMPARE(::unlink(QFile::encodeName(journal).constData()), 0);
+    } else {
+        QVERIFY(QFile::link(mine.path(qPrintable(target)), journal));
+        QVERIFY(giveTo(journal, kMember, school.group, 0));
+        rounds << runAs({"saves", f.folder}, Who::School, school, f.schoolsHome);
+        QVERIFY2(!rounds.first().said.filter(refusal).isEmpty(), qPrintable(rounds.first().said.join(" | ")));
+        QVERIFY(QFile::remove(journal));
+    }
+    // A save is saved, or refused naming the link; while the link comes and goes faster than a save can
+    // look twice, the library may find the journal it saw gone when it opens it, and says so. Nothing is
+    // ever taken for damage, nor written through the link.
+    for (const Child& round : rounds)
+        for (const QString& line : round.said)
+            QVERIFY2(line == "saved" || line.contains(refusal) ||
+                         (racing && line.endsWith(": unable to open database file")),
+                     qPrintable(line + "\n" + round.said.join(" | ")));
+    QCOMPARE(testing::everythingIn(mine.folder), before);
+    QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
+}
+
+void tst_FolderFiles::aNameTheProgramMakesIsMadeNew_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("name");     // in the program's folder
+    QTest::addColumn<QString>("target");   // in the runner's own folder elsewhere
+    QTest::addColumn<bool>("member");      // the link is a member's of the folder's group; else the runner's
+    QTest::addColumn<QString>(
+        "said");   // what the step says; <link> and <user> stand for the link and its owner
+    const QString refused =
+        "<link> is a link that the user <user> put there. The program follows no link that "
+        "another user made in its folder: remove it (rm '<link>'), then try again.";
+    QTest::newRow("a workbook of the runner's made earlier under an export's name")
+        << "export"
+        << "Exports/Class Time Table - 10-A.xlsx"
+        << "" << false << "done";
+    QTest::newRow("the runner's link to nothing at an export's name")
+        << "export"
+        << "Exports/Class Time Table - 10-A.xlsx"
+        << "missing.xlsx" << false << "done";
+    QTest::newRow("a member's link to nothing at an export's name") << "export"
+                                                                    << "Exports/Class Time Table - 10-A.xlsx"
+                                                                    << "missing.xlsx" << true << "done";
+    QTest::newRow("a member's link to the runner's file at an export's name")
+        << "export"
+        << "Exports/Class Time Table - 10-A.xlsx"
+        << "text" << true << "done";
+    QTest::newRow("the runner's link to nothing at the printed file's name")
+        << "print"
+        << "Register.pdf"
+        << "missing.pdf" << false << "message: ";
+    QTest::newRow("a member's link to the runner's file at the printed file's name")
+        << "print"
+        << "Register.pdf"
+        << "text" << true << "message: " + refused;
+    QTest::newRow("a member's link to a settings file of the runner's")
+        << "start"
+        << "VaviDizer.ini"
+        << "settings.ini" << true << "message: " + refused;
+}
+
+// A link at a name the program makes or writes, in its folder, to a file of the runner's own elsewhere or
+// to nothing: the program never makes a file through it nor writes through another's link. An export takes
+// the next free name instead; a print or a start says why it cannot, naming another user's link.
+void tst_FolderFiles::aNameTheProgramMakesIsMadeNew() {
+    QFETCH(QString, role);
+    QFETCH(QString, name);
+    QFETCH(QString, target);
+    QFETCH(bool, member);
+    QFETCH(QString, said);
+    const bool superuser = ::geteuid() == 0;
+    if (member && !superuser)
+        QSKIP("Only the superuser can run a step beside another user who changes the folder.");
+    const School school =
+        superuser ? *testing::theSchool() : School{::geteuid(), ::getegid(), ::getegid(), false};
+    if (const QString why = testing::whyTheSchoolCannotRun(school); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    if (member)
+        QVERIFY(giveTo(f.folder, school.user, school.group, 02770));
+    if (role != "start")
+        QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
+    const Private mine(QDir(f.schoolsHome).filePath("private"), school.user, school.firstGroup);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QFile::copy(data::settingsPath(f.folder), mine.path("settings.ini")));
+    QVERIFY(giveTo(mine.path("settings.ini"), school.user, school.firstGroup, 0600));
+    const QString link = QDir(f.folder).filePath(name);
+    QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+    QVERIFY(giveTo(QFileInfo(link).absolutePath(), school.user, school.group, member ? 02770 : 0755));
+    if (name == "VaviDizer.ini")
+        QVERIFY(QFile::remove(link));
+    // A file of the runner's where no target is named; else a link to the target.
+    if (target.isEmpty())
+        QVERIFY(writeFile(link, "an earlier workbook\n") && giveTo(link, school.user, school.group, 0600));
+    else
+        QVERIFY(QFile::link(mine.path(qPrintable(target)), link) &&
+                giveTo(link, member ? kMember : school.user, school.group, 0));
+    const QStringList before = testing::everythingIn(mine.folder) + testing::everythingIn(link);
+
+    const Child step = runAs({role, f.folder}, Who::School, school, f.schoolsHome);
+    said.replace("<link>", QDir::toNativeSeparators(link)).replace("<user>", nameOfUser(kMember));
+    QVERIFY2(!step.said.filter(said).isEmpty() && step.said.filter("Permission denied").isEmpty(),
+             qPrintable(step.said.join(" | ")));
+    QCOMPARE(testing::everythingIn(mine.folder) + testing::everythingIn(link), before);
+    if (role == "export")
+        QVERIFY(QFileInfo(QFileInfo(link).absolutePath() + "/Class Time Table - 10-A (2).xlsx").isFile());
 }
 
 int main(int argc, char* argv[]) {

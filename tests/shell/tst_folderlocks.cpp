@@ -8,6 +8,7 @@
 #include "app/UtilityPasswordCommand.h"
 #include "data/DatabaseFiles.h"
 #include "data/FolderFiles.h"
+#include "data/Workstations.h"
 #include "shell/rules/SharedRoutines.h"
 #include "shell/screens/BusyWait.h"
 #include "shell/screens/Guard.h"
@@ -96,8 +97,14 @@ int runChild(const QStringList& args) {
 // A process of a role whose lines are read as it goes.
 class Step {
 public:
-    Step(const QStringList& args, const QString& home, const QStringList& through = {}) {
+    // `environment`: names and values the step's process has besides the usual.
+    Step(const QStringList& args, const QString& home, const QStringList& through = {},
+         const QList<QPair<QString, QString>>& environment = {}) {
         testing::prepareStep(m_process, args, testing::Who::Runner, {}, home, through);
+        QProcessEnvironment env = m_process.processEnvironment();
+        for (const auto& [name, value] : environment)
+            env.insert(name, value);
+        m_process.setProcessEnvironment(env);
         m_process.start();
     }
     ~Step() {
@@ -122,6 +129,12 @@ public:
         return lines();
     }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // Waits for its end until the deadline: true when it has ended.
+    bool endsBy(const QDeadlineTimer& deadline) {
+        if (running())
+            m_process.waitForFinished(int(std::max<qint64>(0, deadline.remainingTime())));
+        return !running();
+    }
     QStringList lines() {
         m_output += QString::fromLocal8Bit(m_process.readAllStandardOutput());
         return m_output.split('\n', Qt::SkipEmptyParts);
@@ -344,6 +357,10 @@ private Q_SLOTS:
     void lockFilesLeftBehindHoldNothingUp_data();
     void lockFilesLeftBehindHoldNothingUp();
     void aHolderIsWaitedForAsLongAsItLives();
+    void aStartAsksOnceItsWaitIsOver_data();
+    void aStartAsksOnceItsWaitIsOver();
+    void aLockTheSystemCannotTakeIsToldAtOnce_data();
+    void aLockTheSystemCannotTakeIsToldAtOnce();
 };
 
 namespace {
@@ -516,6 +533,85 @@ void tst_FolderLocks::aHolderIsWaitedForAsLongAsItLives() {
     holder.reset();
     QVERIFY2(beside.finish().contains("opened"), qPrintable(beside.said()));
     QCOMPARE(oneKey(f.folder), QString());
+}
+
+void tst_FolderLocks::aStartAsksOnceItsWaitIsOver_data() {
+    QTest::addColumn<QString>("lock");   // what this test holds
+    QTest::addColumn<int>("with");       // the question's data::BusyWith
+    QTest::newRow("a first start beside another setting the folder up")
+        << "VaviDizer.setup.lock" << int(data::BusyWith::SettingUp);
+    QTest::newRow("a first start beside another writing the settings")
+        << "VaviDizer.ini.lock" << int(data::BusyWith::WritingSettings);
+    QTest::newRow("a start beside a restore") << "VaviDizer.workstations" << int(data::BusyWith::Replacing);
+}
+
+// A start that waits a second at each step (as the program's start waits its step's time), beside a
+// holder of a lock it needs: it asks what the holder is doing once its second is over, and gives up on a
+// No, all while the holder still holds the lock. This test lets go after twenty seconds: a wait that went
+// on past its step's time (the question after a lock's usual thirty seconds) finds the lock free and opens.
+void tst_FolderLocks::aStartAsksOnceItsWaitIsOver() {
+    QFETCH(QString, lock);
+    QFETCH(int, with);
+    NewFolder f;
+    std::unique_ptr<data::FolderLock> held;
+    data::Workstations restore;
+    if (lock == "VaviDizer.workstations") {
+        Step first({"start", f.folder}, f.home);
+        QVERIFY2(first.finish().contains("opened"), qPrintable(first.said()));
+        restore.join(f.folder, 0);
+        QVERIFY(restore.becomeSole());
+    } else {
+        held = std::make_unique<data::FolderLock>(QDir(f.folder).filePath(lock));
+        QVERIFY(held->take(0));
+    }
+    Step beside({"start giving up", f.folder}, f.home);
+    beside.endsBy(QDeadlineTimer(20000));
+    const QStringList said = beside.lines();
+    held.reset();
+    restore.leave();
+    const QStringList whole = beside.finish();
+    QVERIFY2(said.contains("gave up"), qPrintable(whole.join(" | ")));
+    QCOMPARE(said.filter("message: "),
+             QStringList{
+                 "message: " +
+                 Messages::displayText(shell::busyStartQuestion(data::BusyWith(with))).replace('\n', ' ')});
+}
+
+void tst_FolderLocks::aLockTheSystemCannotTakeIsToldAtOnce_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("file");   // whose locks the system refuses: the end of its name
+    QTest::addColumn<bool>("made");      // the folder has its key and databases already
+    QTest::newRow("a first start, the setup lock") << "start"
+                                                   << "VaviDizer.setup.lock" << false;
+    QTest::newRow("a first start, the settings' writers' lock") << "start"
+                                                                << "VaviDizer.ini.lock" << false;
+    QTest::newRow("a first start, a database's writers' turn") << "start"
+                                                               << "-turn" << false;
+    QTest::newRow("a start, the workstations marker") << "start"
+                                                      << "VaviDizer.workstations" << true;
+    QTest::newRow("the password command, the settings' writers' lock") << "password"
+                                                                       << "VaviDizer.ini.lock" << true;
+}
+
+// On a share whose system takes no locks, the step that needs one says so at once, naming the file and
+// what the folder needs; it never takes the refusal for another workstation holding the lock.
+void tst_FolderLocks::aLockTheSystemCannotTakeIsToldAtOnce() {
+    QFETCH(QString, role);
+    QFETCH(QString, file);
+    QFETCH(bool, made);
+    NewFolder f;
+    if (made) {
+        Step first({"start", f.folder}, f.home);
+        QVERIFY2(first.finish().contains("opened"), qPrintable(first.said()));
+    }
+    Step step({role, f.folder}, f.home, {}, {{"LD_PRELOAD", VD_NO_LOCKS_LIBRARY}, {"VD_NO_LOCKS_ON", file}});
+    const QString said = step.finish().join(" | ");
+    const QRegularExpression told(
+        "The file \\S*" + QRegularExpression::escape(file) +
+        " cannot be locked: No locks available\\. The program's folder must be on a disk or a share that "
+        "carries file locks between the computers that use it\\.");
+    QVERIFY2(said.contains(told), qPrintable(said));
+    QVERIFY2(!said.contains("waits for") && !said.contains("Another Workstation"), qPrintable(said));
 }
 
 int main(int argc, char* argv[]) {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sodium.h>
@@ -113,8 +114,12 @@ QString PrepareApplicationFolder(const MakeWithKey& make) {
 void OpenMainDatabase(data::Database& db) {
     const QString folder = ApplicationFolder();
     // Counted among the workstations before the file is opened: a restore or compaction elsewhere is
-    // waited for, and none starts while this program has the file open.
-    data::Workstations::here().join(folder);
+    // waited for (as long as the start's step waits, where it says), and none starts while this program
+    // has the file open.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    data::Workstations::here().join(folder, db.waitDeadline() > 0
+                                                ? int(std::max<qint64>(0, db.waitDeadline() - now))
+                                                : data::kFolderLockWaitMs);
     // Copies of the settings, with the key in them, that a write killed half-way left in the folder.
     data::removeLeftSettingsCopies(folder);
     // The main file is checked before anything else is made, so a wrong file leaves the folder as it was.

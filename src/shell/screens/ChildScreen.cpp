@@ -729,10 +729,10 @@ void CreateTempFolder() {
     gstrTempPath = QDir(ApplicationFolder()).filePath(QStringLiteral("Temp"));
     heldTemp().release();
     data::removeTree(gstrTempPath);
-    // Without the folder the pictures are read from the program itself (ExtractResource).
+    // Made new, never through whatever took the name meanwhile; without it the pictures are read from the
+    // program itself (ExtractResource).
     try {
-        data::makeFolder(gstrTempPath);
-        heldTemp() = data::HeldFolder(gstrTempPath);
+        heldTemp() = data::HeldFolder::makeNew(gstrTempPath);
     } catch (const data::DbError&) {
     }
 }
@@ -750,8 +750,10 @@ QString ExtractResource(int number, const QString& folder, const QString& extens
         return resource;
     const QString path = QDir(folder).filePath(name);
     QFile in(resource);
-    // Without the folder (it is made at start-up) the picture is read straight from the resources.
-    if (!in.open(QIODevice::ReadOnly))
+    // Without the folder (it is made at start-up) the picture is read straight from the resources; Temp
+    // is written only as the folder the start made and holds.
+    const bool made = folder != gstrTempPath || heldTemp().isHeld();
+    if (!made || !in.open(QIODevice::ReadOnly))
         return resource;
     int fd = -1;
     try {
