@@ -999,7 +999,8 @@ void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere() {
     }
     const QByteArray target = QFile::encodeName(mine.folder), folder = QFile::encodeName(f.folder),
                      inside = QFile::encodeName(QDir(temp).filePath("sub"));
-    const QByteArray insideAway = inside + "-away", insideFile = inside + "/file";
+    const QByteArray insideAway = inside + "-away";
+    const QList<QByteArray> names{inside + "/empty", inside + "/zero", inside + "/text"};
     QList<Child> rounds;
     {
         const Swapper swapping(swapper, swapperFirst, swapperGroup, [&] {
@@ -1012,10 +1013,15 @@ void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere() {
                 ::close(fd);
                 return;
             }
+            // A folder with the names the runner's folder has, so that a removal that went on through
+            // the link would find them there.
             ::mkdir(inside.constData(), 0777);
-            ::close(::open(insideFile.constData(), O_WRONLY | O_CREAT, 0666));
+            for (const QByteArray& name : names)
+                ::close(::open(name.constData(), O_WRONLY | O_CREAT, 0666));
+            ::usleep(100);
             ::rename(inside.constData(), insideAway.constData());
             ::symlink(target.constData(), inside.constData());
+            ::usleep(100);
             ::unlink(inside.constData());
             ::rename(insideAway.constData(), inside.constData());
         });
