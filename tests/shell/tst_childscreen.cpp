@@ -1203,7 +1203,12 @@ void tst_ChildScreen::leavingIsOneRule_data() {
     QTest::newRow("Exit by its access key") << "cmdExit" << key << false << false << false;
     QTest::newRow("Tab to Save") << "cmdSave" << tab << false << false << true;
     QTest::newRow("a click on Save") << "cmdSave" << click << false << false << true;
-    QTest::newRow("into the button row, excepted") << "cmdSave" << tab << true << false << false;
+    QTest::newRow("a click into the button row, excepted") << "cmdSave" << click << true << false << false;
+    QTest::newRow("an access key into the button row, excepted")
+        << "cmdSave" << key << true << false << false;
+    QTest::newRow("Tab into the button row, excepted") << "cmdSave" << tab << true << false << true;
+    QTest::newRow("Shift+Tab onto Cancel in the button row, excepted")
+        << "cmdCancel" << backtab << true << true << true;
     QTest::newRow("by an access key") << "cmdSave" << key << false << false << true;
     QTest::newRow("by an access key, the user's moves only") << "txtB" << key << false << true << true;
     QTest::newRow("moved by the screen, the user's moves only") << "txtB" << own << false << true << false;

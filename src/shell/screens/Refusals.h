@@ -26,10 +26,14 @@
 // wider: a press on it of any button, a double click, its context menu, a finger, a stylus or a drop asks
 // the box that has the keyboard (or holds) as a press on a control that takes the keyboard does, and once
 // let go the keyboard is back where it was before the press goes on, as the grid's own click leaves it (a
-// box laid over one of its cells is a control of its own). So does a scroll of a grid that carries the box
-// over one of its cells (a turn of the wheel over it, a press on its scroll bars, a pan), which would take
-// the grid from under the box: the scroll bar it moves asks the box, and a box that lets go has the keyboard
-// back before the scroll goes on.
+// box laid over one of its cells is a control of its own). So does a scroll of any grid of a screen that
+// carries a box over a cell of one of its grids (a turn of the wheel over it, a touchpad's scroll, a press
+// on its scroll bars, a pan), which would take the grid from under the box (a screen hides its boxes as its
+// grids scroll): the scroll bar it moves asks the box, wherever the keyboard is lent meanwhile, and a box
+// that lets go has the keyboard back before the scroll goes on. A key typed in such a box that the box
+// leaves to its grid (it types nothing with it) and that moves the grid's current cell or scrolls it (Page
+// Up or Down, an arrow, Home or End with Ctrl, a letter the grid searches its rows by) asks the box the same
+// way: refused, it goes no further; let go, it goes on to the grid, the keyboard back in the box.
 //
 // A refusal is the box's own, whatever asked the leaving: Tab, Enter, a click, a key, Qt's own moves of
 // the keyboard (every leaving LeftByUser lets a check run is judged once the keyboard has moved), and a
@@ -52,7 +56,8 @@ class QWidget;
 namespace shell {
 
 // The events by which the user's input acts on a control, as Qt delivers them to a widget (a drag only
-// passing over a control acts on nothing until it is dropped).
+// passing over a control acts on nothing until it is dropped). Keys reach the control that has the
+// keyboard; one its box leaves to the grid that carries it is asked as a scroll of that grid (above).
 inline constexpr QEvent::Type kUserInput[] = {
     QEvent::MouseButtonPress,
     QEvent::MouseButtonRelease,
