@@ -700,6 +700,10 @@ private:
             !isUserInput(type))
             return false;
         if (gRefused && gRefused->window == window && continuesRefused(event)) {
+            // The end of a refused scroll goes on to the control Qt holds the scroll for, so that Qt lets
+            // that control go (else the next turn of the wheel anywhere would go to it); it is stopped there.
+            if (type == QEvent::Wheel && static_cast<const QWheelEvent*>(event)->phase() == Qt::ScrollEnd)
+                return false;
             gestureWent(event);
             return swallowed(event);
         }
