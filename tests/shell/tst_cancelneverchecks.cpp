@@ -903,6 +903,7 @@ void tst_CancelNeverChecks::refusalStopsEveryInput_data() {
         case Gesture::ContextMenu:
             return {{Target::Grid, "a grid's cell clicked before"}, {Target::Date, "the other date box"}};
         case Gesture::Wheel:
+        case Gesture::TouchpadScroll:
             return {{Target::Date, "the other date box"},
                     {Target::List, "the list"},
                     {Target::Spin, "the spin box"}};
