@@ -446,8 +446,8 @@ void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint a
         break;
     case Gesture::Wheel:
     case Gesture::SidewaysWheel:
-        QVERIFY(
-            ScreenDriver::turnWheel(control, -1, gesture == Gesture::Wheel ? Qt::Vertical : Qt::Horizontal));
+        QVERIFY(ScreenDriver::turnWheel(control, at, -1,
+                                        gesture == Gesture::Wheel ? Qt::Vertical : Qt::Horizontal));
         break;
     case Gesture::ContextMenu: {
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));

@@ -126,8 +126,12 @@ void ScreenDriver::clickCell(QAbstractItemView* grid, int row, int column) {
 }
 
 bool ScreenDriver::turnWheel(QWidget* control, int notches, Qt::Orientation orientation) {
+    return turnWheel(control, control->rect().center(), notches, orientation);
+}
+
+bool ScreenDriver::turnWheel(QWidget* control, QPoint at, int notches, Qt::Orientation orientation) {
     QWidget* window = control->window();
-    const QPoint inWindow = control->mapTo(window, control->rect().center());
+    const QPoint inWindow = control->mapTo(window, at);
     QWidget* under = window->childAt(inWindow);
     if (!under)
         under = window;
@@ -139,12 +143,12 @@ bool ScreenDriver::turnWheel(QWidget* control, int notches, Qt::Orientation orie
     // To the window, spontaneous, as from the window system: Qt hands it to the control under the pointer,
     // and only such a turn gives the control the keyboard.
     QObject* receiver = window->windowHandle();
-    QPoint at = inWindow;
+    QPoint position = inWindow;
     if (!receiver) {
         receiver = under;
-        at = under->mapFrom(window, inWindow);
+        position = under->mapFrom(window, inWindow);
     }
-    QWheelEvent wheel(at, window->mapToGlobal(inWindow), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+    QWheelEvent wheel(position, window->mapToGlobal(inWindow), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(receiver, &wheel);

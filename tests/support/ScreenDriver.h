@@ -88,6 +88,8 @@ public:
     // the keyboard first when the wheel gives it the keyboard. False, with a warning, when another control
     // lies over that point.
     static bool turnWheel(QWidget* control, int notches, Qt::Orientation orientation = Qt::Vertical);
+    // The same at `at`, in the control's own coordinates.
+    static bool turnWheel(QWidget* control, QPoint at, int notches, Qt::Orientation orientation);
 
 private:
     QPointer<shell::ChildScreen> m_screen;

@@ -349,6 +349,14 @@ QScrollBar* scrollAsked(QWidget* w, const QEvent* event) {
     return bar;
 }
 
+// The control under `pos` on `w`, with the point in its own coordinates: `w` itself, or the one of its
+// children there that takes no finger or stylus itself, which Qt then hands on to `w` (a box laid over a
+// grid's cell hands a finger to the grid): the finger is on that control all the same.
+std::pair<QWidget*, QPoint> controlAt(QWidget* w, QPoint pos) {
+    QWidget* under = w->childAt(pos);
+    return under ? std::pair{under, under->mapFrom(w, pos)} : std::pair{w, pos};
+}
+
 // For an input Qt gives no keyboard for, the control the click it stands for would give it to, and how.
 std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, const QEvent* event) {
     QWidget* target = nullptr;
@@ -371,12 +379,16 @@ std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, co
         break;
     case QEvent::TouchBegin:
         // A finger on a control that takes touches, the keyboard already where Qt would give it.
-        if (const auto* touch = static_cast<const QTouchEvent*>(event); touch->pointCount() > 0)
-            target = clickTaker(w, touch->points().first().position().toPoint());
+        if (const auto* touch = static_cast<const QTouchEvent*>(event); touch->pointCount() > 0) {
+            const auto [under, at] = controlAt(w, touch->points().first().position().toPoint());
+            target = clickTaker(under, at);
+        }
         break;
-    case QEvent::TabletPress:
-        target = clickTaker(w, static_cast<const QTabletEvent*>(event)->position().toPoint());
+    case QEvent::TabletPress: {
+        const auto [under, at] = controlAt(w, static_cast<const QTabletEvent*>(event)->position().toPoint());
+        target = clickTaker(under, at);
         break;
+    }
     case QEvent::NativeGesture:
         // Handed on to the control as the window had it, in the window's coordinates.
         target = clickTaker(
