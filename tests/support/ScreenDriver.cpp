@@ -48,9 +48,29 @@ void ScreenDriver::key(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
 }
 
 void ScreenDriver::keys(const QString& text) const {
-    for (const QChar c : text)
-        if (QWidget* target = focused())
-            QTest::keyClicks(target, QString(c));
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        QWidget* target = focused();
+        if (!target)
+            return;
+        if (SearchesByTyping(target)) {
+            TypeAtOnce(target, text.mid(k));
+            return;
+        }
+        QTest::keyClicks(target, text.mid(k, 1));
+    }
+}
+
+bool SearchesByTyping(const QWidget* control) {
+    const auto* list = qobject_cast<const QComboBox*>(control);
+    return list && !list->isEditable();
+}
+
+void TypeAtOnce(QWidget* control, const QString& word) {
+    if (word.isEmpty())
+        return;
+    const Qt::Key key =
+        word.at(0).isLetterOrNumber() ? QTest::asciiToKey(word.at(0).toUpper().toLatin1()) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, control, key, word, Qt::NoModifier);
 }
 
 QWidget* ScreenDriver::focused() const { return QApplication::focusWidget(); }
