@@ -2,8 +2,9 @@
 // left there. Cancel and Exit throw away what is not saved: by a click, by its access key or by Esc, no
 // message on the way, the entry cancelled (or the screen closed) and nothing written. Whatever else asks to
 // leave the box is stopped there: Save by its access key or pressed with the mouse, a turn of the wheel over
-// another date box, a list or a spin box. The box's one message, the keyboard back in the box, no button
-// left pressed, no value stepped, nothing written.
+// another date box, a list or a spin box, a scroll of a grid or a key that would move the grid under a box
+// laid over its cell. The box's one message, the keyboard back in the box, no button left pressed, no value
+// stepped, no grid moved, nothing written.
 
 #include "allotment/AllotmentFixture.h"
 #include "allotment/ClassTeacherFixture.h"
@@ -47,6 +48,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 
 using Messages::Answer;
 using modVaviDizer::gcnnVaviDizer;
