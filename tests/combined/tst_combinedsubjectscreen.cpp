@@ -686,7 +686,7 @@ void tst_CombinedSubjectScreen::groupTypedWithTheKeyboardShowsInWorkAllotment() 
          {QStringLiteral("Anna"), QStringLiteral("Bala"), QStringLiteral("Chitra")}) {
         QTest::mouseClick(allot->findChild<QPushButton*>(QStringLiteral("cmdNew")), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(teacherList));
-        QTest::keyClicks(teacherList, teacher);
+        testing::TypeAtOnce(teacherList, teacher);
         QTest::keyClick(teacherList, Qt::Key_Return);
         QCOMPARE(grid->item(0, A::colSubjectName)->text(), QStringLiteral("Maths"));
         QCOMPARE(grid->item(0, A::colCPGroupNo)->text(), QStringLiteral("1"));
@@ -695,7 +695,7 @@ void tst_CombinedSubjectScreen::groupTypedWithTheKeyboardShowsInWorkAllotment() 
     }
     // Bala's other row stays unmarked.
     QTest::mouseClick(allot->findChild<QPushButton*>(QStringLiteral("cmdNew")), Qt::LeftButton);
-    QTest::keyClicks(teacherList, QStringLiteral("Bala"));
+    testing::TypeAtOnce(teacherList, QStringLiteral("Bala"));
     QTest::keyClick(teacherList, Qt::Key_Return);
     QCOMPARE(grid->item(1, A::colClassName)->text() + '/' + grid->item(1, A::colDivisionName)->text(),
              QStringLiteral("Seven/B"));

@@ -2,8 +2,9 @@
 // left there. Cancel and Exit throw away what is not saved: by a click, by its access key or by Esc, no
 // message on the way, the entry cancelled (or the screen closed) and nothing written. Whatever else asks to
 // leave the box is stopped there: Save by its access key or pressed with the mouse, a turn of the wheel over
-// another date box, a list or a spin box. The box's one message, the keyboard back in the box, no button
-// left pressed, no value stepped, nothing written.
+// another date box, a list or a spin box, a scroll of a grid or a key that would move the grid under a box
+// laid over its cell. The box's one message, the keyboard back in the box, no button left pressed, no value
+// stepped, no grid moved, nothing written.
 
 #include "allotment/AllotmentFixture.h"
 #include "allotment/ClassTeacherFixture.h"
@@ -43,9 +44,11 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 
 using Messages::Answer;
 using modVaviDizer::gcnnVaviDizer;
@@ -304,20 +307,26 @@ WrongValue classTeacherAllotment(testing::TestDatabase& t) {
     return wrong;
 }
 
-// Stored classes in Edit, the second one renamed as the first.
-WrongValue classesAndDivisions(testing::TestDatabase& t) {
-    t.addClass(1, QStringLiteral("XI"), 2, 1);
+// Stored classes XI, with `divisions`, and XII in Edit, a name to be typed wrong as `value`.
+WrongValue classesInEdit(testing::TestDatabase& t, int divisions, const QString& value) {
+    t.addClass(1, QStringLiteral("XI"), divisions, 1);
     t.addClass(2, QStringLiteral("XII"), 1, 2);
     WrongValue wrong{.driver =
                          std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClassSectionEntry")),
-                     .value = QStringLiteral("XI"),
+                     .value = value,
                      .overCell = true};
+    wrong.refusesAgain = true;
+    wrong.driver->click(QStringLiteral("cmdClose"));   // the instructions over the screen
+    wrong.driver->click(QStringLiteral("cmdEdit"));
+    return wrong;
+}
+
+// Stored classes in Edit, the second one renamed as the first.
+WrongValue classesAndDivisions(testing::TestDatabase& t) {
+    WrongValue wrong = classesInEdit(t, 2, QStringLiteral("XI"));
     testing::ScreenDriver& w = *wrong.driver;
-    w.click(QStringLiteral("cmdClose"));   // the instructions over the screen
-    w.click(QStringLiteral("cmdEdit"));
     testing::ScreenDriver::clickCell(w.child<QTableWidget>(QStringLiteral("msgClassDetails")), 1, 1);
     wrong.box = w.box(QStringLiteral("txtClassName"));
-    wrong.refusesAgain = true;
     wrong.mended = QStringLiteral("XV");
     typeInto(w.box(QStringLiteral("txtClassName")), wrong.value);
     return wrong;
@@ -326,10 +335,30 @@ WrongValue classesAndDivisions(testing::TestDatabase& t) {
 // The same screens with rows enough for their grids to scroll.
 WrongValue workAllotmentScrolling(testing::TestDatabase& t) { return workAllotment(t, true); }
 
-WrongValue classesScrolling(testing::TestDatabase& t) {
+void classesEnoughToScroll(testing::TestDatabase& t) {
     for (int c = 3; c <= 30; ++c)
         t.addClass(c, QStringLiteral("C%1").arg(c), 1, c);
+}
+
+WrongValue classesScrolling(testing::TestDatabase& t) {
+    classesEnoughToScroll(t);
     return classesAndDivisions(t);
+}
+
+// Stored classes in Edit, the first one's second division named as its first (told as it is typed), with
+// divisions enough for its grid to scroll and classes enough for the class grid beside it.
+WrongValue divisionsScrolling(testing::TestDatabase& t) {
+    classesEnoughToScroll(t);
+    WrongValue wrong = classesInEdit(t, 20, QStringLiteral("A"));
+    testing::ScreenDriver& w = *wrong.driver;
+    testing::ScreenDriver::clickCell(w.child<QTableWidget>(QStringLiteral("msgClassDetails")), 0, 1);
+    testing::ScreenDriver::clickCell(w.child<QTableWidget>(QStringLiteral("msgDivisionDetails")), 1, 1);
+    wrong.box = w.box(QStringLiteral("txtDivisionName"));
+    wrong.mended = QStringLiteral("Z");
+    Messages::Script typing;
+    typing.ok();   // "Division Name Already Exists", as the name is typed
+    typeInto(w.box(QStringLiteral("txtDivisionName")), wrong.value);
+    return wrong;
 }
 
 // Classwise Working Days in Edit, a class's days open in their box (a number the box refuses as it is
@@ -387,17 +416,20 @@ const QList<std::pair<const char*, Entry>> kScreens{
 };
 
 // The screens whose grids hide the box over a cell when they scroll; with whether the box refuses
-// anything as it is left (the others refuse a number as it is typed), and whether the screen lays the box
+// anything as it is left (the others refuse a number as it is typed), whether the screen lays the box
 // over the current cell again whenever its grid takes the keyboard (as the hidden box passes it on), so
-// that the grid comes back to it.
+// that the grid comes back to it, and another grid of the screen whose scroll hides the box too.
 struct Scrolling {
     const char* name;
     Entry entry;
     bool refusesLeaving;
     bool followsTheCurrentCell;
+    const char* neighbour = nullptr;
+    bool ownScrollHides = true;   // a scroll of the box's own grid hides it (else the box scrolls with it)
 };
 const QList<Scrolling> kScrolling{
     {"Classes and Divisions", &classesScrolling, true, false},
+    {"Classes and Divisions' division names", &divisionsScrolling, true, false, "msgClassDetails", false},
     {"Work Allotment Entry", &workAllotmentScrolling, true, false},
     {"Classwise Working Days", &classwiseDaysScrolling, false, false},
     {"School Setup's period details", &schoolPeriodsScrolling, false, true},
@@ -553,7 +585,22 @@ std::unique_ptr<WrongValue> setUpQuietly(Entry entry, testing::TestDatabase& t) 
 }
 
 // What asked the leaving the box refused first, if anything did.
-enum class RefusedBy { Nothing, Click, Tab, Enter, ScreenClick };
+enum class RefusedBy { Nothing, Click, Tab, ShiftTab, Enter, ScreenClick };
+
+// What scrolls a grid that carries the box over a cell: a turn of the wheel over it (with the keyboard in
+// the box, or lent to the menu bar after a menu closed by Esc, or by Alt alone), a click on its scroll
+// bar, two fingers drawn up it (from a cell clear of the box, or from the box itself, which asks nothing
+// as they touch it), a touchpad's scroll over it, a turn of the wheel over another grid of its screen.
+enum class Scroll {
+    Wheel,
+    WheelLent,
+    WheelLentByAlt,
+    ScrollBar,
+    Pan,
+    PanFromTheBox,
+    TouchpadScroll,
+    Neighbour
+};
 
 const char* refusedByName(RefusedBy by) {
     switch (by) {
@@ -563,12 +610,26 @@ const char* refusedByName(RefusedBy by) {
         return "refused by a click on the other date box";
     case RefusedBy::Tab:
         return "refused by Tab";
+    case RefusedBy::ShiftTab:
+        return "refused by Shift+Tab";
     case RefusedBy::Enter:
         return "refused by Enter";
     case RefusedBy::ScreenClick:
         return "refused by a click on another cell of its grid";
     }
     return "";
+}
+
+// A point low on the grid's viewport, clear of the box over its cell, where the window shows the viewport.
+QPoint lowOn(const QAbstractItemView* grid) {
+    const QWidget* viewport = grid->viewport();
+    for (int y = viewport->height() - 8; y > 0; y -= 4)
+        for (int x = 4; x < viewport->width(); x += 8) {
+            const QPoint at(x, y);
+            if (viewport->window()->childAt(viewport->mapTo(viewport->window(), at)) == viewport)
+                return at;
+        }
+    return {4, viewport->height() - 8};
 }
 
 // The grid the box lies over, on its viewport.
@@ -705,6 +766,72 @@ void topInSight(shell::ChildScreen* screen) {
         sub->move(sub->x(), 0);
 }
 
+// A grid of a screen taller than the main window's room is brought into sight, its top and bottom.
+void gridInSight(shell::ChildScreen* screen, const QWidget* grid) {
+    QMdiSubWindow* sub = screen->subWindow();
+    if (!sub || !sub->parentWidget())
+        return;
+    const int bottom = grid->mapTo(sub, QPoint(0, grid->height())).y();
+    if (sub->y() + bottom > sub->parentWidget()->height())
+        sub->move(sub->x(), sub->parentWidget()->height() - bottom);
+}
+
+// The grid under the box of a screen of kScrolling, the screen active and the keyboard in the box; nullptr,
+// the test failed, otherwise.
+QAbstractItemView* gridCarrying(const WrongValue& wrong) {
+    [&] {
+        QVERIFY(wrong.driver->screen() && wrong.box);
+        QVERIFY(QTest::qWaitForWindowActive(wrong.driver->screen()->window()));
+        QCOMPARE(wrong.driver->focused(), wrong.box.data());
+        QVERIFY(qobject_cast<QAbstractItemView*>(gridUnder(wrong.box)));
+    }();
+    return QTest::currentTestFailed() ? nullptr : qobject_cast<QAbstractItemView*>(gridUnder(wrong.box));
+}
+
+// The box over a cell of a grid, asked by a scroll of `grid` or a key typed in it (`ask`, which fails the
+// test where it cannot be given). Refusing, it is asked again while it keeps what it refused: each time
+// its one message, the bar where it was, every grid and its current cell as they were, the box over its
+// cell with the keyboard (and what it refused), nothing written. Mended first, it is asked once, lets go
+// without a word, and `letGo` looks at what the scroll or key did then.
+void asksTheBoxOverACell(const WrongValue& wrong, const QAbstractItemView* grid, bool mended,
+                         const std::function<void()>& ask, const std::function<void(int scrolled)>& letGo) {
+    const QScrollBar* bar = grid->verticalScrollBar();
+    QTRY_VERIFY2(bar->maximum() > bar->minimum() && bar->isVisible(),
+                 qPrintable(QStringLiteral("the grid has no rows to scroll: %1 to %2, %3 rows, %4 high")
+                                .arg(bar->minimum())
+                                .arg(bar->maximum())
+                                .arg(grid->model()->rowCount())
+                                .arg(grid->viewport()->height())));
+    const int scrolled = bar->value();
+    if (mended)
+        qobject_cast<QLineEdit*>(wrong.box.data())->setText(wrong.mended);
+    const QStringList views = viewsOf(wrong.driver->screen());
+    const QStringList stored = everything();
+    Messages::Script script;
+    for (int k = 1; k <= (mended ? 1 : 2); ++k) {
+        if (!mended)
+            script.answer(wrong.refusal);
+        ask();
+        if (QTest::currentTestFailed())
+            return;
+        if (mended) {
+            QCOMPARE(script.shown.size(), 0);
+            letGo(scrolled);
+            return;
+        }
+        QCOMPARE(script.shown.size(), k);
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(viewsOf(wrong.driver->screen()), views);
+        QVERIFY(wrong.box->isVisible());
+        QCOMPARE(wrong.driver->focused(), wrong.keptIn ? wrong.keptIn.data() : wrong.box.data());
+        if (wrong.refusesAgain)
+            QCOMPARE(shownIn(wrong.box), wrong.value);
+        QCOMPARE(everything(), stored);
+        if (!wrong.refusesAgain)
+            return;   // nothing left to refuse the next one
+    }
+}
+
 // Every screen closed, the main window gone.
 void closeEverything() {
     for (shell::ChildScreen* s : modVaviDizer::LoadedForms())
@@ -718,6 +845,7 @@ void closeEverything() {
 Q_DECLARE_METATYPE(Way)
 Q_DECLARE_METATYPE(RefusedBy)
 Q_DECLARE_METATYPE(Ask)
+Q_DECLARE_METATYPE(Scroll)
 Q_DECLARE_METATYPE(testing::Gesture)
 Q_DECLARE_METATYPE(Target)
 Q_DECLARE_METATYPE(Qt::MouseButton)
@@ -743,6 +871,12 @@ private Q_SLOTS:
     void refusalHoldsWhileTheKeyboardIsLent();
     void aScrollAsksTheBoxOverACell_data();
     void aScrollAsksTheBoxOverACell();
+    void aKeyTypedInTheBoxOverACellAsksIt_data();
+    void aKeyTypedInTheBoxOverACellAsksIt();
+    void aFingerOnTheBoxOverACellIsTheBoxs_data();
+    void aFingerOnTheBoxOverACellIsTheBoxs();
+    void aRefusalBySaveHoldsWhileTheKeyboardIsLent_data();
+    void aRefusalBySaveHoldsWhileTheKeyboardIsLent();
     void aPressTakingNoKeyboardAsksTheBox_data();
     void aPressTakingNoKeyboardAsksTheBox();
 
@@ -902,6 +1036,7 @@ void tst_CancelNeverChecks::refusalStopsEveryInput_data() {
         case Gesture::ContextMenu:
             return {{Target::Grid, "a grid's cell clicked before"}, {Target::Date, "the other date box"}};
         case Gesture::Wheel:
+        case Gesture::TouchpadScroll:
             return {{Target::Date, "the other date box"},
                     {Target::List, "the list"},
                     {Target::Spin, "the spin box"}};
@@ -1035,9 +1170,11 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent_data() {
                                                        {"Teacher Master's Date Of Birth", RefusedBy::Click},
                                                        {"Classes and Divisions", RefusedBy::Click},
                                                        {"Classes and Divisions", RefusedBy::Tab},
+                                                       {"Classes and Divisions", RefusedBy::ShiftTab},
                                                        {"Classes and Divisions", RefusedBy::Enter},
                                                        {"Classes and Divisions", RefusedBy::ScreenClick},
                                                        {"User Privileges' Login ID", RefusedBy::Tab},
+                                                       {"User Privileges' Login ID", RefusedBy::ShiftTab},
                                                        {"User Privileges' Login ID", RefusedBy::Enter}};
     const std::tuple<Gesture, Target, const char*> inputs[] = {
         {Gesture::Wheel, Target::List, "the wheel over the list"},
@@ -1092,6 +1229,9 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     case RefusedBy::Tab:
         QTest::keyClick(wrong->box, Qt::Key_Tab);
         break;
+    case RefusedBy::ShiftTab:
+        QTest::keyClick(wrong->box, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
     case RefusedBy::Enter:
         QTest::keyClick(wrong->box, Qt::Key_Return);
         break;
@@ -1131,90 +1271,241 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
 }
 
 // A scroll of a grid would take it from under the box laid over one of its cells: it is input to another
-// control of the screen, by a turn of the wheel over the grid or a click on its scroll bar. A box that
-// refuses refuses the scroll with its message: the grid stays where it was, the box stays over its cell
-// with the keyboard, nothing is written; the next scroll is refused too. A box that lets go lets the
+// control of the screen, however it is asked (see Scroll), the keyboard in the box or lent to the menu bar,
+// and so is a scroll of another grid of the screen that hides the box too. A box that refuses refuses the
+// scroll with its message: the grids and their current cells stay as they were, the box stays over its
+// cell with the keyboard, nothing is written; the next scroll is refused too. A box that lets go lets the
 // scroll go on as before, the box taken away.
 void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell_data() {
-    using testing::Gesture;
     QTest::addColumn<int>("screen");
-    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<Scroll>("scroll");
     QTest::addColumn<bool>("mended");
-    const std::pair<Gesture, const char*> inputs[] = {{Gesture::Wheel, "a turn of the wheel over the grid"},
-                                                      {Gesture::Click, "a click on its scroll bar"},
-                                                      {Gesture::Pan, "two fingers drawn up the grid"}};
+    const std::pair<Scroll, const char*> inputs[] = {
+        {Scroll::Wheel, "a turn of the wheel over the grid"},
+        {Scroll::WheelLent, "a turn of the wheel over the grid, the keyboard lent to the menu bar"},
+        {Scroll::WheelLentByAlt,
+         "a turn of the wheel over the grid, the keyboard lent to the menu bar by Alt"},
+        {Scroll::ScrollBar, "a click on its scroll bar"},
+        {Scroll::Pan, "two fingers drawn up the grid"},
+        {Scroll::PanFromTheBox, "two fingers drawn up from the box"},
+        {Scroll::TouchpadScroll, "two fingers drawn down a touchpad over the grid"},
+        {Scroll::Neighbour, "a turn of the wheel over the grid beside"}};
+    // The keyboard is lent from the boxes that refuse what they hold as they are left.
+    const auto lent = [](Scroll scroll) {
+        return scroll == Scroll::WheelLent || scroll == Scroll::WheelLentByAlt;
+    };
     for (int s = 0; s < kScrolling.size(); ++s)
-        for (const auto& [gesture, inputName] : inputs)
+        for (const auto& [scroll, inputName] : inputs)
             for (const bool mended : {false, true})
-                if (mended || kScrolling[s].refusesLeaving)
+                if ((mended || kScrolling[s].refusesLeaving) &&
+                    (!lent(scroll) || kScrolling[s].refusesLeaving) &&
+                    (scroll != Scroll::Neighbour || kScrolling[s].neighbour))
                     QTest::addRow("%s, %s, %s", kScrolling[s].name, inputName,
                                   mended ? "the box letting go" : "the box refusing")
-                        << s << gesture << mended;
+                        << s << scroll << mended;
 }
 
 void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
     using testing::Gesture;
     QFETCH(int, screen);
-    QFETCH(Gesture, gesture);
+    QFETCH(Scroll, scroll);
     QFETCH(bool, mended);
+    const bool lent = scroll == Scroll::WheelLent || scroll == Scroll::WheelLentByAlt;
+    shell::mdiVaviDizer* window = lent ? showMainWindow() : nullptr;
     const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScrolling[screen].entry, *m_db);
     testing::ScreenDriver& w = *wrong->driver;
     QVERIFY(w.screen() && wrong->box);
+    if (window)
+        topInSight(w.screen());
     QVERIFY(QTest::qWaitForWindowActive(w.screen()->window()));
     QCOMPARE(w.focused(), wrong->box.data());
-    auto* grid = qobject_cast<QAbstractItemView*>(gridUnder(wrong->box));
+    auto* grid = qobject_cast<QAbstractItemView*>(
+        scroll == Scroll::Neighbour ? w.child<QWidget>(QLatin1String(kScrolling[screen].neighbour))
+                                    : gridUnder(wrong->box));
     QVERIFY(grid);
+    if (window)
+        gridInSight(w.screen(), grid);
     QScrollBar* bar = grid->verticalScrollBar();
-    QTRY_VERIFY2(bar->maximum() > bar->minimum() && bar->isVisible(),
-                 qPrintable(QStringLiteral("the grid has no rows to scroll: %1 to %2, %3 rows, %4 high")
-                                .arg(bar->minimum())
-                                .arg(bar->maximum())
-                                .arg(grid->model()->rowCount())
-                                .arg(grid->viewport()->height())));
-    const int scrolled = bar->value();
-    if (mended)
-        qobject_cast<QLineEdit*>(wrong->box.data())->setText(wrong->mended);
-    QWidget* keeper = wrong->keptIn ? wrong->keptIn.data() : wrong->box.data();
-    const QStringList stored = everything();
-
-    Messages::Script script;
-    const int asks = mended ? 1 : 2;
-    for (int k = 0; k < asks; ++k) {
-        if (!mended)
-            script.answer(wrong->refusal);
-        if (gesture == Gesture::Wheel)
-            testing::Deliver(gesture, Qt::NoButton, grid->viewport(),
-                             QPoint(4, grid->viewport()->height() - 4));
-        else if (gesture == Gesture::Pan)   // low on the grid, clear of the box
-            testing::Deliver(gesture, Qt::NoButton, grid->viewport(),
-                             QPoint(4, grid->viewport()->height() - 8));
-        else   // the bar's groove above its lower arrow: a page down
-            testing::Deliver(gesture, Qt::LeftButton, bar,
+    const auto ask = [&] {
+        testing::LentKeyboard keyboard;
+        if (lent)
+            QVERIFY(keyboard.lend(scroll == Scroll::WheelLent ? testing::LentKeyboard::Place::MenuBar
+                                                              : testing::LentKeyboard::Place::MenuBarByAlt,
+                                  window, window->menu(QStringLiteral("mnuHelp"))));
+        switch (scroll) {
+        case Scroll::Wheel:
+        case Scroll::WheelLent:
+        case Scroll::WheelLentByAlt:
+        case Scroll::Neighbour:
+            testing::Deliver(Gesture::Wheel, Qt::NoButton, grid->viewport(), lowOn(grid));
+            break;
+        case Scroll::TouchpadScroll:
+            testing::Deliver(Gesture::TouchpadScroll, Qt::NoButton, grid->viewport(), lowOn(grid));
+            break;
+        case Scroll::Pan:
+            testing::Deliver(Gesture::Pan, Qt::NoButton, grid->viewport(), lowOn(grid));
+            break;
+        case Scroll::PanFromTheBox:
+            testing::Deliver(Gesture::Pan, Qt::NoButton, wrong->box, QPoint(4, wrong->box->height() / 2));
+            break;
+        case Scroll::ScrollBar:   // the bar's groove above its lower arrow: a page down
+            testing::Deliver(Gesture::Click, Qt::LeftButton, bar,
                              QPoint(bar->width() / 2, bar->height() - 2 * bar->width()));
-        if (QTest::currentTestFailed())
-            return;
-        if (mended && kScrolling[screen].followsTheCurrentCell) {
-            QCOMPARE(script.shown.size(), 0);
+            break;
+        }
+    };
+    asksTheBoxOverACell(*wrong, grid, mended, ask, [&](int scrolled) {
+        if (kScrolling[screen].followsTheCurrentCell) {
             QVERIFY(wrong->box->isVisible());
             QCOMPARE(w.focused(), wrong->box.data());
             return;
         }
-        if (mended) {
-            QCOMPARE(script.shown.size(), 0);
-            QVERIFY(bar->value() != scrolled);
-            QVERIFY(!wrong->box->isVisible());
-            return;
-        }
-        QCOMPARE(script.shown.size(), k + 1);
-        QCOMPARE(bar->value(), scrolled);
-        QVERIFY(wrong->box->isVisible());
-        QCOMPARE(w.focused(), keeper);
-        if (wrong->refusesAgain)
-            QCOMPARE(shownIn(wrong->box), wrong->value);
-        QCOMPARE(everything(), stored);
-        if (!wrong->refusesAgain)
-            return;   // nothing left to refuse the next scroll
+        QVERIFY(bar->value() != scrolled);
+        QCOMPARE(wrong->box->isVisible(), scroll != Scroll::Neighbour && !kScrolling[screen].ownScrollHides);
+    });
+}
+
+// A key typed in the box that the box leaves to the grid under it (it types nothing with it) and that
+// moves the grid's current cell or scrolls it would take the grid from under the box, as a scroll does:
+// it asks the box, as Tab and Shift+Tab, which leave it for the control after or before its grid (Exit,
+// in the button row, stands before the class list), do. Refused, its one message, the grids and their
+// current cells as they were, the box over its cell with its text and the keyboard, nothing written; the
+// next such key is refused too. Let go, the key moves the grid as before.
+void tst_CancelNeverChecks::aKeyTypedInTheBoxOverACellAsksIt_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("mended");
+    const std::tuple<Qt::Key, Qt::KeyboardModifiers, const char*, bool> keys[] = {
+        // and whether it moves the grid down from the box, so that a box that lets go lets it go on
+        {Qt::Key_PageDown, Qt::NoModifier, "Page Down", true},
+        {Qt::Key_PageUp, Qt::NoModifier, "Page Up", false},
+        {Qt::Key_End, Qt::ControlModifier, "Ctrl+End", true},
+        {Qt::Key_Home, Qt::ControlModifier, "Ctrl+Home", false},
+        {Qt::Key_Down, Qt::NoModifier, "Down", false},
+        {Qt::Key_Up, Qt::NoModifier, "Up", false},
+        {Qt::Key_Tab, Qt::NoModifier, "Tab", false},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab", false}};
+    for (int s = 0; s < kScrolling.size(); ++s)
+        for (const auto& [key, modifiers, keyName, down] : keys)
+            for (const bool mended : {false, true})
+                if (mended ? down : kScrolling[s].refusesLeaving)
+                    QTest::addRow("%s, %s, %s", kScrolling[s].name, keyName,
+                                  mended ? "the box letting go" : "the box refusing")
+                        << s << int(key) << int(modifiers) << mended;
+}
+
+void tst_CancelNeverChecks::aKeyTypedInTheBoxOverACellAsksIt() {
+    QFETCH(int, screen);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, mended);
+    const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScrolling[screen].entry, *m_db);
+    QAbstractItemView* grid = gridCarrying(*wrong);
+    if (!grid)
+        return;
+    const QModelIndex current = grid->currentIndex();
+    asksTheBoxOverACell(
+        *wrong, grid, mended,
+        [&] { QTest::keyClick(wrong->box, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); },
+        [&](int scrolled) {
+            QVERIFY(grid->verticalScrollBar()->value() != scrolled || grid->currentIndex() != current);
+        });
+}
+
+// A finger or a stylus on the box laid over a cell is input to the box itself, which has the keyboard (Qt
+// hands it on to the grid under the box, as the box takes neither): it asks nothing, the box keeps the
+// keyboard and its text, the grids stay as they were.
+void tst_CancelNeverChecks::aFingerOnTheBoxOverACellIsTheBoxs_data() {
+    using testing::Gesture;
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<Gesture>("gesture");
+    for (int s = 0; s < kScrolling.size(); ++s)
+        for (const Gesture g : {Gesture::Tap, Gesture::Stroke})
+            if (kScrolling[s].refusesLeaving)
+                QTest::addRow("%s, %s on the box", kScrolling[s].name, qPrintable(testing::GestureName(g)))
+                    << s << g;
+}
+
+void tst_CancelNeverChecks::aFingerOnTheBoxOverACellIsTheBoxs() {
+    QFETCH(int, screen);
+    QFETCH(testing::Gesture, gesture);
+    const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScrolling[screen].entry, *m_db);
+    testing::ScreenDriver& w = *wrong->driver;
+    QAbstractItemView* grid = gridCarrying(*wrong);
+    if (!grid)
+        return;
+    QTRY_VERIFY(grid->verticalScrollBar()->isVisible());   // laid out, its last column as wide as it stays
+    const QStringList views = viewsOf(w.screen());
+    const QStringList stored = everything();
+    Messages::Script script;
+    testing::Deliver(gesture, Qt::NoButton, wrong->box, QPoint(4, wrong->box->height() / 2));
+    QCOMPARE(script.shown.size(), 0);
+    QCOMPARE(w.focused(), wrong->box.data());
+    QCOMPARE(shownIn(wrong->box), wrong->value);
+    QCOMPARE(viewsOf(w.screen()), views);
+    QCOMPARE(everything(), stored);
+}
+
+// A login id another workstation took meanwhile, found by Save's own check (the keyboard in the password
+// box typed again, whose leaving checks nothing of the login id): Save, clicked or by its access key, is
+// refused with its message, and the login id box keeps the keyboard as a box refused as it is left does.
+// Wherever the keyboard is lent then, a click on another control of the screen asks the box again: its
+// message, the keyboard back in it, nothing written.
+void tst_CancelNeverChecks::aRefusalBySaveHoldsWhileTheKeyboardIsLent_data() {
+    using Place = testing::LentKeyboard::Place;
+    QTest::addColumn<Ask>("ask");
+    QTest::addColumn<Place>("lent");
+    for (const auto& [ask, askName] :
+         {std::pair{Ask::SavePressed, "Save clicked"}, std::pair{Ask::SaveByKey, "Save by its access key"}})
+        for (const auto& [place, placeName] : testing::LentKeyboard::places())
+            if (place != Place::AnotherProgram)
+                QTest::addRow("%s, lent to %s", askName, qPrintable(placeName)) << ask << place;
+}
+
+void tst_CancelNeverChecks::aRefusalBySaveHoldsWhileTheKeyboardIsLent() {
+    QFETCH(Ask, ask);
+    QFETCH(testing::LentKeyboard::Place, lent);
+    shell::mdiVaviDizer* window = showMainWindow();
+    WrongValue wrong{newLoginForMina(*m_db, QStringLiteral("asha")), {}, QStringLiteral("mina")};
+    testing::ScreenDriver& w = *wrong.driver;
+    QVERIFY(w.screen());
+    topInSight(w.screen());
+    wrong.box = w.box(QStringLiteral("txtLoginID"));
+    {
+        const Messages::Script quiet;
+        typeInto(w.box(QStringLiteral("txtLoginID")), wrong.value);
+        typeInto(w.box(QStringLiteral("txtPassword")), QStringLiteral("pw"));
+        typeInto(w.box(QStringLiteral("txtRePassword")), QStringLiteral("pw"));
+        shell::setComboText(w.child<QComboBox>(QStringLiteral("cboBlocked")), QStringLiteral("NO"));
     }
+    gcnnVaviDizer.execute(
+        QStringLiteral("UPDATE UserPrivilegeMaster SET LoginId = 'mina' WHERE UserCode = 1"));
+    const Within within(wrong);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(w.focusedName(), QStringLiteral("txtRePassword"));
+    const QStringList stored = everything();
+    const QStringList values = within.values();
+
+    testing::RealBoxes boxes;
+    boxes.answer(QMessageBox::Ok);
+    boxes.answer(QMessageBox::Ok);
+    if (ask == Ask::SaveByKey)
+        w.key(Qt::Key_S, Qt::AltModifier);
+    else
+        w.click(QStringLiteral("cmdSave"));
+    QTRY_COMPARE(boxes.texts, QStringList{"Login ID Already Exists"});
+    QTRY_COMPARE(w.focused(), wrong.box.data());
+
+    testing::LentKeyboard keyboard;
+    QVERIFY(keyboard.lend(lent, window, window->menu(QStringLiteral("mnuHelp"))));
+    testing::Deliver(testing::Gesture::Click, Qt::LeftButton, within.date, within.date->rect().center());
+    QTRY_COMPARE(boxes.texts, QStringList(2, "Login ID Already Exists"));
+    QCOMPARE(within.values(), values);
+    QCOMPARE(shownIn(wrong.box), wrong.value);
+    QCOMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(w.focused(), wrong.box.data());
+    QCOMPARE(everything(), stored);
 }
 
 // A grid or list that takes no keyboard by a click acts on a press all the same: its current cell moves,

@@ -32,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -43,6 +44,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
+#include <iterator>
 #include <optional>
 
 using namespace modVaviDizer;
@@ -399,6 +401,9 @@ private Q_SLOTS:
     void theSecondPressAsksAgain();
     void aButtonThatTakesNoKeyboardAsksTheBox_data();
     void aButtonThatTakesNoKeyboardAsksTheBox();
+    void theProgramAsksForTheTestsInputKinds();
+    void aScrollOfAGridCarryingNoBoxAsksNothing_data();
+    void aScrollOfAGridCarryingNoBoxAsksNothing();
 };
 
 void tst_ChildScreen::keyFilters_data() {
@@ -1203,7 +1208,12 @@ void tst_ChildScreen::leavingIsOneRule_data() {
     QTest::newRow("Exit by its access key") << "cmdExit" << key << false << false << false;
     QTest::newRow("Tab to Save") << "cmdSave" << tab << false << false << true;
     QTest::newRow("a click on Save") << "cmdSave" << click << false << false << true;
-    QTest::newRow("into the button row, excepted") << "cmdSave" << tab << true << false << false;
+    QTest::newRow("a click into the button row, excepted") << "cmdSave" << click << true << false << false;
+    QTest::newRow("an access key into the button row, excepted")
+        << "cmdSave" << key << true << false << false;
+    QTest::newRow("Tab into the button row, excepted") << "cmdSave" << tab << true << false << true;
+    QTest::newRow("Shift+Tab onto Cancel in the button row, excepted")
+        << "cmdCancel" << backtab << true << true << true;
     QTest::newRow("by an access key") << "cmdSave" << key << false << false << true;
     QTest::newRow("by an access key, the user's moves only") << "txtB" << key << false << true << true;
     QTest::newRow("moved by the screen, the user's moves only") << "txtB" << own << false << true << false;
@@ -1292,6 +1302,7 @@ void tst_ChildScreen::refusalStopsWhatAskedToLeave_data() {
         case Gesture::ContextMenu:
             return {"msgGrid", "txtOther", "cmdSave", "msgOwn"};
         case Gesture::Wheel:
+        case Gesture::TouchpadScroll:
             return {"cboList", "spnValue"};
         case Gesture::SidewaysWheel:
             return {"cboList"};
@@ -1566,6 +1577,54 @@ void tst_ChildScreen::aButtonThatTakesNoKeyboardAsksTheBox() {
     values.replace(5, QString("saves 0, steps 0, looks %1, own cells 0").arg(looks));
     QCOMPARE(s->values(), values);
     QCOMPARE(s->txtKept->text(), QString(mended ? "right" : "wrong"));
+    QCOMPARE(QApplication::focusWidget(), s->txtKept);
+}
+
+// The kinds of event the program asks a refusing box for are the tests' own, which the tables take their
+// gestures from and which sort every kind Qt has: a kind of input the program lets through unasked, or a
+// kind it asks for that the tests know as no input, is named here.
+void tst_ChildScreen::theProgramAsksForTheTestsInputKinds() {
+    QCOMPARE(testing::UnsortedKinds(), QStringList());
+    const QList<QEvent::Type> tests = testing::InputKinds();
+    const QList<QEvent::Type> program(std::begin(shell::kUserInput), std::end(shell::kUserInput));
+    const auto namesOf = [](const QList<QEvent::Type>& kinds, const QList<QEvent::Type>& leftOut) {
+        QStringList names;
+        for (const QEvent::Type kind : kinds)
+            if (!leftOut.contains(kind))
+                names << QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(kind));
+        return names;
+    };
+    QCOMPARE(namesOf(tests, program), QStringList());   // input the program lets through unasked
+    QCOMPARE(namesOf(program, tests), QStringList());   // no input, which the program asks for
+}
+
+// A grid that carries no box over its cells scrolls under the wheel without a word, however the box that has
+// the keyboard holds: the scroll takes nothing from under it, and the grid takes no keyboard for a turn.
+void tst_ChildScreen::aScrollOfAGridCarryingNoBoxAsksNothing_data() {
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<testing::Gesture>("gesture");
+    const std::pair<const char*, Refusal> refusals[] = {{"kept without a word", Refusal::KeptSilently},
+                                                        {"kept and told", Refusal::KeptAndTold}};
+    for (const auto& [refusalName, refusal] : refusals)
+        for (const testing::Gesture g : {testing::Gesture::Wheel, testing::Gesture::TouchpadScroll})
+            QTest::addRow("%s, %s over the grid", refusalName, qPrintable(testing::GestureName(g)))
+                << refusal << g;
+}
+
+void tst_ChildScreen::aScrollOfAGridCarryingNoBoxAsksNothing() {
+    QFETCH(Refusal, refusal);
+    QFETCH(testing::Gesture, gesture);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    auto* s = RefusingScreen::showWrong(refusal);
+    QScrollBar* bar = s->msgGrid->verticalScrollBar();
+    QVERIFY(bar->maximum() > bar->minimum());
+    const int scrolled = bar->value();
+    Messages::Script script;
+    testing::Deliver(gesture, Qt::NoButton, s->msgGrid->viewport(), s->msgGrid->viewport()->rect().center());
+    QCOMPARE(script.shown.size(), 0);
+    QVERIFY(bar->value() != scrolled);
+    QCOMPARE(s->txtKept->text(), QString("wrong"));
     QCOMPARE(QApplication::focusWidget(), s->txtKept);
 }
 

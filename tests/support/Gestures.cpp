@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTabletEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -32,8 +33,9 @@ const char* const kNoInput[] = {
     "User",
     "MaxUser",
     // The keyboard's own: keys and what an input method types reach the control that has the keyboard
-    // (the box itself), which a key leaves only by moving the keyboard (Tab, Enter), a leaving of its own.
-    // The control that has the keyboard is asked first whether a key is its own; the key or its Shortcut
+    // (the box itself), which a key leaves only by moving the keyboard (Tab, Enter), a leaving of its own,
+    // or by moving the grid that carries the box, which the program asks as a scroll of that grid. The
+    // control that has the keyboard is asked first whether a key is its own; the key or its Shortcut
     // follows.
     "KeyPress",
     "KeyRelease",
@@ -179,7 +181,10 @@ const char* const kNoInput[] = {
     "TabletLeaveProximity",
     // A window's own icon dragged from its title.
     "IconDrag",
-    // A drag gone past, nothing given; the answer to the program's own drag.
+    // A drag coming over a control, passing over it and gone past: it acts on nothing until it is
+    // dropped (a Drop); the answer to the program's own drag.
+    "DragEnter",
+    "DragMove",
     "DragLeave",
     "DragResponse",
     // The window system taking back a touch it gave.
@@ -249,6 +254,14 @@ void touchpadEvent(QWindow* window, Qt::NativeGestureType type, QPoint at, qreal
     qApp->notify(window, &event);
 }
 
+// A turn of the wheel in a scroll of phases, as a touchpad sends it, at `at` on the window.
+void scrollTurn(QWindow* window, QPoint at, Qt::ScrollPhase phase, int angle) {
+    QWheelEvent turn(at, window->mapToGlobal(at), QPoint(0, angle / 4), QPoint(0, angle), Qt::NoButton,
+                     Qt::NoModifier, phase, false, Qt::MouseEventNotSynthesized, touchpad());
+    QSpontaneKeyEvent::setSpontaneous(&turn);
+    qApp->notify(window, &turn);
+}
+
 void tap(QWindow* window, QPoint at) {
     QTest::touchEvent(window, touchScreen()).press(0, at, window);
     QTest::touchEvent(window, touchScreen()).release(0, at, window);
@@ -272,8 +285,6 @@ QList<QEvent::Type> InputKinds() {
             QEvent::Gesture,
             QEvent::ContextMenu,
             QEvent::Shortcut,
-            QEvent::DragEnter,
-            QEvent::DragMove,
             QEvent::Drop};
 }
 
@@ -301,13 +312,11 @@ QList<Gesture> GesturesOf(QEvent::Type type) {
     case QEvent::MouseMove:
         return {Gesture::Drag};
     case QEvent::Wheel:
-        return {Gesture::Wheel, Gesture::SidewaysWheel};
+        return {Gesture::Wheel, Gesture::SidewaysWheel, Gesture::TouchpadScroll};
     case QEvent::ContextMenu:
         return {Gesture::ContextMenu, Gesture::MenuKey};
     case QEvent::Shortcut:
         return {Gesture::Shortcut};
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
     case QEvent::Drop:
         return {Gesture::Drop};
     case QEvent::TouchBegin:
@@ -384,6 +393,8 @@ QString GestureName(Gesture gesture) {
         return QStringLiteral("a pinch on the touchpad");
     case Gesture::Pan:
         return QStringLiteral("two fingers drawn across");
+    case Gesture::TouchpadScroll:
+        return QStringLiteral("two fingers drawn down a touchpad");
     }
     return {};
 }
@@ -435,8 +446,8 @@ void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint a
         break;
     case Gesture::Wheel:
     case Gesture::SidewaysWheel:
-        QVERIFY(
-            ScreenDriver::turnWheel(control, -1, gesture == Gesture::Wheel ? Qt::Vertical : Qt::Horizontal));
+        QVERIFY(ScreenDriver::turnWheel(control, at, -1,
+                                        gesture == Gesture::Wheel ? Qt::Vertical : Qt::Horizontal));
         break;
     case Gesture::ContextMenu: {
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
@@ -500,6 +511,13 @@ void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint a
             .release(1, second - QPoint(0, 48), window);
         break;
     }
+    case Gesture::TouchpadScroll:
+        // Drawn down, as the wheel turned towards the user: the list or grid goes down its rows.
+        scrollTurn(window, inWindow, Qt::ScrollBegin, 0);
+        for (int turn = 0; turn < 4; ++turn)
+            scrollTurn(window, inWindow, Qt::ScrollUpdate, -60);
+        scrollTurn(window, inWindow, Qt::ScrollEnd, 0);
+        break;
     case Gesture::Pinch:
         touchpadEvent(window, Qt::BeginNativeGesture, inWindow, 0);
         touchpadEvent(window, Qt::ZoomNativeGesture, inWindow, 0.25);
@@ -513,6 +531,7 @@ void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint a
 
 QList<std::pair<LentKeyboard::Place, QString>> LentKeyboard::places() {
     return {{Place::MenuBar, QStringLiteral("the menu bar")},
+            {Place::MenuBarByAlt, QStringLiteral("the menu bar by Alt alone")},
             {Place::AnotherWindow, QStringLiteral("another window")},
             {Place::AnotherProgram, QStringLiteral("another program")},
             {Place::Nobody, QStringLiteral("nobody")}};
@@ -532,6 +551,15 @@ bool LentKeyboard::lend(Place place, QMainWindow* window, QAction* menu) {
         QTest::keyClick(popup, Qt::Key_Escape);
         if (QApplication::activePopupWidget() || QApplication::focusWidget() != bar) {
             qWarning() << "the menu bar does not have the keyboard:" << QApplication::focusWidget();
+            return false;
+        }
+        return true;
+    }
+    case Place::MenuBarByAlt: {
+        QMenuBar* bar = window->menuBar();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Alt);
+        if (QApplication::focusWidget() != bar) {
+            qWarning() << "Alt alone did not give the menu bar the keyboard:" << QApplication::focusWidget();
             return false;
         }
         return true;

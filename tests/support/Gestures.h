@@ -42,9 +42,12 @@ enum class Gesture {
     Pinch,    // two fingers on a touchpad, drawn apart
     Pan,      // two fingers on a touch screen drawn across together: Qt makes a pan of them for every grid
               // and list (each viewport of a scroll area asks for it), which scrolls it
+    TouchpadScroll,   // two fingers drawn down a touchpad: a scroll that begins, goes on in several turns of
+                      // the wheel and ends
 };
 
-// The kinds of event by which the user's input reaches a control, as Qt delivers them to a widget.
+// The kinds of event by which the user's input reaches a control, as Qt delivers them to a widget (the
+// program's own list, shell::kUserInput, is held against this one).
 QList<QEvent::Type> InputKinds();
 // The names of Qt's kinds of event (every one QEvent::Type has) that are neither in InputKinds nor known
 // to the tests as no input to a control: each must be one or the other, so that a kind Qt adds fails the
@@ -73,11 +76,12 @@ void Deliver(Gesture gesture, Qt::MouseButton button, QWidget* control, QPoint a
 // The keyboard lent away from the program's controls while a box holds, for as long as this lives.
 class LentKeyboard {
 public:
-    enum class Place { MenuBar, AnotherWindow, AnotherProgram, Nobody };
+    enum class Place { MenuBar, MenuBarByAlt, AnotherWindow, AnotherProgram, Nobody };
     static QList<std::pair<Place, QString>> places();
     // The menu `menu` of the window's menu bar opened by a click on its title and closed by one Esc (the
-    // menu bar keeps the keyboard), another window of the program made active, no window of the program
-    // active, or the keyboard taken from every control. False, with a warning, when it did not go there.
+    // menu bar keeps the keyboard), the menu bar given the keyboard by Alt pressed and let go alone,
+    // another window of the program made active, no window of the program active, or the keyboard taken
+    // from every control. False, with a warning, when it did not go there.
     bool lend(Place place, QMainWindow* window, QAction* menu);
 
 private:

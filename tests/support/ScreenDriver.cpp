@@ -48,9 +48,29 @@ void ScreenDriver::key(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
 }
 
 void ScreenDriver::keys(const QString& text) const {
-    for (const QChar c : text)
-        if (QWidget* target = focused())
-            QTest::keyClicks(target, QString(c));
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        QWidget* target = focused();
+        if (!target)
+            return;
+        if (SearchesByTyping(target)) {
+            TypeAtOnce(target, text.mid(k));
+            return;
+        }
+        QTest::keyClicks(target, text.mid(k, 1));
+    }
+}
+
+bool SearchesByTyping(const QWidget* control) {
+    const auto* list = qobject_cast<const QComboBox*>(control);
+    return list && !list->isEditable();
+}
+
+void TypeAtOnce(QWidget* control, const QString& word) {
+    if (word.isEmpty())
+        return;
+    const Qt::Key key =
+        word.at(0).isLetterOrNumber() ? QTest::asciiToKey(word.at(0).toUpper().toLatin1()) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, control, key, word, Qt::NoModifier);
 }
 
 QWidget* ScreenDriver::focused() const { return QApplication::focusWidget(); }
@@ -126,8 +146,12 @@ void ScreenDriver::clickCell(QAbstractItemView* grid, int row, int column) {
 }
 
 bool ScreenDriver::turnWheel(QWidget* control, int notches, Qt::Orientation orientation) {
+    return turnWheel(control, control->rect().center(), notches, orientation);
+}
+
+bool ScreenDriver::turnWheel(QWidget* control, QPoint at, int notches, Qt::Orientation orientation) {
     QWidget* window = control->window();
-    const QPoint inWindow = control->mapTo(window, control->rect().center());
+    const QPoint inWindow = control->mapTo(window, at);
     QWidget* under = window->childAt(inWindow);
     if (!under)
         under = window;
@@ -139,12 +163,12 @@ bool ScreenDriver::turnWheel(QWidget* control, int notches, Qt::Orientation orie
     // To the window, spontaneous, as from the window system: Qt hands it to the control under the pointer,
     // and only such a turn gives the control the keyboard.
     QObject* receiver = window->windowHandle();
-    QPoint at = inWindow;
+    QPoint position = inWindow;
     if (!receiver) {
         receiver = under;
-        at = under->mapFrom(window, inWindow);
+        position = under->mapFrom(window, inWindow);
     }
-    QWheelEvent wheel(at, window->mapToGlobal(inWindow), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+    QWheelEvent wheel(position, window->mapToGlobal(inWindow), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(receiver, &wheel);

@@ -32,6 +32,14 @@ class QWidget;
 
 namespace testing {
 
+// True for a drop-down list that takes no text: it chooses its entry by what is typed within Qt's keyboard
+// search interval.
+bool SearchesByTyping(const QWidget* control);
+// Types `word` into the control as one key, as an input method hands on a word: a list searches for the
+// whole of it, however long the machine takes between keys (typed key by key, a pause longer than Qt's
+// search interval would start the search again from the next letter).
+void TypeAtOnce(QWidget* control, const QString& word);
+
 class ScreenDriver {
 public:
     // Opens the form through ShowForm; screen() is null when it did not open.
@@ -58,7 +66,8 @@ public:
     void type(QLineEdit* box, const QString& text) const;
     void type(const QString& boxName, const QString& text) const { type(box(boxName), text); }
 
-    // The keyboard alone: keys go to the control that has the focus now (as the user's would).
+    // The keyboard alone: keys go to the control that has the focus now (as the user's would), key by key
+    // into a box; into a list that chooses its entry by what is typed, at once (TypeAtOnce).
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
     void keys(const QString& text) const;
     QWidget* focused() const;
@@ -88,6 +97,8 @@ public:
     // the keyboard first when the wheel gives it the keyboard. False, with a warning, when another control
     // lies over that point.
     static bool turnWheel(QWidget* control, int notches, Qt::Orientation orientation = Qt::Vertical);
+    // The same at `at`, in the control's own coordinates.
+    static bool turnWheel(QWidget* control, QPoint at, int notches, Qt::Orientation orientation);
 
 private:
     QPointer<shell::ChildScreen> m_screen;

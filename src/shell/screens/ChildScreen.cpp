@@ -463,7 +463,10 @@ bool LeftByUser(QObject* watched, const QEvent* event, const Leaving& except) {
         qobject_cast<QAbstractButton*>(to) &&
         (to->objectName() == QLatin1String("cmdCancel") || to->objectName() == QLatin1String("cmdExit")))
         return false;
-    if (except.exceptInto && except.exceptInto->isAncestorOf(to))
+    // Controls that see to the control themselves do so when they are pressed; Tab and Shift+Tab onto
+    // them only move the keyboard, and leave.
+    if (except.exceptInto && except.exceptInto->isAncestorOf(to) &&
+        (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
         return false;
     if (except.onlyByTheUser && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
         reason != Qt::MouseFocusReason && reason != Qt::ShortcutFocusReason)

@@ -159,7 +159,8 @@ void PassedOverByEnter(QWidget* button);
 
 // What a screen does not count as leaving a control, beyond what no screen counts (see LeftByUser).
 struct Leaving {
-    // The controls inside this one (a row of buttons) see to the control themselves when they are used.
+    // The controls inside this one (a row of buttons) see to the control themselves when they are pressed
+    // (a click, an access key); Tab and Shift+Tab onto them still leave.
     const QWidget* exceptInto = nullptr;
     // Only the user's own moves leave (Tab, Shift+Tab, a click, an access key, which is a click), not the
     // screen moving the keyboard itself.

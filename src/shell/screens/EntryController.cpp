@@ -3,6 +3,7 @@
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/Refusals.h"
 #include "shell/screens/modVaviDizer.h"
 
 #include <QAbstractButton>
@@ -70,7 +71,10 @@ bool Allowed(const QString& formName, const QString& letter) {
 void EntryController::refuse(const Refusal& refusal) {
     if (!refusal.text.isEmpty())
         Messages::show(refusal.text, refusal.icon);
-    focus(refusal.focus);
+    // The box a step's check refused keeps the keyboard as a box refused as it is left does, so that what
+    // comes next asks it again wherever the keyboard is lent meanwhile.
+    if (refusal.focus && refusal.focus->isEnabled())
+        KeepKeyboard(refusal.focus);
 }
 
 Messages::Icon EntryController::iconOf(RefusalIcon icon) {

@@ -138,7 +138,8 @@ public:
     // Whether the logged-in user holds the right `letter` on the form; a refusal is shown.
     bool allowed(const QString& letter);
 
-    // Shows a refusal: its text with its icon (when it has one), then the focus to its control.
+    // Shows a refusal: its text with its icon (when it has one), then its control keeps the keyboard as a
+    // box that refused (shell/screens/Refusals.h, KeepKeyboard).
     static void refuse(const Refusal& refusal);
 
     // A rule's refusal and delete as the controller shows them; boxOf turns the rule's box into the

@@ -15,6 +15,7 @@
 #include <QGestureEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -130,20 +131,22 @@ void makeActive(QWidget* window) {
     }
 }
 
-// Input on its way to `to` while the keyboard is lent elsewhere (the menu bar, another window or program,
-// nobody) and a box holds on the screen of `to`: the keyboard goes back to the box first, as it comes back
-// from any of those places (its text, cursor and selection as they were), so that Qt's own move to `to`
-// leaves the box and asks it, as a move straight from the box would. An open popup sees the input first,
-// and closes before anything else does.
-void lendBack(const QWidget* to) {
-    if (!to || QApplication::activePopupWidget())
-        return;
-    QWidget* box = holderFor(to);
-    if (!box || box->hasFocus())
+// The keyboard goes back to `box` from wherever it is lent (the menu bar, another window or program,
+// nobody), as it comes back from any of those places (its text, cursor and selection as they were), so that
+// Qt's own move to another control leaves the box and asks it, as a move straight from the box would. An
+// open popup sees the input first, and closes before anything else does.
+void backTo(QWidget* box) {
+    if (!box || box->hasFocus() || QApplication::activePopupWidget())
         return;
     makeActive(box->window());
     if (!box->hasFocus())
         box->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Input on its way to `to` while the keyboard is lent elsewhere and a box holds on the screen of `to`.
+void lendBack(const QWidget* to) {
+    if (to)
+        backTo(holderFor(to));
 }
 
 // The keyboard went where it was asked to, and nothing was told on the way.
@@ -194,11 +197,13 @@ void judgeLeaving(const QWidget* left) {
 }
 
 // Gives `to` the keyboard for a step that decides for itself whether the leaving it asked was refused.
-AskedLeaving ask(QWidget* to, Qt::FocusReason reason) {
+// `comesBack`: the input takes the keyboard nowhere, whatever `to` takes (a key the box left to its grid).
+AskedLeaving ask(QWidget* to, Qt::FocusReason reason, bool comesBack = false) {
     // Whether `to` keeps the keyboard the input gives it: by a click one that takes it by a click, by a key
     // one that takes it at all.
-    const bool keeps = reason == Qt::MouseFocusReason ? (to->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus
-                                                      : to->focusPolicy() != Qt::NoFocus;
+    const bool keeps =
+        !comesBack && (reason == Qt::MouseFocusReason ? (to->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus
+                                                      : to->focusPolicy() != Qt::NoFocus);
     const AskedLeaving asked{to, Messages::shownCount(), keeps ? nullptr : QApplication::focusWidget()};
     const ScopedOverride asks(gStepAsks, true);
     to->setFocus(reason);
@@ -278,20 +283,33 @@ QWidget* clickTaker(QWidget* w, QPoint pos) {
     return focusTaker(w, pos, Qt::ClickFocus);
 }
 
-// The box laid over a cell of `view` by its screen (not one the view keeps in a cell and moves with it)
-// that has the keyboard, or holds there while the keyboard is lent: a scroll of the view would take the
-// grid from under it.
-QWidget* carriedBox(const QAbstractItemView* view) {
+// The control of the screen of `w` that has the keyboard; while the keyboard is lent away from that
+// screen (the menu bar, a popup, another window or program, nobody), the last one that had it there.
+QWidget* keyboardOn(const QWidget* w) {
+    const QWidget* scope = LeavingScope(w);
     QWidget* at = QApplication::focusWidget();
-    if (!at || at->window() != view->window())
-        at = holderFor(view);
-    const QWidget* viewport = view->viewport();
-    QWidget* box = at;
-    while (box && box->parentWidget() != viewport)
-        box = box->parentWidget();
-    if (!box || view->indexWidget(view->indexAt(box->geometry().center())) == box)
+    if (at && LeavingScope(at) == scope)
+        return at;
+    const auto last = gLastIn.constFind(scope);
+    return last == gLastIn.cend() ? nullptr : last->control.data();
+}
+
+// The control of the screen of `view` that has the keyboard (or had it last, while the keyboard is lent)
+// when it lies in a box its screen laid over a cell of one of its grids (not one a grid keeps in a cell and
+// moves with it): a scroll of any grid of the screen may take that grid from under it, as a screen hides
+// its boxes when one of its grids scrolls.
+QWidget* carriedBox(const QAbstractItemView* view) {
+    QWidget* at = keyboardOn(view);
+    if (!at || !at->isVisible() || !at->isEnabled())
         return nullptr;
-    return box;
+    for (QWidget* box = at; box && !box->isWindow(); box = box->parentWidget()) {
+        QWidget* viewport = box->parentWidget();
+        const auto* grid =
+            viewport ? qobject_cast<const QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+        if (grid && grid->viewport() == viewport)
+            return grid->indexWidget(grid->indexAt(box->geometry().center())) == box ? nullptr : at;
+    }
+    return nullptr;
 }
 
 // The grid that input delivered to `w` would scroll: `w` is the grid, its viewport or a part of it
@@ -303,9 +321,9 @@ QAbstractItemView* scrolledBy(QWidget* w) {
     return nullptr;
 }
 
-// The scroll bar that input delivered to `w` moves, when it scrolls a grid that carries a box over one of
-// its cells: a turn of the wheel or a pan over the grid (or over its scroll bars and headers), a press on
-// a scroll bar. A bar that has nowhere to go moves nothing.
+// The scroll bar that input delivered to `w` moves, when it scrolls a grid of a screen that carries a box
+// over a cell of one of its grids: a turn of the wheel or a pan over the grid (or over its scroll bars and
+// headers), a press on a scroll bar. A bar that has nowhere to go moves nothing.
 QScrollBar* scrollAsked(QWidget* w, const QEvent* event) {
     const QEvent::Type type = event->type();
     QAbstractItemView* view = scrolledBy(w);
@@ -331,11 +349,16 @@ QScrollBar* scrollAsked(QWidget* w, const QEvent* event) {
     return bar;
 }
 
+// The control under `pos` on `w`, with the point in its own coordinates: `w` itself, or the one of its
+// children there that takes no finger or stylus itself, which Qt then hands on to `w` (a box laid over a
+// grid's cell hands a finger to the grid): the finger is on that control all the same.
+std::pair<QWidget*, QPoint> controlAt(QWidget* w, QPoint pos) {
+    QWidget* under = w->childAt(pos);
+    return under ? std::pair{under, under->mapFrom(w, pos)} : std::pair{w, pos};
+}
+
 // For an input Qt gives no keyboard for, the control the click it stands for would give it to, and how.
 std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, const QEvent* event) {
-    // A scroll that would take the grid from under a box over its cell is input to the bar it moves.
-    if (QScrollBar* bar = scrollAsked(w, event))
-        return std::pair{static_cast<QWidget*>(bar), Qt::MouseFocusReason};
     QWidget* target = nullptr;
     Qt::FocusReason reason = Qt::MouseFocusReason;
     switch (event->type()) {
@@ -356,12 +379,16 @@ std::optional<std::pair<QWidget*, Qt::FocusReason>> clickStoodFor(QWidget* w, co
         break;
     case QEvent::TouchBegin:
         // A finger on a control that takes touches, the keyboard already where Qt would give it.
-        if (const auto* touch = static_cast<const QTouchEvent*>(event); touch->pointCount() > 0)
-            target = clickTaker(w, touch->points().first().position().toPoint());
+        if (const auto* touch = static_cast<const QTouchEvent*>(event); touch->pointCount() > 0) {
+            const auto [under, at] = controlAt(w, touch->points().first().position().toPoint());
+            target = clickTaker(under, at);
+        }
         break;
-    case QEvent::TabletPress:
-        target = clickTaker(w, static_cast<const QTabletEvent*>(event)->position().toPoint());
+    case QEvent::TabletPress: {
+        const auto [under, at] = controlAt(w, static_cast<const QTabletEvent*>(event)->position().toPoint());
+        target = clickTaker(under, at);
         break;
+    }
     case QEvent::NativeGesture:
         // Handed on to the control as the window had it, in the window's coordinates.
         target = clickTaker(
@@ -407,6 +434,12 @@ std::optional<AskedLeaving> leavingAskedBy(QWidget* w, const QEvent* event) {
         if (asked.to != scope && !asked.to->isAncestorOf(scope))
             return asked;
     }
+    // A scroll that would take a grid from under the box over its cell is input to the bar it moves, and
+    // asks that box wherever the keyboard is meanwhile.
+    if (QScrollBar* bar = scrollAsked(w, event)) {
+        backTo(carriedBox(scrolledBy(w)));
+        return hasKeyboard(bar) ? std::nullopt : std::optional(ask(bar, Qt::MouseFocusReason));
+    }
     const auto click = clickStoodFor(w, event);
     if (!click)
         return std::nullopt;
@@ -414,6 +447,44 @@ std::optional<AskedLeaving> leavingAskedBy(QWidget* w, const QEvent* event) {
     if (hasKeyboard(click->first))
         return std::nullopt;
     return ask(click->first, click->second);
+}
+
+// True when the grid acts on `key` by moving its current cell or scrolling: an arrow, Home, End, Page Up or
+// Page Down (with any modifier), and what is typed, which searches its rows by their text.
+bool movesGrid(const QKeyEvent* key) {
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// A key typed in a box laid over a cell of the grid `w`, which the box left to its grid (it types nothing
+// with it), that moves the grid's current cell or scrolls it would take the grid from under the box: it
+// asks the box as a scroll of the grid does. Refused, the key goes no further; let go, the keyboard is
+// back in the box and the key goes on to the grid.
+bool keyRefused(QWidget* w, QKeyEvent* key) {
+    auto* grid = qobject_cast<QAbstractItemView*>(w);
+    QWidget* box = QApplication::focusWidget();
+    if (!grid || !box || !grid->viewport()->isAncestorOf(box) || carriedBox(grid) != box || !movesGrid(key))
+        return false;
+    const AskedLeaving asked = ask(grid, Qt::ShortcutFocusReason, true);
+    if (letGo(asked))
+        return false;
+    holdRefused(grid->window(), grid);
+    key->accept();
+    return true;
 }
 
 // True when every gesture Qt delivers in `event` began before it (none is starting).
@@ -598,7 +669,7 @@ public:
         case QEvent::KeyPress:
             gAskedLeaving.reset();
             gRefused.reset();
-            return false;
+            return keyRefused(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
         default:
             break;
         }
@@ -641,6 +712,10 @@ private:
             !isUserInput(type))
             return false;
         if (gRefused && gRefused->window == window && continuesRefused(event)) {
+            // The end of a refused scroll goes on to the control Qt holds the scroll for, so that Qt lets
+            // that control go (else the next turn of the wheel anywhere would go to it); it is stopped there.
+            if (type == QEvent::Wheel && static_cast<const QWheelEvent*>(event)->phase() == Qt::ScrollEnd)
+                return false;
             gestureWent(event);
             return swallowed(event);
         }

@@ -18,18 +18,24 @@
 // touches and, over a control that takes it so, for a turn of the wheel. The other kinds of input reach a
 // control without it; each is taken as the click it stands for and asks for the keyboard first: the
 // context menu, an access key or another shortcut of a control, a drop, a stylus, a touchpad's gesture, a
-// pan (as a turn of the wheel). A touch on a control that takes no touches reaches it as the mouse. A
-// button that takes no keyboard at all (Qt gives the keyboard to none for its click or access key) asks a
-// box that holds (below) the same way, and once let go the keyboard is back where it was, as the button's
-// click leaves it. A grid, list or header that takes no keyboard by a click (Qt gives it to no control for
-// a press on it) acts on the press all the same, its current cell moved, cells chosen, a column drawn
-// wider: a press on it of any button, a double click, its context menu, a finger, a stylus or a drop asks
-// the box that has the keyboard (or holds) as a press on a control that takes the keyboard does, and once
-// let go the keyboard is back where it was before the press goes on, as the grid's own click leaves it (a
-// box laid over one of its cells is a control of its own). So does a scroll of a grid that carries the box
-// over one of its cells (a turn of the wheel over it, a press on its scroll bars, a pan), which would take
-// the grid from under the box: the scroll bar it moves asks the box, and a box that lets go has the keyboard
-// back before the scroll goes on.
+// pan (as a turn of the wheel). A touch on a control that takes no touches reaches it as the mouse; a
+// finger or a stylus that Qt hands on from such a control to one under it (a box laid over a grid's cell,
+// to the grid) is input to the control under the finger all the same. A button that takes no keyboard at
+// all (Qt gives the keyboard to none for its click or access key) asks a box that holds (below) the same
+// way, and once let go the keyboard is back where it was, as the button's click leaves it. A grid, list or
+// header that takes no keyboard by a click (Qt gives it to no control for a press on it) acts on the press
+// all the same, its current cell moved, cells chosen, a column drawn wider: a press on it of any button, a
+// double click, its context menu, a finger, a stylus or a drop asks the box that has the keyboard (or holds)
+// as a press on a control that takes the keyboard does, and once let go the keyboard is back where it was
+// before the press goes on, as the grid's own click leaves it (a box laid over one of its cells is a control
+// of its own). So does a scroll of any grid of a screen that carries a box over a cell of one of its grids (a
+// turn of the wheel over it, a touchpad's scroll, a press on its scroll bars, a pan), which would take the
+// grid from under the box (a screen hides its boxes as its grids scroll): the scroll bar it moves asks the
+// box, wherever the keyboard is lent meanwhile, and a box that lets go has the keyboard back before the
+// scroll goes on. A key typed in such a box that the box leaves to its grid (it types nothing with it) and
+// that moves the grid's current cell or scrolls it (Page Up or Down, an arrow, Home or End with Ctrl, a
+// letter the grid searches its rows by) asks the box the same way: refused, it goes no further; let go, it
+// goes on to the grid, the keyboard back in the box.
 //
 // A refusal is the box's own, whatever asked the leaving: Tab, Enter, a click, a key, Qt's own moves of
 // the keyboard (every leaving LeftByUser lets a check run is judged once the keyboard has moved), and a
@@ -52,7 +58,8 @@ class QWidget;
 namespace shell {
 
 // The events by which the user's input acts on a control, as Qt delivers them to a widget (a drag only
-// passing over a control acts on nothing until it is dropped).
+// passing over a control acts on nothing until it is dropped). Keys reach the control that has the
+// keyboard; one its box leaves to the grid that carries it is asked as a scroll of that grid (above).
 inline constexpr QEvent::Type kUserInput[] = {
     QEvent::MouseButtonPress,
     QEvent::MouseButtonRelease,
