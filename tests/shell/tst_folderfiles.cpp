@@ -17,6 +17,7 @@
 #include "maintenance/rules/DatabaseMaintenance.h"
 #include "output/WorkbookWriter.h"
 #include "shell/rules/SharedRoutines.h"
+#include "shell/rules/StartupRules.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/ReportPreview.h"
@@ -39,6 +40,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QtTest>
 #include <csignal>
 #include <cstdint>
@@ -215,6 +218,14 @@ int runChild(const QStringList& args) {
     }
     if (role == "start") {
         startToMainWindow(folder);
+        return 0;
+    }
+    if (role == "start and stay") {
+        // A running copy: it stays until its input ends.
+        startToMainWindow(folder);
+        char line[8];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
         return 0;
     }
     if (role == "start and close" || role == "start and close with a link inside Temp") {
@@ -473,6 +484,9 @@ private Q_SLOTS:
     void aLinkAtTheJournalIsNeverFollowed();
     void aNameTheProgramMakesIsMadeNew_data();
     void aNameTheProgramMakesIsMadeNew();
+    void theSuperusersOwnFolderFollowsNoOnesLinks();
+    void theRunningCopyLockIsTheUsersOwn_data();
+    void theRunningCopyLockIsTheUsersOwn();
 };
 
 void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
@@ -1199,6 +1213,147 @@ void tst_FolderFiles::aNameTheProgramMakesIsMadeNew() {
     QCOMPARE(testing::everythingIn(mine.folder) + testing::everythingIn(link), before);
     if (role == "export")
         QVERIFY(QFileInfo(QFileInfo(link).absolutePath() + "/Class Time Table - 10-A (2).xlsx").isFile());
+}
+
+// The superuser's own folder that a group could write once (before the refusal's own advice, chmod go-w,
+// was followed), with the links a member put there meanwhile: at the settings file, at Temp, and at an
+// export's name in Exports, each to something of the superuser's elsewhere. The start names the link at
+// the settings file and follows none; once the school puts its settings file back, the day goes on, Temp
+// made anew and the export under another name, and nothing of the superuser's elsewhere changes.
+void tst_FolderFiles::theSuperusersOwnFolderFollowsNoOnesLinks() {
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser's own folder can hold the links another user put there before.");
+    const School school = *testing::theSchool();
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    const QString targets = f.base->filePath("the superuser's");
+    const QString settingsFile = f.base->filePath("settings.ini");
+    QVERIFY(QFile::copy(data::settingsPath(f.folder), settingsFile));
+    plantLinksToTheSuperusers(f.folder, targets, school);
+    const QString exports = QDir(f.folder).filePath("Exports");
+    const QString exportLink = QDir(exports).filePath("Class Time Table - 10-A.xlsx");
+    QVERIFY(QDir().mkdir(exports) && giveTo(exports, 0, 0, 0755));
+    QVERIFY(QFile::link(QDir(targets).filePath("made through the link.xlsx"), exportLink));
+    QVERIFY(giveTo(exportLink, school.user, school.group, 0));
+    QVERIFY(giveTo(f.folder, 0, 0, 0755));
+    const QStringList targetsBefore = testing::everythingIn(targets);
+    const School itself{0, 0, 0, false};
+
+    const QString settingsLink = data::settingsPath(f.folder);
+    const QString refused = "message: " + QDir::toNativeSeparators(settingsLink) +
+                            " is a link that the user " + nameOfUser(school.user) + " put there.";
+    const Child start = runAs({"start", f.folder}, Who::Runner, itself, f.othersHome);
+    QVERIFY2(!start.said.filter(refused).isEmpty() && !start.said.contains("main window"),
+             qPrintable(start.said.join(" | ")));
+    QCOMPARE(testing::everythingIn(targets), targetsBefore);
+
+    QVERIFY(QFile::remove(settingsLink));
+    QVERIFY(QFile::rename(settingsFile, settingsLink) && giveTo(settingsLink, 0, 0, 0600));
+    QCOMPARE(runAs({"start", f.folder}, Who::Runner, itself, f.othersHome).said, QStringList{"main window"});
+    QCOMPARE(runAs({"export", f.folder}, Who::Runner, itself, f.othersHome).said, QStringList{"done"});
+    QVERIFY(QFileInfo(QDir(exports).filePath("Class Time Table - 10-A (2).xlsx")).isFile());
+    QVERIFY2(QFileInfo(QDir(f.folder).filePath("Temp")).isDir() &&
+                 !QFileInfo(QDir(f.folder).filePath("Temp")).isSymLink(),
+             "Temp was not made anew");
+    QCOMPARE(testing::everythingIn(targets), targetsBefore);
+}
+
+void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn_data() {
+    QTest::addColumn<QString>("runtime");   // the step's runtime folder: "none", "another's"
+    QTest::addColumn<bool>("squatted");     // another user holds the lock's names in the temporary folder
+    QTest::newRow("no runtime folder: a second copy is refused") << "none" << false;
+    QTest::newRow("no runtime folder, another user's lock at the names in the temporary folder")
+        << "none" << true;
+    QTest::newRow("another user's runtime folder, as after su") << "another's" << false;
+}
+
+// The running-copy lock is a file of the user's own, in a folder of the user's own: without a runtime
+// folder of its own (after su or sudo -u, from cron) the user's folder in the temporary folder holds it,
+// so that a second copy is still refused, and no lock another local user holds at any name there keeps a
+// start out, nor does another user's runtime folder take the user's lock.
+void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
+    QFETCH(QString, runtime);
+    QFETCH(bool, squatted);
+    const bool superuser = ::geteuid() == 0;
+    if ((squatted || runtime == "another's") && !superuser)
+        QSKIP("Only the superuser can run a step beside another user's files.");
+    const School school =
+        superuser ? *testing::theSchool() : School{::geteuid(), ::getegid(), ::getegid(), false};
+    if (const QString why = testing::whyTheSchoolCannotRun(school); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    // A temporary folder of the test's own, as the system's is: anyone may make names in it, sticky.
+    const QString temp = f.base->filePath("tmp");
+    QVERIFY(QDir().mkdir(temp) && giveTo(temp, 0, 0, 01777));
+    const QString others = f.base->filePath("another's runtime");
+    QVERIFY(QDir().mkdir(others) && giveTo(others, 0, 0, 0700));
+    const QString lock = QFileInfo(shell::RunningCopyLockPath(f.folder)).fileName();
+    const QString users = QDir(temp).filePath(QStringLiteral("VaviDizer-%1").arg(school.user));
+    std::optional<Swapper> holder;
+    if (squatted) {
+        // Another user holds the lock at the name the program once used in the temporary folder, and in a
+        // folder of its own under the user's own folder's name.
+        const QByteArray plain = QFile::encodeName(QDir(temp).filePath(lock)), own = QFile::encodeName(users),
+                         inOwn = QFile::encodeName(QDir(users).filePath(lock));
+        // And the runtime folders Qt makes in the temporary folder for a user without one (named for the
+        // user, or for no name where the system has none), so that they are no one's of the user's.
+        const passwd* entry = ::getpwuid(school.user);
+        const QByteArray qts[] = {
+            QFile::encodeName(QDir(temp).filePath("runtime-")),
+            QFile::encodeName(QDir(temp).filePath(
+                "runtime-" + (entry ? QString::fromLocal8Bit(entry->pw_name) : QString())))};
+        holder.emplace(kMember, kMemberFirstGroup, kMemberFirstGroup, [=] {
+            static bool held = false;
+            if (!held) {
+                ::mkdir(own.constData(), 0777);
+                for (const QByteArray& qt : qts)
+                    ::mkdir(qt.constData(), 0777);
+                for (const QByteArray& name : {plain, inOwn}) {
+                    const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0666);
+                    ::fchmod(fd, 0666);   // anyone may open it, and find the lock held
+                    struct flock whole {};
+                    whole.l_type = F_WRLCK;
+                    whole.l_len = 1;
+                    ::fcntl(fd, F_OFD_SETLK, &whole);
+                }
+                held = true;
+            }
+            ::usleep(100000);
+        });
+        QTRY_VERIFY(QFileInfo::exists(QDir(users).filePath(lock)));
+    }
+    const auto start = [&](const QString& role) {
+        auto process = std::make_unique<QProcess>();
+        testing::prepareStep(*process, {role, f.folder}, Who::School, school, f.schoolsHome);
+        QProcessEnvironment env = process->processEnvironment();
+        env.insert("TMPDIR", temp);
+        if (runtime == "none")
+            env.remove("XDG_RUNTIME_DIR");
+        else
+            env.insert("XDG_RUNTIME_DIR", others);
+        process->setProcessEnvironment(env);
+        process->start();
+        return process;
+    };
+    std::unique_ptr<QProcess> first = start("start and stay");
+    QCOMPARE(testing::lineFrom(*first), QByteArray("main window"));
+    std::unique_ptr<QProcess> second = start("start");
+    QVERIFY(testing::ended(*second));
+    // What it said but where it found the lock held.
+    const QString said = QString::fromLocal8Bit(second->readAllStandardOutput())
+                             .split('\n', Qt::SkipEmptyParts)
+                             .filter(QRegularExpression("^(?!waits for )"))
+                             .join('\n');
+    first->closeWriteChannel();
+    QVERIFY(testing::ended(*first));
+    QCOMPARE(said, squatted ? QString("main window")
+                            : QString("message: Plenor-VaviDizer Is Already Open\nrefused"));
+    if (!squatted)
+        QCOMPARE(ownersOf(QDir(users).filePath(lock)),
+                 QStringLiteral("%1:%2").arg(school.user).arg(school.firstGroup));
 }
 
 int main(int argc, char* argv[]) {
