@@ -386,6 +386,20 @@ std::optional<School> schoolOrSkip(QString& why) {
     return why.isEmpty() ? std::optional<School>(school) : std::nullopt;
 }
 
+// The school of a row: the school's user when the superuser runs the tests, else the user running them;
+// nullopt, with the reason, when the row cannot run here (it needs another user beside it).
+std::optional<School> schoolOfARow(bool besideAnother, QString& why) {
+    const bool superuser = ::geteuid() == 0;
+    if (besideAnother && !superuser) {
+        why = "Only the superuser can run a step beside another user's files.";
+        return std::nullopt;
+    }
+    const School school =
+        superuser ? *testing::theSchool() : School{::geteuid(), ::getegid(), ::getegid(), false};
+    why = testing::whyTheSchoolCannotRun(school);
+    return why.isEmpty() ? std::optional<School>(school) : std::nullopt;
+}
+
 // A member of the school's group besides the school's user, for the superuser's rows: another user who
 // may change names in a folder of the group.
 constexpr uid_t kMember = 4244;
@@ -1174,13 +1188,11 @@ void tst_FolderFiles::aNameTheProgramMakesIsMadeNew() {
     QFETCH(QString, target);
     QFETCH(bool, member);
     QFETCH(QString, said);
-    const bool superuser = ::geteuid() == 0;
-    if (member && !superuser)
-        QSKIP("Only the superuser can run a step beside another user who changes the folder.");
-    const School school =
-        superuser ? *testing::theSchool() : School{::geteuid(), ::getegid(), ::getegid(), false};
-    if (const QString why = testing::whyTheSchoolCannotRun(school); !why.isEmpty())
+    QString why;
+    const std::optional<School> theSchool = schoolOfARow(member, why);
+    if (!theSchool)
         QSKIP(qPrintable(why));
+    const School& school = *theSchool;
     SchoolFolder f(school);
     if (QTest::currentTestFailed())
         return;
@@ -1275,13 +1287,11 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn_data() {
 void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
     QFETCH(QString, runtime);
     QFETCH(bool, squatted);
-    const bool superuser = ::geteuid() == 0;
-    if ((squatted || runtime == "another's") && !superuser)
-        QSKIP("Only the superuser can run a step beside another user's files.");
-    const School school =
-        superuser ? *testing::theSchool() : School{::geteuid(), ::getegid(), ::getegid(), false};
-    if (const QString why = testing::whyTheSchoolCannotRun(school); !why.isEmpty())
+    QString why;
+    const std::optional<School> theSchool = schoolOfARow(squatted || runtime == "another's", why);
+    if (!theSchool)
         QSKIP(qPrintable(why));
+    const School& school = *theSchool;
     SchoolFolder f(school);
     if (QTest::currentTestFailed())
         return;
