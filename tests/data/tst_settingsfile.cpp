@@ -776,15 +776,16 @@ void tst_SettingsFile::aMemberReplacesTheGroupsFileInTheGroupsFolder_data() {
         << 0777u << uint(kSchoolOtherGroup) << 0660u << notKept.arg(kAnotherMember).arg(kSchoolOtherGroup);
     QTest::newRow("another group's file in the group's folder")
         << 02770u << uint(kSchoolGroup) << 0660u << notKept.arg(kAnotherMember).arg("nogroup");
-    QTest::newRow("the owner's own file in the group's folder")
-        << 02770u << uint(kSchoolOtherGroup) << 0600u
-        << QString("The settings file <ini> cannot be read: Permission denied.");
+    QTest::newRow("a file the group may read only in the group's folder")
+        << 02770u << uint(kSchoolOtherGroup) << 0640u
+        << QString(
+               "The utilities' password cannot be written into the settings file <ini>: Permission denied.");
 }
 
 // The password command by a member of the folder's group on the settings file another member made: in
 // the group's folder the group's file is replaced by the member's copy, the group's as the file was, so
 // that every member still reads it. Another user's file is left alone anywhere else, and in the group's
-// folder where it is not the group's to read and write.
+// folder where it is not the group's to read and write (where its owner keeps it from the group's writes).
 void tst_SettingsFile::aMemberReplacesTheGroupsFileInTheGroupsFolder() {
     QFETCH(uint, folderMode);
     QFETCH(uint, fileGroup);
