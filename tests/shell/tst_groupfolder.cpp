@@ -333,27 +333,27 @@ void tst_GroupFolder::whatOneMemberMakesHasTheFoldersModes_data() {
             << 0750u << umask << 0600u << 0700u;
 }
 
-// One member's whole day in its folder of another group of its own: in a folder the group may write to,
-// everything made there is the group's to read and write whatever the umask; where the group may only
-// read, it stays the owner's alone. Either way it has the folder's group.
+// One member's whole day in its folder of another group of its own (of its only group, where it has no
+// other): in a folder the group may write to, everything made there is the group's to read and write
+// whatever the umask; where the group may only read, it stays the owner's alone. Either way it has the
+// folder's group.
 void tst_GroupFolder::whatOneMemberMakesHasTheFoldersModes() {
     QFETCH(uint, folderMode);
     QFETCH(QString, umask);
     QFETCH(uint, fileMode);
     QFETCH(uint, subfolderMode);
-    const std::optional<School> school = testing::theSchool();
-    if (!school)
-        QSKIP("The user running the tests belongs to one group only: no folder of another group of its own "
-              "can show what is made in it for the group.");
-    if (const QString why = testing::whyTheSchoolCannotRun(*school); !why.isEmpty())
+    // A user of one group only works in a folder of that group: the modes show all the same, though the
+    // group given to what is made is the one it has anyway.
+    const School school = testing::theSchool().value_or(School{::geteuid(), ::getegid(), ::getegid(), false});
+    if (const QString why = testing::whyTheSchoolCannotRun(school); !why.isEmpty())
         QSKIP(qPrintable(why));
-    SchoolFolder f(*school);
+    SchoolFolder f(school);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(giveTheFolder(f, folderMode));
-    const Member alone{*school, f.schoolsHome};
+    const Member alone{school, f.schoolsHome};
 
-    const Day day{f.folder, umask, school->group, mode_t(fileMode), mode_t(subfolderMode)};
+    const Day day{f.folder, umask, school.group, mode_t(fileMode), mode_t(subfolderMode)};
     day.whole(alone, alone);
 }
 

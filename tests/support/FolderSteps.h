@@ -85,8 +85,9 @@ QString ownersOf(const QString& path);
 // The files and folders in the folder, and in its folders, that are not the school's: "name uid:gid".
 QStringList notTheSchools(const QString& folder, const School& school);
 
-// The files and folders in the folder, and in its folders, that are not of the group or lack the
-// permissions given (all of them, the set-group-ID bit too, and no others): "name mode uid:gid".
+// What stands in the folder, and in its folders, that is not of the group, has other permissions than
+// those given (all of them, the set-group-ID bit too, and no others), or is neither a file nor a folder
+// (a link): "name mode uid:gid".
 QStringList madeOtherwise(const QString& folder, gid_t group, mode_t fileMode, mode_t folderMode);
 
 // Everything that stands in the folder and in its folders, not following links: each name with its kind,
