@@ -280,7 +280,8 @@ QString ownerNotKept(const struct stat& file, int error) {
 
 // Why the program may not replace the file, as the system says it; nothing is made or changed to find
 // out. The copy renamed over the file needs only the folder's permission, but another user's file is left
-// alone: the copy would be this user's, and the file's owner would lose it.
+// alone: the copy would be this user's, and the file's owner would lose it. In a folder of a group the
+// group's file is not: the copy is the group's too, so every member (its owner among them) keeps it.
 std::optional<QString> unreplaceable(const QString& file) {
     const Place place = placeOf(file);
     const std::optional<struct stat> found = lookAt(file);
@@ -294,8 +295,11 @@ std::optional<QString> unreplaceable(const QString& file) {
     if (::faccessat(place.dirfd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
         return QStringLiteral("its folder %1 cannot be written to: %2")
             .arg(QDir::toNativeSeparators(folder), systemError(errno));
-    if (found && found->st_uid != ::geteuid())
-        return ownerNotKept(*found, EPERM);
+    if (found && found->st_uid != ::geteuid()) {
+        const MadeModes modes = madeModes(place.dirfd());
+        if (!modes.groupShares || modes.group != found->st_gid)
+            return ownerNotKept(*found, EPERM);
+    }
     return std::nullopt;
 }
 

@@ -156,6 +156,8 @@ QString ownersOf(const QString& path) {
 constexpr uid_t kSchoolUser = 65534;
 constexpr gid_t kSchoolGroup = 65534;
 constexpr gid_t kSchoolOtherGroup = 4343;
+// Another member of the school's other group, with no group of the school's user besides it.
+constexpr uid_t kAnotherMember = 4244;
 
 // Runs `step` as the school's user, with its group and its other group, then as the superuser again.
 template <typename Step> auto asTheSchoolsUser(Step step) {
@@ -197,6 +199,8 @@ private Q_SLOTS:
     void aWriteKeepsTheFilesOwnerAndGroup();
     void anotherUsersFileIsNotReplaced_data();
     void anotherUsersFileIsNotReplaced();
+    void aMemberReplacesTheGroupsFileInTheGroupsFolder_data();
+    void aMemberReplacesTheGroupsFileInTheGroupsFolder();
     void aRefusedFirstStartLeavesTheSettingsAsTheyWere_data();
     void aRefusedFirstStartLeavesTheSettingsAsTheyWere();
     void aKilledWriteOfALinkedFileLeavesItsCopyBesideIt_data();
@@ -626,32 +630,49 @@ void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup_data() {
     QTest::addColumn<uint>("owner");
     QTest::addColumn<uint>("group");
     QTest::addColumn<uint>("groupAfter");
+    QTest::addColumn<uint>("folderMode");
+    QTest::addColumn<uint>("fileMode");   // as the school gives it
+    QTest::addColumn<uint>("modeAfter");
     const uint user = kSchoolUser, group = kSchoolGroup;
     // Rows of whoever runs the tests: the superuser takes the school's user for them, so that they run
     // as a user who is not the superuser either way.
     // A user gives a file only a group of their own, and so does the superuser, in a folder of its own
     // as any owner; the file is theirs alone to read either way.
     QTest::newRow("the password command by the superuser, its own file of a group not its own")
-        << true << "superuser" << 0u << group << 0u;
+        << true << "superuser" << 0u << group << 0u << 0700u << 0600u << 0600u;
     QTest::newRow("a first start by the superuser, its own folder and file of a group not its own")
-        << false << "superuser" << 0u << group << 0u;
+        << false << "superuser" << 0u << group << 0u << 0700u << 0600u << 0600u;
     QTest::newRow("the password command by the school's user, its file of a group not its own")
-        << true << "school" << user << 0u << group;
+        << true << "school" << user << 0u << group << 0700u << 0600u << 0600u;
     QTest::newRow("the password command by the user running the tests, its file of another group of its own")
-        << true << "runner" << 0u << 0u << 0u;
+        << true << "runner" << 0u << 0u << 0u << 0700u << 0600u << 0600u;
     QTest::newRow("a first start by the user running the tests, its folder of another group of its own")
-        << false << "runner" << 0u << 0u << 0u;
+        << false << "runner" << 0u << 0u << 0u << 0700u << 0600u << 0600u;
+    // In a folder its group may write to, the file (with the key) is the group's to read: every member
+    // needs the key to work. So it is as the school gives it to the group, and as it gives it to the
+    // owner alone there.
+    QTest::newRow(
+        "the password command by the user running the tests, the group's file in its group's folder")
+        << true << "runner" << 0u << 0u << 0u << 02770u << 0660u << 0660u;
+    QTest::newRow("a first start by the user running the tests, the group's file in its group's folder")
+        << false << "runner" << 0u << 0u << 0u << 02770u << 0660u << 0660u;
+    QTest::newRow("a first start by the user running the tests, its own file in its group's folder")
+        << false << "runner" << 0u << 0u << 0u << 0770u << 0600u << 0660u;
 }
 
 // `--set-utility-password`, or a first start, by the user the folder and the settings file belong to: the
-// settings file that replaces the old one is that user's, owner-only, and keeps its group where that is
-// one of the user's own; the user's next start goes through.
+// settings file that replaces the old one is that user's and keeps its group where that is one of the
+// user's own; owner-only, but in a folder its group may write to, where it is the group's to read and
+// write. The user's next start goes through.
 void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup() {
     QFETCH(bool, command);
     QFETCH(QString, runBy);
     QFETCH(uint, owner);
     QFETCH(uint, group);
     QFETCH(uint, groupAfter);
+    QFETCH(uint, folderMode);
+    QFETCH(uint, fileMode);
+    QFETCH(uint, modeAfter);
     if (runBy == "runner" && ::geteuid() == 0) {
         runBy = "school";
         owner = kSchoolUser;
@@ -671,8 +692,8 @@ void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup() {
     QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
     for (const QString& path : {ini, dir.path()})
         QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, group), 0);
-    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
-    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), fileMode), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), folderMode), 0);
 
     const auto write = [&] {
         if (!command)
@@ -683,7 +704,8 @@ void tst_SettingsFile::aWriteKeepsTheFilesOwnerAndGroup() {
     const QString refusal = runBy == "school" ? asTheSchoolsUser(write) : write();
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     QCOMPARE(ownersOf(ini), QStringLiteral("%1:%2").arg(owner).arg(groupAfter));
-    QVERIFY2(whatStandsAt(ini).startsWith("mode 100600 "), qPrintable(whatStandsAt(ini)));
+    QVERIFY2(whatStandsAt(ini).startsWith(QStringLiteral("mode 100%1 ").arg(modeAfter, 0, 8)),
+             qPrintable(whatStandsAt(ini)));
     QCOMPARE(besideSettings(dir.path()), QStringList());
     const Settings written = loadSettings(dir.path());
     QVERIFY(!(command ? written.utilityPasswordHash : written.databaseKey).isEmpty());
@@ -737,6 +759,66 @@ void tst_SettingsFile::anotherUsersFileIsNotReplaced() {
     QVERIFY(!QFile::exists(dir.filePath("VaviDizer.db.new")));
     const Settings read = asTheSchoolsUser([&] { return loadSettings(dir.path()); });
     QVERIFY(read.databaseKey.isEmpty());
+}
+
+void tst_SettingsFile::aMemberReplacesTheGroupsFileInTheGroupsFolder_data() {
+    QTest::addColumn<uint>("folderMode");
+    QTest::addColumn<uint>("fileGroup");
+    QTest::addColumn<uint>("fileMode");
+    QTest::addColumn<QString>("refusal");   // empty: the write goes in; <ini> stands for the file
+    const QString notKept =
+        "The utilities' password cannot be written into the settings file <ini>: it belongs "
+        "to the user %1 and the group %2, and the copy that replaces it cannot be given to "
+        "them: Operation not permitted.";
+    QTest::newRow("the group's file in the group's folder")
+        << 02770u << uint(kSchoolOtherGroup) << 0660u << "";
+    QTest::newRow("the group's file in a folder anyone may write to")
+        << 0777u << uint(kSchoolOtherGroup) << 0660u << notKept.arg(kAnotherMember).arg(kSchoolOtherGroup);
+    QTest::newRow("another group's file in the group's folder")
+        << 02770u << uint(kSchoolGroup) << 0660u << notKept.arg(kAnotherMember).arg("nogroup");
+    QTest::newRow("a file the group may read only in the group's folder")
+        << 02770u << uint(kSchoolOtherGroup) << 0640u
+        << QString(
+               "The utilities' password cannot be written into the settings file <ini>: Permission denied.");
+}
+
+// The password command by a member of the folder's group on the settings file another member made: in
+// the group's folder the group's file is replaced by the member's copy, the group's as the file was, so
+// that every member still reads it. Another user's file is left alone anywhere else, and in the group's
+// folder where it is not the group's to read and write (where its owner keeps it from the group's writes).
+void tst_SettingsFile::aMemberReplacesTheGroupsFileInTheGroupsFolder() {
+    QFETCH(uint, folderMode);
+    QFETCH(uint, fileGroup);
+    QFETCH(uint, fileMode);
+    QFETCH(QString, refusal);
+    if (::geteuid() != 0)
+        QSKIP("Two users of one group are needed: only the superuser can give the folder to one and act as "
+              "the other.");
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    QCOMPARE(::chown(QFile::encodeName(dir.path()).constData(), kAnotherMember, kSchoolOtherGroup), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), folderMode), 0);
+    QCOMPARE(::chown(QFile::encodeName(ini).constData(), kAnotherMember, fileGroup), 0);
+    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), fileMode), 0);
+    const QString before = whatStandsAt(ini);
+    const QByteArray bytesBefore = bytesOf(ini);
+
+    const PasswordCommand command = asTheSchoolsUser([&] { return passwordCommandOn(dir.path()); });
+    if (!refusal.isEmpty()) {
+        refusal.replace("<ini>", QDir::toNativeSeparators(ini));
+        QVERIFY2(command.said.contains(refusal), qPrintable(command.said));
+        QCOMPARE(whatStandsAt(ini), before);
+        QCOMPARE(ownersOf(ini), QStringLiteral("%1:%2").arg(kAnotherMember).arg(fileGroup));
+        QVERIFY(bytesOf(ini) == bytesBefore);
+        QCOMPARE(besideSettings(dir.path()), QStringList());
+        return;
+    }
+    QVERIFY2(command.code == 0, qPrintable(command.said));
+    QCOMPARE(ownersOf(ini), QStringLiteral("%1:%2").arg(kSchoolUser).arg(kSchoolOtherGroup));
+    QVERIFY2(whatStandsAt(ini).startsWith("mode 100660 "), qPrintable(whatStandsAt(ini)));
+    QCOMPARE(besideSettings(dir.path()), QStringList());
+    QVERIFY(!loadSettings(dir.path()).utilityPasswordHash.isEmpty());
 }
 
 void tst_SettingsFile::aRefusedFirstStartLeavesTheSettingsAsTheyWere_data() {

@@ -25,6 +25,8 @@ namespace {
 constexpr uid_t kSchoolUser = 4242;
 constexpr gid_t kSchoolFirstGroup = 4242;
 constexpr gid_t kSchoolGroup = 4343;
+constexpr uid_t kSecondMember = 4244;
+constexpr gid_t kSecondMembersFirstGroup = 4244;
 
 bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode) {
     const QByteArray name = QFile::encodeName(path);
@@ -70,6 +72,12 @@ std::optional<School> theSchool() {
     if (const std::optional<gid_t> other = anotherGroupOfTheUser())
         return School{::geteuid(), ::getegid(), *other, false};
     return std::nullopt;
+}
+
+std::optional<School> aSecondMember(const School& school) {
+    if (::geteuid() != 0)
+        return std::nullopt;
+    return School{kSecondMember, kSecondMembersFirstGroup, school.group, true};
 }
 
 QString reachableFolder(QString* why) {
@@ -157,15 +165,39 @@ QString ownersOf(const QString& path) {
     return QStringLiteral("%1:%2").arg(st.st_uid).arg(st.st_gid);
 }
 
-QStringList notTheSchools(const QString& folder, const School& school) {
-    QStringList found;
+namespace {
+// Each file and folder in the folder and in its folders, not following links.
+template <typename Look> void eachIn(const QString& folder, Look look) {
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    while (it.hasNext())
+        look(it.next());
+}
+}   // namespace
+
+QStringList notTheSchools(const QString& folder, const School& school) {
+    QStringList found;
+    eachIn(folder, [&](const QString& path) {
         if (ownersOf(path) != school.owners())
             found << QDir(folder).relativeFilePath(path) + ' ' + ownersOf(path);
-    }
+    });
+    return found;
+}
+
+QStringList madeOtherwise(const QString& folder, gid_t group, mode_t fileMode, mode_t folderMode) {
+    QStringList found;
+    eachIn(folder, [&](const QString& path) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return;   // gone meanwhile: nothing of the folder's now
+        const mode_t wanted = S_ISDIR(st.st_mode) ? folderMode : fileMode;
+        if (st.st_gid != group || (st.st_mode & 07777) != wanted ||
+            !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+            found << QStringLiteral("%1 %2 %3")
+                         .arg(QDir(folder).relativeFilePath(path))
+                         .arg(st.st_mode, 0, 8)
+                         .arg(ownersOf(path));
+    });
     return found;
 }
 
@@ -198,10 +230,7 @@ QStringList everythingIn(const QString& folder) {
                      .arg(content);
     };
     look(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        look(it.next());
+    eachIn(folder, look);
     std::sort(lines.begin() + 1, lines.end());
     return lines;
 }

@@ -36,6 +36,12 @@ struct School {
 // group only, so that no folder of another group of its own can show what a step gives it.
 std::optional<School> theSchool();
 
+// A second member of the school's folder's group: another user, with a first group of its own, that
+// shares only the folder's group with the school's user, so that what either makes there reaches the
+// other through that group alone. Only the superuser can run steps as users of its choice: nullopt for
+// anyone else.
+std::optional<School> aSecondMember(const School& school);
+
 // A folder every user may pass through and read, where the test's program and the school's folders lie;
 // empty, with the reason in `why`, when none is found.
 QString reachableFolder(QString* why = nullptr);
@@ -78,6 +84,11 @@ QString ownersOf(const QString& path);
 
 // The files and folders in the folder, and in its folders, that are not the school's: "name uid:gid".
 QStringList notTheSchools(const QString& folder, const School& school);
+
+// What stands in the folder, and in its folders, that is not of the group, has other permissions than
+// those given (all of them, the set-group-ID bit too, and no others), or is neither a file nor a folder
+// (a link): "name mode uid:gid".
+QStringList madeOtherwise(const QString& folder, gid_t group, mode_t fileMode, mode_t folderMode);
 
 // Everything that stands in the folder and in its folders, not following links: each name with its kind,
 // permissions, owners, size, time of change and content (a link's target), one line each, so that two

@@ -39,3 +39,17 @@ inline shell::ScopedOverride StrictMessages() {
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \
     }
+
+// The same, for a child that shows the program's screens: it runs in the program's own application
+// object too.
+#define VD_TEST_MAIN_WITH_SCREEN_CHILD(TestObject, runChild)                                                 \
+    int main(int argc, char* argv[]) {                                                                       \
+        shell::Application app(argc, argv);                                                                  \
+        if (argc > 2 && QByteArray(argv[1]) == "--child")                                                    \
+            return runChild(app.arguments().mid(2));                                                         \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        const shell::ScopedOverride strict = testing::StrictMessages();                                      \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
+    }

@@ -1,0 +1,362 @@
+// A program folder the users of one group share (the folder's group may write to it, others may not):
+// everything the program and the database library make there is the group's to read and write (files
+// 0660, folders 2770), whatever the umask, the settings file with its key included, so that two members
+// of the group work a whole day side by side, each with what the other made: a first start by either,
+// starts, saves beside each other, the password command, a backup, a restore of the other's backup, a
+// compaction, an export and a print into the folder. In a folder the group may not write to, what is made
+// stays the owner's alone. Each step runs in a process of its own (this program started again with
+// "--child"), as the member it is the step of, under the umask of the row.
+
+#include "data/Database.h"
+#include "data/DatabaseFiles.h"
+#include "maintenance/rules/BackupLog.h"
+#include "maintenance/rules/DatabaseMaintenance.h"
+#include "output/WorkbookWriter.h"
+#include "shell/screens/ScopedOverride.h"
+#include "shell/screens/modVaviDizer.h"
+#include "support/ChildSays.h"
+#include "support/ChildSteps.h"
+#include "support/FolderSteps.h"
+#include "support/Processes.h"
+#include "support/ScreenTest.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+#include <csignal>
+#include <initializer_list>
+#include <optional>
+#include <poll.h>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+
+using modVaviDizer::gcnnVaviDizer;
+
+namespace {
+
+using testing::replaced;
+using testing::saveOnce;
+using testing::say;
+
+QString key() { return modVaviDizer::Settings().databaseKey; }
+
+QString backupPath(const QString& folder) { return QDir(folder).filePath("School Backup.db"); }
+
+// Another member's workstation: saves without a pause from its first save until its input ends, then
+// says whether any save was refused.
+void savesUntilTold() {
+    QString refusal;
+    saveOnce(gcnnVaviDizer);
+    say("saving");
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    while (::poll(&input, 1, 0) == 0) {
+        try {
+            saveOnce(gcnnVaviDizer);
+        } catch (const data::DbError& e) {
+            refusal = e.description();
+        }
+    }
+    say(refusal.isEmpty() ? QString("none refused") : "refused: " + refusal);
+}
+
+// Logged as the backup and restore screens log them, into the log another member may have made.
+void logged(maintenance::LogKind kind, const QString& backup) {
+    data::Database log;
+    modVaviDizer::OpenSideDatabase(log, data::DatabaseKind::BackupLog);
+    maintenance::AddLogEntry(log, kind, backup, QDate(2024, 1, 15));
+}
+
+// A step of a member's day, in a process of its own under the umask given (octal): says what it came
+// to, or "<role>: " and why it was refused.
+int runChild(const QStringList& args) {
+    const QString role = args.value(0), folder = args.value(1);
+    ::umask(mode_t(args.value(2).toUInt(nullptr, 8)));
+    const testing::SaysWhatItMeets told(3);
+    try {
+        if (role == "start") {
+            testing::startToMainWindow(folder);
+            return 0;
+        }
+        if (role == "password") {
+            testing::setUtilityPassword(folder);
+            return 0;
+        }
+        modVaviDizer::SetApplicationFolder(folder);
+        modVaviDizer::ConnectDatabase();
+        if (role == "killed save") {
+            // Ended as a power cut would end it, once the save's journal is written.
+            data::Transaction t(gcnnVaviDizer);
+            gcnnVaviDizer.execute("UPDATE DayMaster SET DayName = upper(DayName)");
+            say("killed when its journal was written");
+            ::raise(SIGKILL);
+        } else if (role == "saves beside") {
+            savesUntilTold();
+        } else if (role == "saves") {
+            for (int i = 0; i < 20; ++i)
+                saveOnce(gcnnVaviDizer);
+            say("saved 20");
+        } else if (role == "backup") {
+            maintenance::BackupDatabase(gcnnVaviDizer, backupPath(folder), key());
+            logged(maintenance::LogKind::Backup, backupPath(folder));
+            say("backed up");
+        } else if (role == "restore") {
+            say(replaced(maintenance::RestoreDatabase(gcnnVaviDizer, folder, backupPath(folder), key()),
+                         "restored"));
+            logged(maintenance::LogKind::Restore, backupPath(folder));
+        } else if (role == "compaction") {
+            say(replaced(maintenance::CompactDatabase(gcnnVaviDizer, folder, key()), "compacted"));
+        } else if (role == "export") {
+            const QString path = output::newExportPath("Class Time Table", "10-A");
+            output::WorkbookWriter book(path);
+            book.write(0, 0, "Monday", {});
+            book.close(path);
+            say("exported");
+        } else if (role == "print") {
+            testing::printIntoTheFolder(folder);
+            say("printed");
+        }
+    } catch (const data::DbError& e) {
+        say(role + ": " + e.description());
+    } catch (const std::exception& e) {
+        say(role + ": " + e.what());
+    }
+    return 0;
+}
+
+using testing::Child;
+using testing::School;
+using testing::SchoolFolder;
+using testing::Who;
+
+// A user who works in the folder, with a home of its own.
+struct Member {
+    School user;
+    QString home;
+};
+
+// The names a day leaves in the folder, and the folders in it that hold what it made.
+const QStringList kLeftByADay{"BackupRestoreDetails.db",
+                              "BackupRestoreDetails.db-turn",
+                              "Exports",
+                              "Register.pdf",
+                              "School Backup.db",
+                              "TTTemp.db",
+                              "Temp",
+                              "VaviDizer.bak",
+                              "VaviDizer.db",
+                              "VaviDizer.db-turn",
+                              "VaviDizer.ini",
+                              "VaviDizer.ini.lock",
+                              "VaviDizer.setup.lock",
+                              "VaviDizer.workstations",
+                              "VaviDizerhelp.db"};
+
+// What stands in the folder: its names, and whether Temp and Exports, where they stand, are empty.
+QStringList leftIn(const QString& folder) {
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QStringList names = QDir(folder).entryList(all, QDir::Name);
+    for (const QString& inside : {QStringLiteral("Temp"), QStringLiteral("Exports")})
+        if (names.contains(inside) && QDir(QDir(folder).filePath(inside)).entryList(all).isEmpty())
+            names << inside + " is empty";
+    return names;
+}
+
+// The members' day on one folder, under one umask, and the group and permissions everything made there
+// is to have.
+struct Day {
+    QString folder;
+    QString umask;
+    gid_t group = 0;
+    mode_t fileMode = 0;
+    mode_t folderMode = 0;
+
+    // The step, as the member, says what is expected, and nothing else.
+    void step(const Member& who, const QString& role, const QStringList& expected) const {
+        const Child done = testing::runAs({role, folder, umask}, Who::School, who.user, who.home);
+        QVERIFY2(done.said == expected, qPrintable(QString("%1 by %2 said: %3 %4")
+                                                       .arg(role)
+                                                       .arg(who.user.user)
+                                                       .arg(done.said.join(" | "), done.stderrText)));
+    }
+
+    // Everything that stands in the folder has the group and permissions of the day.
+    void madeAsItShould() const {
+        QCOMPARE(testing::madeOtherwise(folder, group, fileMode, folderMode), QStringList());
+    }
+
+    // The member saves twenty times while the other saves without a pause from before the first to
+    // after the last: no save of either is refused.
+    void savesBeside(const Member& who, const Member& other) const {
+        QProcess neighbour;
+        testing::prepareStep(neighbour, {"saves beside", folder, umask}, Who::School, other.user, other.home);
+        neighbour.start();
+        const QByteArray first = testing::lineFrom(neighbour);
+        if (first != "saving") {
+            neighbour.kill();
+            testing::ended(neighbour);
+            QFAIL(qPrintable("the neighbour did not save: " + first + neighbour.readAllStandardError()));
+        }
+        step(who, "saves", {"saved 20"});
+        neighbour.closeWriteChannel();
+        QVERIFY(testing::ended(neighbour));
+        QCOMPARE(QString::fromLocal8Bit(neighbour.readAllStandardOutput()).trimmed(),
+                 QString("none refused"));
+    }
+
+    // A whole day: the first member sets the folder up, then the two take turns, each using what the
+    // other made last (a save the first's power cut ended half-way is rolled back by the second's start,
+    // from the journal it left), then save beside each other; what is made then has the day's modes.
+    void whole(const Member& first, const Member& second) const {
+        const QStringList password{"asked", "asked", "password set"};
+        for (const auto& [who, role, expected] :
+             std::initializer_list<std::tuple<Member, QString, QStringList>>{
+                 {first, "start", {"main window"}},
+                 {second, "start", {"main window"}},
+                 {second, "password", password},
+                 {first, "start", {"main window"}},
+                 {first, "password", password},
+                 {first, "killed save", {"killed when its journal was written"}},
+                 {second, "start", {"main window"}},
+                 {first, "backup", {"backed up"}},
+                 {second, "restore", {"restored"}},
+                 {first, "compaction", {"compacted"}},
+                 {second, "start", {"main window"}},
+                 {second, "compaction", {"compacted"}},
+                 {first, "start", {"main window"}},
+                 {second, "backup", {"backed up"}},
+                 {first, "restore", {"restored"}},
+                 {second, "export", {"exported"}},
+                 {first, "export", {"exported"}},
+                 {first, "print", {"printed"}},
+                 {second, "print", {"printed"}},
+             }) {
+            step(who, role, expected);
+            if (QTest::currentTestFailed())
+                return;
+            if (role == "killed save") {
+                QVERIFY(leftIn(folder).contains("VaviDizer.db-journal"));
+                madeAsItShould();
+            }
+        }
+        savesBeside(first, second);
+        if (QTest::currentTestFailed())
+            return;
+        savesBeside(second, first);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(leftIn(folder), kLeftByADay);
+        madeAsItShould();
+    }
+};
+
+// A home of the member's own, beside the folder.
+QString homeOf(const SchoolFolder& f, const School& member) {
+    const QString home = f.base->filePath(QStringLiteral("home of %1").arg(member.user));
+    const QByteArray name = QFile::encodeName(home);
+    if (!QDir().mkdir(home) || ::chown(name.constData(), member.user, member.firstGroup) != 0 ||
+        ::chmod(name.constData(), 0700) != 0)
+        return {};
+    return home;
+}
+
+// Gives the folder the permissions of the row, and the settings file as a school gives it: the group's
+// in a folder of the group, else the owner's alone.
+bool giveTheFolder(const SchoolFolder& f, mode_t mode) {
+    const mode_t settings = (mode & S_IWGRP) ? 0660 : 0600;
+    return ::chmod(QFile::encodeName(f.folder).constData(), mode) == 0 &&
+           ::chmod(QFile::encodeName(data::settingsPath(f.folder)).constData(), settings) == 0;
+}
+
+}   // namespace
+
+class tst_GroupFolder : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void twoMembersWorkADaySideBySide_data();
+    void twoMembersWorkADaySideBySide();
+    void whatOneMemberMakesHasTheFoldersModes_data();
+    void whatOneMemberMakesHasTheFoldersModes();
+};
+
+void tst_GroupFolder::twoMembersWorkADaySideBySide_data() {
+    QTest::addColumn<bool>("secondFirst");   // the second member sets the folder up; else the school's user
+    QTest::addColumn<QString>("umask");
+    for (const QString umask : {"077", "022"}) {
+        QTest::newRow(qPrintable("the folder's owner starts first, umask " + umask)) << false << umask;
+        QTest::newRow(qPrintable("the other member starts first, umask " + umask)) << true << umask;
+    }
+}
+
+// Two users whose only shared group is the folder's (the folder the first's, 2770, the settings file
+// 0660 as the school gives it to the group), one setting the folder up and the other following, then a
+// whole day of both, each step using what the other made: every step goes through, and everything in
+// the folder is then the group's to read and write, whatever the umask.
+void tst_GroupFolder::twoMembersWorkADaySideBySide() {
+    QFETCH(bool, secondFirst);
+    QFETCH(QString, umask);
+    const std::optional<School> school = testing::theSchool();
+    const std::optional<School> second = school ? testing::aSecondMember(*school) : std::nullopt;
+    if (!second)
+        QSKIP(qPrintable(QString("Two users of one group are needed, and only the superuser can run steps as "
+                                 "users of its choice; these tests run as the user %1.")
+                             .arg(::geteuid())));
+    for (const School& member : {*school, *second})
+        if (const QString why = testing::whyTheSchoolCannotRun(member); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    SchoolFolder f(*school);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(giveTheFolder(f, 02770));
+    const Member owner{*school, f.schoolsHome}, other{*second, homeOf(f, *second)};
+    QVERIFY(!other.home.isEmpty());
+
+    const Day day{f.folder, umask, school->group, 0660, 02770};
+    day.whole(secondFirst ? other : owner, secondFirst ? owner : other);
+}
+
+void tst_GroupFolder::whatOneMemberMakesHasTheFoldersModes_data() {
+    QTest::addColumn<uint>("folderMode");
+    QTest::addColumn<QString>("umask");
+    // Of every file and every folder in the folder after the day.
+    QTest::addColumn<uint>("fileMode");
+    QTest::addColumn<uint>("subfolderMode");
+    for (const QString umask : {"077", "022"})
+        QTest::newRow(qPrintable("a group's folder, umask " + umask)) << 02770u << umask << 0660u << 02770u;
+    QTest::newRow("a group's folder without the set-group-ID bit, umask 077")
+        << 0770u << "077" << 0660u << 02770u;
+    for (const QString umask : {"022", "002"})
+        QTest::newRow(qPrintable("a folder the group may read only, umask " + umask))
+            << 0750u << umask << 0600u << 0700u;
+}
+
+// One member's whole day in its folder of another group of its own (of its only group, where it has no
+// other): in a folder the group may write to, everything made there is the group's to read and write
+// whatever the umask; where the group may only read, it stays the owner's alone. Either way it has the
+// folder's group.
+void tst_GroupFolder::whatOneMemberMakesHasTheFoldersModes() {
+    QFETCH(uint, folderMode);
+    QFETCH(QString, umask);
+    QFETCH(uint, fileMode);
+    QFETCH(uint, subfolderMode);
+    // A user of one group only works in a folder of that group: the modes show all the same, though the
+    // group given to what is made is the one it has anyway.
+    const School school = testing::theSchool().value_or(School{::geteuid(), ::getegid(), ::getegid(), false});
+    if (const QString why = testing::whyTheSchoolCannotRun(school); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(giveTheFolder(f, folderMode));
+    const Member alone{school, f.schoolsHome};
+
+    const Day day{f.folder, umask, school.group, mode_t(fileMode), mode_t(subfolderMode)};
+    day.whole(alone, alone);
+}
+
+VD_TEST_MAIN_WITH_SCREEN_CHILD(tst_GroupFolder, runChild)
+
+#include "tst_groupfolder.moc"
