@@ -8,8 +8,6 @@
 // owner, never taken for another workstation. Each step runs in a process of its own (this program
 // started again with "--child"), as the user it is the step of.
 
-#include "app/ScreenTable.h"
-#include "app/UtilityPasswordCommand.h"
 #include "data/DatabaseFiles.h"
 #include "data/FolderFiles.h"
 #include "data/Workstations.h"
@@ -20,13 +18,11 @@
 #include "shell/rules/StartupRules.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Guard.h"
-#include "shell/screens/ReportPreview.h"
 #include "shell/screens/ScopedOverride.h"
-#include "shell/screens/frmSplash.h"
-#include "shell/screens/frmStartLogin.h"
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
 #include "support/ChildSays.h"
+#include "support/ChildSteps.h"
 #include "support/FolderSteps.h"
 #include "support/Processes.h"
 #include "support/ScreenTest.h"
@@ -35,10 +31,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -52,7 +44,6 @@
 #include <optional>
 #include <poll.h>
 #include <pwd.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -67,33 +58,14 @@ using testing::say;
 
 QString key() { return modVaviDizer::Settings().databaseKey; }
 
-// The program's start on the folder as far as its main window, as on the first run (any login is let
-// in): the splash makes Temp, the main window puts its picture there.
-void startToMainWindow(const QString& folder) {
-    app::RegisterScreens();
-    modVaviDizer::SetApplicationFolder(folder);
-    auto* splash = new shell::frmSplash;
-    if (!splash->Load()) {
-        say("refused");
-        std::_Exit(3);
-    }
-    splash->show();
-    splash->swfSplash_FSCommand("quit", "enter");
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* login = qobject_cast<shell::frmStartLogin*>(w); login && login->isVisible()) {
-            login->findChild<QLineEdit*>("txtLoginID")->setText("first");
-            login->findChild<QLineEdit*>("txtPassword")->setText("run");
-            login->ImgOK_Click();
-        }
-    const shell::mdiVaviDizer* main = shell::mdiVaviDizer::Current();
-    say(main && main->isVisible() ? "main window" : "no main window");
-}
+using testing::replaced;
+using testing::saveOnce;
 
-// One save, as every save of the program is: a transaction of its own.
-void saveOnce(data::Database& db) {
-    data::Transaction t(db);
-    db.execute("INSERT INTO AccessedDate VALUES (?)", {QStringLiteral("2024-01-15")});
-    t.commit();
+// The program's start on the folder as far as its main window (ChildSteps.h); a start the splash refuses
+// ends the step there, as the program ends.
+void startToMainWindow(const QString& folder) {
+    if (!testing::startToMainWindow(folder) && !shell::mdiVaviDizer::Current())
+        std::_Exit(3);
 }
 
 // Another workstation: saves without a pause until its input ends.
@@ -134,11 +106,6 @@ void savesBesideANeighbour(const QString& folder) {
     say(QString("saved %1 of 20%2").arg(saved).arg(refusal.isEmpty() ? QString() : ": " + refusal));
 }
 
-QString replaced(maintenance::Replacement done, const char* what) {
-    return done == maintenance::Replacement::Done ? QString(what)
-                                                  : QString("%1: %2").arg(what, data::kOtherWorkstationsText);
-}
-
 // A backup into the file, logged as the backup screen logs it.
 void backUp(const QString& backup) {
     maintenance::BackupDatabase(gcnnVaviDizer, backup, key());
@@ -147,19 +114,8 @@ void backUp(const QString& backup) {
     maintenance::AddLogEntry(log, maintenance::LogKind::Backup, backup, QDate(2024, 1, 15));
 }
 
-// The password command, answering each prompt the same; a prompt is said ("asked"), so that a refusal
-// after it shows.
-void setPassword(const QString& folder) {
-    std::ostringstream out;
-    const int code = app::SetUtilityPassword(
-        folder,
-        [](const QString&) {
-            say("asked");
-            return QStringLiteral("Secret 7");
-        },
-        out);
-    say(code == 0 ? QString("password set") : "password: " + QString::fromStdString(out.str()).trimmed());
-}
+// The password command, saying each prompt ("asked"), so that a refusal after it shows (ChildSteps.h).
+void setPassword(const QString& folder) { testing::setUtilityPassword(folder); }
 
 // Runs the step; a refusal is said instead of what it would have said, and the next step runs.
 template <typename Step> void step(const char* what, Step run) {
@@ -297,17 +253,7 @@ int runChild(const QStringList& args) {
                 });
             say(replaced(maintenance::RestoreDatabase(gcnnVaviDizer, folder, outside, key()), "restored"));
         } else if (role == "print") {
-            // Printed from its preview into a file of the folder, as the print dialog's file sends it.
-            output::Report report("drFolderRegister", "Register");
-            report.detail.items.push_back(output::label("Monday"));
-            output::showPreview(report);
-            QPrintPreviewDialog* preview = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* found = qobject_cast<QPrintPreviewDialog*>(w))
-                    preview = found;
-            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-            preview->printer()->setOutputFileName(QDir(folder).filePath("Register.pdf"));
-            preview->findChild<QPrintPreviewWidget*>()->print();
+            testing::printIntoTheFolder(folder);
         } else if (role == "export") {
             const QString path = output::newExportPath("Class Time Table", "10-A");
             output::WorkbookWriter book(path);
