@@ -1243,9 +1243,10 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
         return;
     // A temporary folder of the test's own, as the system's is: anyone may make names in it, sticky.
     const QString temp = f.base->filePath("tmp");
-    QVERIFY(QDir().mkdir(temp) && giveTo(temp, 0, 0, 01777));
+    QVERIFY(QDir().mkdir(temp) && giveTo(temp, ::geteuid(), ::getegid(), 01777));
+    // Another user's runtime folder, for the superuser's rows: the superuser's own.
     const QString others = f.base->filePath("another's runtime");
-    QVERIFY(QDir().mkdir(others) && giveTo(others, 0, 0, 0700));
+    QVERIFY(QDir().mkdir(others) && giveTo(others, ::geteuid(), ::getegid(), 0700));
     const QString lock = QFileInfo(shell::RunningCopyLockPath(f.folder)).fileName();
     const QString users = QDir(temp).filePath(QStringLiteral("VaviDizer-%1").arg(school.user));
     std::optional<Swapper> holder;
