@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
@@ -76,8 +75,6 @@ bool looksLikeText(const QByteArray& bytes) {
     return !utf8.hasError();
 }
 
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // Where a link that leads nowhere ends: the first name along its links at which nothing stands.
 QString missingTarget(const QString& link) {
     QString target = linkTarget(link);
@@ -97,7 +94,7 @@ QString unreachable(const QString& path, int error) {
     if (error == ENOENT && st && S_ISLNK(st->st_mode))
         return QStringLiteral("it is a link to %1 that does not exist")
             .arg(QDir::toNativeSeparators(missingTarget(path)));
-    return systemError(error);
+    return systemText(error);
 }
 
 // What stands at the settings file's name when it is no regular file, in words a school can act on.
@@ -135,7 +132,7 @@ std::optional<QByteArray> bytesOnDisk(const QString& path, QString* problem = nu
     const auto closed = qScopeGuard([fd] { ::close(fd); });
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return refuse(systemError(errno));
+        return refuse(systemText(errno));
     if (!S_ISREG(st.st_mode))
         return refuse(notAFile(st.st_mode));
     if (st.st_size > kSettingsSizeLimit)
@@ -153,7 +150,7 @@ std::optional<QByteArray> bytesOnDisk(const QString& path, QString* problem = nu
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return refuse(systemError(errno));
+            return refuse(systemText(errno));
         if (n == 0)
             break;
         got += n;
@@ -275,7 +272,7 @@ QString ownerNotKept(const struct stat& file, int error) {
     return QStringLiteral(
                "it belongs to the user %1 and the group %2, and the copy that replaces it cannot be "
                "given to them: %3")
-        .arg(userName(file.st_uid), groupName(file.st_gid), systemError(error));
+        .arg(userName(file.st_uid), groupName(file.st_gid), systemText(error));
 }
 
 // Why the program may not replace the file, as the system says it; nothing is made or changed to find
@@ -288,13 +285,13 @@ std::optional<QString> unreplaceable(const QString& file) {
     if (found && found->st_uid != ::geteuid()) {
         const int fd = openExisting(place, O_WRONLY | O_NONBLOCK | O_NOCTTY);
         if (fd < 0)
-            return systemError(errno);
+            return systemText(errno);
         ::close(fd);
     }
     const QString folder = QFileInfo(file).absolutePath();
     if (::faccessat(place.dirfd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
         return QStringLiteral("its folder %1 cannot be written to: %2")
-            .arg(QDir::toNativeSeparators(folder), systemError(errno));
+            .arg(QDir::toNativeSeparators(folder), systemText(errno));
     if (found && found->st_uid != ::geteuid()) {
         const MadeModes modes = madeModes(place.dirfd());
         if (!modes.groupShares || modes.group != found->st_gid)
@@ -341,7 +338,7 @@ QString madeCopy(const QString& path, const SettingWrite& w, const QString& file
         if (fd < 0 && errno == EEXIST && attempt < 8)
             continue;
         if (fd < 0)
-            throw unwritten(path, w, systemError(errno));
+            throw unwritten(path, w, systemText(errno));
         int error = 0;
         // In a folder of a group the copy is the group's, as everything made there is; elsewhere it keeps
         // the file's group.
@@ -360,7 +357,7 @@ QString madeCopy(const QString& path, const SettingWrite& w, const QString& file
             error = errno;
         if (error != 0) {
             removeFile(copy);
-            throw unwritten(path, w, systemError(error));
+            throw unwritten(path, w, systemText(error));
         }
         return copy;
     }
@@ -396,7 +393,7 @@ void writeSetting(const QString& path, const SettingWrite& w, qint64 deadline) {
         std::optional<QByteArray> now = bytesOnDisk(path, &problem);
         if (now && *now == *read) {
             if (!renameFile(copy, file))
-                throw unwritten(path, w, systemError(errno));
+                throw unwritten(path, w, systemText(errno));
             removed.dismiss();
             // The rename on the disk, so that the new settings outlast a power cut.
             syncFolder(QFileInfo(file).absolutePath());

@@ -12,9 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <thread>
@@ -24,8 +22,6 @@
 namespace data {
 
 namespace {
-
-QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 struct ProgramFolderState {
     HeldFolder folder;
@@ -105,6 +101,13 @@ QString takeAwayCommand(const QString& name, const Writers& w) {
                                : QStringLiteral("chmod go-w %1").arg(name);
 }
 
+// The superuser's refusal where its look at the program's folder failed at `at`, for the reason `why`.
+QString lookFailedText(const QString& programPath, const QString& at, const QString& why) {
+    return QStringLiteral("The program's folder %1 cannot be looked at (%2: %3). The superuser works only in "
+                          "a folder it can tell no one else may change.")
+        .arg(QDir::toNativeSeparators(programPath), QDir::toNativeSeparators(at), why);
+}
+
 // Why the superuser may not work in the folder held as `fd` at `path` (empty when it may): `program` for
 // the program's folder itself, otherwise one of the folders above it.
 QString superuserRefusal(int fd, const QString& path, const QString& programPath, bool program) {
@@ -112,9 +115,7 @@ QString superuserRefusal(int fd, const QString& path, const QString& programPath
     const QString programName = QDir::toNativeSeparators(programPath);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return QStringLiteral("The program's folder %1 cannot be looked at (%2: %3). The superuser works "
-                              "only in a folder it can tell no one else may change.")
-            .arg(programName, name, systemText(errno));
+        return lookFailedText(programPath, path, systemText(errno));
     if (st.st_uid != 0) {
         const QString user = userName(st.st_uid);
         if (program)
@@ -153,9 +154,7 @@ ProgramFolderState superusersLook(const QString& path) {
     ProgramFolderState state;
     const QString clean = QDir::cleanPath(path);
     const auto failed = [&](const QString& at, const QString& why) {
-        state.refusal = QStringLiteral("The program's folder %1 cannot be looked at (%2: %3). The superuser "
-                                       "works only in a folder it can tell no one else may change.")
-                            .arg(QDir::toNativeSeparators(clean), QDir::toNativeSeparators(at), why);
+        state.refusal = lookFailedText(clean, at, why);
         return state;
     };
     if (!clean.startsWith(u'/'))
@@ -202,8 +201,7 @@ void holdProgramFolder(const QString& path) {
         state = superusersLook(path);
         return;
     }
-    const QString clean =
-        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    const QString clean = cleanAbsolutePath(path);
     const int fd = ::open(QFile::encodeName(clean).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         state.refusal = QStringLiteral("The program's folder %1 cannot be opened: %2.")
@@ -295,16 +293,6 @@ QString fileNotWritableText(const QString& path, int error) {
     return QStringLiteral("The file %1 cannot be opened for writing: %2.%3 The program must be able to "
                           "write to it and to its folder.")
         .arg(QDir::toNativeSeparators(path), systemText(error), whose);
-}
-
-QString userName(uid_t user) {
-    const passwd* entry = ::getpwuid(user);
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(user);
-}
-
-QString groupName(gid_t group) {
-    const struct group* entry = ::getgrgid(group);
-    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(group);
 }
 
 namespace {

@@ -88,10 +88,6 @@ void setLockFoundHeldForTests(std::function<void(const QString& path)> found);
 // says it): names the file, its owner and group, and what to do.
 QString fileNotWritableText(const QString& path, int error);
 
-// The names of a user and a group, or their numbers where the system has no name for them.
-QString userName(uid_t user);
-QString groupName(gid_t group);
-
 // A folder of the user's own, for files that belong to this user's session alone (the running-copy
 // lock): the session's runtime folder when it is the user's and no one else may write to it, else a
 // folder of the user's own in the system's temporary folder, made for it. Empty when there is none.

@@ -19,6 +19,22 @@
 
 namespace data {
 
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString userName(uid_t user) {
+    const passwd* entry = ::getpwuid(user);
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(user);
+}
+
+QString groupName(gid_t group) {
+    const struct group* entry = ::getgrgid(group);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(group);
+}
+
+QString cleanAbsolutePath(const QString& path) {
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
+
 FolderDescriptor::~FolderDescriptor() {
     if (m_fd >= 0)
         ::close(m_fd);
@@ -26,10 +42,10 @@ FolderDescriptor::~FolderDescriptor() {
 
 namespace {
 
-QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-QString cleanAbsolute(const QString& path) {
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+// Why a folder cannot be opened or made (`doing`: "opened", "made").
+[[noreturn]] void folderFails(const char* doing, const QString& path, int error) {
+    throw DbError(0, QStringLiteral("The folder %1 cannot be %2: %3")
+                         .arg(QDir::toNativeSeparators(path), QLatin1String(doing), systemText(error)));
 }
 
 // The folders held now. A folder whose last holder let go drops out at the next look.
@@ -60,8 +76,9 @@ std::shared_ptr<FolderDescriptor> heldAtOrAbove(const QString& clean) {
             continue;
         const QString& p = f->path();
         const bool at = clean == p;
-        const bool below = clean.startsWith(p) && (p.endsWith(u'/') || clean.at(p.size()) == u'/');
-        if ((at || (below && clean.size() > p.size())) && (!best || p.size() > best->path().size()))
+        const bool below = clean.size() > p.size() && clean.startsWith(p) &&
+                           (p.endsWith(u'/') || clean.at(p.size()) == u'/');
+        if ((at || below) && (!best || p.size() > best->path().size()))
             best = std::move(f);
     }
     return best;
@@ -214,8 +231,7 @@ std::shared_ptr<FolderDescriptor> walkDown(const std::shared_ptr<FolderDescripto
         path = path.endsWith(u'/') ? path + part : path + u'/' + part;
         const int fd = openNameIn(at->fd(), QFile::encodeName(part), O_PATH | O_DIRECTORY, path, nullptr);
         if (fd < 0)
-            throw DbError(0, QStringLiteral("The folder %1 cannot be opened: %2")
-                                 .arg(QDir::toNativeSeparators(path), systemText(errno)));
+            folderFails("opened", path, errno);
         at = std::make_shared<FolderDescriptor>(fd, path);
     }
     return at;
@@ -226,15 +242,14 @@ std::shared_ptr<FolderDescriptor> openFolder(const QString& clean) {
         return held->path() == clean ? held : walkDown(held, clean);
     const int fd = retryingOpenat(AT_FDCWD, QFile::encodeName(clean).constData(), O_PATH | O_DIRECTORY);
     if (fd < 0)
-        throw DbError(0, QStringLiteral("The folder %1 cannot be opened: %2")
-                             .arg(QDir::toNativeSeparators(clean), systemText(errno)));
+        folderFails("opened", clean, errno);
     return std::make_shared<FolderDescriptor>(fd, clean);
 }
 
 }   // namespace
 
 HeldFolder::HeldFolder(const QString& path) {
-    const QString clean = cleanAbsolute(path);
+    const QString clean = cleanAbsolutePath(path);
     if (std::shared_ptr<FolderDescriptor> held = heldAtOrAbove(clean); held && held->path() == clean) {
         m_folder = std::move(held);   // held already: one more holder
         return;
@@ -244,12 +259,12 @@ HeldFolder::HeldFolder(const QString& path) {
 }
 
 HeldFolder::HeldFolder(int fd, const QString& path)
-    : m_folder(std::make_shared<FolderDescriptor>(fd, cleanAbsolute(path))) {
+    : m_folder(std::make_shared<FolderDescriptor>(fd, cleanAbsolutePath(path))) {
     registerHeld(m_folder);
 }
 
 Place placeOf(const QString& path) {
-    const QString clean = cleanAbsolute(path);
+    const QString clean = cleanAbsolutePath(path);
     const qsizetype slash = clean.lastIndexOf(u'/');
     if (clean == QLatin1String("/"))
         return {openFolder(clean), QByteArray("."), clean};
@@ -257,7 +272,7 @@ Place placeOf(const QString& path) {
     return {openFolder(folder), QFile::encodeName(clean.mid(slash + 1)), clean};
 }
 
-bool isInHeldFolder(const QString& path) { return heldAtOrAbove(cleanAbsolute(path)) != nullptr; }
+bool isInHeldFolder(const QString& path) { return heldAtOrAbove(cleanAbsolutePath(path)) != nullptr; }
 
 MadeModes madeModes(int dirfd) {
     MadeModes modes;
@@ -282,11 +297,9 @@ void giveGroup(int fd, gid_t group) {
 }
 
 QString linkRefusedText(const QString& path, uid_t owner) {
-    const passwd* entry = ::getpwuid(owner);
-    const QString user = entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(owner);
     return QStringLiteral("%1 is a link that the user %2 put there. The program follows no link that "
                           "another user made in its folder: remove it (rm '%1'), then try again.")
-        .arg(QDir::toNativeSeparators(path), user);
+        .arg(QDir::toNativeSeparators(path), userName(owner));
 }
 
 int openExisting(const Place& place, int flags) {
@@ -302,11 +315,9 @@ int openOrMakeFile(const Place& place, int flags) {
 }
 int openOrMakeFile(const QString& path, int flags) { return openOrMakeFile(placeOf(path), flags); }
 
-std::optional<struct stat> lookAt(const QString& path) { return statOf(path, false); }
-
-std::optional<struct stat> statOf(const QString& path) { return statOf(path, true); }
-
-std::optional<struct stat> statOf(const QString& path, bool followOwnLink) {
+namespace {
+// What stands at the path, or (`followOwnLink`) what it leads to where the runner put a link there.
+std::optional<struct stat> statAt(const QString& path, bool followOwnLink) {
     try {
         const Place p = placeOf(path);
         struct stat st {};
@@ -324,6 +335,11 @@ std::optional<struct stat> statOf(const QString& path, bool followOwnLink) {
         return std::nullopt;
     }
 }
+}   // namespace
+
+std::optional<struct stat> lookAt(const QString& path) { return statAt(path, false); }
+
+std::optional<struct stat> statOf(const QString& path) { return statAt(path, true); }
 
 bool standsAt(const QString& path) { return lookAt(path).has_value(); }
 
@@ -409,11 +425,7 @@ QString linkTarget(const QString& path) {
 }
 
 void makeFolder(const QString& path) {
-    const QString clean = cleanAbsolute(path);
-    const auto cannot = [&](int error) {
-        throw DbError(0, QStringLiteral("The folder %1 cannot be made: %2")
-                             .arg(QDir::toNativeSeparators(clean), systemText(error)));
-    };
+    const QString clean = cleanAbsolutePath(path);
     if (clean == QLatin1String("/"))
         return;
     const qsizetype slash = clean.lastIndexOf(u'/');
@@ -434,11 +446,11 @@ void makeFolder(const QString& path) {
         return;
     }
     if (errno != EEXIST)
-        cannot(errno);
+        folderFails("made", clean, errno);
     // One there already: a folder, or a link of the runner's to one, is used as it is.
     const int there = openNameIn(parent->fd(), name, O_PATH | O_DIRECTORY, clean, nullptr);
     if (there < 0)
-        cannot(errno);
+        folderFails("made", clean, errno);
     ::close(there);
 }
 
@@ -446,8 +458,7 @@ HeldFolder HeldFolder::makeNew(const QString& path) {
     const Place place = placeOf(path);
     const int fd = makeFolderIn(place.dirfd(), place.name);
     if (fd < 0)
-        throw DbError(0, QStringLiteral("The folder %1 cannot be made: %2")
-                             .arg(QDir::toNativeSeparators(place.path), systemText(errno)));
+        folderFails("made", place.path, errno);
     return HeldFolder(fd, place.path);
 }
 
@@ -455,7 +466,7 @@ std::vector<FolderEntry> entriesOf(const QString& folder) {
     std::vector<FolderEntry> entries;
     std::shared_ptr<FolderDescriptor> held;
     try {
-        held = openFolder(cleanAbsolute(folder));
+        held = openFolder(cleanAbsolutePath(folder));
     } catch (const DbError&) {
         return entries;
     }
@@ -479,9 +490,20 @@ std::vector<FolderEntry> entriesOf(const QString& folder) {
     return entries;
 }
 
+bool openOnDescriptor(QFile& file, int fd, QIODevice::OpenMode mode) {
+    if (fd < 0)
+        return false;
+    if (file.open(fd, mode, QFileDevice::AutoCloseHandle))
+        return true;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return false;
+}
+
 bool syncFolder(const QString& folder) {
     try {
-        const std::shared_ptr<FolderDescriptor> held = openFolder(cleanAbsolute(folder));
+        const std::shared_ptr<FolderDescriptor> held = openFolder(cleanAbsolutePath(folder));
         const int fd = retryingOpenat(held->fd(), ".", O_RDONLY | O_DIRECTORY);
         if (fd < 0)
             return false;
@@ -496,7 +518,7 @@ bool syncFolder(const QString& folder) {
 qsizetype fileNameLimit(const QString& folder) {
     long limit = -1;
     try {
-        const std::shared_ptr<FolderDescriptor> held = openFolder(cleanAbsolute(folder));
+        const std::shared_ptr<FolderDescriptor> held = openFolder(cleanAbsolutePath(folder));
         limit = ::fpathconf(held->fd(), _PC_NAME_MAX);
     } catch (const DbError&) {
     }

@@ -17,14 +17,26 @@
 // 0700). Either way it gets the folder's group where that group is one of the user's own.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
-#include <QStringList>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace data {
+
+// The system's words for an error number (errno).
+QString systemText(int error);
+
+// The names of a user and a group, or their numbers where the system has no name for them.
+QString userName(uid_t user);
+QString groupName(gid_t group);
+
+// The path made absolute (from the working folder) and clean: the form held folders are known by.
+QString cleanAbsolutePath(const QString& path);
 
 // One opened folder; it closes with its last holder.
 class FolderDescriptor {
@@ -115,8 +127,6 @@ int openOrMakeFile(const Place& place, int flags);
 std::optional<struct stat> lookAt(const QString& path);
 // What the path leads to, following a link only where the runner made it (another's link is itself).
 std::optional<struct stat> statOf(const QString& path);
-// lookAt (false) or statOf (true).
-std::optional<struct stat> statOf(const QString& path, bool followOwnLink);
 bool standsAt(const QString& path);
 
 // Removes what stands at the path (a link as a link). True when it is gone, or nothing stood there.
@@ -150,6 +160,10 @@ struct FolderEntry {
     bool isFile = false;   // a regular file
 };
 std::vector<FolderEntry> entriesOf(const QString& folder);
+
+// Opens `file` on the descriptor, which the file then owns; a descriptor it cannot take is closed. False
+// when fd is -1 (errno as its opening left it) or the file cannot take it.
+bool openOnDescriptor(QFile& file, int fd, QIODevice::OpenMode mode);
 
 // Forces the folder's names (a rename, a removal) to the disk; false where the file system cannot.
 bool syncFolder(const QString& folder);

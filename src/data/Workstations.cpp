@@ -3,12 +3,12 @@
 #include "data/ByteLock.h"
 #include "data/Database.h"
 #include "data/FolderFiles.h"
+#include "data/HeldFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
@@ -31,7 +31,7 @@ void Workstations::join(const QString& folder, int waitMs) {
     const int fd = openOrMakeLockFile(path);
     if (fd < 0)
         throw DbError(0, QStringLiteral("The file %1 cannot be opened: %2")
-                             .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(errno))));
+                             .arg(QDir::toNativeSeparators(path), systemText(errno)));
     QElapsedTimer waited;
     waited.start();
     for (;;) {

@@ -1,7 +1,6 @@
 #include "output/Report.h"
 
 #include "data/Dates.h"
-#include "data/FolderFiles.h"
 #include "data/HeldFolder.h"
 
 #include <QDir>
@@ -17,10 +16,8 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace output {
 
@@ -552,14 +549,10 @@ void renderToPdf(const Report& report, const QString& path, const QPageLayout& l
         throw std::runtime_error(e.description().toStdString());
     }
     QFile file;
-    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
+    if (!data::openOnDescriptor(file, fd, QIODevice::WriteOnly))
         throw std::runtime_error(QStringLiteral("The file %1 cannot be written: %2")
-                                     .arg(QDir::toNativeSeparators(path), why)
+                                     .arg(QDir::toNativeSeparators(path), data::systemText(errno))
                                      .toStdString());
-    }
     QPdfWriter writer(&file);
     if (resolution > 0)
         writer.setResolution(resolution);

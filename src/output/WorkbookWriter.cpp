@@ -1,7 +1,6 @@
 #include "output/WorkbookWriter.h"
 
-#include "data/DatabaseFiles.h"
-#include "data/FolderFiles.h"
+#include "data/Database.h"
 #include "data/HeldFolder.h"
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
@@ -90,7 +89,7 @@ QString newExportPath(const QString& Title1, const QString& Title2) {
         if (errno != EEXIST || n > 99999)
             workbookNotWritten(
                 QStringLiteral("The workbook %1 could not be created: %2")
-                    .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+                    .arg(QDir::toNativeSeparators(path), data::systemText(errno)));
         path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
     }
 }
@@ -191,7 +190,7 @@ void WorkbookWriter::close(const QString& path) {
     if (!whole || ::fsync(m_fd) != 0)
         workbookNotWritten(
             QStringLiteral("The workbook %1 could not be written: %2")
-                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+                .arg(QDir::toNativeSeparators(path), data::systemText(errno)));
     m_written = true;
 }
 

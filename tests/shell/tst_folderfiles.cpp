@@ -332,6 +332,12 @@ std::optional<School> schoolOrSkip(QString& why) {
     return why.isEmpty() ? std::optional<School>(school) : std::nullopt;
 }
 
+// What a start or the password command says when refused with the text.
+QStringList refusedLines(const QString& role, const QString& told) {
+    return role == "start" ? QStringList{"message: " + told, "refused"}
+                           : QStringList{"password: " + told, "Nothing was changed."};
+}
+
 // The school of a row: the school's user when the superuser runs the tests, else the user running them;
 // nullopt, with the reason, when the row cannot run here (it needs another user beside it).
 std::optional<School> schoolOfARow(bool besideAnother, QString& why) {
@@ -589,9 +595,7 @@ void tst_FolderFiles::theSuperuserIsRefusedWhereOthersMayWrite() {
 
     const Child step = runAs({role, f.folder}, Who::Runner, school, f.othersHome);
     told.replace("<folder>", QDir::toNativeSeparators(f.folder));
-    const QStringList refused = role == "start" ? QStringList{"message: " + told, "refused"}
-                                                : QStringList{"password: " + told, "Nothing was changed."};
-    QCOMPARE(step.said, refused);
+    QCOMPARE(step.said, refusedLines(role, told));
     QCOMPARE(testing::everythingIn(f.folder), before);
     QCOMPARE(testing::everythingIn(targets), targetsBefore);
 }
@@ -744,11 +748,6 @@ struct UnderAParent {
     SchoolFolder f;
     QString parent, folder, targets;
 };
-
-QStringList refusedLines(const QString& role, const QString& told) {
-    return role == "start" ? QStringList{"message: " + told, "refused"}
-                           : QStringList{"password: " + told, "Nothing was changed."};
-}
 
 }   // namespace
 

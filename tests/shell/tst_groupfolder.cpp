@@ -255,11 +255,7 @@ struct Day {
 // A home of the member's own, beside the folder.
 QString homeOf(const SchoolFolder& f, const School& member) {
     const QString home = f.base->filePath(QStringLiteral("home of %1").arg(member.user));
-    const QByteArray name = QFile::encodeName(home);
-    if (!QDir().mkdir(home) || ::chown(name.constData(), member.user, member.firstGroup) != 0 ||
-        ::chmod(name.constData(), 0700) != 0)
-        return {};
-    return home;
+    return QDir().mkdir(home) && testing::giveTo(home, member.user, member.firstGroup, 0700) ? home : QString();
 }
 
 // Gives the folder the permissions of the row, and the settings file as a school gives it: the group's

@@ -31,6 +31,8 @@
 
 namespace {
 
+using testing::giveTo;
+
 // The user who planted what lies in the folders, and a group of its: none of the system's.
 constexpr uid_t kPlanter = 4242;
 constexpr gid_t kPlantersGroup = 4343;
@@ -50,11 +52,6 @@ enum class Place {
 bool theSuperusersRun(Place place) {
     return place == Place::OpenToAll || place == Place::UnderAnotherUsers ||
            place == Place::UnderGroupWritable;
-}
-
-bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode) {
-    const QByteArray name = QFile::encodeName(path);
-    return ::chown(name.constData(), user, group) == 0 && ::chmod(name.constData(), mode) == 0;
 }
 
 bool copyTo(const QString& from, const QString& to, mode_t mode) {

@@ -28,11 +28,6 @@ constexpr gid_t kSchoolGroup = 4343;
 constexpr uid_t kSecondMember = 4244;
 constexpr gid_t kSecondMembersFirstGroup = 4244;
 
-bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode) {
-    const QByteArray name = QFile::encodeName(path);
-    return ::chown(name.constData(), user, group) == 0 && ::chmod(name.constData(), mode) == 0;
-}
-
 // True when every user may pass through the folder and those above it.
 bool passable(const QString& folder) {
     for (QString at = QFileInfo(folder).absoluteFilePath();; at = QFileInfo(at).absolutePath()) {
@@ -63,6 +58,11 @@ QString reachableProgram() {
 }
 
 }   // namespace
+
+bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode) {
+    const QByteArray name = QFile::encodeName(path);
+    return ::chown(name.constData(), user, group) == 0 && ::chmod(name.constData(), mode) == 0;
+}
 
 QString School::owners() const { return QStringLiteral("%1:%2").arg(user).arg(group); }
 

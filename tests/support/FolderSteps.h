@@ -79,6 +79,9 @@ struct SchoolFolder {
     QString othersHome;
 };
 
+// Gives what the path leads to the user, the group and the permissions: true when all three took.
+bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode);
+
 // Whose a file or folder is, as "uid:gid", not following a link; "nothing" where nothing stands.
 QString ownersOf(const QString& path);
 

@@ -30,7 +30,7 @@ using data::DbError;
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() { return data::systemText(errno); }
 
 [[noreturn]] void failWith(const QString& what) { throw DbError(0, what); }
 
@@ -83,24 +83,14 @@ void replaceFile(const QString& from, const QString& to) {
 void copyFileSynced(const QString& from, const QString& to) {
     // A file of a held folder is read under its rules; one the user chose elsewhere as the system finds it.
     QFile in(from);
-    const int inFd = data::isInHeldFolder(from) ? data::openExisting(from, O_RDONLY) : -2;
-    if (inFd == -1)
-        failWith(QStringLiteral("%1 cannot be read: %2").arg(native(from), systemError()));
-    if (!(inFd >= 0 ? in.open(inFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)
-                    : in.open(QIODevice::ReadOnly))) {
-        if (inFd >= 0)
-            ::close(inFd);
+    if (data::isInHeldFolder(from) ? !data::openOnDescriptor(in, data::openExisting(from, O_RDONLY),
+                                                             QIODevice::ReadOnly)
+                                   : !in.open(QIODevice::ReadOnly))
         failWith(QStringLiteral("%1 cannot be read: %2").arg(native(from), in.errorString()));
-    }
     removeIfThere(to);
-    const int fd = data::makeFile(to, O_WRONLY);
     QFile out;
-    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        const QString why = systemError();
-        if (fd >= 0)
-            ::close(fd);
-        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(to), why));
-    }
+    if (!data::openOnDescriptor(out, data::makeFile(to, O_WRONLY), QIODevice::WriteOnly))
+        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(to), systemError()));
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty())
         if (out.write(chunk) != chunk.size())
@@ -141,7 +131,7 @@ QHash<QString, qint64> exportInto(data::Database& from, const QString& target, c
             ::close(fd);
         else if (const int error = errno; error != EEXIST || !isEmptyFile(target))
             failWith(QStringLiteral("%1 cannot be written: %2")
-                         .arg(native(target), QString::fromLocal8Bit(std::strerror(error))));
+                         .arg(native(target), data::systemText(error)));
     }
     from.execute(QStringLiteral("ATTACH DATABASE ? AS vd_copy KEY ?"), {target, key});
     QHash<QString, qint64> counts;

@@ -1,6 +1,6 @@
 #include "shell/screens/ChildScreen.h"
 
-#include "data/FolderFiles.h"
+#include "data/Database.h"
 #include "data/HeldFolder.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/CellEditors.h"
@@ -38,7 +38,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace shell {
 
@@ -765,11 +764,8 @@ QString ExtractResource(int number, const QString& folder, const QString& extens
     } catch (const data::DbError&) {
     }
     QFile out;
-    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (!data::openOnDescriptor(out, fd, QIODevice::WriteOnly))
         return resource;
-    }
     out.write(in.readAll());
     return path;
 }

@@ -2,6 +2,7 @@
 // The hourglass for as long as a step of a screen runs (a search, a fill, an export), restored however
 // the step ends, a thrown failure included.
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace shell {
