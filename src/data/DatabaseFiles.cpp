@@ -244,15 +244,9 @@ DbError unwritten(const QString& path, const SettingWrite& w, const QString& rea
 // school that keeps the file elsewhere and links it here keeps its link. Another user's link is refused
 // by name.
 QString fileWritten(const QString& path) {
-    QString file = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        const std::optional<struct stat> st = lookAt(file);
-        if (!st || !S_ISLNK(st->st_mode))
-            return file;
-        if (st->st_uid != ::geteuid())
-            throw DbError(0, linkRefusedText(file, st->st_uid));
-        file = linkTarget(file);
-    }
+    const QString file = ownLinksFollowed(path);
+    if (const std::optional<struct stat> st = lookAt(file); st && S_ISLNK(st->st_mode) && st->st_uid != ::geteuid())
+        throw DbError(0, linkRefusedText(file, st->st_uid));
     return file;
 }
 

@@ -424,6 +424,19 @@ QString linkTarget(const QString& path) {
     }
 }
 
+QString ownLinksFollowed(const QString& path) {
+    QString at = cleanAbsolutePath(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        const std::optional<struct stat> st = lookAt(at);
+        if (!st || !S_ISLNK(st->st_mode) || st->st_uid != ::geteuid())
+            return at;
+        at = linkTarget(at);
+    }
+    return at;
+}
+
+int makeNewFolder(const Place& place) { return makeFolderIn(place.dirfd(), place.name); }
+
 void makeFolder(const QString& path) {
     const QString clean = cleanAbsolutePath(path);
     if (clean == QLatin1String("/"))
@@ -456,7 +469,7 @@ void makeFolder(const QString& path) {
 
 HeldFolder HeldFolder::makeNew(const QString& path) {
     const Place place = placeOf(path);
-    const int fd = makeFolderIn(place.dirfd(), place.name);
+    const int fd = makeNewFolder(place);
     if (fd < 0)
         folderFails("made", place.path, errno);
     return HeldFolder(fd, place.path);

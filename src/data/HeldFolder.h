@@ -149,6 +149,15 @@ bool renameNew(const QString& from, const QString& to);
 // when no link stands there.
 QString linkTarget(const QString& path);
 
+// The path at the end of the runner's own links from the path (clean and absolute): at a name where no
+// link of the runner's stands it stops, another user's link there being that name itself, never followed.
+QString ownLinksFollowed(const QString& path);
+
+// Makes a new folder at the place (nothing may stand there, not even a link) with the modes and group of
+// the folder it is made in, and opens it: -1 with errno set when the system refuses (EEXIST: something
+// stands there).
+int makeNewFolder(const Place& place);
+
 // Makes the folder where none stands, and those missing above it, each with the modes of the folder it
 // is made in; one there (or the runner's link to one) is left as it is. Throws DbError naming what could
 // not be made.

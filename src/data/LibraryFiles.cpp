@@ -103,7 +103,10 @@ ssize_t heldReadlink(const char* path, char* buffer, size_t size) {
 int heldMkdir(const char* path, mode_t mode) {
     return onName(
         path, [&] { return ::mkdir(path, mode); },
-        [&](const Place& place) { return ::mkdirat(place.dirfd(), place.name.constData(), mode); });
+        [](const Place& place) {
+            const int fd = makeNewFolder(place);
+            return fd < 0 ? -1 : ::close(fd);
+        });
 }
 
 int heldRmdir(const char* path) {

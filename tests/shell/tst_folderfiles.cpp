@@ -252,6 +252,9 @@ int runChild(const QStringList& args) {
                         killedWhen("its copy was written");
                 });
             say(replaced(maintenance::RestoreDatabase(gcnnVaviDizer, folder, outside, key()), "restored"));
+        } else if (role == "typed backup") {
+            // The destination as the backup screen takes what the user typed.
+            maintenance::BackupDatabase(gcnnVaviDizer, maintenance::ResolvedPath(folder, args.value(2)), key());
         } else if (role == "print") {
             testing::printIntoTheFolder(folder);
         } else if (role == "export") {
@@ -450,6 +453,8 @@ private Q_SLOTS:
     void aLinkAtTheJournalIsNeverFollowed();
     void aNameTheProgramMakesIsMadeNew_data();
     void aNameTheProgramMakesIsMadeNew();
+    void aBackupGoesWhereOnlyTheRunnersLinksLead_data();
+    void aBackupGoesWhereOnlyTheRunnersLinksLead();
     void theSuperusersOwnFolderFollowsNoOnesLinks();
     void theRunningCopyLockIsTheUsersOwn_data();
     void theRunningCopyLockIsTheUsersOwn();
@@ -1170,6 +1175,96 @@ void tst_FolderFiles::aNameTheProgramMakesIsMadeNew() {
     QCOMPARE(testing::everythingIn(mine.folder) + testing::everythingIn(link), before);
     if (role == "export")
         QVERIFY(QFileInfo(QFileInfo(link).absolutePath() + "/Class Time Table - 10-A (2).xlsx").isFile());
+}
+
+void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead_data() {
+    QTest::addColumn<QString>("name");     // the link's, in the program's folder
+    QTest::addColumn<QString>("target");   // in the runner's own folder elsewhere
+    QTest::addColumn<bool>("member");      // the link is a member's of the folder's group; else the runner's
+    QTest::addColumn<QString>("typed");    // the backup's destination, as typed
+    QTest::addColumn<QString>("said");     // <link> and <user> stand for the link and its owner
+    QTest::addColumn<bool>("racing");      // swapped over and over with a folder of the member's
+    QTest::newRow("a member's link at the typed name, to a file of the runner's")
+        << "School Backup.db"
+        << "text" << true << "School Backup.db"
+        << "done" << false;
+    QTest::newRow("a member's link on the typed way, to a folder of the runner's")
+        << "sub"
+        << "sub" << true << "sub/School Backup.db"
+        << "typed backup: <folder>/sub/School Backup.db cannot be written: <link> is a link that the user "
+           "<user> put there."
+        << false;
+    QTest::newRow("a member's link on the typed way, swapped with a folder of the member's")
+        << "sub"
+        << "sub" << true << "sub/School Backup.db"
+        << "" << true;
+    QTest::newRow("the runner's own link at the typed name, to a file of its own")
+        << "School Backup.db"
+        << "text" << false << "School Backup.db"
+        << "done" << false;
+}
+
+// A backup's destination typed in the program's folder goes where a link there leads only where the
+// runner made it: another user's link at the typed name is replaced by the backup, as a name of the
+// folder, and one on the way is refused by name; nothing of the runner's elsewhere changes. The runner's
+// own link leads the backup to its own file.
+void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead() {
+    QFETCH(QString, name);
+    QFETCH(QString, target);
+    QFETCH(bool, member);
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    QFETCH(bool, racing);
+    QString why;
+    const std::optional<School> theSchool = schoolOfARow(member, why);
+    if (!theSchool)
+        QSKIP(qPrintable(why));
+    const School& school = *theSchool;
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    if (member)
+        QVERIFY(giveTo(f.folder, school.user, school.group, 02770));
+    QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
+    const Private mine(QDir(f.schoolsHome).filePath("private"), school.user, school.firstGroup);
+    if (QTest::currentTestFailed())
+        return;
+    const QString link = QDir(f.folder).filePath(name);
+    QVERIFY(QFile::link(mine.path(qPrintable(target)), link) &&
+            giveTo(link, member ? kMember : school.user, school.group, 0));
+    const QStringList before = testing::everythingIn(mine.folder);
+    if (racing) {
+        // The member's own folder in the link's place and back, over and over, as backups are typed.
+        const QString away = link + "-away";
+        QVERIFY(QDir().mkdir(away) && giveTo(away, kMember, school.group, 02770));
+        const QByteArray name = QFile::encodeName(link), other = QFile::encodeName(away);
+        const Swapper swapping(kMember, kMemberFirstGroup, school.group, [&] {
+            ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+            ::usleep(100);
+        });
+        const QList<Child> rounds = raced(
+            [&] { return runAs({"typed backup", f.folder, typed}, Who::School, school, f.schoolsHome); },
+            swapping);
+        for (const Child& round : rounds)
+            QVERIFY2(round.said.value(0) == "done" || round.said.value(0).startsWith("typed backup: "),
+                     qPrintable(round.said.join(" | ")));
+        QCOMPARE(testing::everythingIn(mine.folder), before);
+        return;
+    }
+
+    const Child step = runAs({"typed backup", f.folder, typed}, Who::School, school, f.schoolsHome);
+    said.replace("<folder>", QDir::toNativeSeparators(f.folder))
+        .replace("<link>", QDir::toNativeSeparators(link))
+        .replace("<user>", nameOfUser(kMember));
+    QVERIFY2(!step.said.filter(said).isEmpty(), qPrintable(step.said.join(" | ")));
+    if (member) {
+        QCOMPARE(testing::everythingIn(mine.folder), before);
+        if (said == "done")
+            QVERIFY2(QFileInfo(link).isFile() && !QFileInfo(link).isSymLink(), "the link was not replaced");
+    } else {
+        QVERIFY2(testing::everythingIn(mine.folder) != before, "the runner's own link was not followed");
+        QVERIFY(QFileInfo(link).isSymLink());
+    }
 }
 
 // The superuser's own folder that a group could write once (before the refusal's own advice, chmod go-w,

@@ -386,6 +386,10 @@ QString CompactionCopyPath(const QString& folder) {
 
 QString ResolvedPath(const QString& folder, const QString& typed) {
     const QString absolute = QDir::cleanPath(QDir(folder).absoluteFilePath(typed));
+    // In a held folder a name leads only where the runner's own links lead: another user's link is the
+    // name itself, and one on the way is refused by the step that goes there.
+    if (data::isInHeldFolder(absolute))
+        return data::ownLinksFollowed(absolute);
     const QFileInfo file(absolute);
     if (file.exists())
         return file.canonicalFilePath();
