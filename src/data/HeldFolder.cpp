@@ -48,14 +48,16 @@ namespace {
                          .arg(QDir::toNativeSeparators(path), QLatin1String(doing), systemText(error)));
 }
 
-// The folders held now. A folder whose last holder let go drops out at the next look.
+// The folders held now. A folder whose last holder let go drops out at the next look. It is never
+// destroyed: a holder with static storage (a connection the program keeps for its whole run) may still
+// reach it while the process ends.
 struct Registry {
     std::mutex mutex;
     std::vector<std::weak_ptr<FolderDescriptor>> held;
 };
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* const r = new Registry;
+    return *r;
 }
 
 void registerHeld(const std::shared_ptr<FolderDescriptor>& folder) {
