@@ -106,17 +106,86 @@ int retryingOpenat(int dirfd, const char* name, int flags, mode_t mode = 0) {
     throw DbError(0, linkRefusedText(path, owner));
 }
 
+// Whether a link met on the way is followed. In a held folder only the runner's own: another user of the
+// folder may have put it there. Outside every held folder (a path the user typed, the library's own
+// temporary files) the system's links are followed as well: only the superuser can make one that is its.
+bool followable(const struct stat& link, bool inHeld) {
+    return link.st_uid == ::geteuid() || (!inHeld && link.st_uid == 0);
+}
+
+// A link may lead to a link: the longest chain followed, as the system's own limit.
+constexpr int kMostHops = 40;
+
 // How opening a name ended when it was no plain open.
 enum class Followed { No, OwnLink };
 
-// Opens the name (no O_CREAT) in the folder. A link there is followed only where the runner made it: its
-// target, read once and checked to be the same link's, is opened as the runner would open it. `followed`
-// tells whether a link was followed (a link of the runner's that leads nowhere is no name to make anew).
-int openNameIn(int dirfd, const QByteArray& name, int flags, const QString& shown, Followed* followed,
-               int hops = 0) {
+std::shared_ptr<FolderDescriptor> openFolderAt(const QString& clean, int hops);
+
+// The name's folder, as a path, for the names a link leads to.
+QString folderPathOf(const QString& shown) {
+    const qsizetype slash = shown.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : shown.left(slash);
+}
+
+QString joined(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+int openNameIn(int dirfd, bool inHeld, const QByteArray& name, int flags, const QString& shown,
+               Followed* followed, int hops);
+
+// Opens where a followed link leads (`target`, as the link holds it, from the link's folder `dirfd`
+// shown as `folder`), one name at a time under the same rule: a folder on the way that is another
+// user's link is refused as the link itself would be.
+int openTarget(int dirfd, bool inHeld, const QByteArray& target, const QString& folder, int flags, int hops) {
+    std::shared_ptr<FolderDescriptor> at;
+    QString atPath = folder;
+    int atFd = dirfd;
+    QList<QByteArray> parts = target.split('/');
+    if (target.startsWith('/')) {
+        // From the root, or from a held folder the target lies in.
+        const qsizetype last = target.lastIndexOf('/');
+        const QString above =
+            QDir::cleanPath(QFile::decodeName(last == 0 ? QByteArray("/") : target.left(last)));
+        at = openFolderAt(above, hops);
+        atFd = at->fd();
+        atPath = at->path();
+        inHeld = at->inHeld();
+        parts = {target.mid(last + 1)};
+    }
+    while (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();   // "out/" names the folder out
+    const QByteArray lastName = parts.isEmpty() ? QByteArray(".") : parts.takeLast();
+    for (const QByteArray& part : std::as_const(parts)) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        const QString path = part == ".." ? folderPathOf(atPath) : joined(atPath, QFile::decodeName(part));
+        const int fd = part == ".."
+                           ? retryingOpenat(atFd, "..", O_PATH | O_DIRECTORY)
+                           : openNameIn(atFd, inHeld, part, O_PATH | O_DIRECTORY, path, nullptr, hops);
+        if (fd < 0)
+            return -1;
+        at = std::make_shared<FolderDescriptor>(fd, path, inHeld);
+        atFd = fd;
+        atPath = path;
+    }
+    const QString path = lastName == "."    ? atPath
+                         : lastName == ".." ? folderPathOf(atPath)
+                                            : joined(atPath, QFile::decodeName(lastName));
+    return openNameIn(atFd, inHeld, lastName, flags, path, nullptr, hops);
+}
+
+// Opens the name (no O_CREAT) in the folder. A link there is followed only where the rule lets it
+// (followable): its target, read once and checked to be the same link's, is opened one name at a time
+// as the runner would open it. `followed` tells whether a link was followed (a link of the runner's that
+// leads nowhere is no name to make anew).
+int openNameIn(int dirfd, bool inHeld, const QByteArray& name, int flags, const QString& shown,
+               Followed* followed, int hops) {
     if (followed)
         *followed = Followed::No;
     flags &= ~(O_CREAT | O_EXCL);
+    if (name == "." || name == "..")
+        return retryingOpenat(dirfd, name.constData(), flags);
     for (int round = 0; round < 16; ++round) {
         const int fd = retryingOpenat(dirfd, name.constData(), flags | O_NOFOLLOW);
         // O_PATH with O_NOFOLLOW opens a link itself rather than refusing it.
@@ -144,7 +213,7 @@ int openNameIn(int dirfd, const QByteArray& name, int flags, const QString& show
             }
             continue;   // another name stood there a moment ago
         }
-        if (link.st_uid != ::geteuid())
+        if (!followable(link, inHeld))
             refuseLink(shown, link.st_uid);
         char target[PATH_MAX];
         const ssize_t n = ::readlinkat(dirfd, name.constData(), target, sizeof target - 1);
@@ -157,16 +226,11 @@ int openNameIn(int dirfd, const QByteArray& name, int flags, const QString& show
             continue;
         if (followed)
             *followed = Followed::OwnLink;
-        if (hops >= 40) {
+        if (hops >= kMostHops) {
             errno = ELOOP;
             return -1;
         }
-        // A target in the same folder is a name of the folder, under the same rule.
-        if (std::strchr(target, '/') == nullptr) {
-            const QString next = QFileInfo(shown).absolutePath() + u'/' + QFile::decodeName(target);
-            return openNameIn(dirfd, QByteArray(target), flags, next, nullptr, hops + 1);
-        }
-        return retryingOpenat(dirfd, target, flags);
+        return openTarget(dirfd, inHeld, QByteArray(target, n), folderPathOf(shown), flags, hops + 1);
     }
     errno = EAGAIN;
     return -1;
@@ -208,10 +272,10 @@ int makeFolderIn(int dirfd, const QByteArray& name) {
     return fd;
 }
 
-int openOrMakeNameIn(int dirfd, const QByteArray& name, int flags, const QString& shown) {
+int openOrMakeNameIn(int dirfd, bool inHeld, const QByteArray& name, int flags, const QString& shown) {
     for (int round = 0; round < 16; ++round) {
         Followed followed = Followed::No;
-        int fd = openNameIn(dirfd, name, flags, shown, &followed);
+        int fd = openNameIn(dirfd, inHeld, name, flags, shown, &followed, 0);
         if (fd >= 0 || errno != ENOENT)
             return fd;
         if (followed == Followed::OwnLink)
@@ -225,28 +289,34 @@ int openOrMakeNameIn(int dirfd, const QByteArray& name, int flags, const QString
 }
 
 // Opens each name of `rest` in turn below the folder, as folders, under the link rule.
-std::shared_ptr<FolderDescriptor> walkDown(const std::shared_ptr<FolderDescriptor>& from, const QString& to) {
+std::shared_ptr<FolderDescriptor> walkDown(const std::shared_ptr<FolderDescriptor>& from, const QString& to,
+                                           int hops) {
     const QString rest = to.mid(from->path().size());
     std::shared_ptr<FolderDescriptor> at = from;
     QString path = from->path();
     for (const QString& part : rest.split(u'/', Qt::SkipEmptyParts)) {
-        path = path.endsWith(u'/') ? path + part : path + u'/' + part;
-        const int fd = openNameIn(at->fd(), QFile::encodeName(part), O_PATH | O_DIRECTORY, path, nullptr);
+        path = joined(path, part);
+        const int fd = openNameIn(at->fd(), at->inHeld(), QFile::encodeName(part), O_PATH | O_DIRECTORY, path,
+                                  nullptr, hops);
         if (fd < 0)
             folderFails("opened", path, errno);
-        at = std::make_shared<FolderDescriptor>(fd, path);
+        at = std::make_shared<FolderDescriptor>(fd, path, at->inHeld());
     }
     return at;
 }
 
-std::shared_ptr<FolderDescriptor> openFolder(const QString& clean) {
+// The folder at the clean absolute path: from the held folder it lies in, or else from the root, one
+// name at a time under the link rule, so that no link of another user on the way is ever followed.
+std::shared_ptr<FolderDescriptor> openFolderAt(const QString& clean, int hops) {
     if (std::shared_ptr<FolderDescriptor> held = heldAtOrAbove(clean))
-        return held->path() == clean ? held : walkDown(held, clean);
-    const int fd = retryingOpenat(AT_FDCWD, QFile::encodeName(clean).constData(), O_PATH | O_DIRECTORY);
-    if (fd < 0)
-        folderFails("opened", clean, errno);
-    return std::make_shared<FolderDescriptor>(fd, clean);
+        return held->path() == clean ? held : walkDown(held, clean, hops);
+    const int root = retryingOpenat(AT_FDCWD, "/", O_PATH | O_DIRECTORY);
+    if (root < 0)
+        folderFails("opened", QStringLiteral("/"), errno);
+    return walkDown(std::make_shared<FolderDescriptor>(root, QStringLiteral("/"), false), clean, hops);
 }
+
+std::shared_ptr<FolderDescriptor> openFolder(const QString& clean) { return openFolderAt(clean, 0); }
 
 }   // namespace
 
@@ -256,12 +326,16 @@ HeldFolder::HeldFolder(const QString& path) {
         m_folder = std::move(held);   // held already: one more holder
         return;
     }
-    m_folder = openFolder(clean);
+    std::shared_ptr<FolderDescriptor> opened = openFolder(clean);
+    // Held from now on: below it the stricter rule of a held folder holds.
+    m_folder = std::make_shared<FolderDescriptor>(::dup(opened->fd()), clean, true);
+    if (m_folder->fd() < 0)
+        folderFails("opened", clean, errno);
     registerHeld(m_folder);
 }
 
 HeldFolder::HeldFolder(int fd, const QString& path)
-    : m_folder(std::make_shared<FolderDescriptor>(fd, cleanAbsolutePath(path))) {
+    : m_folder(std::make_shared<FolderDescriptor>(fd, cleanAbsolutePath(path), true)) {
     registerHeld(m_folder);
 }
 
@@ -304,8 +378,20 @@ QString linkRefusedText(const QString& path, uid_t owner) {
         .arg(QDir::toNativeSeparators(path), userName(owner));
 }
 
+bool followsLink(const Place& place, const struct stat& link) {
+    return followable(link, place.folder->inHeld());
+}
+
+void refuseLinkNotFollowed(const QString& path) {
+    const Place p = placeOf(path);
+    struct stat st {};
+    if (::fstatat(p.dirfd(), p.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+        !followsLink(p, st))
+        refuseLink(p.path, st.st_uid);
+}
+
 int openExisting(const Place& place, int flags) {
-    return openNameIn(place.dirfd(), place.name, flags, place.path, nullptr);
+    return openNameIn(place.dirfd(), place.folder->inHeld(), place.name, flags, place.path, nullptr, 0);
 }
 int openExisting(const QString& path, int flags) { return openExisting(placeOf(path), flags); }
 
@@ -313,7 +399,7 @@ int makeFile(const Place& place, int flags) { return makeNameIn(place.dirfd(), p
 int makeFile(const QString& path, int flags) { return makeFile(placeOf(path), flags); }
 
 int openOrMakeFile(const Place& place, int flags) {
-    return openOrMakeNameIn(place.dirfd(), place.name, flags, place.path);
+    return openOrMakeNameIn(place.dirfd(), place.folder->inHeld(), place.name, flags, place.path);
 }
 int openOrMakeFile(const QString& path, int flags) { return openOrMakeFile(placeOf(path), flags); }
 
@@ -325,7 +411,7 @@ std::optional<struct stat> statAt(const QString& path, bool followOwnLink) {
         struct stat st {};
         if (::fstatat(p.dirfd(), p.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return std::nullopt;
-        if (!followOwnLink || !S_ISLNK(st.st_mode) || st.st_uid != ::geteuid())
+        if (!followOwnLink || !S_ISLNK(st.st_mode) || !followable(st, p.folder->inHeld()))
             return st;
         const int fd = openExisting(p, O_PATH);
         if (fd < 0)
@@ -428,10 +514,16 @@ QString linkTarget(const QString& path) {
 
 QString ownLinksFollowed(const QString& path) {
     QString at = cleanAbsolutePath(path);
-    for (int hop = 0; hop < 40; ++hop) {
-        const std::optional<struct stat> st = lookAt(at);
-        if (!st || !S_ISLNK(st->st_mode) || st->st_uid != ::geteuid())
-            return at;
+    for (int hop = 0; hop < kMostHops; ++hop) {
+        try {
+            const Place p = placeOf(at);
+            struct stat st {};
+            if (::fstatat(p.dirfd(), p.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISLNK(st.st_mode) || !followable(st, p.folder->inHeld()))
+                return at;
+        } catch (const DbError&) {
+            return at;   // the step that goes there refuses what stands on the way
+        }
         at = linkTarget(at);
     }
     return at;
@@ -463,7 +555,8 @@ void makeFolder(const QString& path) {
     if (errno != EEXIST)
         folderFails("made", clean, errno);
     // One there already: a folder, or a link of the runner's to one, is used as it is.
-    const int there = openNameIn(parent->fd(), name, O_PATH | O_DIRECTORY, clean, nullptr);
+    const int there =
+        openNameIn(parent->fd(), parent->inHeld(), name, O_PATH | O_DIRECTORY, clean, nullptr, 0);
     if (there < 0)
         folderFails("made", clean, errno);
     ::close(there);

@@ -3,12 +3,14 @@
 // is taken relative to the folder as it was opened once and held (a descriptor of it), never through the
 // folder's name again: a name swapped above the folder, or a folder swapped inside it, cannot lead a step
 // elsewhere. A folder inside a held one (Temp, Exports) is opened relative to it and may be held in turn.
-// A path that lies in no held folder is looked up by its name once, for the one step.
+// A path that lies in no held folder is walked from the root, one name at a time, for the one step.
 //
 // A link at one of those names is followed only where the runner made it, as the kernel's protected-links
 // rule does in shared folders: another user's link is refused by name (a DbError), or, where the program
-// removes, removed as a link. A name made new is made new, never through a link, not even one that leads
-// nowhere.
+// removes, removed as a link. A link that is followed is followed one name at a time under the same rule,
+// so that a folder on its way that another user linked elsewhere is refused too. Outside every held folder
+// the system's own links (the superuser's, as /lib is) are followed as well. A name made new is made new,
+// never through a link, not even one that leads nowhere.
 //
 // The modes of what is made in a folder are decided here alone, from the folder itself (madeModes): where
 // the folder's group may write to it and others may not, it is the group's folder, and everything made
@@ -38,19 +40,23 @@ QString groupName(gid_t group);
 // The path made absolute (from the working folder) and clean: the form held folders are known by.
 QString cleanAbsolutePath(const QString& path);
 
-// One opened folder; it closes with its last holder.
+// One opened folder; it closes with its last holder. `inHeld`: the folder is held, or lies below one,
+// where only the runner's own links are followed.
 class FolderDescriptor {
 public:
-    FolderDescriptor(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+    FolderDescriptor(int fd, QString path, bool inHeld)
+        : m_fd(fd), m_path(std::move(path)), m_inHeld(inHeld) {}
     ~FolderDescriptor();
     FolderDescriptor(const FolderDescriptor&) = delete;
     FolderDescriptor& operator=(const FolderDescriptor&) = delete;
     int fd() const { return m_fd; }
     const QString& path() const { return m_path; }
+    bool inHeld() const { return m_inHeld; }
 
 private:
     int m_fd;
     QString m_path;
+    bool m_inHeld;
 };
 
 // A folder held for as long as one of its copies lives: paths in it, and below it, are taken relative to
@@ -107,6 +113,13 @@ void giveGroup(int fd, gid_t group);
 // The refusal of another user's link at the name (a DbError's text): names the link and its owner.
 QString linkRefusedText(const QString& path, uid_t owner);
 
+// Whether the link (as fstatat saw it) at a name of the place's folder is one the rule follows.
+bool followsLink(const Place& place, const struct stat& link);
+
+// Throws DbError naming the link where a link the rule does not follow stands at the path's name or at a
+// folder on its way; nothing else is looked at.
+void refuseLinkNotFollowed(const QString& path);
+
 // Opens what stands at the path (no O_CREAT), following a link only where the runner made it. -1 with
 // errno set when the system refuses or nothing is there; throws DbError for another user's link.
 int openExisting(const QString& path, int flags);
@@ -149,8 +162,8 @@ bool renameNew(const QString& from, const QString& to);
 // when no link stands there.
 QString linkTarget(const QString& path);
 
-// The path at the end of the runner's own links from the path (clean and absolute): at a name where no
-// link of the runner's stands it stops, another user's link there being that name itself, never followed.
+// The path at the end of the links the rule follows from the path (clean and absolute): at a name where
+// no such link stands it stops, another user's link there being that name itself, never followed.
 QString ownLinksFollowed(const QString& path);
 
 // Makes a new folder at the place (nothing may stand there, not even a link) with the modes and group of

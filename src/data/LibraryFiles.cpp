@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sqlcipher/sqlite3.h>
@@ -17,12 +18,15 @@ namespace {
 
 thread_local QString tRefusal;
 
-// A call of the library on a name: to the system as it is (`system`) where the name lies in no held
-// folder, else `relative` on the name's place. A refusal by the program's rules is kept for the
-// connection's error and told to the library as the system would tell it.
+constexpr const char* kLayerName = "vavidizer";
+
+// A call of the library on a name: `relative` on the name's place, its folder held or walked to under
+// the link rule (HeldFolder.h), wherever the name lies; only a call without a name goes to the system as
+// the library asks (`system`). A refusal by the program's rules is kept for the connection's error and
+// told to the library as the system would tell it.
 template <typename System, typename Relative>
 auto onName(const char* path, System system, Relative relative) -> decltype(system()) {
-    if (!path || !path[0] || !isInHeldFolder(QFile::decodeName(path)))
+    if (!path || !path[0])
         return system();
     try {
         return relative(placeOf(QFile::decodeName(path)));
@@ -80,7 +84,9 @@ int heldAccess(const char* path, int mode) {
             struct stat st {};
             if (::fstatat(place.dirfd(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return -1;
-            if (S_ISLNK(st.st_mode) && st.st_uid != ::geteuid()) {
+            if (!S_ISLNK(st.st_mode))
+                return ::faccessat(place.dirfd(), place.name.constData(), mode, 0);
+            if (!followsLink(place, st)) {
                 // Told by name if the library's next step on it fails (it may have gone by then).
                 tRefusal = linkRefusedText(place.path, st.st_uid);
                 if (mode == F_OK)
@@ -88,7 +94,20 @@ int heldAccess(const char* path, int mode) {
                 errno = EACCES;
                 return -1;
             }
-            return ::faccessat(place.dirfd(), place.name.constData(), mode, 0);
+            // Where the link leads, reached under the rule, is what is asked about.
+            const int fd = openExisting(place, O_PATH);
+            if (fd < 0)
+                return -1;
+            int rc = ::faccessat(fd, "", mode, AT_EMPTY_PATH);
+            if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+                // A system without the empty name's form: the descriptor's own name in /proc.
+                const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+                rc = ::faccessat(AT_FDCWD, self.constData(), mode, 0);
+            }
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return rc;
         });
 }
 
@@ -118,13 +137,7 @@ int heldRmdir(const char* path) {
 // The folder of the file, opened to be synced after a journal was made or removed there.
 int heldOpenDirectory(const char* path, int* fd) {
     *fd = onName(
-        path,
-        [&] {
-            QByteArray folder(path);
-            const qsizetype slash = folder.lastIndexOf('/');
-            folder = slash > 0 ? folder.left(slash) : slash == 0 ? QByteArray("/") : QByteArray(".");
-            return ::open(folder.constData(), O_RDONLY | O_CLOEXEC);
-        },
+        path, [] { return -1; },
         [](const Place& place) { return ::openat(place.dirfd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     return *fd >= 0 ? SQLITE_OK : SQLITE_CANTOPEN;
 }
@@ -133,6 +146,26 @@ int heldOpenDirectory(const char* path, int* fd) {
 // a held folder the program's modes hold, and the superuser works only in a folder of its own.
 int keepMode(int, mode_t) { return 0; }
 int keepOwner(int, uid_t, gid_t) { return 0; }
+
+// The library's step from a name to the name it works with (and makes its journals beside): the name
+// as it was given, made absolute and clean, never a link's target. The system's own step would read a
+// link at the name and go on with its target by its path, out of the held folder and past the rule;
+// here a link is followed by each open under the rule, and another user's link at the name, or at a
+// folder on its way, is refused by name before the library opens anything.
+int heldFullPathname(sqlite3_vfs*, const char* path, int size, char* out) {
+    try {
+        const QString name = cleanAbsolutePath(QFile::decodeName(path));
+        refuseLinkNotFollowed(name);
+        const QByteArray bytes = QFile::encodeName(name);
+        if (bytes.size() >= size)
+            return SQLITE_CANTOPEN;
+        std::memcpy(out, bytes.constData(), size_t(bytes.size()) + 1);
+        return SQLITE_OK;
+    } catch (const DbError& e) {
+        tRefusal = e.description();
+        return SQLITE_CANTOPEN;
+    }
+}
 
 }   // namespace
 
@@ -158,6 +191,13 @@ void putLibraryCallsInPlace() {
         put("openDirectory", reinterpret_cast<sqlite3_syscall_ptr>(&heldOpenDirectory));
         put("fchmod", reinterpret_cast<sqlite3_syscall_ptr>(&keepMode));
         put("fchown", reinterpret_cast<sqlite3_syscall_ptr>(&keepOwner));
+        // The program's file layer: the system's, but for the step from a name to the name worked with.
+        // It lives as long as the process, and every connection opens on it.
+        static sqlite3_vfs layer = *unix;
+        layer.zName = kLayerName;
+        layer.xFullPathname = &heldFullPathname;
+        if (sqlite3_vfs_register(&layer, 1) != SQLITE_OK)
+            throw DbError(0, QStringLiteral("The database library's file layer cannot be used."));
     });
 }
 

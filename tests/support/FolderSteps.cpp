@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,30 @@ QString reachableProgram() {
 bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode) {
     const QByteArray name = QFile::encodeName(path);
     return ::chown(name.constData(), user, group) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
+bool giveNameTo(const QString& path, uid_t user, gid_t group, mode_t mode) {
+    const QByteArray name = QFile::encodeName(path);
+    return ::lchown(name.constData(), user, group) == 0 &&
+           (QFileInfo(path).isSymLink() || ::chmod(name.constData(), mode) == 0);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString nameOfUser(uid_t user) {
+    const passwd* entry = ::getpwuid(user);
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(user);
+}
+
+QString anothersLinkRefused(const QString& link, uid_t owner) {
+    const QString name = QDir::toNativeSeparators(link);
+    return name + QStringLiteral(" is a link that the user ") + nameOfUser(owner) +
+           QStringLiteral(" put there. The program follows no link that another user made in its folder: "
+                          "remove it (rm '") +
+           name + QStringLiteral("'), then try again.");
 }
 
 QString School::owners() const { return QStringLiteral("%1:%2").arg(user).arg(group); }

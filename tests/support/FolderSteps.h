@@ -82,6 +82,19 @@ struct SchoolFolder {
 // Gives what the path leads to the user, the group and the permissions: true when all three took.
 bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode);
 
+// The same for the name itself: a link is given to the user and the group as a link (its permissions are
+// none of its own).
+bool giveNameTo(const QString& path, uid_t user, gid_t group, mode_t mode);
+
+// Writes the bytes into a new file (or over one) at the path: true when all were written.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+// The user's name as the system has it, or its number.
+QString nameOfUser(uid_t user);
+
+// The program's refusal of a link that the user put at the path, in its own words.
+QString anothersLinkRefused(const QString& link, uid_t owner);
+
 // Whose a file or folder is, as "uid:gid", not following a link; "nothing" where nothing stands.
 QString ownersOf(const QString& path);
 

@@ -81,12 +81,10 @@ void replaceFile(const QString& from, const QString& to) {
 
 // Copies byte for byte into a new file at `to` (in place of one there), given to its folder, and syncs it.
 void copyFileSynced(const QString& from, const QString& to) {
-    // A file of a held folder is read under its rules; one the user chose elsewhere as the system finds it.
-    QFile in(from);
-    if (data::isInHeldFolder(from) ? !data::openOnDescriptor(in, data::openExisting(from, O_RDONLY),
-                                                             QIODevice::ReadOnly)
-                                   : !in.open(QIODevice::ReadOnly))
-        failWith(QStringLiteral("%1 cannot be read: %2").arg(native(from), in.errorString()));
+    // Read under the link rule wherever it lies, in a held folder or one the user chose.
+    QFile in;
+    if (!data::openOnDescriptor(in, data::openExisting(from, O_RDONLY), QIODevice::ReadOnly))
+        failWith(QStringLiteral("%1 cannot be read: %2").arg(native(from), systemError()));
     removeIfThere(to);
     QFile out;
     if (!data::openOnDescriptor(out, data::makeFile(to, O_WRONLY), QIODevice::WriteOnly))
@@ -130,8 +128,7 @@ QHash<QString, qint64> exportInto(data::Database& from, const QString& target, c
         if (fd >= 0)
             ::close(fd);
         else if (const int error = errno; error != EEXIST || !isEmptyFile(target))
-            failWith(QStringLiteral("%1 cannot be written: %2")
-                         .arg(native(target), data::systemText(error)));
+            failWith(QStringLiteral("%1 cannot be written: %2").arg(native(target), data::systemText(error)));
     }
     from.execute(QStringLiteral("ATTACH DATABASE ? AS vd_copy KEY ?"), {target, key});
     QHash<QString, qint64> counts;
@@ -241,10 +238,10 @@ struct FileId {
     bool valid = false;
 };
 FileId idOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    const std::optional<struct stat> st = data::statOf(path);
+    if (!st)
         return {};
-    return {st.st_dev, st.st_ino, true};
+    return {st->st_dev, st->st_ino, true};
 }
 
 // A backup is written to a hidden file of its own beside the destination, ".<name>.<6 letters>.part",
@@ -386,15 +383,9 @@ QString CompactionCopyPath(const QString& folder) {
 
 QString ResolvedPath(const QString& folder, const QString& typed) {
     const QString absolute = QDir::cleanPath(QDir(folder).absoluteFilePath(typed));
-    // In a held folder a name leads only where the runner's own links lead: another user's link is the
-    // name itself, and one on the way is refused by the step that goes there.
-    if (data::isInHeldFolder(absolute))
-        return data::ownLinksFollowed(absolute);
-    const QFileInfo file(absolute);
-    if (file.exists())
-        return file.canonicalFilePath();
-    const QString dir = QFileInfo(file.absolutePath()).canonicalFilePath();
-    return dir.isEmpty() ? absolute : QDir(dir).filePath(file.fileName());
+    // A name leads only where the link rule lets it, in a held folder or elsewhere: another user's link is
+    // the name itself, and one on the way is refused by the step that goes there.
+    return data::ownLinksFollowed(absolute);
 }
 
 bool SameFile(const QString& folder, const QString& a, const QString& b) {
@@ -402,7 +393,13 @@ bool SameFile(const QString& folder, const QString& a, const QString& b) {
     if (ra == rb)
         return true;
     const FileId ia = idOf(ra), ib = idOf(rb);
-    return ia.valid && ib.valid && ia.dev == ib.dev && ia.ino == ib.ino;
+    if (ia.valid || ib.valid)
+        return ia.valid && ib.valid && ia.dev == ib.dev && ia.ino == ib.ino;
+    // Names not made yet (a journal, say) are one where they are one name of one folder, whatever path
+    // leads to the folder.
+    const FileId fa = idOf(QFileInfo(ra).absolutePath()), fb = idOf(QFileInfo(rb).absolutePath());
+    return fa.valid && fb.valid && fa.dev == fb.dev && fa.ino == fb.ino &&
+           QFileInfo(ra).fileName() == QFileInfo(rb).fileName();
 }
 
 QString OwnFileRefusal(const QString& folder, const QString& path, Use use) {

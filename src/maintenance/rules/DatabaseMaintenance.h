@@ -24,8 +24,8 @@ QString CompactionBackupPath(const QString& folder);
 QString CompactionCopyPath(const QString& folder);
 
 // The path as the program uses it: a relative one counts from the application folder; "." and ".." are
-// resolved, and symbolic links as far as the file or its folder exist, in a held folder only the runner's
-// own at the name (data::ownLinksFollowed).
+// resolved, and the links at the name that the link rule follows (data::ownLinksFollowed); a folder on
+// the way is walked under the rule by the step that goes there.
 QString ResolvedPath(const QString& folder, const QString& typed);
 // True when the two paths name one file (resolved, or the same file under another name).
 bool SameFile(const QString& folder, const QString& a, const QString& b);

@@ -1,0 +1,110 @@
+// Loaded into a step of the program before the system's library (LD_PRELOAD): once, right after the
+// step's first look at a name or its making of it, the name is taken by a link another user put beside
+// it, as that user could do at that very moment in a folder of its group. So a race between a look and
+// the use that follows is met every time, not one time in many. VD_SWAP_AFTER says when and what:
+//
+//   look/NAME/PLANTED   after the first look at NAME (fstatat, any flags), PLANTED is renamed over NAME
+//   make/NAME/PLANTED   after NAME is first made new (openat with O_CREAT and O_EXCL), the same
+//
+// NAME and PLANTED are names of one folder, the folder the call names. Every call goes to the system as it
+// is.
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Swap {
+    std::string when, name, planted;
+};
+
+// What VD_SWAP_AFTER asks; an empty `when` where it asks nothing.
+const Swap& swap() {
+    static const Swap asked = [] {
+        Swap s;
+        const char* text = std::getenv("VD_SWAP_AFTER");
+        if (!text)
+            return s;
+        const std::string all(text);
+        const size_t first = all.find('/'), second = all.find('/', first + 1);
+        if (first == std::string::npos || second == std::string::npos)
+            return s;
+        s.when = all.substr(0, first);
+        s.name = all.substr(first + 1, second - first - 1);
+        s.planted = all.substr(second + 1);
+        return s;
+    }();
+    return asked;
+}
+
+std::atomic<bool> done{false};
+
+// After `call` on `path` (relative to `dirfd`): the planted link takes the name, once.
+void after(const char* call, int dirfd, const char* path) {
+    const Swap& s = swap();
+    if (s.when != call || !path || done.load())
+        return;
+    const char* slash = std::strrchr(path, '/');
+    const std::string last = slash ? slash + 1 : path;
+    if (last != s.name)
+        return;
+    if (done.exchange(true))
+        return;
+    const std::string folder = slash ? std::string(path, size_t(slash - path) + 1) : std::string();
+    ::renameat(dirfd, (folder + s.planted).c_str(), dirfd, path);
+}
+
+template <typename Call> Call next(const char* name) {
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
+}   // namespace
+
+extern "C" int fstatat(int dirfd, const char* path, struct stat* st, int flags) {
+    static const auto call = next<int (*)(int, const char*, struct stat*, int)>("fstatat");
+    const int rc = call(dirfd, path, st, flags);
+    after("look", dirfd, path);
+    return rc;
+}
+
+extern "C" int fstatat64(int dirfd, const char* path, struct stat64* st, int flags) {
+    static const auto call = next<int (*)(int, const char*, struct stat64*, int)>("fstatat64");
+    const int rc = call(dirfd, path, st, flags);
+    after("look", dirfd, path);
+    return rc;
+}
+
+namespace {
+int openatAndSwap(const char* symbol, int dirfd, const char* path, int flags, va_list args) {
+    const mode_t mode = (flags & (O_CREAT | __O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
+    const auto call = next<int (*)(int, const char*, int, ...)>(symbol);
+    const int fd = call(dirfd, path, flags, mode);
+    if (fd >= 0 && (flags & O_CREAT) && (flags & O_EXCL))
+        after("make", dirfd, path);
+    return fd;
+}
+}   // namespace
+
+extern "C" int openat(int dirfd, const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd = openatAndSwap("openat", dirfd, path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+extern "C" int openat64(int dirfd, const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd = openatAndSwap("openat64", dirfd, path, flags, args);
+    va_end(args);
+    return fd;
+}
