@@ -205,6 +205,8 @@ private Q_SLOTS:
     void theRunnersLinkIsFollowedOneNameAtATime();
     void aLinkPutAtANameRightAfterTheLookIsRefused_data();
     void aLinkPutAtANameRightAfterTheLookIsRefused();
+    void aPathOutsideTheFolderGoesByTheSameRule_data();
+    void aPathOutsideTheFolderGoesByTheSameRule();
 };
 
 void tst_DatabaseNames::anotherUsersLinkAtADatabaseNameIsRefused_data() {
@@ -409,6 +411,46 @@ void tst_DatabaseNames::aLinkPutAtANameRightAfterTheLookIsRefused() {
              qPrintable(step.said.join(" | ") + "\n" + step.stderrText));
     QVERIFY2(!QFileInfo::exists(planted), "the member's link was never put at the name");
     QCOMPARE(testing::everythingIn(mine.folder) + testing::everythingIn(members.folder), before);
+}
+
+void tst_DatabaseNames::aPathOutsideTheFolderGoesByTheSameRule_data() {
+    QTest::addColumn<QString>("owner");   // of the link on the way: "member", "runner", "superuser"
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("a member's link on the way") << "member" << false;
+    QTest::newRow("the runner's own link on the way") << "runner" << true;
+    QTest::newRow("the system's link on the way, the superuser's") << "superuser" << true;
+}
+
+// A backup typed to a path outside the program's folder goes where a link on its way leads only where the
+// runner made the link, or the superuser (the system's own links): another user's link there is refused
+// by its name, and nothing of the runner's it leads to changes.
+void tst_DatabaseNames::aPathOutsideTheFolderGoesByTheSameRule() {
+    QFETCH(QString, owner);
+    QFETCH(bool, followed);
+    QString why;
+    const auto users = schoolAndMember(why);
+    if (!users)
+        QSKIP(qPrintable(why));
+    const auto& [school, member] = *users;
+    const GroupScene scene(school);
+    if (QTest::currentTestFailed())
+        return;
+    const QString link = scene.folder.base->filePath("backups");
+    QVERIFY(QFile::link(scene.mine.folder, link));
+    const uid_t linksOwner = owner == "member" ? member.user : owner == "runner" ? school.user : 0;
+    QVERIFY(giveNameTo(link, linksOwner, school.group, 0));
+    const QStringList before = testing::everythingIn(scene.mine.folder);
+
+    const QString backup = QDir(link).filePath("School Backup.db");
+    const Child step =
+        runAs({"backup to", scene.folder.folder, backup}, Who::School, school, scene.folder.schoolsHome);
+    if (followed) {
+        QCOMPARE(step.said, QStringList{"done"});
+        QVERIFY(QFileInfo(scene.mine.path("School Backup.db")).isFile());
+    } else {
+        QVERIFY2(step.said.join('\n').contains(refusalOf(link, member)), qPrintable(step.said.join(" | ")));
+        QCOMPARE(testing::everythingIn(scene.mine.folder), before);
+    }
 }
 
 VD_TEST_MAIN_WITH_SCREEN_CHILD(tst_DatabaseNames, runChild)
