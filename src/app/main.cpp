@@ -3,8 +3,8 @@
 #include "app/UtilityPasswordCommand.h"
 #include "data/FolderFiles.h"
 #include "shell/screens/Guard.h"
+#include "shell/screens/Program.h"
 #include "shell/screens/frmSplash.h"
-#include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
 
 #include <QApplication>
@@ -43,12 +43,14 @@ int main(int argc, char* argv[]) {
     app::RegisterScreens();
 
     shell::frmSplash splash;
+    // Closes what the run opens, in order, before the splash lets go of the running-copy lock and before
+    // anything global goes: the connection's close still reaches the held folders through the program's
+    // file layer.
+    const shell::EndOfRun end;
     if (!splash.Load())
         return 0;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         splash.setGeometry(screen->geometry());
     splash.showFullScreen();
-    const int code = QApplication::exec();
-    delete shell::mdiVaviDizer::Current();
-    return code;
+    return QApplication::exec();
 }

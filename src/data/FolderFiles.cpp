@@ -23,13 +23,16 @@ namespace data {
 
 namespace {
 
+// The program's folder is held to the process's end and never let go as the process's own objects go:
+// whatever closes then (a connection of static storage in a test's process) still reaches its files
+// through it.
 struct ProgramFolderState {
     HeldFolder folder;
     QString refusal;
 };
 ProgramFolderState& programFolderState() {
-    static ProgramFolderState state;
-    return state;
+    static ProgramFolderState* const state = new ProgramFolderState;
+    return *state;
 }
 
 // Who may write to a folder besides its owner, as its access list names them where it has one (the mode's

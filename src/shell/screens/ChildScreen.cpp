@@ -745,6 +745,8 @@ void DeleteTempFolder() {
         data::removeTree(gstrTempPath);
 }
 
+void LetGoOfTempFolder() { heldTemp().release(); }
+
 QString ExtractResource(int number, const QString& folder, const QString& extension) {
     const QString name = QString::number(number) + QLatin1Char('.') + extension;
     const QString resource = QStringLiteral(":/resources/") + name;

@@ -249,6 +249,8 @@ int BackgroundPictureNumber(bool childOpen, bool smallScreen);
 // The temporary folder of the application folder ("Temp"), made afresh at start-up.
 void CreateTempFolder();
 void DeleteTempFolder();
+// Lets go of Temp, leaving it as it is, as the program ends by a way that keeps it.
+void LetGoOfTempFolder();
 // Writes the built-in resource "<number>.<extension>" into the folder; returns the file's path.
 QString ExtractResource(int number, const QString& folder, const QString& extension);
 

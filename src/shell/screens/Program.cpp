@@ -1,6 +1,16 @@
 #include "shell/screens/Program.h"
 
+#include "data/Workstations.h"
+#include "shell/screens/ChildScreen.h"
+#include "shell/screens/frmStartLogin.h"
+#include "shell/screens/mdiVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
 
 namespace shell {
 
@@ -20,6 +30,20 @@ void EndProgram() {
 }
 
 ScopedOverride OverrideEndProgram(std::function<void()> instead) { return {hook(), std::move(instead)}; }
+
+EndOfRun::~EndOfRun() {
+    delete mdiVaviDizer::Current();
+    // A login window the program ended from (its Exit) is still up.
+    QList<QPointer<QWidget>> logins;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<frmStartLogin*>(window))
+            logins << window;
+    for (const QPointer<QWidget>& login : logins)
+        delete login.data();
+    modVaviDizer::gcnnVaviDizer.close();
+    data::Workstations::here().leave();
+    modVaviDizer::LetGoOfTempFolder();
+}
 
 void SetEndProgramHook(std::function<void()> h) { hook() = std::move(h); }
 

@@ -1,5 +1,8 @@
 #pragma once
 // Ending the program. Every end is immediate: no open screen is asked and none runs its exit handling.
+// Whichever way it ends (the Close menu, the splash's Quit, the login's Exit, a refusal at start, ...),
+// main() returns, and what the run opened is closed there, in order, while everything it uses still
+// stands (EndOfRun).
 
 #include "shell/screens/ScopedOverride.h"
 
@@ -12,6 +15,20 @@ void EndProgram();
 
 // For tests: what EndProgram does instead while the override lives.
 ScopedOverride OverrideEndProgram(std::function<void()> instead);
+
+// What a run opened, closed as main() returns, however it returns: made in main() after the splash, so
+// that it goes first. In turn: the program's windows (each screen with its own connections), the shared
+// connection, then this program's place among the workstations (while the file was open it counted), then
+// Temp's hold. The splash lets go of the running-copy lock after it, once nothing of the folder is open:
+// a copy started meanwhile is refused rather than finding this one half closed. The program's folder
+// stays held to the process's end.
+class EndOfRun {
+public:
+    EndOfRun() = default;
+    ~EndOfRun();
+    EndOfRun(const EndOfRun&) = delete;
+    EndOfRun& operator=(const EndOfRun&) = delete;
+};
 
 // The same without a scope (an empty function restores the default); kept for older tests, prefer the
 // override above.

@@ -465,6 +465,8 @@ void frmSchoolSetup::cmdExit_Click() {
                             Messages::Icon::Information))
         return;
     unloadScreen();
+    // The program ends here as by the Close menu: Temp goes with it.
+    modVaviDizer::DeleteTempFolder();
     shell::EndProgram();
 }
 

@@ -1,0 +1,434 @@
+// The real program, as a school installs it (a copy of it in a folder of its own, its settings file beside
+// it), run to each of its ends with freed memory filled (glibc's MALLOC_PERTURB_), so that anything that
+// reaches what is already gone as the process ends shows as a crash rather than passing by luck. Every end
+// comes back with status 0 and no signal; a run that opened the database leaves it whole, with no journal
+// beside it. The Close menu and School Setup's Quit (before any school is set up) take Temp away; a second
+// copy refused as already open leaves the running copy's Temp alone.
+//
+// Traced where the system lets a tracer run: once the program's event loop has ended (or the refusal that
+// ends a start without one is answered), no call names anything in the program's folder by its path. What
+// the end closes (the database library's files among them) is reached through the folder the program
+// holds, so it is closed while the program still holds it: nothing of the run is left to be closed as the
+// process's own objects go.
+//
+// The program is driven through its windows by a hand loaded into it (tests/preload/Hand.cpp): a click,
+// a key, a menu entry, a message box's button, each taken as soon as what it acts on is up.
+
+#include "data/Database.h"
+#include "data/DatabaseFiles.h"
+#include "support/FolderSteps.h"
+#include "support/Processes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Fills freed memory with this byte, and new memory with its complement.
+const QString kFilledWith = QStringLiteral("165");
+
+// The login of a first start (any login is let in while none is stored), as far as the main window, which
+// opens School Setup by itself.
+const QString kLogin =
+    QStringLiteral("click cmdEnter;type txtLoginID admin;type txtPassword secret;key txtPassword Return");
+
+// Where the program lies.
+enum class Place {
+    OwnFolder,   // a folder of the runner's own
+    ReadOnly,    // the same, marked read-only
+    OpenToAll,   // the superuser's, anyone may write to it (sticky, as the temporary folder is)
+};
+
+// What is left of Temp when the program has ended.
+enum class TempAfter { Removed, Left, NeverMade };
+
+// Whether a run goes under the tracer.
+enum class Traced { No, Yes };
+
+// A copy of the program in a folder of its own with its settings, and a home for its runs.
+struct Installed {
+    QTemporaryDir base;
+    QString folder;
+    QString program;
+    QString home;
+
+    void install(Place place) {
+        QVERIFY(base.isValid());
+        const QString root = QFileInfo(base.path()).canonicalFilePath();
+        folder = root + QStringLiteral("/VaviDizer");
+        program = folder + QStringLiteral("/VaviDizer");
+        home = root + QStringLiteral("/home");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(QDir().mkdir(home));
+        QVERIFY(QFile::copy(QStringLiteral(VD_PROGRAM_DIR "/VaviDizer"), program));
+        QVERIFY(::chmod(QFile::encodeName(program).constData(), 0755) == 0);
+        QVERIFY(QFile::copy(QStringLiteral(VD_SETTINGS_TEMPLATE), settings()));
+        QVERIFY(::chmod(QFile::encodeName(settings()).constData(), 0600) == 0);
+        QVERIFY(::chmod(QFile::encodeName(home).constData(), 0700) == 0);
+        const mode_t mode = place == Place::ReadOnly ? 0500 : place == Place::OpenToAll ? 01757 : 0700;
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode) == 0);
+    }
+    ~Installed() {
+        if (!folder.isEmpty())
+            ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+    QString settings() const { return QDir(folder).filePath(QStringLiteral("VaviDizer.ini")); }
+    QString temp() const { return QDir(folder).filePath(QStringLiteral("Temp")); }
+};
+
+// How a run of the program ended.
+struct Ended {
+    bool byItself = false;
+    bool normally = false;   // no signal ended it
+    int status = -1;         // the exit status, or the signal's number
+    QStringList hand;        // what the hand said, without "hand: "
+    QString out;
+    QString err;
+    QStringList calls;   // the trace, a call a line, where it was traced
+
+    QStringList messages() const {
+        QStringList texts;
+        for (const QString& line : hand)
+            if (line.startsWith(QLatin1String("message: ")))
+                texts << line.mid(9);
+        return texts;
+    }
+    QString told() const {
+        return QStringLiteral("%1 %2\noutput:\n%3\nerrors:\n%4")
+            .arg(normally ? QStringLiteral("exit status") : QStringLiteral("signal"))
+            .arg(status)
+            .arg(out, err);
+    }
+};
+
+// A run of the program in its folder, with the hand's steps and the lines given on its input; under the
+// tracer, its calls go into the file of the home named `trace`.
+class Run {
+public:
+    Run(const Installed& at, const QString& steps, Traced traced, const QString& trace = {},
+        const QStringList& args = {}, const QByteArray& input = {})
+        : m_trace(traced == Traced::Yes ? QDir(at.home).filePath(trace) : QString()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), at.home);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), at.home);
+        env.insert(QStringLiteral("MALLOC_PERTURB_"), kFilledWith);
+        for (const char* name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "LD_PRELOAD"})
+            env.remove(QLatin1String(name));
+        QStringList line{at.program};
+        if (!steps.isEmpty()) {
+            env.insert(QStringLiteral("VD_HAND"), steps);
+            // The hand goes into the program alone, not into the tracer.
+            if (m_trace.isEmpty())
+                env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VD_HAND_LIBRARY));
+            else
+                line =
+                    QStringList{QStringLiteral("-E"), QStringLiteral("LD_PRELOAD=" VD_HAND_LIBRARY)} + line;
+        }
+        if (!m_trace.isEmpty())
+            line = QStringList{"strace", "-f", "-y", "-qq", "-s", "4096", "-o", m_trace} + line;
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(at.home);
+        m_process.setReadChannel(QProcess::StandardError);   // where the hand speaks
+        m_process.start(line.first(), line.mid(1) + args);
+        m_process.write(input);
+        m_process.closeWriteChannel();
+    }
+    ~Run() { kill(); }
+
+    // Waits until the hand says the line (true), or the program ends without it.
+    bool handSays(const QString& line) {
+        while (!hand().contains(line)) {
+            if (m_process.state() == QProcess::NotRunning ||
+                !m_process.waitForReadyRead(testing::kProcessWaitMs))
+                return hand().contains(line);
+        }
+        return true;
+    }
+
+    Ended finish() {
+        Ended e;
+        e.byItself = testing::ended(m_process);
+        kill();
+        e.normally = m_process.exitStatus() == QProcess::NormalExit;
+        e.status = m_process.exitCode();
+        e.hand = hand();
+        e.out = QString::fromLocal8Bit(m_process.readAllStandardOutput());
+        e.err = m_err.join(u'\n');
+        QFile trace(m_trace);
+        if (!m_trace.isEmpty() && trace.open(QIODevice::ReadOnly))
+            e.calls = QString::fromLocal8Bit(trace.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        return e;
+    }
+
+private:
+    // Ends the program, killed, where it has not ended; under the tracer, the program first (the tracer
+    // would let it go on untraced).
+    void kill() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(m_process.processId()));
+        if (!m_trace.isEmpty() && children.open(QIODevice::ReadOnly))
+            if (const pid_t program = children.readAll().trimmed().split(' ').value(0).toInt(); program > 0)
+                ::kill(program, SIGKILL);
+        m_process.kill();
+        m_process.waitForFinished(testing::kProcessWaitMs);
+    }
+
+    QStringList hand() {
+        const QStringList lines = QString::fromLocal8Bit(m_process.readAllStandardError()).split(u'\n');
+        m_pending += lines.first();
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            m_err << m_pending;
+            m_pending = lines.at(i);
+        }
+        QStringList said;
+        for (const QString& line : m_err)
+            if (line.startsWith(QLatin1String("hand: ")))
+                said << line.mid(6);
+        return said;
+    }
+
+    QString m_trace;
+    QProcess m_process;
+    QStringList m_err;
+    QString m_pending;
+};
+
+// Calls that carry data rather than name a file: the program's own messages may hold a path.
+const QRegularExpression kDataCall(
+    QStringLiteral(R"(^\d+ +(write|writev|pwrite64|pwritev2?|read|readv|pread64|send\w*|recv\w*)\()"));
+
+// The calls of the end that name by its path anything in the folder but the executable itself: those once
+// the program's event loop has ended, or, where it ends without one (a refusal), once the hand has taken
+// its last step; where no hand drove it, the whole run.
+QStringList endsCallsNamingIn(const QStringList& calls, const QString& folder) {
+    const QRegularExpression quoted(QLatin1Char('"') + QRegularExpression::escape(folder + u'/') +
+                                    QStringLiteral("([^\"]*)\""));
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < calls.size(); ++i)
+        if (calls.at(i).contains(QLatin1String("\"hand: done\\n\"")) ||
+            calls.at(i).contains(QLatin1String("\"hand: the event loop has ended\\n\"")))
+            from = i + 1;
+    QStringList found;
+    for (qsizetype i = from; i < calls.size(); ++i) {
+        if (kDataCall.match(calls.at(i)).hasMatch())
+            continue;
+        for (QRegularExpressionMatchIterator it = quoted.globalMatch(calls.at(i)); it.hasNext();)
+            if (it.next().captured(1) != QLatin1String("VaviDizer")) {
+                found << calls.at(i);
+                break;
+            }
+    }
+    return found;
+}
+
+// Why the database of the folder is not whole; empty when it is.
+QString notWhole(const QString& folder) {
+    const QString path = data::databasePath(data::DatabaseKind::Main, folder);
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("no database");
+    if (QFileInfo::exists(path + QStringLiteral("-journal")))
+        return QStringLiteral("a journal was left beside the database");
+    try {
+        data::Database db;
+        db.openReadOnly(path, data::loadSettings(folder).databaseKey);
+        const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        return check == QLatin1String("ok") ? QString() : check;
+    } catch (const data::DbError& e) {
+        return e.description();
+    }
+}
+
+// An inode and a mark of the test's own in Temp, to tell the same Temp from one made anew.
+struct TempLook {
+    ino_t inode = 0;
+    bool marked = false;
+    bool operator==(const TempLook&) const = default;
+};
+TempLook lookAtTemp(const Installed& at) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(at.temp()).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    return {st.st_ino, QFileInfo::exists(QDir(at.temp()).filePath(QStringLiteral("the test's mark")))};
+}
+
+}   // namespace
+
+class tst_ProgramEnds : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFileInfo::exists(QStringLiteral(VD_PROGRAM_DIR "/VaviDizer")), VD_PROGRAM_DIR);
+        QVERIFY2(QFileInfo::exists(QStringLiteral(VD_HAND_LIBRARY)), VD_HAND_LIBRARY);
+    }
+
+    void ends_data() {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<bool>("beside");   // a running copy of the same user session beside it
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("messages");   // the boxes the hand answered, in turn
+        QTest::addColumn<QString>("says");           // on its output
+        QTest::addColumn<bool>("database");          // opened, and whole afterwards
+        QTest::addColumn<TempAfter>("temp");
+
+        const QString close = QStringLiteral("Do You Want To Close 'Plenor-VaviDizer' ?");
+        QTest::newRow("the Close menu")
+            << Place::OwnFolder << false << kLogin + QStringLiteral(";menu mnuClose;answer OK")
+            << QStringList() << QByteArray() << QStringList{close} << QString() << true << TempAfter::Removed;
+        QTest::newRow("the splash's Quit")
+            << Place::OwnFolder << false << QStringLiteral("click cmdQuit") << QStringList() << QByteArray()
+            << QStringList() << QString() << false << TempAfter::Left;
+        QTest::newRow("the login's Exit (Esc)")
+            << Place::OwnFolder << false << QStringLiteral("click cmdEnter;key txtLoginID Escape")
+            << QStringList() << QByteArray() << QStringList() << QString() << true << TempAfter::Left;
+        QTest::newRow("Yes to quit on School Setup before any school is set up")
+            << Place::OwnFolder << false
+            << kLogin + QStringLiteral(";click frmSchoolSetup/cmdExit;answer OK;answer Yes") << QStringList()
+            << QByteArray()
+            << QStringList{"Without Entering School Setup, You Cannot Proceed Further",
+                           "Do You Want To Quit Plenor-VaviDizer"}
+            << QString() << true << TempAfter::Removed;
+        QTest::newRow("Yes to close on the lock screen (Esc)")
+            << Place::OwnFolder << false
+            << kLogin + QStringLiteral(";menu mnuLock;key frmStartLock Escape;answer Yes") << QStringList()
+            << QByteArray() << QStringList{close} << QString() << true << TempAfter::Left;
+        QTest::newRow("a refusal at start: the folder marked read-only")
+            << Place::ReadOnly << false << QStringLiteral("answer OK") << QStringList() << QByteArray()
+            << QStringList{QStringLiteral("Plenor-VaviDizer Cannot Write In Its Folder %1 It Needs Write "
+                                          "Access To That Folder To Start.")}
+            << QString() << false << TempAfter::NeverMade;
+        QTest::newRow("a refusal at start: the superuser where anyone may write")
+            << Place::OpenToAll << false << QStringLiteral("answer OK") << QStringList() << QByteArray()
+            << QStringList{QStringLiteral(
+                   "The program's folder %1 may be written to by anyone. The superuser works only in a "
+                   "folder that no one else may write to: take that right away (chmod go-w %1), or give "
+                   "the folder to the user who is to run the program, and run it as that user.")}
+            << QString() << false << TempAfter::NeverMade;
+        QTest::newRow("a second copy refused as already open")
+            << Place::OwnFolder << true << QStringLiteral("answer OK") << QStringList() << QByteArray()
+            << QStringList{"Plenor-VaviDizer Is Already Open"} << QString() << false << TempAfter::Left;
+        QTest::newRow("the password command")
+            << Place::OwnFolder << false << QString() << QStringList{"--set-utility-password"}
+            << QByteArray("a secret\na secret\n") << QStringList()
+            << QStringLiteral("The password of the delete utilities is stored in %1.") << false
+            << TempAfter::NeverMade;
+    }
+
+    // Each end, with freed memory filled: status 0 and no signal, the database whole, Temp as the end
+    // leaves it.
+    void ends() { endRow(Traced::No); }
+
+    // The same ends traced: nothing of the folder is reached by its path once the end has begun.
+    void endsReachTheFolderAsHeld_data() { ends_data(); }
+    void endsReachTheFolderAsHeld() {
+        if (const QString why = testing::whyNoTracer(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        endRow(Traced::Yes);
+    }
+
+private:
+    void endRow(Traced traced) {
+        QFETCH(Place, place);
+        QFETCH(bool, beside);
+        QFETCH(QString, steps);
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, says);
+        QFETCH(bool, database);
+        QFETCH(TempAfter, temp);
+        if (place == Place::OpenToAll && ::geteuid() != 0)
+            QSKIP("The row is a run by the superuser.");
+        Installed at;
+        at.install(place);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The running copy, at its main window, until the test lets it close.
+        std::unique_ptr<Run> running;
+        const QString go = QDir(at.home).filePath(QStringLiteral("close now"));
+        TempLook before;
+        if (beside) {
+            running = std::make_unique<Run>(
+                at, kLogin + QStringLiteral(";await %1;menu mnuClose;answer OK").arg(go), traced,
+                QStringLiteral("calls of the running copy"));
+            if (!running->handSays(QStringLiteral("waiting")))
+                QFAIL(qPrintable(running->finish().told()));
+            QFile mark(QDir(at.temp()).filePath(QStringLiteral("the test's mark")));
+            QVERIFY(mark.open(QIODevice::WriteOnly));
+            mark.close();
+            before = lookAtTemp(at);
+            QVERIFY(before.marked);
+        }
+
+        Run run(at, steps, traced, QStringLiteral("calls"), args, input);
+        const Ended end = run.finish();
+        QVERIFY2(end.byItself, qPrintable(end.told()));
+        QVERIFY2(end.normally, qPrintable(end.told()));
+        QCOMPARE(end.status, 0);
+        if (!steps.isEmpty())
+            QVERIFY2(end.hand.contains(QStringLiteral("done")), qPrintable(end.told()));
+        for (QString& text : messages)
+            text.replace(QStringLiteral("%1"), at.folder);
+        QCOMPARE(end.messages(), messages);
+        if (!says.isEmpty())
+            QVERIFY2(end.out.contains(says.arg(at.settings())), qPrintable(end.told()));
+        verifyEndAsHeld(at, end, traced);
+        if (QTest::currentTestFailed())
+            return;
+        if (database)
+            QCOMPARE(notWhole(at.folder), QString());
+
+        if (running) {
+            QVERIFY2(lookAtTemp(at) == before, "the running copy's Temp was made anew");
+            QFile mark(go);
+            QVERIFY(mark.open(QIODevice::WriteOnly));
+            mark.close();
+            const Ended closed = running->finish();
+            QVERIFY2(closed.byItself && closed.normally && closed.status == 0, qPrintable(closed.told()));
+            verifyEndAsHeld(at, closed, traced);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(notWhole(at.folder), QString());
+            QVERIFY(!QFileInfo::exists(at.temp()));
+            return;
+        }
+        switch (temp) {
+        case TempAfter::Removed:
+        case TempAfter::NeverMade:
+            QVERIFY2(!QFileInfo::exists(at.temp()), qPrintable(end.told()));
+            break;
+        case TempAfter::Left:
+            QVERIFY2(QFileInfo(at.temp()).isDir(), qPrintable(end.told()));
+            break;
+        }
+    }
+
+    static void verifyEndAsHeld(const Installed& at, const Ended& end, Traced traced) {
+        if (traced == Traced::No)
+            return;
+        // A trace that lost the run would show nothing wrong.
+        QVERIFY2(!end.calls.isEmpty() &&
+                     end.calls.first().contains(QStringLiteral("execve(\"%1\"").arg(at.program)),
+                 qPrintable(end.calls.value(0)));
+        const QStringList named = endsCallsNamingIn(end.calls, at.folder);
+        QVERIFY2(named.isEmpty(), qPrintable(named.join(u'\n')));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ProgramEnds)
+#include "tst_programends.moc"
