@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
 #include <chrono>
@@ -265,8 +266,7 @@ bool FolderLock::take(qint64 deadline) {
     if (m_fd < 0) {
         m_fd = openOrMakeLockFile(m_path);
         if (m_fd < 0)
-            throw DbError(0, QStringLiteral("The lock file %1 cannot be made: %2")
-                                 .arg(QDir::toNativeSeparators(m_path), systemText(errno)));
+            throw DbError(0, folderNotWritableText(QFileInfo(m_path).absolutePath(), errno));
     }
     if (tryLockOrThrow(m_fd, F_WRLCK, m_path))
         return true;
@@ -293,6 +293,42 @@ QString fileNotWritableText(const QString& path, int error) {
     return QStringLiteral("The file %1 cannot be opened for writing: %2.%3 The program must be able to "
                           "write to it and to its folder.")
         .arg(QDir::toNativeSeparators(path), systemText(error), whose);
+}
+
+QString folderNotWritableText(const QString& folder, int error) {
+    const QString name = QDir::toNativeSeparators(folder);
+    QString text = QStringLiteral("The user %1 cannot make files in the folder %2: %3.")
+                       .arg(userName(::geteuid()), name, systemText(error));
+    struct stat st {};
+    bool looked = false;
+    try {
+        const HeldFolder held(folder);
+        looked = ::fstat(held.fd(), &st) == 0;
+    } catch (const DbError&) {
+    }
+    if (error == EROFS)
+        return text + QStringLiteral(" The disk it is on may only be read: the program's folder must be on "
+                                     "one it may write to.");
+    if (!looked)
+        return text + QStringLiteral(" The program must be able to make its files there.");
+    const QString owner = userName(st.st_uid), group = groupName(st.st_gid);
+    text += QStringLiteral(" It belongs to the user %1 and the group %2.").arg(owner, group);
+    if (st.st_uid == ::geteuid())
+        return text + (st.st_mode & S_IWUSR
+                           ? QStringLiteral(" The program must be able to make its files there.")
+                           : QStringLiteral(" It is marked so that its owner may not write to "
+                                            "it: let it be written to (chmod u+w %1).")
+                                 .arg(name));
+    // A folder its group may write to is that group's (the README's folder of a group).
+    if ((st.st_mode & S_IWGRP) && !(st.st_mode & S_IWOTH))
+        return text + QStringLiteral(" Only the members of the group %1 may work in it: run the program as a "
+                                     "member of that group (an administrator adds a user to it with "
+                                     "usermod -aG %1 <user>; the user logs in again then).")
+                          .arg(group);
+    return text + QStringLiteral(" Only the user %1 may work in it: run the program as that user, or have "
+                                 "that user share the folder with a group of yours, as the README sets up "
+                                 "a folder of a group.")
+                      .arg(owner);
 }
 
 namespace {

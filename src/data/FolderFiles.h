@@ -88,6 +88,10 @@ void setLockFoundHeldForTests(std::function<void(const QString& path)> found);
 // says it): names the file, its owner and group, and what to do.
 QString fileNotWritableText(const QString& path, int error);
 
+// Why a file of the program cannot be made in the folder when this user may not make files there
+// (`error`, as the system says it): names the user, the folder, its owner and group, and what to do.
+QString folderNotWritableText(const QString& folder, int error);
+
 // A folder of the user's own, for files that belong to this user's session alone (the running-copy
 // lock): the session's runtime folder when it is the user's and no one else may write to it, else a
 // folder of the user's own in the system's temporary folder, made for it. Empty when there is none.
