@@ -7,11 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -338,31 +342,119 @@ bool isOwnAlone(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
            (st.st_mode & 077) == 0;
 }
+
+// The session's runtime folder, held, when it is the user's and no one else may write to it or read in it.
+HeldFolder ownRuntimeFolder() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !runtime.startsWith('/'))
+        return {};
+    const int fd = ::open(runtime.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    if (!isOwnAlone(fd)) {
+        ::close(fd);
+        return {};
+    }
+    return HeldFolder(fd, QDir::cleanPath(QFile::decodeName(runtime)));
+}
+
+// The user's folders in the temporary folder are named for the user: "VaviDizer-<user number>", or, where
+// another user took that name first, that name and a dash and a random tail.
+QByteArray ownFolderName() { return QByteArrayLiteral("VaviDizer-") + QByteArray::number(uint(::geteuid())); }
+bool isOwnFolderName(const QByteArray& name) {
+    const QByteArray base = ownFolderName();
+    return name == base || (name.startsWith(base + '-') && name.size() > base.size() + 1);
+}
+
+// Opens the name in the temporary folder when it is a folder of the user's alone (never through a link);
+// -1 otherwise.
+int openIfOwn(int tempFd, const QByteArray& name) {
+    const int fd = ::openat(tempFd, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && !isOwnAlone(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Every folder of the user's alone in the temporary folder, held, in the order of their names: the same
+// for every look, so that two starts at once take their locks in the same order and one of them wins.
+std::vector<HeldFolder> ownFoldersIn(int tempFd, const QString& temp) {
+    std::vector<HeldFolder> found;
+    const int listed = ::openat(tempFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return found;
+    }
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (isOwnFolderName(QByteArray(entry->d_name)))
+            names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const QByteArray& name : names)
+        if (const int fd = openIfOwn(tempFd, name); fd >= 0)
+            found.emplace_back(fd, QDir(temp).filePath(QFile::decodeName(name)));
+    return found;
+}
+
+// Makes a new folder of the user's alone in the temporary folder: under the user's name, or under a name
+// of its own where another user took that one. False when none can be made.
+bool makeOwnFolderIn(int tempFd) {
+    QByteArray name = ownFolderName();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::mkdirat(tempFd, name.constData(), 0700) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+        // Made meanwhile by another start of the user's: it is the one.
+        if (const int fd = openIfOwn(tempFd, name); fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        name = ownFolderName() + '-';
+        for (int i = 0; i < 12; ++i)
+            name += alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet - 1))];
+    }
+    return false;
+}
 }   // namespace
 
-QString ownSessionFolder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && runtime.startsWith('/')) {
-        const int fd = ::open(runtime.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const bool own = fd >= 0 && isOwnAlone(fd);
-        if (fd >= 0)
-            ::close(fd);
-        if (own)
-            return QDir::cleanPath(QFile::decodeName(runtime));
+std::vector<HeldFolder> ownSessionFolders(bool make) {
+    if (HeldFolder runtime = ownRuntimeFolder(); runtime.isHeld()) {
+        std::vector<HeldFolder> folders;
+        folders.push_back(std::move(runtime));
+        return folders;
     }
-    // After su or sudo the session's runtime folder is another user's, and from cron there is none.
+    // After su or sudo the session's runtime folder is another user's, and from cron there is none. In the
+    // temporary folder anyone may make names, and another user may have made the user's name first; but
+    // only the user may make a folder of the user's there, and in a sticky folder only the user may remove
+    // it. So every folder of the user's alone there is taken, made where there is none: two starts each
+    // take all that were there when they looked, the later one's look finds the earlier one's folders, and
+    // so they meet in one of them whatever another user made, or removed, meanwhile.
     const QString temp = QDir::tempPath();
     const int tempFd = ::open(QFile::encodeName(temp).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (tempFd < 0)
         return {};
-    const QByteArray name = QByteArrayLiteral("VaviDizer-") + QByteArray::number(uint(::geteuid()));
-    (void)::mkdirat(tempFd, name.constData(), 0700);
-    const int fd = ::openat(tempFd, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(tempFd);
-    const bool own = fd >= 0 && isOwnAlone(fd);
-    if (fd >= 0)
-        ::close(fd);
-    return own ? QDir(temp).filePath(QFile::decodeName(name)) : QString();
+    const auto closed = qScopeGuard([tempFd] { ::close(tempFd); });
+    // A temporary folder that others may change but that is not sticky would let them remove the user's
+    // folders: it holds none of the user's.
+    struct stat st {};
+    if (::fstat(tempFd, &st) != 0 || (st.st_uid != 0 && st.st_uid != ::geteuid()) ||
+        ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)))
+        return {};
+    std::vector<HeldFolder> folders = ownFoldersIn(tempFd, temp);
+    if (folders.empty() && make && makeOwnFolderIn(tempFd))
+        folders = ownFoldersIn(tempFd, temp);
+    return folders;
+}
+
+QString ownSessionFolder() {
+    const std::vector<HeldFolder> folders = ownSessionFolders(true);
+    return folders.empty() ? QString() : folders.front().path();
 }
 
 }   // namespace data
