@@ -6,11 +6,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -268,8 +273,7 @@ bool FolderLock::take(qint64 deadline) {
     if (m_fd < 0) {
         m_fd = openOrMakeLockFile(m_path);
         if (m_fd < 0)
-            throw DbError(0, QStringLiteral("The lock file %1 cannot be made: %2")
-                                 .arg(QDir::toNativeSeparators(m_path), systemText(errno)));
+            throw DbError(0, folderNotWritableText(QFileInfo(m_path).absolutePath(), errno));
     }
     if (tryLockOrThrow(m_fd, F_WRLCK, m_path))
         return true;
@@ -298,6 +302,42 @@ QString fileNotWritableText(const QString& path, int error) {
         .arg(QDir::toNativeSeparators(path), systemText(error), whose);
 }
 
+QString folderNotWritableText(const QString& folder, int error) {
+    const QString name = QDir::toNativeSeparators(folder);
+    QString text = QStringLiteral("The user %1 cannot make files in the folder %2: %3.")
+                       .arg(userName(::geteuid()), name, systemText(error));
+    struct stat st {};
+    bool looked = false;
+    try {
+        const HeldFolder held(folder);
+        looked = ::fstat(held.fd(), &st) == 0;
+    } catch (const DbError&) {
+    }
+    if (error == EROFS)
+        return text + QStringLiteral(" The disk it is on may only be read: the program's folder must be on "
+                                     "one it may write to.");
+    if (!looked)
+        return text + QStringLiteral(" The program must be able to make its files there.");
+    const QString owner = userName(st.st_uid), group = groupName(st.st_gid);
+    text += QStringLiteral(" It belongs to the user %1 and the group %2.").arg(owner, group);
+    if (st.st_uid == ::geteuid())
+        return text + (st.st_mode & S_IWUSR
+                           ? QStringLiteral(" The program must be able to make its files there.")
+                           : QStringLiteral(" It is marked so that its owner may not write to "
+                                            "it: let it be written to (chmod u+w %1).")
+                                 .arg(name));
+    // A folder its group may write to is that group's (the README's folder of a group).
+    if ((st.st_mode & S_IWGRP) && !(st.st_mode & S_IWOTH))
+        return text + QStringLiteral(" Only the members of the group %1 may work in it: run the program as a "
+                                     "member of that group (an administrator adds a user to it with "
+                                     "usermod -aG %1 <user>; the user logs in again then).")
+                          .arg(group);
+    return text + QStringLiteral(" Only the user %1 may work in it: run the program as that user, or have "
+                                 "that user share the folder with a group of yours, as the README sets up "
+                                 "a folder of a group.")
+                      .arg(owner);
+}
+
 namespace {
 // The folder is the user's and no one else may write to it or read in it.
 bool isOwnAlone(int fd) {
@@ -305,31 +345,119 @@ bool isOwnAlone(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
            (st.st_mode & 077) == 0;
 }
+
+// The session's runtime folder, held, when it is the user's and no one else may write to it or read in it.
+HeldFolder ownRuntimeFolder() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !runtime.startsWith('/'))
+        return {};
+    const int fd = ::open(runtime.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    if (!isOwnAlone(fd)) {
+        ::close(fd);
+        return {};
+    }
+    return HeldFolder(fd, QDir::cleanPath(QFile::decodeName(runtime)));
+}
+
+// The user's folders in the temporary folder are named for the user: "VaviDizer-<user number>", or, where
+// another user took that name first, that name and a dash and a random tail.
+QByteArray ownFolderName() { return QByteArrayLiteral("VaviDizer-") + QByteArray::number(uint(::geteuid())); }
+bool isOwnFolderName(const QByteArray& name) {
+    const QByteArray base = ownFolderName();
+    return name == base || (name.startsWith(base + '-') && name.size() > base.size() + 1);
+}
+
+// Opens the name in the temporary folder when it is a folder of the user's alone (never through a link);
+// -1 otherwise.
+int openIfOwn(int tempFd, const QByteArray& name) {
+    const int fd = ::openat(tempFd, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && !isOwnAlone(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Every folder of the user's alone in the temporary folder, held, in the order of their names: the same
+// for every look, so that two starts at once take their locks in the same order and one of them wins.
+std::vector<HeldFolder> ownFoldersIn(int tempFd, const QString& temp) {
+    std::vector<HeldFolder> found;
+    const int listed = ::openat(tempFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return found;
+    }
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (isOwnFolderName(QByteArray(entry->d_name)))
+            names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const QByteArray& name : names)
+        if (const int fd = openIfOwn(tempFd, name); fd >= 0)
+            found.emplace_back(fd, QDir(temp).filePath(QFile::decodeName(name)));
+    return found;
+}
+
+// Makes a new folder of the user's alone in the temporary folder: under the user's name, or under a name
+// of its own where another user took that one. False when none can be made.
+bool makeOwnFolderIn(int tempFd) {
+    QByteArray name = ownFolderName();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (::mkdirat(tempFd, name.constData(), 0700) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+        // Made meanwhile by another start of the user's: it is the one.
+        if (const int fd = openIfOwn(tempFd, name); fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        name = ownFolderName() + '-';
+        for (int i = 0; i < 12; ++i)
+            name += alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet - 1))];
+    }
+    return false;
+}
 }   // namespace
 
-QString ownSessionFolder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && runtime.startsWith('/')) {
-        const int fd = ::open(runtime.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const bool own = fd >= 0 && isOwnAlone(fd);
-        if (fd >= 0)
-            ::close(fd);
-        if (own)
-            return QDir::cleanPath(QFile::decodeName(runtime));
+std::vector<HeldFolder> ownSessionFolders(bool make) {
+    if (HeldFolder runtime = ownRuntimeFolder(); runtime.isHeld()) {
+        std::vector<HeldFolder> folders;
+        folders.push_back(std::move(runtime));
+        return folders;
     }
-    // After su or sudo the session's runtime folder is another user's, and from cron there is none.
+    // After su or sudo the session's runtime folder is another user's, and from cron there is none. In the
+    // temporary folder anyone may make names, and another user may have made the user's name first; but
+    // only the user may make a folder of the user's there, and in a sticky folder only the user may remove
+    // it. So every folder of the user's alone there is taken, made where there is none: two starts each
+    // take all that were there when they looked, the later one's look finds the earlier one's folders, and
+    // so they meet in one of them whatever another user made, or removed, meanwhile.
     const QString temp = QDir::tempPath();
     const int tempFd = ::open(QFile::encodeName(temp).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (tempFd < 0)
         return {};
-    const QByteArray name = QByteArrayLiteral("VaviDizer-") + QByteArray::number(uint(::geteuid()));
-    (void)::mkdirat(tempFd, name.constData(), 0700);
-    const int fd = ::openat(tempFd, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(tempFd);
-    const bool own = fd >= 0 && isOwnAlone(fd);
-    if (fd >= 0)
-        ::close(fd);
-    return own ? QDir(temp).filePath(QFile::decodeName(name)) : QString();
+    const auto closed = qScopeGuard([tempFd] { ::close(tempFd); });
+    // A temporary folder that others may change but that is not sticky would let them remove the user's
+    // folders: it holds none of the user's.
+    struct stat st {};
+    if (::fstat(tempFd, &st) != 0 || (st.st_uid != 0 && st.st_uid != ::geteuid()) ||
+        ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)))
+        return {};
+    std::vector<HeldFolder> folders = ownFoldersIn(tempFd, temp);
+    if (folders.empty() && make && makeOwnFolderIn(tempFd))
+        folders = ownFoldersIn(tempFd, temp);
+    return folders;
+}
+
+QString ownSessionFolder() {
+    const std::vector<HeldFolder> folders = ownSessionFolders(true);
+    return folders.empty() ? QString() : folders.front().path();
 }
 
 }   // namespace data

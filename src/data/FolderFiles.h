@@ -19,6 +19,7 @@
 #include <QString>
 #include <functional>
 #include <sys/types.h>
+#include <vector>
 
 namespace data {
 
@@ -88,9 +89,21 @@ void setLockFoundHeldForTests(std::function<void(const QString& path)> found);
 // says it): names the file, its owner and group, and what to do.
 QString fileNotWritableText(const QString& path, int error);
 
-// A folder of the user's own, for files that belong to this user's session alone (the running-copy
-// lock): the session's runtime folder when it is the user's and no one else may write to it, else a
-// folder of the user's own in the system's temporary folder, made for it. Empty when there is none.
+// Why a file of the program cannot be made in the folder when this user may not make files there
+// (`error`, as the system says it): names the user, the folder, its owner and group, and what to do.
+QString folderNotWritableText(const QString& folder, int error);
+
+// The folders of the user's own on this computer, for files of this user's alone (the running-copy lock),
+// held: the session's runtime folder when it is the user's and no one else may write to it or read in it;
+// else every folder of the user's alone in the system's temporary folder named for the user
+// ("VaviDizer-<user number>", or that and a random tail where another user made that name first), one
+// made where there is none (`make`). Two looks of the user's share a folder whatever another user makes or
+// removes in the temporary folder meanwhile: the later look finds every folder the earlier one found or
+// made, as only the user may make or remove them there. Empty when there is none (the temporary folder is
+// one others may change and not sticky, or no folder can be made there).
+std::vector<HeldFolder> ownSessionFolders(bool make);
+
+// The first of the user's own folders above (one made where there is none); empty when there is none.
 QString ownSessionFolder();
 
 }   // namespace data

@@ -633,4 +633,58 @@ qsizetype fileNameLimit(const QString& folder) {
     return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
 }
 
+QString notARegularFileText(mode_t mode) {
+    const char* what = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a named pipe"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : "a special file";
+    return QStringLiteral("it is %1, not a regular file").arg(QLatin1String(what));
+}
+
+namespace {
+[[noreturn]] void refuseNotRegular(const QString& path, int flags, mode_t mode) {
+    throw DbError(0, QStringLiteral("The file %1 cannot be %2: %3.")
+                         .arg(QDir::toNativeSeparators(path),
+                              QLatin1String((flags & O_ACCMODE) == O_RDONLY ? "read" : "written"),
+                              notARegularFileText(mode)));
+}
+
+// What the path leads to is something else than a regular file (a link of the runner's followed).
+std::optional<mode_t> notRegularAt(const QString& path) {
+    const std::optional<struct stat> st = statOf(path);
+    if (st && !S_ISREG(st->st_mode) && !S_ISLNK(st->st_mode))
+        return st->st_mode;
+    return std::nullopt;
+}
+
+int openRegular(const QString& path, int flags, bool make) {
+    // Looked at before it is opened: opening a device may do something of its own (a tape rewinds).
+    if (const std::optional<mode_t> mode = notRegularAt(path))
+        refuseNotRegular(path, flags, *mode);
+    const Place place = placeOf(path);
+    flags |= O_NONBLOCK | O_NOCTTY;
+    const int fd = make ? openOrMakeFile(place, flags) : openExisting(place, flags);
+    if (fd < 0) {
+        // A named pipe put there since, with no reader, or a socket: refused by name all the same.
+        const int error = errno;
+        if (const std::optional<mode_t> mode = notRegularAt(path))
+            refuseNotRegular(path, flags, *mode);
+        errno = error;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        refuseNotRegular(path, flags, st.st_mode);
+    }
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+}   // namespace
+
+int openRegularFile(const QString& path, int flags) { return openRegular(path, flags, false); }
+
+int openOrMakeRegularFile(const QString& path, int flags) { return openRegular(path, flags, true); }
+
 }   // namespace data

@@ -193,4 +193,16 @@ bool syncFolder(const QString& folder);
 // The longest file name, in bytes, that the file system of the folder takes.
 qsizetype fileNameLimit(const QString& folder);
 
+// What stands at a name that is no regular file, in a refusal's words: "it is a named pipe, not a regular
+// file" (a folder, a device, a socket).
+QString notARegularFileText(mode_t mode);
+
+// Opens the regular file that stands at the path (as openExisting does), never waiting: a named pipe, a
+// socket, a device or a folder there (or where the runner's own link leads) is refused by name (a
+// DbError: "The file ... cannot be written: it is a named pipe, not a regular file."), looked at before it
+// is opened, as opening a device may do something of its own. -1 with errno set as openExisting.
+int openRegularFile(const QString& path, int flags);
+// The same, making the file where nothing stands at the path (as openOrMakeFile).
+int openOrMakeRegularFile(const QString& path, int flags);
+
 }   // namespace data

@@ -30,8 +30,7 @@ void Workstations::join(const QString& folder, int waitMs) {
     // name here, not met later as a workstation that never leaves.
     const int fd = openOrMakeLockFile(path);
     if (fd < 0)
-        throw DbError(0, QStringLiteral("The file %1 cannot be opened: %2")
-                             .arg(QDir::toNativeSeparators(path), systemText(errno)));
+        throw DbError(0, folderNotWritableText(folder, errno));
     QElapsedTimer waited;
     waited.start();
     for (;;) {

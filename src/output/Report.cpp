@@ -541,10 +541,11 @@ void renderToPdf(const Report& report, const QString& path) {
 void renderToPdf(const Report& report, const QString& path, const QPageLayout& layout, int resolution) {
     report.checkBindings();
     // The file is one of its folder's (HeldFolder.h): written in place when it is there, made new when it
-    // is not, never through a link another user put at its name.
+    // is not, never through a link another user put at its name, and never into anything but a regular
+    // file (a named pipe would hold the print for ever).
     int fd = -1;
     try {
-        fd = data::openOrMakeFile(path, O_WRONLY | O_TRUNC);
+        fd = data::openOrMakeRegularFile(path, O_WRONLY | O_TRUNC);
     } catch (const data::DbError& e) {
         throw std::runtime_error(e.description().toStdString());
     }

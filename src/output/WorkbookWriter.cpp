@@ -104,9 +104,10 @@ WorkbookWriter::WorkbookWriter(const QString& path) : m_path(path) {
 }
 
 void WorkbookWriter::start() {
-    // The file newExportPath made, opened now and written through this descriptor only.
+    // The file newExportPath made, opened now (never waiting on whatever took its name meanwhile) and
+    // written through this descriptor only.
     try {
-        m_fd = data::openExisting(m_path, O_WRONLY);
+        m_fd = data::openRegularFile(m_path, O_WRONLY);
     } catch (const data::DbError& e) {
         workbookNotWritten(e.description());
     }

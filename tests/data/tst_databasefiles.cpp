@@ -4,6 +4,7 @@
 
 #include "data/Database.h"
 #include "data/DatabaseFiles.h"
+#include "data/HeldFolder.h"
 #include "data/Migrations.h"
 #include "data/Workstations.h"
 #include "masters/rules/MasterDescription.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <set>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void unreadableSettingsAreRefusedAndKept();
     void settingsTheUserMayNotReadSayWhy();
     void readOnlyFileIsRefusedByName();
+    void unwritableFolderSaysWhy_data();
     void unwritableFolderSaysWhy();
     void firstStartWritesANewKey();
     void keyIsNeverReplaced();
@@ -508,20 +511,53 @@ void tst_DatabaseFiles::readOnlyFileIsRefusedByName() {
     QVERIFY(gcnnVaviDizer.isOpen());
 }
 
-// A folder the user may not write to (not one marked read-only) is refused with the reason the system
-// gave for it, not with that of the retry for reading only.
+// A folder the user may not make files in, as the first file of a start meets it: refused with the
+// reason the system gave (not that of the retry for reading only), naming the user, the folder, its owner
+// and group, and what to do, never a file that is not there. The superuser writes anywhere: its rows try
+// the folder as another user (nobody).
+void tst_DatabaseFiles::unwritableFolderSaysWhy_data() {
+    QTest::addColumn<QString>("folderIs");
+    QTest::addColumn<QString>("toDo");   // %owner, %group and %folder stand for the folder's
+    QTest::newRow("another user's folder")
+        << "another's"
+        << "Only the user %owner may work in it: run the program as that user, or have that user share "
+           "the folder with a group of yours";
+    QTest::newRow("a folder of a group the user is not in")
+        << "a group's"
+        << "Only the members of the group %group may work in it: run the program as a member";
+    QTest::newRow("the user's own folder, marked read-only")
+        << "own"
+        << "It is marked so that its owner may not write to it: let it be written to (chmod u+w %folder)";
+}
+
 void tst_DatabaseFiles::unwritableFolderSaysWhy() {
+    QFETCH(QString, folderIs);
+    QFETCH(QString, toDo);
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNoonesGroup = 4343;   // a group neither the superuser nor nobody is in
+    const uid_t was = ::geteuid();
+    if (was != 0 && folderIs != "own")
+        QSKIP("Only the superuser can give a folder to another user or group.");
     QTemporaryDir dir;
     QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther |
                                                   QFile::ReadOther | QFile::ExeGroup | QFile::ReadGroup));
     const QString folder = dir.filePath("school");
     QVERIFY(QDir().mkdir(folder));
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-    // The superuser writes anywhere: the folder is tried as another user.
-    const uid_t was = ::geteuid();
+    const QByteArray path = QFile::encodeName(folder);
+    if (folderIs == "another's")
+        QVERIFY(::chmod(path.constData(), 0755) == 0);
+    else if (folderIs == "a group's")
+        QVERIFY(::chown(path.constData(), 0, kNoonesGroup) == 0 && ::chmod(path.constData(), 02775) == 0);
+    else
+        QVERIFY((was != 0 || ::chown(path.constData(), kNobody, kNobody) == 0) &&
+                ::chmod(path.constData(), 0555) == 0);
+    struct stat st {};
+    QVERIFY(::stat(path.constData(), &st) == 0);
+    toDo.replace("%owner", data::userName(st.st_uid))
+        .replace("%group", data::groupName(st.st_gid))
+        .replace("%folder", QDir::toNativeSeparators(folder));
     if (was == 0)
-        QVERIFY(::seteuid(65534) == 0);
+        QVERIFY(::seteuid(kNobody) == 0);
     QString refusal;
     try {
         Workstations marker;
@@ -531,9 +567,14 @@ void tst_DatabaseFiles::unwritableFolderSaysWhy() {
     }
     if (was == 0)
         QVERIFY(::seteuid(0) == 0);
-    QVERIFY2(refusal.contains("VaviDizer.workstations cannot be opened: Permission denied"),
-             qPrintable(refusal));
-    QVERIFY2(!refusal.contains("No such file"), qPrintable(refusal));
+    const QString told = QString("The user %1 cannot make files in the folder %2: Permission denied. It "
+                                 "belongs to the user %3 and the group %4.")
+                             .arg(data::userName(was == 0 ? kNobody : was), QDir::toNativeSeparators(folder),
+                                  data::userName(st.st_uid), data::groupName(st.st_gid));
+    QVERIFY2(refusal.startsWith(told), qPrintable(refusal));
+    QVERIFY2(refusal.contains(toDo), qPrintable(refusal));
+    QVERIFY2(!refusal.contains("VaviDizer.workstations"), qPrintable(refusal));
+    QVERIFY(!QFile::exists(Workstations::markerPath(folder)));
 }
 
 void tst_DatabaseFiles::firstStartWritesANewKey() {

@@ -7,6 +7,7 @@
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/rules/BackupLog.h"
 #include "maintenance/rules/DatabaseMaintenance.h"
+#include "support/NoFiles.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
 
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void backupReplacesAFileOnlyWhenWhole();
     void backupNamesTheFileSystemRefuses_data();
     void backupNamesTheFileSystemRefuses();
+    void backupOntoWhatIsNoFile_data();
+    void backupOntoWhatIsNoFile();
     void saveElsewhereWhileTheBackupCounts();
     void restoreSources_data();
     void restoreSources();
@@ -181,6 +184,25 @@ void tst_DatabaseMaintenance::backupNamesTheFileSystemRefuses() {
              written ? QStringList{name} : QStringList());
     if (written)
         QCOMPARE(contentOf(target), content(gcnnVaviDizer));
+}
+
+void tst_DatabaseMaintenance::backupOntoWhatIsNoFile_data() { testing::noFileRows(); }
+
+// A backup whose name holds something that is no regular file (a named pipe, a socket, the runner's link
+// to a device) is refused by name, and what stands there is left as it was: only a file takes a backup's
+// place.
+void tst_DatabaseMaintenance::backupOntoWhatIsNoFile() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString target = m_dir->filePath("backup.db");
+    QVERIFY(testing::makeNoFile(target, kind));
+    const QString before = testing::whatIsAt(target);
+    const QString refusal = refusalOf([&] { BackupDatabase(gcnnVaviDizer, target, kTestKey); });
+    QCOMPARE(refusal, QString("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(target), reason));
+    QCOMPARE(testing::whatIsAt(target), before);
+    QCOMPARE(
+        QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"backup.db"});
 }
 
 namespace {

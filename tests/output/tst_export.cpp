@@ -3,6 +3,10 @@
 
 #include "output/DesktopOpen.h"
 #include "output/Export.h"
+#include "output/WorkbookWriter.h"
+#include "support/ChildSays.h"
+#include "support/NoFiles.h"
+#include "support/Processes.h"
 #include "support/ScreenTest.h"
 #include "support/ShownTexts.h"
 #include "support/TestDatabase.h"
@@ -68,6 +72,17 @@ QString exportedPath(const DesktopRecorder& desktop) {
     return desktop.opened.isEmpty() ? QString() : desktop.opened.last();
 }
 
+// The child: begins the workbook of the file made for it at the path, and says whether it was refused.
+int beginWorkbook(const QStringList& args) {
+    try {
+        const WorkbookWriter writer(args.value(0));
+        testing::say("begun");
+    } catch (const ExportError& e) {
+        testing::say("refused: " + e.description());
+    }
+    return 0;
+}
+
 }   // namespace
 
 class tst_Export : public QObject {
@@ -88,6 +103,8 @@ private Q_SLOTS:
     void writtenButNotOpened();
     void failures_data();
     void failures();
+    void aNameTakenMeanwhileByNoFile_data();
+    void aNameTakenMeanwhileByNoFile();
     void columnWidth();
 };
 
@@ -443,6 +460,34 @@ void tst_Export::failures() {
     QCOMPARE(exportFailureText(db, ExportReport::SpreadsheetTextAlways), shown::kSpreadsheetNeededText);
 }
 
+void tst_Export::aNameTakenMeanwhileByNoFile_data() { testing::noFileRows(); }
+
+// Between the making of the workbook's file and its writing, something that is no regular file took its
+// name (in a folder of a group, another member may rename names there): the workbook is refused by name at
+// once (a named pipe held it in open() for ever), and what stands there is left as it was.
+void tst_Export::aNameTakenMeanwhileByNoFile() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = newExportPath("Class Time Table", "10-A");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(testing::makeNoFile(path, kind));
+    const QString before = testing::whatIsAt(path);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--child", path});
+    const bool ended = testing::ended(child);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QStringList said =
+        QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(ended, qPrintable("the workbook waits: " + said.join(" | ")));
+    QCOMPARE(said, QStringList{QString("refused: The file %1 cannot be written: %2.")
+                                   .arg(QDir::toNativeSeparators(path), reason)});
+    QCOMPARE(testing::whatIsAt(path), before);
+    QVERIFY(QFile::remove(path));
+}
+
 void tst_Export::columnWidth() {
     QCOMPARE(columnWidthFor(QString()), 0.0);
     QVERIFY(columnWidthFor("P1") > 0);
@@ -452,5 +497,5 @@ void tst_Export::columnWidth() {
     QCOMPARE(columnWidthFor(QString(2000, 'W')), 255.0);
 }
 
-VD_TEST_MAIN(tst_Export)
+VD_TEST_MAIN_WITH_CHILD(tst_Export, beginWorkbook)
 #include "tst_export.moc"

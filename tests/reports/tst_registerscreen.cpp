@@ -9,11 +9,17 @@
 #include "shell/screens/ReportPreview.h"
 #include "shell/screens/WeekGridView.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "support/ChildSays.h"
+#include "support/ChildSteps.h"
+#include "support/NoFiles.h"
+#include "support/Processes.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace registerfixture;
@@ -37,6 +43,15 @@ bool mainWindowActive() {
     return QTest::qWaitForWindowActive(main);
 }
 
+// The child: prints a register from its preview into Register.pdf of the folder, as the print dialog's
+// file sends it, and says what it met.
+int printChild(const QStringList& args) {
+    const testing::SaysWhatItMeets told(1);
+    testing::printIntoTheFolder(args.value(0));
+    testing::say("printed");
+    return 0;
+}
+
 }   // namespace
 
 class tst_RegisterScreen : public QObject {
@@ -53,6 +68,8 @@ private Q_SLOTS:
     void tabMeetsTheChoicesFirst();
     void buttonsInTheirOrder_data();
     void buttonsInTheirOrder();
+    void printIntoWhatIsNoFile_data();
+    void printIntoWhatIsNoFile();
 };
 
 void tst_RegisterScreen::viewPrintCancel() {
@@ -298,5 +315,35 @@ void tst_RegisterScreen::buttonsInTheirOrder() {
     delete shell::mdiVaviDizer::Current();
 }
 
-VD_TEST_MAIN(tst_RegisterScreen)
+void tst_RegisterScreen::printIntoWhatIsNoFile_data() { testing::noFileRows(); }
+
+// A print into a file whose name holds something that is no regular file (a named pipe held the print
+// in open() for ever) is refused by name at once, and what stands there is left as it was.
+void tst_RegisterScreen::printIntoWhatIsNoFile() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath("Register.pdf");
+    QVERIFY(testing::makeNoFile(file, kind));
+    const QString before = testing::whatIsAt(file);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--child", dir.path()});
+    const bool ended = testing::ended(child);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QStringList said =
+        QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(ended, qPrintable("the print waits: " + said.join(" | ")));
+    QCOMPARE(said, QStringList({QString("message: The file %1 cannot be written: %2.")
+                                    .arg(QDir::toNativeSeparators(file), reason),
+                                "printed"}));
+    QCOMPARE(testing::whatIsAt(file), before);
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+        QStringList{"Register.pdf"});
+}
+
+VD_TEST_MAIN_WITH_SCREEN_CHILD(tst_RegisterScreen, printChild)
 #include "tst_registerscreen.moc"

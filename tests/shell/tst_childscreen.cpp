@@ -375,6 +375,7 @@ private Q_SLOTS:
     void otherAndGenerationFormsOpen();
     void clearControls();
     void tempFolderAndResources();
+    void backgroundIsReadThroughTheHeldTemp();
 
     void failingLoadIsShownAndTheProgramGoesOn();
     void failingHandlerIsShown_data();
@@ -800,6 +801,35 @@ void tst_ChildScreen::tempFolderAndResources() {
     DeleteTempFolder();
     QVERIFY(!QDir(gstrTempPath).exists());
     DeleteTempFolder();   // a missing folder is no error
+    SetApplicationFolder(QString());
+}
+
+// Temp swapped for another folder after the start made it (a member of the folder's group may rename
+// names there), with another picture at the background's name: the background is still the one the
+// program wrote, read through the Temp it made and holds.
+void tst_ChildScreen::backgroundIsReadThroughTheHeldTemp() {
+    QTemporaryDir dir;
+    SetApplicationFolder(dir.path());
+    CreateTempFolder();
+    const QString moved = dir.filePath("Temp, moved");
+    QVERIFY(QFile::rename(gstrTempPath, moved));
+    QVERIFY(QDir().mkdir(gstrTempPath));
+    QImage other(3, 2, QImage::Format_RGB32);
+    other.fill(Qt::red);
+    const QString otherPicture = dir.filePath("other.jpg");
+    QVERIFY(other.save(otherPicture, "PNG"));
+    const int n = BackgroundPictureNumber(false, IsSmallScreen());
+    const QString name = QString::number(n) + ".jpg";
+    QVERIFY(QFile::copy(otherPicture, QDir(gstrTempPath).filePath(name)));
+    Host host;
+    SetBackground();
+    const QSize expected = QImage(":/resources/" + name).size();
+    QCOMPARE(host.area->pictureNumber(), n);
+    QCOMPARE(host.area->picture().size(), expected);
+    // Written into the Temp the start made, and nothing into the other.
+    QCOMPARE(QImage(QDir(moved).filePath(name)).size(), expected);
+    QCOMPARE(QImage(QDir(gstrTempPath).filePath(name)).size(), QSize(3, 2));
+    DeleteTempFolder();
     SetApplicationFolder(QString());
 }
 

@@ -7,9 +7,12 @@
 // command asks nothing, opens no settings file (not even through a link planted at its name) and changes
 // nothing. The owner's password command refuses a writers' lock file it cannot write to before it asks.
 //
-// Each run is traced where the system lets a tracer run: no call names a path in the folder but the
+// Qt says which plugin folders it looks in: never the program's folder, nor the one the planted qt.conf
+// names, whatever the folder's name holds (a ':', which separates folders in Qt's list of them). Each run
+// is also traced where the system lets a tracer run: no call names a path in the folder but the
 // executable's own (the program reaches its files relative to the folder it holds), none names the folder
 // that the planted qt.conf names, and a refused run reaches nothing in the folder, even relative to it.
+// Where no tracer runs, a row says so as a skip once the rest of it has passed.
 
 #include "support/FolderSteps.h"
 #include "support/Processes.h"
@@ -70,8 +73,9 @@ struct Installed {
     QString elsewhere;   // a folder of the superuser's beside the program's
     uid_t runner = ::geteuid();
 
-    // Installs the program at the place; QVERIFY fails the test where it cannot.
-    void install(Place place);
+    // Installs the program at the place, in a folder of the school's of that name; QVERIFY fails the test
+    // where it cannot.
+    void install(Place place, const QString& school = QStringLiteral("school"));
     // Puts another user's link at the settings file's name, leading to a settings file of the
     // superuser's elsewhere.
     void linkSettingsElsewhere();
@@ -98,13 +102,13 @@ void giveAllTo(const QString& path, uid_t user, gid_t group) {
         giveAllTo(QDir(path).filePath(name), user, group);
 }
 
-void Installed::install(Place place) {
+void Installed::install(Place place, const QString& school) {
     QVERIFY(base.isValid());
     // Every user passes through the base to the folders in it (the path is the folder's true one, as the
     // program names it).
     QVERIFY(giveTo(base.path(), ::geteuid(), ::getegid(), 0755));
     const QString root = QFileInfo(base.path()).canonicalFilePath();
-    parent = root + QStringLiteral("/school");
+    parent = root + u'/' + school;
     folder = parent + QStringLiteral("/VaviDizer");
     program = folder + QStringLiteral("/VaviDizer");
     planted = root + QStringLiteral("/planted");
@@ -268,8 +272,10 @@ void runProgram(const Installed& at, const QStringList& args, const QByteArray& 
     env.insert(QStringLiteral("HOME"), at.home);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), at.home);
     env.insert(QStringLiteral("VD_PLANTED_MARKER"), at.marker);
-    for (const char* name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "QT_DEBUG_PLUGINS"})
+    for (const char* name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"})
         env.remove(QLatin1String(name));
+    // Qt then tells each plugin folder it looks in.
+    env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(at.home);
     process.setStandardOutputFile(QDir(at.home).filePath(QStringLiteral("out")));
@@ -383,8 +389,36 @@ void verifyNothingReachedIn(const Installed& at, const Run& run) {
 
 QString told(const Run& run) { return QStringLiteral("output:\n%1\nerrors:\n%2").arg(run.out, run.err); }
 
-// The password command, given a password twice should it ask: refused with the text before it asks,
-// and Qt's start in it looks at nothing in the folder.
+// The plugin folders Qt told it looked in, in the run's errors.
+QStringList pluginFoldersLookedIn(const Run& run) {
+    static const QRegularExpression said(QStringLiteral("checking directory path \"([^\"]*)\""));
+    QStringList folders;
+    for (QRegularExpressionMatchIterator it = said.globalMatch(run.err); it.hasNext();)
+        folders << it.next().captured(1);
+    return folders;
+}
+
+// Qt looked for plugins in neither the program's folder nor the folder the planted qt.conf names;
+// `looked`: it said it looked for some (a start's window does), so that its words are the ones read here.
+void verifyNoPluginFolderIn(const Installed& at, const Run& run, bool looked) {
+    const QStringList folders = pluginFoldersLookedIn(run);
+    if (looked)
+        QVERIFY2(!folders.isEmpty(), qPrintable(told(run)));
+    QStringList wrong;
+    for (const QString& folder : folders)
+        for (const QString& kept : {at.folder, at.planted})
+            if (folder == kept || folder.startsWith(kept + u'/'))
+                wrong << folder;
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+// Why the runs are not traced here: empty where they are.
+QString whyUntraced(const Run& run) {
+    return run.traced ? QString() : QStringLiteral("The run was not traced: ") + testing::whyNoTracer();
+}
+
+// The password command, given a password twice should it ask: refused with the text before it asks, and
+// Qt's start in it looks for no plugin in the folder.
 void runPasswordCommand(const Installed& at, const QString& refusal, Run& run) {
     runProgram(at, {QStringLiteral("--set-utility-password")}, "another secret\nanother secret\n",
                Until::Ends, run);
@@ -393,14 +427,30 @@ void runPasswordCommand(const Installed& at, const QString& refusal, Run& run) {
     QVERIFY2(!run.out.contains(kPrompt), qPrintable(told(run)));
     QVERIFY2(run.out.contains(refusal), qPrintable(told(run)));
     QCOMPARE(run.exitCode, 1);
-    verifyNothingNamedIn(at, run);
+    QCOMPARE(run.marks, QString());
+    verifyNoPluginFolderIn(at, run, false);
+}
+
+// The names of the school's folder the program's folder is in: a plain one, and one holding a ':', which
+// separates folders in Qt's list of plugin folders.
+const QString kPlainSchool = QStringLiteral("school");
+const QString kSchoolWithColon = QStringLiteral("Time Table: 2026");
+
+// The rows of the places, each in a folder of either name.
+void placeRows(std::initializer_list<std::pair<const char*, Place>> places) {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QString>("school");
+    for (const auto& [name, place] : places) {
+        QTest::newRow(name) << place << kPlainSchool;
+        QTest::addRow("%s, in a folder named with a ':'", name) << place << kSchoolWithColon;
+    }
 }
 
 // The rows of the superuser's runs where it may not work.
 void superusersPlaces() {
-    QTest::newRow("a folder anyone may write to") << Place::OpenToAll;
-    QTest::newRow("under another user's folder") << Place::UnderAnotherUsers;
-    QTest::newRow("under a folder its group may write to") << Place::UnderGroupWritable;
+    placeRows({{"a folder anyone may write to", Place::OpenToAll},
+               {"under another user's folder", Place::UnderAnotherUsers},
+               {"under a folder its group may write to", Place::UnderGroupWritable}});
 }
 
 }   // namespace
@@ -420,17 +470,17 @@ private slots:
     // on for the refusal's message box) loads nothing planted and looks at nothing in the folder: the
     // program reaches its own files relative to the folder it holds.
     void start_data() {
-        QTest::addColumn<Place>("place");
-        QTest::newRow("the runner's own folder") << Place::OwnFolder;
-        QTest::newRow("another user's folder, run by that user") << Place::AnotherUsersFolder;
+        placeRows({{"the runner's own folder", Place::OwnFolder},
+                   {"another user's folder, run by that user", Place::AnotherUsersFolder}});
         superusersPlaces();
     }
     void start() {
         QFETCH(Place, place);
+        QFETCH(QString, school);
         if (const QString why = whyNotHere(place); !why.isEmpty())
             QSKIP(qPrintable(why));
         Installed at;
-        at.install(place);
+        at.install(place, school);
         if (QTest::currentTestFailed())
             return;
         Run run;
@@ -440,28 +490,30 @@ private slots:
         const QString temp = QDir(at.folder).filePath(QStringLiteral("Temp"));
         if (theSuperusersRun(place)) {
             QVERIFY2(run.err.contains(refusalAt(at, place)), qPrintable(told(run)));
-            verifyNothingReachedIn(at, run);
             QVERIFY(!QFileInfo::exists(temp));
         } else {
             QVERIFY2(!run.endedByItself, qPrintable(told(run)));
             QVERIFY2(QFileInfo(temp).isDir(), qPrintable(told(run)));
         }
         QCOMPARE(run.marks, QString());
+        verifyNoPluginFolderIn(at, run, true);
+        if (const QString why = whyUntraced(run); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        if (theSuperusersRun(place))
+            verifyNothingReachedIn(at, run);
         verifyNothingNamedIn(at, run);
     }
 
     // The superuser's password command where it may not work is refused before it asks: the settings
     // file, another user's link to a file of the superuser's, is never opened, and nothing changes.
-    void superusersPasswordRefused_data() {
-        QTest::addColumn<Place>("place");
-        superusersPlaces();
-    }
+    void superusersPasswordRefused_data() { superusersPlaces(); }
     void superusersPasswordRefused() {
         QFETCH(Place, place);
+        QFETCH(QString, school);
         if (const QString why = whyNotHere(place); !why.isEmpty())
             QSKIP(qPrintable(why));
         Installed at;
-        at.install(place);
+        at.install(place, school);
         at.linkSettingsElsewhere();
         if (QTest::currentTestFailed())
             return;
@@ -472,6 +524,9 @@ private slots:
             return;
         QVERIFY2(run.out.contains(QStringLiteral("Nothing was changed.")), qPrintable(told(run)));
         QCOMPARE(testing::everythingIn(at.folder) + testing::everythingIn(at.elsewhere), before);
+        if (const QString why = whyUntraced(run); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        verifyNothingNamedIn(at, run);
         const QStringList settings = callsNamingSettings(run.calls);
         QVERIFY2(settings.isEmpty(), qPrintable(settings.join(u'\n')));
         verifyNothingReachedIn(at, run);
@@ -507,6 +562,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(testing::everythingIn(at.folder), before);
+        if (const QString why = whyUntraced(run); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        verifyNothingNamedIn(at, run);
     }
 };
 

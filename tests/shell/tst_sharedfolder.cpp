@@ -30,9 +30,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
+#include <optional>
 #include <sched.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 #include <vector>
@@ -206,19 +209,57 @@ QString mountRuntimeFolder(const QByteArray& kind) {
     return full;
 }
 
-// A folder whose path leaves no room for the name of a file in it: making any file there fails, for the
-// superuser too, as in a full or read-only folder.
-QString roomlessFolder(const QString& base) {
-    constexpr qsizetype kLength = PATH_MAX - 16;
-    QString path = base;
-    while (path.size() < kLength)
-        path += '/' + QString(std::clamp<qsizetype>(kLength - path.size() - 1, 1, 200), 'r');
-    // Owner-only, as a runtime folder must be: the system's lookup passes over one that is not.
-    return QDir().mkpath(path) &&
-                   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-               ? path
-               : QString();
-}
+// A folder of the user's alone that takes no file, as a full or read-only runtime folder: marked
+// unchangeable for the superuser (whom modes do not stop), without the owner's right to write for anyone
+// else. Made as one of the folder's own; marked back and removed with it.
+class RoomlessFolder {
+public:
+    explicit RoomlessFolder(const QString& base) : m_path(QDir(base).filePath("runtime")) {
+        if (!QDir().mkdir(m_path) || ::chmod(QFile::encodeName(m_path).constData(), 0700) != 0) {
+            m_why = failed("mkdir");
+            return;
+        }
+        if (::geteuid() == 0) {
+            const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int flags = 0;
+            m_immutable = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                          (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+            if (!m_immutable)
+                m_why = failed("marking the folder unchangeable");
+            if (fd >= 0)
+                ::close(fd);
+        } else if (::chmod(QFile::encodeName(m_path).constData(), 0500) != 0) {
+            m_why = failed("chmod");
+        }
+        // What it is named for: not even this process may make a file there.
+        QFile probe(QDir(m_path).filePath("probe"));
+        if (m_why.isEmpty() && probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            m_why = "the folder takes a file all the same";
+        }
+    }
+    ~RoomlessFolder() {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && m_immutable && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+        ::chmod(QFile::encodeName(m_path).constData(), 0700);
+    }
+    RoomlessFolder(const RoomlessFolder&) = delete;
+    RoomlessFolder& operator=(const RoomlessFolder&) = delete;
+    QString path() const { return m_path; }
+    // Why it could not be made so; empty when it was.
+    QString why() const { return m_why; }
+
+private:
+    QString m_path;
+    QString m_why;
+    bool m_immutable = false;
+};
 
 // The names of the files made in a folder (also those removed again) while this watches it.
 class FilesMade {
@@ -502,11 +543,14 @@ void tst_SharedFolder::startReadsTheSettingsWhateverTheRuntimeFolder() {
         return;
     const QString key = data::loadSettings(dir.path()).databaseKey;
     QTemporaryDir base;
+    std::optional<RoomlessFolder> roomless;
     QString folder;
     QStringList mount;
     if (runtime == "roomless") {
-        folder = roomlessFolder(base.path());
-        QVERIFY(!folder.isEmpty());
+        roomless.emplace(base.path());
+        if (!roomless->why().isEmpty())
+            QSKIP(qPrintable("No folder that takes no file: " + roomless->why()));
+        folder = roomless->path();
     } else {
         mount = QStringList{"--runtime-mount", runtime};
     }

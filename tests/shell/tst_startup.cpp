@@ -24,8 +24,10 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <QtTest>
@@ -36,7 +38,9 @@
 #include <optional>
 #include <sodium.h>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace modVaviDizer;
 using shell::ChildScreen;
@@ -181,7 +185,11 @@ private Q_SLOTS:
     }
 
     void secondCopyIsRefused();
+    void secondCopyIsRefusedWhateverTookTheUsersName_data();
+    void secondCopyIsRefusedWhateverTookTheUsersName();
     void readOnlyFolderIsNotASecondCopy();
+    void readOnlyLookIsAtTheHeldFolder_data();
+    void readOnlyLookIsAtTheHeldFolder();
     void startsWhileAnotherWorkstationWrites();
     void splashCommands_data();
     void splashCommands();
@@ -291,6 +299,122 @@ void tst_Startup::secondCopyIsRefused() {
     QCOMPARE(script.shown[0].title, QString("VaviDizer"));
     QVERIFY(QFile::exists(marker.fileName()));
     QVERIFY(!second.isVisible());
+}
+
+// What another user took in the temporary folder under the name of the user's folder there,
+// "VaviDizer-<user number>", before the user's first start without a runtime folder of its own (after su,
+// from cron).
+void tst_Startup::secondCopyIsRefusedWhateverTookTheUsersName_data() {
+    QTest::addColumn<QString>("taken");   // "folder 0777", "folder 0700", "link", "file"
+    QTest::addColumn<bool>("anothers");   // another user's, not the user's own
+    QTest::addColumn<bool>("gone");       // taken away between the two starts
+    for (const char* taken : {"folder 0777", "folder 0700", "link", "file"})
+        for (const bool gone : {false, true}) {
+            QTest::addRow("another user's %s%s", taken, gone ? ", taken away between the starts" : "")
+                << QString(taken) << true << gone;
+            if (QByteArray(taken) != "folder 0700")
+                QTest::addRow("the user's own %s%s", taken, gone ? ", taken away between the starts" : "")
+                    << QString(taken) << false << gone;
+        }
+}
+
+// Whatever stands at the name, made by anyone (another user's folder of any mode, a link or a file, or
+// the user's own that is no folder of the user's alone), and whether it is taken away between the two
+// starts or not: the first start holds the running-copy lock in a folder of the user's alone, and a
+// second start finds it held there.
+void tst_Startup::secondCopyIsRefusedWhateverTookTheUsersName() {
+    QFETCH(QString, taken);
+    QFETCH(bool, anothers);
+    QFETCH(bool, gone);
+    constexpr uid_t kAnother = 4242;
+    if (anothers && ::geteuid() != 0)
+        QSKIP("Only the superuser can make something another user's.");
+    // A temporary folder of the test's own, as the system's is: anyone may make names in it, sticky.
+    QTemporaryDir tempDir;
+    const QString temp = tempDir.path();
+    QVERIFY(::chmod(QFile::encodeName(temp).constData(), 01777) == 0);
+    const QByteArray runtimeWas = qgetenv("XDG_RUNTIME_DIR"), tempWas = qgetenv("TMPDIR");
+    const auto restored = qScopeGuard([&] {
+        runtimeWas.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtimeWas);
+        tempWas.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tempWas);
+    });
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    QCOMPARE(QDir::tempPath(), QDir::cleanPath(temp));
+
+    const QString name = QDir(temp).filePath(QStringLiteral("VaviDizer-%1").arg(::geteuid()));
+    const QByteArray at = QFile::encodeName(name);
+    if (taken.startsWith("folder")) {
+        QVERIFY(::mkdir(at.constData(), 0700) == 0);
+        QVERIFY(::chmod(at.constData(), taken == "folder 0777" ? 0777 : 0700) == 0);
+    } else if (taken == "link") {
+        QVERIFY(QFile::link(m_db->folder(), name));
+    } else {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    if (anothers)
+        QVERIFY(::lchown(at.constData(), kAnother, kAnother) == 0);
+
+    SetApplicationFolder(m_db->folder());
+    shell::frmSplash running;
+    QVERIFY(running.Load());
+    // The lock is held in a folder of the user's alone.
+    const QString lockName = shell::RunningCopyLockName(m_db->folder());
+    QStringList holders;
+    for (const QFileInfo& folder : QDir(temp).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (!folder.isSymLink() && folder.ownerId() == ::geteuid() &&
+            QFileInfo::exists(QDir(folder.filePath()).filePath(lockName)))
+            holders << folder.fileName();
+    QVERIFY2(!holders.isEmpty(),
+             qPrintable(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ")));
+    if (gone)
+        QVERIFY(taken.startsWith("folder") ? QDir(name).removeRecursively() : QFile::remove(name));
+
+    Messages::Script script;
+    script.ok();
+    shell::frmSplash second;
+    QVERIFY(!second.Load());
+    QCOMPARE(script.texts(), QStringList{"Plenor-VaviDizer Is Already Open"});
+}
+
+// The look whether the program's folder is marked read-only is at the folder the program holds, not at
+// whatever its name leads to now (another folder put in its place, with other modes).
+void tst_Startup::readOnlyLookIsAtTheHeldFolder_data() {
+    QTest::addColumn<bool>("heldReadOnly");
+    QTest::newRow("the held folder marked read-only, a writable one at its name") << true;
+    QTest::newRow("the held folder writable, one marked read-only at its name") << false;
+}
+
+void tst_Startup::readOnlyLookIsAtTheHeldFolder() {
+    QFETCH(bool, heldReadOnly);
+    QTemporaryDir base;
+    const QString folder = QDir(base.path()).filePath("school");
+    const QString moved = QDir(base.path()).filePath("school, moved");
+    QVERIFY(QDir().mkdir(folder));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    const QFile::Permissions writable = readOnly | QFile::WriteOwner;
+    QVERIFY(QFile::setPermissions(folder, heldReadOnly ? readOnly : writable));
+    SetApplicationFolder(folder);
+    QVERIFY(QFile::rename(folder, moved));
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QFile::setPermissions(folder, heldReadOnly ? writable : readOnly));
+    const auto writableAgain = qScopeGuard([&] {
+        QFile::setPermissions(folder, writable);
+        QFile::setPermissions(moved, writable);
+    });
+    Messages::Script script;
+    script.ok();
+    shell::frmSplash splash;
+    const bool started = splash.Load();
+    QCOMPARE(started, !heldReadOnly);
+    if (heldReadOnly) {
+        QCOMPARE(script.shown.size(), 1);
+        QVERIFY2(script.shown[0].text.contains("Cannot Write In Its Folder"),
+                 qPrintable(script.shown[0].text));
+    } else {
+        QCOMPARE(script.texts(), QStringList());
+    }
 }
 
 void tst_Startup::readOnlyFolderIsNotASecondCopy() {

@@ -467,6 +467,11 @@ void BackupDatabase(data::Database& live, const QString& destination, const QStr
     } catch (const DbError& e) {
         failWith(QStringLiteral("%1 cannot be written: %2").arg(native(destination), e.description()));
     }
+    // Only a file takes the backup's place: a named pipe, a device or a socket there is no backup.
+    if (const std::optional<struct stat> there = data::statOf(destination);
+        there && !S_ISREG(there->st_mode) && !S_ISLNK(there->st_mode))
+        failWith(QStringLiteral("%1 cannot be written: %2.")
+                     .arg(native(destination), data::notARegularFileText(there->st_mode)));
     removeStaleParts(folder.path());
     // A hidden name of its own in the destination's folder, so the rename stays on one file system.
     PartFile part(destination);

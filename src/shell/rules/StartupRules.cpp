@@ -7,20 +7,46 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 
 namespace shell {
 
-QString RunningCopyLockPath(const QString& folder) {
-    const QString runtime = data::ownSessionFolder();
-    if (runtime.isEmpty())
-        return {};
+QString RunningCopyLockName(const QString& folder) {
     const QFileInfo info(folder);
     const QString canonical =
         info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     const QByteArray database = QDir(canonical).filePath(QStringLiteral("VaviDizer.db")).toUtf8();
     const QString name =
         QString::fromLatin1(QCryptographicHash::hash(database, QCryptographicHash::Sha256).toHex().left(24));
-    return QDir(runtime).filePath(QStringLiteral("VaviDizer-%1.lock").arg(name));
+    return QStringLiteral("VaviDizer-%1.lock").arg(name);
+}
+
+QString RunningCopyLockPath(const QString& folder) {
+    const QString runtime = data::ownSessionFolder();
+    return runtime.isEmpty() ? QString() : QDir(runtime).filePath(RunningCopyLockName(folder));
+}
+
+RunningCopyLock::RunningCopyLock(const QString& folder) : m_name(RunningCopyLockName(folder)) {}
+
+RunningCopyLock::~RunningCopyLock() = default;
+
+RunningCopyLock::Taken RunningCopyLock::take() {
+    m_locks.clear();
+    m_folders = data::ownSessionFolders(true);
+    for (const data::HeldFolder& folder : m_folders) {
+        auto lock = std::make_unique<data::FolderLock>(QDir(folder.path()).filePath(m_name));
+        try {
+            if (!lock->take(0)) {
+                m_locks.clear();
+                m_folders.clear();
+                return Taken::ByAnotherCopy;
+            }
+        } catch (const data::DbError&) {
+            continue;   // a folder that takes no lock file (full, read-only) is passed over
+        }
+        m_locks.push_back(std::move(lock));
+    }
+    return m_locks.empty() ? Taken::Nowhere : Taken::Here;
 }
 
 LoginCheck CheckLogin(data::Database& db, const QString& loginId, const QString& password) {

@@ -1,8 +1,13 @@
 #include "shell/screens/BackgroundArea.h"
 
+#include "data/Database.h"
+#include "data/HeldFolder.h"
+
+#include <QFile>
 #include <QKeySequence>
 #include <QPainter>
 #include <QShortcut>
+#include <fcntl.h>
 
 namespace shell {
 
@@ -22,9 +27,29 @@ BackgroundArea::BackgroundArea(QWidget* parent) : QMdiArea(parent) {
     connect(previous, &QShortcut::activated, this, &QMdiArea::activatePreviousSubWindow);
 }
 
+namespace {
+// The picture in the file: a resource, or a file of a held folder (Temp), read through that folder under
+// its rules (HeldFolder.h), never through whatever its name leads to now, and only where it is a regular
+// file. A null picture where it cannot be read.
+QPixmap pictureIn(const QString& path) {
+    if (path.startsWith(u':'))
+        return QPixmap(path);
+    QFile file;
+    try {
+        if (!data::openOnDescriptor(file, data::openRegularFile(path, O_RDONLY), QIODevice::ReadOnly))
+            return {};
+    } catch (const data::DbError&) {
+        return {};
+    }
+    QPixmap picture;
+    picture.loadFromData(file.readAll());
+    return picture;
+}
+}   // namespace
+
 void BackgroundArea::setPicture(int number, const QString& path) {
     m_number = number;
-    m_picture = QPixmap(path);   // loaded afresh at every call
+    m_picture = pictureIn(path);   // loaded afresh at every call
     viewport()->update();
 }
 

@@ -14,7 +14,8 @@ class BackgroundArea : public QMdiArea {
 public:
     explicit BackgroundArea(QWidget* parent = nullptr);
 
-    // Shows the picture loaded from the file (or resource path); number says which one it is.
+    // Shows the picture loaded from the resource path, or from the file of a held folder (Temp) through
+    // that folder; number says which one it is.
     void setPicture(int number, const QString& path);
     int pictureNumber() const { return m_number; }
     const QPixmap& picture() const { return m_picture; }

@@ -1,7 +1,8 @@
 #include "shell/screens/frmSplash.h"
 
-#include "data/DatabaseFiles.h"
+#include "data/Database.h"
 #include "data/FolderFiles.h"
+#include "data/HeldFolder.h"
 #include "shell/rules/StartupRules.h"
 #include "shell/screens/BusyWait.h"
 #include "shell/screens/ChildScreen.h"
@@ -14,8 +15,17 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <sys/stat.h>
 
 namespace shell {
+
+namespace {
+// No one may write to the folder, by its modes.
+bool isMarkedReadOnly(const data::HeldFolder& folder) {
+    struct stat st {};
+    return folder.isHeld() && ::fstat(folder.fd(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+}   // namespace
 
 frmSplash::frmSplash(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool),
@@ -46,26 +56,26 @@ bool frmSplash::Load() {
         Messages::critical(refusal);
         return false;
     }
-    // A folder marked read-only is refused whoever runs the program.
-    if (data::isMarkedReadOnly(folder)) {
+    // A folder marked read-only is refused whoever runs the program: the folder held is looked at, never
+    // whatever another name above it leads to now.
+    if (isMarkedReadOnly(data::programFolder())) {
         Messages::critical(QStringLiteral("Plenor-VaviDizer Cannot Write In Its Folder\r%1\rIt Needs Write "
                                           "Access To That Folder To Start.")
                                .arg(QDir::toNativeSeparators(folder)));
         return false;
     }
     // A running copy holds the lock for as long as it runs, and no longer however it ends.
-    const QString lock = RunningCopyLockPath(folder);
-    if (lock.isEmpty())
-        return true;   // no folder of the user's own to hold it in: the second-copy test is left out
-    m_lock = std::make_unique<data::FolderLock>(lock);
-    try {
-        if (m_lock->take(0))
-            return true;
-    } catch (const data::DbError&) {
-        // The session's runtime folder takes no lock file: the second-copy test cannot be made, and a
+    m_lock = std::make_unique<RunningCopyLock>(folder);
+    switch (m_lock->take()) {
+    case RunningCopyLock::Taken::Here:
+        return true;
+    case RunningCopyLock::Taken::Nowhere:
+        // No folder of the user's own takes the lock file: the second-copy test cannot be made, and a
         // start is not refused for that.
         m_lock.reset();
         return true;
+    case RunningCopyLock::Taken::ByAnotherCopy:
+        break;
     }
     m_lock.reset();
     Messages::information(QStringLiteral("Plenor-VaviDizer Is Already Open"));

@@ -6,13 +6,10 @@
 #include <QWidget>
 #include <memory>
 
-namespace data {
-class FolderLock;
-}
-
 namespace shell {
 
 class Movie;
+class RunningCopyLock;
 
 class frmSplash : public QWidget {
     Q_OBJECT
@@ -40,7 +37,7 @@ protected:
 
 private:
     Movie* m_movie;
-    std::unique_ptr<data::FolderLock> m_lock;
+    std::unique_ptr<RunningCopyLock> m_lock;
     bool m_activated = false;
 };
 
