@@ -104,6 +104,17 @@ int runChild(const QStringList& args) {
             gcnnVaviDizer.execute("UPDATE DayMaster SET DayName = upper(DayName)");
             say("killed when its journal was written");
             ::raise(SIGKILL);
+        } else if (role == "killed spilled save") {
+            // Ended as a power cut would end it, once the save has written into the database itself: a
+            // cache of one page spills what the save changed into the file before the save ends, so that
+            // only the journal can undo it.
+            gcnnVaviDizer.execScript("PRAGMA cache_size = 1");
+            data::Transaction t(gcnnVaviDizer);
+            gcnnVaviDizer.execute("UPDATE DayMaster SET DayName = upper(DayName)");
+            for (int i = 0; i < 2000; ++i)
+                gcnnVaviDizer.execute("INSERT INTO AccessedDate VALUES (?)", {QString("2024-01-15")});
+            say("killed when it wrote into the database");
+            ::raise(SIGKILL);
         } else if (role == "first day") {
             say(gcnnVaviDizer.scalar("SELECT DayName FROM DayMaster WHERE DayCode = 1").toString());
         } else if (role == "saves beside") {
@@ -311,6 +322,13 @@ std::map<QString, std::pair<dev_t, ino_t>> ownedBy(const QString& folder, uid_t 
     return owned;
 }
 
+// True when the main database's journal holds a save that must be undone (a hot journal, begun with its
+// header): the library rolls back such a journal at the next read, where an empty or zeroed one it leaves.
+bool hasSaveToUndo(const QString& folder) {
+    QFile journal(QDir(folder).filePath("VaviDizer.db-journal"));
+    return journal.open(QIODevice::ReadOnly) && journal.read(8) == QByteArray::fromHex("d9d505f920a163d7");
+}
+
 // A step of a day in a folder whose sticky bit keeps each member's files its own: the member, what it
 // does, and what it says; a step that is refused leaves the folder as it was, byte for byte.
 struct StickyStep {
@@ -343,8 +361,8 @@ void stickyDay(const Day& day, const Member& owner, const std::vector<StickyStep
             QVERIFY2(replaced.isEmpty(),
                      qPrintable(s.role + " replaced or removed the owner's " + replaced.join(", ")));
         }
-        if (s.role == "killed save") {
-            QVERIFY(leftIn(day.folder).contains("VaviDizer.db-journal"));
+        if (s.role == "killed spilled save") {
+            QVERIFY2(hasSaveToUndo(day.folder), "the save left no journal to undo it with");
             day.madeAsItShould();
         }
         if (QTest::currentTestFailed())
@@ -431,9 +449,9 @@ void tst_GroupFolder::twoMembersWorkADayInAStickyFolder_data() {
 // it (0660): a whole day of both, each way round. The member who does not own the folder is refused by
 // name, with the folder left as it was, wherever a step would replace or remove a file of the owner's
 // (writing the settings file, a restore or a compaction of the owner's database, a backup over the
-// owner's backup); a killed save of the owner's is rolled back by the member's start; the member's start
-// and Close leave the owner's Temp as it is; everything else goes through for both, and what is made is
-// the group's.
+// owner's backup); a save of the owner's killed once it wrote into the database is rolled back by the
+// member's start through the owner's journal; the member's start and Close leave the owner's Temp as it
+// is; everything else goes through for both, and what is made is the group's.
 void tst_GroupFolder::twoMembersWorkADayInAStickyFolder() {
     QFETCH(bool, otherFirst);
     QFETCH(QString, umask);
@@ -473,7 +491,7 @@ void tst_GroupFolder::twoMembersWorkADayInAStickyFolder() {
         {m, "password", passwordRefused, true},
         {o, "start", {"main window"}},
         {o, "password", password},
-        {o, "killed save", {"killed when its journal was written"}},
+        {o, "killed spilled save", {"killed when it wrote into the database"}},
         {m, "start", {"main window"}},
         {m, "first day", {"Monday"}},
         {o, "backup", {"backed up"}},
@@ -497,7 +515,7 @@ void tst_GroupFolder::twoMembersWorkADayInAStickyFolder() {
         {o, "password", password},
         {m, "start", {"main window"}},
         {m, "password", passwordRefused, true},
-        {m, "killed save", {"killed when its journal was written"}},
+        {m, "killed spilled save", {"killed when it wrote into the database"}},
         {o, "start", {"main window"}},
         {o, "first day", {"Monday"}},
         {m, "backup", {"backed up"}},
@@ -568,8 +586,8 @@ void tst_GroupFolder::aMemberReplacesItsOwnDatabaseBesideTheOwnersJournal() {
     QVERIFY(QFile::remove(journal));
     day.step(owner, "saves", {"saved 20"});
     QCOMPARE(testing::ownersOf(journal), ownersOwners);
-    day.step(other, "killed save", {"killed when its journal was written"});
-    QVERIFY(QFileInfo(journal).size() > 0);
+    day.step(other, "killed spilled save", {"killed when it wrote into the database"});
+    QVERIFY(hasSaveToUndo(f.folder));
     day.step(other, "backup", {"backed up"});
     day.step(other, "first day", {"Monday"});
     day.step(other, "restore", {"restored"});
