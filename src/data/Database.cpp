@@ -4,6 +4,7 @@
 #include "data/FolderFiles.h"
 #include "data/HeldFolder.h"
 #include "data/LibraryFiles.h"
+#include "data/StickyFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -125,6 +126,15 @@ void Database::openHandle(const QString& path, const QString& key, Mode mode) {
     // The wait comes before the first read: another workstation in the middle of a write is waited
     // for, not mistaken for a wrong key.
     sqlite3_busy_handler(db, &Database::waitWhileBusy, this);
+    // In a folder whose sticky bit keeps each user's files their own, the journal is made by whoever
+    // writes first and may be removed by no other member: there it stays and is emptied in place. Setting
+    // that reads the file, and would roll back a journal a killed save left by removing it; the locking
+    // mode held meanwhile has the library empty it instead (the lock goes with the next read).
+    if (rc == SQLITE_OK && mode != Mode::Create && keepsJournalsInPlace(path))
+        rc = sqlite3_exec(db,
+                          "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = TRUNCATE; "
+                          "PRAGMA locking_mode = NORMAL",
+                          nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         // The key is only tried on the first read: a wrong key or a file that is no database fails here.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);

@@ -4,6 +4,7 @@
 #include "data/HeldFolder.h"
 #include "data/IniText.h"
 #include "data/Migrations.h"
+#include "data/StickyFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -272,7 +273,9 @@ QString ownerNotKept(const struct stat& file, int error) {
 // Why the program may not replace the file, as the system says it; nothing is made or changed to find
 // out. The copy renamed over the file needs only the folder's permission, but another user's file is left
 // alone: the copy would be this user's, and the file's owner would lose it. In a folder of a group the
-// group's file is not: the copy is the group's too, so every member (its owner among them) keeps it.
+// group's file is not: the copy is the group's too, so every member (its owner among them) keeps it,
+// unless the folder's sticky bit keeps the file its owner's (StickyFolder.h). The file is never written
+// in place instead: a write killed half-way would lose the key.
 std::optional<QString> unreplaceable(const QString& file) {
     const Place place = placeOf(file);
     const std::optional<struct stat> found = lookAt(file);
@@ -286,6 +289,8 @@ std::optional<QString> unreplaceable(const QString& file) {
     if (::faccessat(place.dirfd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
         return QStringLiteral("its folder %1 cannot be written to: %2")
             .arg(QDir::toNativeSeparators(folder), systemText(errno));
+    if (const std::optional<QString> sticky = othersFileRefusal(file))
+        return sticky;
     if (found && found->st_uid != ::geteuid()) {
         const MadeModes modes = madeModes(place.dirfd());
         if (!modes.groupShares || modes.group != found->st_gid)
@@ -474,6 +479,20 @@ void storeDatabaseKey(const QString& folder, const QString& key, qint64 deadline
     writeSetting(settingsPath(folder), write, deadline);
 }
 
+void refuseKeyWriteOfOthersFile(const QString& folder) {
+    const QString path = settingsPath(folder);
+    std::optional<QString> refusal;
+    try {
+        if (!loadSettings(folder).databaseKey.isEmpty())
+            return;
+        refusal = othersFileRefusal(fileWritten(path));
+    } catch (const DbError&) {
+        return;   // told by the step that reads or writes the settings
+    }
+    if (refusal)
+        throw unwritten(path, databaseKeyWrite(folder, {}), *refusal);
+}
+
 void storeUtilityPasswordHash(const QString& folder, const QString& hash) {
     loadSettings(folder);
     writeSetting(settingsPath(folder), utilityHashWrite(hash),
@@ -530,6 +549,11 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
     if (standsAt(path))
         return false;
     const QString partial = path + QStringLiteral(".new");
+    // What a start killed while it made the file left under its temporary name goes first; where it is
+    // another member's that the folder's sticky bit keeps theirs, the file is not made.
+    refuseOthersFiles(
+        QStringLiteral("The database file %1 cannot be created").arg(QDir::toNativeSeparators(path)),
+        {partial, Database::turnPath(partial), partial + QStringLiteral("-journal")});
     removeFile(partial);
     removeFile(Database::turnPath(partial));
     try {

@@ -33,10 +33,17 @@ Settings loadSettings(const QString& folder);
 // group it had where that is one of the user's. The file is replaced by a copy made beside it, and only
 // while it holds the bytes the key went into: a key another workstation wrote meanwhile is refused as one
 // there already. Refused too when the file would grow past the size the program reads, or the program may
-// not replace it (another user's file: the copy would be this user's); nothing is changed then. Another
+// not replace it (another user's file: the copy would be this user's; another member's file that the
+// folder's sticky bit keeps theirs, by name: StickyFolder.h); nothing is changed then. Another
 // workstation writing the file is waited for until `deadline` (milliseconds since the epoch), then the
 // write is refused as a busy database is (DbError::isBusy).
 void storeDatabaseKey(const QString& folder, const QString& key, qint64 deadline);
+
+// Throws what storeDatabaseKey would throw where the settings file holds no key yet and is another
+// member's file that the folder's sticky bit keeps theirs (StickyFolder.h), so that a first start is
+// refused before it makes anything; nothing otherwise (a file it cannot read is told by the step that
+// reads it).
+void refuseKeyWriteOfOthersFile(const QString& folder);
 
 // Writes the hash of the delete utilities' password into VaviDizer.ini (which must exist), in place of
 // the one there, as storeDatabaseKey writes (what another workstation wrote meanwhile is kept), waiting

@@ -4,8 +4,10 @@
 // of the group work a whole day side by side, each with what the other made: a first start by either,
 // starts, saves beside each other, the password command, a backup, a restore of the other's backup, a
 // compaction, an export and a print into the folder. In a folder the group may not write to, what is made
-// stays the owner's alone. Each step runs in a process of its own (this program started again with
-// "--child"), as the member it is the step of, under the umask of the row.
+// stays the owner's alone. In a group's folder with the sticky bit as well, each member's files stay its
+// own: a step that would replace or remove another member's file is refused by name and leaves the
+// folder as it was, and every other step goes through. Each step runs in a process of its own (this
+// program started again with "--child"), as the member it is the step of, under the umask of the row.
 
 #include "data/Database.h"
 #include "data/DatabaseFiles.h"
@@ -13,6 +15,7 @@
 #include "maintenance/rules/DatabaseMaintenance.h"
 #include "output/WorkbookWriter.h"
 #include "shell/screens/ScopedOverride.h"
+#include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
 #include "support/ChildSays.h"
 #include "support/ChildSteps.h"
@@ -22,13 +25,16 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -84,6 +90,12 @@ int runChild(const QStringList& args) {
             testing::setUtilityPassword(folder);
             return 0;
         }
+        if (role == "start and close") {
+            // The program's Close, from the main window's menu.
+            if (testing::startToMainWindow(folder))
+                shell::mdiVaviDizer::Current()->mnuClose_Click();
+            return 0;
+        }
         modVaviDizer::SetApplicationFolder(folder);
         modVaviDizer::ConnectDatabase();
         if (role == "killed save") {
@@ -92,6 +104,19 @@ int runChild(const QStringList& args) {
             gcnnVaviDizer.execute("UPDATE DayMaster SET DayName = upper(DayName)");
             say("killed when its journal was written");
             ::raise(SIGKILL);
+        } else if (role == "killed spilled save") {
+            // Ended as a power cut would end it, once the save has written into the database itself: a
+            // cache of one page spills what the save changed into the file before the save ends, so that
+            // only the journal can undo it.
+            gcnnVaviDizer.execScript("PRAGMA cache_size = 1");
+            data::Transaction t(gcnnVaviDizer);
+            gcnnVaviDizer.execute("UPDATE DayMaster SET DayName = upper(DayName)");
+            for (int i = 0; i < 2000; ++i)
+                gcnnVaviDizer.execute("INSERT INTO AccessedDate VALUES (?)", {QString("2024-01-15")});
+            say("killed when it wrote into the database");
+            ::raise(SIGKILL);
+        } else if (role == "first day") {
+            say(gcnnVaviDizer.scalar("SELECT DayName FROM DayMaster WHERE DayCode = 1").toString());
         } else if (role == "saves beside") {
             savesUntilTold();
         } else if (role == "saves") {
@@ -172,6 +197,8 @@ struct Day {
     gid_t group = 0;
     mode_t fileMode = 0;
     mode_t folderMode = 0;
+    // What the day leaves in the folder besides kLeftByADay.
+    QStringList leftBesides = {};
 
     // The step, as the member, says what is expected, and nothing else.
     void step(const Member& who, const QString& role, const QStringList& expected) const {
@@ -247,10 +274,101 @@ struct Day {
         savesBeside(second, first);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(leftIn(folder), kLeftByADay);
+        QStringList left = kLeftByADay + leftBesides;
+        left.sort();
+        QCOMPARE(leftIn(folder), left);
         madeAsItShould();
     }
 };
+
+// The user's name, or its number where the system has none (as the users the tests make have none).
+QString nameOf(uid_t user) {
+    const passwd* entry = ::getpwuid(user);
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(user);
+}
+
+// What the folder's sticky bit says of a file of the folder's owner that another member's step would
+// replace or remove.
+QString ownersFile(const QString& folder, uid_t owner) {
+    return QString("it belongs to the user %1, and its folder %2 has the sticky bit, which keeps each "
+                   "user's files there their own: only the user %1, who owns the folder too,")
+        .arg(nameOf(owner), folder);
+}
+
+// A step refused so: `refused`, then the file and why.
+QString stepRefused(const QString& refused, const QString& folder, const QString& name, uid_t owner) {
+    return QString("%1: %2 would be replaced or removed, but %3 may do this.")
+        .arg(refused, QDir(folder).filePath(name), ownersFile(folder, owner));
+}
+
+// A value refused for the settings file so.
+QString settingRefused(const QString& what, const QString& folder, uid_t owner) {
+    return QString("%1 cannot be written into the settings file %2: %3 may replace or remove it.")
+        .arg(what, QDir(folder).filePath("VaviDizer.ini"), ownersFile(folder, owner));
+}
+
+// The files and folders in the folder, and below it, that the user owns, each with what it is: a file
+// replaced by another of the same name is another file.
+std::map<QString, std::pair<dev_t, ino_t>> ownedBy(const QString& folder, uid_t user) {
+    std::map<QString, std::pair<dev_t, ino_t>> owned;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_uid == user)
+            owned[QDir(folder).relativeFilePath(path)] = {st.st_dev, st.st_ino};
+    }
+    return owned;
+}
+
+// True when the main database's journal holds a save that must be undone (a hot journal, begun with its
+// header): the library rolls back such a journal at the next read, where an empty or zeroed one it leaves.
+bool hasSaveToUndo(const QString& folder) {
+    QFile journal(QDir(folder).filePath("VaviDizer.db-journal"));
+    return journal.open(QIODevice::ReadOnly) && journal.read(8) == QByteArray::fromHex("d9d505f920a163d7");
+}
+
+// A step of a day in a folder whose sticky bit keeps each member's files its own: the member, what it
+// does, and what it says; a step that is refused leaves the folder as it was, byte for byte.
+struct StickyStep {
+    const Member* who;
+    QString role;
+    QStringList said;
+    bool refused = false;
+};
+
+// The day's steps, one after the other. A step of the member who does not own the folder leaves every
+// file and folder of the owner's where it was, the same file (written in place at most): none is
+// replaced or removed, in the folder or in its folders.
+void stickyDay(const Day& day, const Member& owner, const std::vector<StickyStep>& steps) {
+    for (const StickyStep& s : steps) {
+        const bool owners = s.who->user.user == owner.user.user;
+        const QStringList before = testing::everythingIn(day.folder);
+        const auto ownersBefore = ownedBy(day.folder, owner.user.user);
+        day.step(*s.who, s.role, s.said);
+        if (QTest::currentTestFailed())
+            return;
+        if (s.refused)
+            QCOMPARE(testing::everythingIn(day.folder), before);
+        if (!owners) {
+            const auto ownersAfter = ownedBy(day.folder, owner.user.user);
+            QStringList replaced;
+            for (const auto& [name, id] : ownersBefore)
+                if (const auto after = ownersAfter.find(name);
+                    after == ownersAfter.end() || after->second != id)
+                    replaced << name;
+            QVERIFY2(replaced.isEmpty(),
+                     qPrintable(s.role + " replaced or removed the owner's " + replaced.join(", ")));
+        }
+        if (s.role == "killed spilled save") {
+            QVERIFY2(hasSaveToUndo(day.folder), "the save left no journal to undo it with");
+            day.madeAsItShould();
+        }
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
 
 // A home of the member's own, beside the folder.
 QString homeOf(const SchoolFolder& f, const School& member) {
@@ -274,6 +392,9 @@ class tst_GroupFolder : public QObject {
 private Q_SLOTS:
     void twoMembersWorkADaySideBySide_data();
     void twoMembersWorkADaySideBySide();
+    void twoMembersWorkADayInAStickyFolder_data();
+    void twoMembersWorkADayInAStickyFolder();
+    void aMemberReplacesItsOwnDatabaseBesideTheOwnersJournal();
     void whatOneMemberMakesHasTheFoldersModes_data();
     void whatOneMemberMakesHasTheFoldersModes();
 };
@@ -314,30 +435,213 @@ void tst_GroupFolder::twoMembersWorkADaySideBySide() {
     day.whole(secondFirst ? other : owner, secondFirst ? owner : other);
 }
 
+void tst_GroupFolder::twoMembersWorkADayInAStickyFolder_data() {
+    QTest::addColumn<bool>("otherFirst");   // the member who does not own the folder starts first
+    QTest::addColumn<QString>("umask");
+    for (const QString umask : {"077", "022"}) {
+        QTest::newRow(qPrintable("the folder's owner starts first, umask " + umask)) << false << umask;
+        QTest::newRow(qPrintable("the other member starts first, umask " + umask)) << true << umask;
+    }
+}
+
+// The two users of one group in the folder of the first, 3770 (the group's, and sticky as a school sets
+// it up so that each member's files stay its own), with the settings file the owner's as the school gives
+// it (0660): a whole day of both, each way round. The member who does not own the folder is refused by
+// name, with the folder left as it was, wherever a step would replace or remove a file of the owner's
+// (writing the settings file, a restore or a compaction of the owner's database, a backup over the
+// owner's backup); a save of the owner's killed once it wrote into the database is rolled back by the
+// member's start through the owner's journal; the member's start and Close leave the owner's Temp as it
+// is; everything else goes through for both, and what is made is the group's.
+void tst_GroupFolder::twoMembersWorkADayInAStickyFolder() {
+    QFETCH(bool, otherFirst);
+    QFETCH(QString, umask);
+    const std::optional<School> school = testing::theSchool();
+    const std::optional<School> second = school ? testing::aSecondMember(*school) : std::nullopt;
+    if (!second)
+        QSKIP(qPrintable(QString("Two users of one group are needed, and only the superuser can run steps as "
+                                 "users of its choice; these tests run as the user %1.")
+                             .arg(::geteuid())));
+    for (const School& member : {*school, *second})
+        if (const QString why = testing::whyTheSchoolCannotRun(member); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    SchoolFolder f(*school);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(giveTheFolder(f, 03770));
+    const Member owner{*school, f.schoolsHome}, other{*second, homeOf(f, *second)};
+    QVERIFY(!other.home.isEmpty());
+    const Member *o = &owner, *m = &other;
+    const QString& folder = f.folder;
+    const uid_t u = school->user;
+
+    const QStringList password{"asked", "asked", "password set"};
+    const QStringList passwordRefused{"password: " + settingRefused("The utilities' password", folder, u),
+                                      "Nothing was changed."};
+    const QStringList closed{"main window", "message: Do You Want To Close 'Plenor-VaviDizer' ?", "ended"};
+    const auto refusedOn = [&](const QString& role, const QString& refused, const QString& name) {
+        return QStringList{role + ": " + stepRefused(refused, folder, name, u)};
+    };
+    const QStringList restoreRefused =
+        refusedOn("restore", "The database cannot be restored", "VaviDizer.db");
+    const QStringList compactionRefused =
+        refusedOn("compaction", "The database cannot be compacted", "VaviDizer.db");
+    const std::vector<StickyStep> ownerFirst{
+        {o, "start", {"main window"}},
+        {m, "start", {"main window"}},
+        {m, "password", passwordRefused, true},
+        {o, "start", {"main window"}},
+        {o, "password", password},
+        {o, "killed spilled save", {"killed when it wrote into the database"}},
+        {m, "start", {"main window"}},
+        {m, "first day", {"Monday"}},
+        {o, "backup", {"backed up"}},
+        {m, "restore", restoreRefused, true},
+        {o, "compaction", {"compacted"}},
+        {m, "start", {"main window"}},
+        {m, "compaction", compactionRefused, true},
+        {o, "start", {"main window"}},
+        {m, "backup", refusedOn("backup", "The backup cannot be made", "School Backup.db"), true},
+        {o, "restore", {"restored"}},
+        {m, "export", {"exported"}},
+        {o, "export", {"exported"}},
+        {o, "print", {"printed"}},
+        {m, "print", {"printed"}},
+        {m, "start and close", closed},
+        {o, "start and close", closed},
+    };
+    const std::vector<StickyStep> otherFirstDay{
+        {m, "start", {"message: " + settingRefused("The database password", folder, u), "refused"}, true},
+        {o, "start", {"main window"}},
+        {o, "password", password},
+        {m, "start", {"main window"}},
+        {m, "password", passwordRefused, true},
+        {m, "killed spilled save", {"killed when it wrote into the database"}},
+        {o, "start", {"main window"}},
+        {o, "first day", {"Monday"}},
+        {m, "backup", {"backed up"}},
+        {o, "restore", {"restored"}},
+        {m, "compaction", compactionRefused, true},
+        {o, "start", {"main window"}},
+        {o, "compaction", {"compacted"}},
+        {m, "start", {"main window"}},
+        {o, "backup", {"backed up"}},
+        {m, "restore", restoreRefused, true},
+        {o, "export", {"exported"}},
+        {m, "export", {"exported"}},
+        {m, "print", {"printed"}},
+        {o, "print", {"printed"}},
+        {m, "start and close", closed},
+        {o, "start and close", closed},
+    };
+    const Day day{folder, umask, school->group, 0660, 02770};
+    stickyDay(day, owner, otherFirst ? otherFirstDay : ownerFirst);
+    if (QTest::currentTestFailed())
+        return;
+    day.savesBeside(owner, other);
+    if (QTest::currentTestFailed())
+        return;
+    day.savesBeside(other, owner);
+    if (QTest::currentTestFailed())
+        return;
+    // The databases' journals stay, emptied in place; Temp went with the owner's Close.
+    QStringList left = kLeftByADay + QStringList{"BackupRestoreDetails.db-journal", "VaviDizer.db-journal"};
+    left.removeAll("Temp");
+    left.sort();
+    QCOMPARE(leftIn(folder), left);
+    day.madeAsItShould();
+}
+
+// In the owner's sticky folder (3770), with the settings file given to the other member: the member's
+// first start makes the databases its own, and the member restores and compacts its database itself
+// while the journal beside it is the owner's (the owner saved first): the journal is emptied in place and
+// stays the owner's, and a save of the member's killed half-way through it is rolled back by the
+// member's next step. A database file that a start of the owner's killed while it was made left under its
+// temporary name is the owner's to remove: the member's start is refused by name and leaves the folder
+// as it was.
+void tst_GroupFolder::aMemberReplacesItsOwnDatabaseBesideTheOwnersJournal() {
+    const std::optional<School> school = testing::theSchool();
+    const std::optional<School> second = school ? testing::aSecondMember(*school) : std::nullopt;
+    if (!second)
+        QSKIP(qPrintable(QString("Two users of one group are needed, and only the superuser can run steps as "
+                                 "users of its choice; these tests run as the user %1.")
+                             .arg(::geteuid())));
+    for (const School& member : {*school, *second})
+        if (const QString why = testing::whyTheSchoolCannotRun(member); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    SchoolFolder f(*school);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(giveTheFolder(f, 03770));
+    QVERIFY(testing::giveTo(data::settingsPath(f.folder), second->user, second->group, 0660));
+    const Member owner{*school, f.schoolsHome}, other{*second, homeOf(f, *second)};
+    QVERIFY(!other.home.isEmpty());
+    const QDir folder(f.folder);
+    const QString journal = folder.filePath("VaviDizer.db-journal");
+    const QString ownersOwners = QString("%1:%2").arg(school->user).arg(school->group);
+    const Day day{f.folder, "077", school->group, 0660, 02770};
+
+    day.step(other, "start", {"main window"});
+    day.step(owner, "start", {"main window"});
+    // The owner's saves make the journal anew, the owner's.
+    QVERIFY(QFile::remove(journal));
+    day.step(owner, "saves", {"saved 20"});
+    QCOMPARE(testing::ownersOf(journal), ownersOwners);
+    day.step(other, "killed spilled save", {"killed when it wrote into the database"});
+    QVERIFY(hasSaveToUndo(f.folder));
+    day.step(other, "backup", {"backed up"});
+    day.step(other, "first day", {"Monday"});
+    day.step(other, "restore", {"restored"});
+    day.step(other, "compaction", {"compacted"});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(testing::ownersOf(folder.filePath("VaviDizer.db")), second->owners());
+    QCOMPARE(testing::ownersOf(journal), ownersOwners);
+    QCOMPARE(QFileInfo(journal).size(), 0);
+    day.madeAsItShould();
+
+    const QString help = folder.filePath("VaviDizerhelp.db");
+    QVERIFY(QFile::rename(help, help + ".new"));
+    QVERIFY(testing::giveTo(help + ".new", school->user, school->group, 0660));
+    const QStringList before = testing::everythingIn(f.folder);
+    day.step(other, "start",
+             {QString("message: The database file %1 cannot be created: %1.new would be replaced or removed, "
+                      "but %2 may do this.")
+                  .arg(help, ownersFile(f.folder, school->user)),
+              "ended"});
+    QCOMPARE(testing::everythingIn(f.folder), before);
+}
+
 void tst_GroupFolder::whatOneMemberMakesHasTheFoldersModes_data() {
     QTest::addColumn<uint>("folderMode");
     QTest::addColumn<QString>("umask");
     // Of every file and every folder in the folder after the day.
     QTest::addColumn<uint>("fileMode");
     QTest::addColumn<uint>("subfolderMode");
+    QTest::addColumn<QStringList>("leftBesides");   // what the day leaves besides kLeftByADay
     for (const QString umask : {"077", "022"})
-        QTest::newRow(qPrintable("a group's folder, umask " + umask)) << 02770u << umask << 0660u << 02770u;
+        QTest::newRow(qPrintable("a group's folder, umask " + umask))
+            << 02770u << umask << 0660u << 02770u << QStringList();
     QTest::newRow("a group's folder without the set-group-ID bit, umask 077")
-        << 0770u << "077" << 0660u << 02770u;
+        << 0770u << "077" << 0660u << 02770u << QStringList();
+    // The databases' journals stay there, emptied in place.
+    QTest::newRow("a group's folder with the sticky bit, umask 077")
+        << 03770u << "077" << 0660u << 02770u
+        << QStringList{"BackupRestoreDetails.db-journal", "VaviDizer.db-journal"};
     for (const QString umask : {"022", "002"})
         QTest::newRow(qPrintable("a folder the group may read only, umask " + umask))
-            << 0750u << umask << 0600u << 0700u;
+            << 0750u << umask << 0600u << 0700u << QStringList();
 }
 
 // One member's whole day in its folder of another group of its own (of its only group, where it has no
 // other): in a folder the group may write to, everything made there is the group's to read and write
-// whatever the umask; where the group may only read, it stays the owner's alone. Either way it has the
-// folder's group.
+// whatever the umask, a sticky one too, where the owner's every step goes through as well; where the
+// group may only read, it stays the owner's alone. Either way it has the folder's group.
 void tst_GroupFolder::whatOneMemberMakesHasTheFoldersModes() {
     QFETCH(uint, folderMode);
     QFETCH(QString, umask);
     QFETCH(uint, fileMode);
     QFETCH(uint, subfolderMode);
+    QFETCH(QStringList, leftBesides);
     // A user of one group only works in a folder of that group: the modes show all the same, though the
     // group given to what is made is the one it has anyway.
     const School school = testing::theSchool().value_or(School{::geteuid(), ::getegid(), ::getegid(), false});
@@ -349,7 +653,7 @@ void tst_GroupFolder::whatOneMemberMakesHasTheFoldersModes() {
     QVERIFY(giveTheFolder(f, folderMode));
     const Member alone{school, f.schoolsHome};
 
-    const Day day{f.folder, umask, school.group, mode_t(fileMode), mode_t(subfolderMode)};
+    const Day day{f.folder, umask, school.group, mode_t(fileMode), mode_t(subfolderMode), leftBesides};
     day.whole(alone, alone);
 }
 

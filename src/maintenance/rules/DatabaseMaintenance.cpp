@@ -4,6 +4,7 @@
 #include "data/DatabaseFiles.h"
 #include "data/FolderFiles.h"
 #include "data/HeldFolder.h"
+#include "data/StickyFolder.h"
 #include "data/Workstations.h"
 
 #include <QDir>
@@ -53,9 +54,19 @@ void syncFile(const QString& path) {
 // Some file systems cannot sync a folder; the rename itself has happened all the same.
 void syncFolderOf(const QString& path) { data::syncFolder(QFileInfo(path).absolutePath()); }
 
+// Why the system refused to replace or remove the file: another member's file that the folder's sticky
+// bit keeps theirs is told as such (one made there after the step looked), else the system's words.
+QString whyNotReplaced(const QString& path) {
+    const int error = errno;
+    if (error == EPERM)
+        if (const std::optional<QString> sticky = data::othersFileRefusal(path))
+            return *sticky;
+    return data::systemText(error);
+}
+
 void removeIfThere(const QString& path) {
     if (!data::removeFile(path))
-        failWith(QStringLiteral("%1 cannot be deleted: %2").arg(native(path), systemError()));
+        failWith(QStringLiteral("%1 cannot be deleted: %2").arg(native(path), whyNotReplaced(path)));
 }
 
 QString journalOf(const QString& path) { return path + QStringLiteral("-journal"); }
@@ -74,7 +85,7 @@ void replaceFile(const QString& from, const QString& to) {
     if (!data::renameFile(from, to)) {
         if (isBadName(errno))
             invalidFileName();
-        failWith(QStringLiteral("%1 cannot be replaced: %2").arg(native(to), systemError()));
+        failWith(QStringLiteral("%1 cannot be replaced: %2").arg(native(to), whyNotReplaced(to)));
     }
     syncFolderOf(to);
 }
@@ -183,8 +194,25 @@ void checkCopy(const QString& path, const QString& key, const QHash<QString, qin
 
 // The live database's journal is left only by a write that never ended. Once this program alone has the
 // file and has read it, a journal still there is none the file needs (the library rolls back one that
-// is, on the first read), and it must not be played onto the file that takes its place.
-void dropJournal(const QString& live) { removeIfThere(journalOf(live)); }
+// is, on the first read), and it must not be played onto the file that takes its place. Another member's
+// journal that the folder's sticky bit keeps theirs (one every member writes through, StickyFolder.h)
+// is emptied in place instead: an empty journal is never played.
+void dropJournal(const QString& live) {
+    const QString journal = journalOf(live);
+    if (data::mayReplaceOrRemove(journal)) {
+        removeIfThere(journal);
+        return;
+    }
+    const int fd = data::openExisting(journal, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0 && errno == ENOENT)
+        return;
+    const bool emptied = fd >= 0 && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!emptied)
+        failWith(QStringLiteral("%1 cannot be emptied: %2").arg(native(journal), data::systemText(error)));
+}
 
 // The restore's copy of the source, with the files the library makes beside it: its journal (left by a
 // restore killed while it brought the copy up to date, and played onto the next copy made under that
@@ -283,8 +311,9 @@ void removeStaleParts(const QString& folder) {
         const QString part = journal ? entry.name.chopped(8) : entry.name;
         if (!partName().match(part).hasMatch())
             continue;
-        // A journal goes with its part: only once the part is gone or left behind.
-        if (isStalePart(dir.filePath(part)))
+        // A journal goes with its part: only once the part is gone or left behind. Another member's that
+        // the folder's sticky bit keeps theirs is left to them.
+        if (data::mayReplaceOrRemove(dir.filePath(entry.name)) && isStalePart(dir.filePath(part)))
             data::removeFile(dir.filePath(entry.name));
     }
 }
@@ -363,13 +392,20 @@ private:
 // The super-journals SQLite writes beside the database for a transaction over two files; the program's
 // copies made them before their transaction wrote the copy alone. One left by a killed process is
 // removed while this program alone has the database (no one can be committing through it then).
-void removeStaleSuperJournals(const QString& folder) {
+QStringList staleSuperJournals(const QString& folder) {
     const QString live = QFileInfo(livePath(folder)).fileName();
     const QRegularExpression re(QStringLiteral("^%1-mj[0-9A-F]{9}$").arg(QRegularExpression::escape(live)));
     const QDir dir(folder);
+    QStringList found;
     for (const data::FolderEntry& entry : data::entriesOf(folder))
         if (entry.isFile && re.match(entry.name).hasMatch())
-            removeIfThere(dir.filePath(entry.name));
+            found << dir.filePath(entry.name);
+    return found;
+}
+
+void removeStaleSuperJournals(const QString& folder) {
+    for (const QString& path : staleSuperJournals(folder))
+        removeIfThere(path);
 }
 
 }   // namespace
@@ -472,6 +508,9 @@ void BackupDatabase(data::Database& live, const QString& destination, const QStr
         there && !S_ISREG(there->st_mode) && !S_ISLNK(there->st_mode))
         failWith(QStringLiteral("%1 cannot be written: %2.")
                      .arg(native(destination), data::notARegularFileText(there->st_mode)));
+    // A file there that the folder's sticky bit keeps another member's is not replaced: refused before
+    // anything is made.
+    data::refuseOthersFiles(QStringLiteral("The backup cannot be made"), {destination});
     removeStaleParts(folder.path());
     // A hidden name of its own in the destination's folder, so the rename stays on one file system.
     PartFile part(destination);
@@ -489,6 +528,10 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
         return Replacement::OtherWorkstations;
     const QString target = livePath(folder);
     const QString part = partOf(target);
+    // The database and the copy's files are replaced or removed: where the folder's sticky bit keeps one
+    // of them another member's, refused before anything is made.
+    data::refuseOthersFiles(QStringLiteral("The database cannot be restored"),
+                            {target, part, journalOf(part), part + QStringLiteral("-turn")});
     removeCopy(part);
     restoreStepDone("stale copy removed");
     try {
@@ -552,6 +595,12 @@ Replacement CompactDatabase(data::Database& live, const QString& folder, const Q
     const QString target = livePath(folder);
     const QString before = CompactionBackupPath(folder);
     const QString copy = CompactionCopyPath(folder);
+    // Every file the compaction replaces or removes: where the folder's sticky bit keeps one of them
+    // another member's, refused before anything is made.
+    data::refuseOthersFiles(
+        QStringLiteral("The database cannot be compacted"),
+        QStringList{target, before, partOf(before), copy, journalOf(copy), partOf(target)} +
+            staleSuperJournals(folder));
     ReopenOnExit reopen(live, folder, key);
     live.close();
     for (const QString& stale : {before, partOf(before), copy, journalOf(copy), partOf(target)})

@@ -78,6 +78,7 @@ QString UnderSetupLock(const QString& folder, const MakeWithKey& make, qint64 de
         return key;
     }
     RefuseDatabasesWithoutKey(folder);
+    data::refuseKeyWriteOfOthersFile(folder);
     const QString key = NewDatabaseKey();
     bool stored = false;
     const auto store = [&] {

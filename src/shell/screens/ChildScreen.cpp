@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/HeldFolder.h"
+#include "data/StickyFolder.h"
 #include "shell/screens/BackgroundArea.h"
 #include "shell/screens/CellEditors.h"
 #include "shell/screens/DateBox.h"
@@ -730,6 +731,10 @@ data::HeldFolder& heldTemp() {
 void CreateTempFolder() {
     gstrTempPath = QDir(ApplicationFolder()).filePath(QStringLiteral("Temp"));
     heldTemp().release();
+    // Another member's Temp that the folder's sticky bit keeps theirs is left as it is, pictures and all
+    // (StickyFolder.h): the pictures are then read from the program itself.
+    if (!data::mayReplaceOrRemove(gstrTempPath))
+        return;
     data::removeTree(gstrTempPath);
     // Made new, never through whatever took the name meanwhile; without it the pictures are read from the
     // program itself (ExtractResource).
@@ -741,7 +746,7 @@ void CreateTempFolder() {
 
 void DeleteTempFolder() {
     heldTemp().release();
-    if (!gstrTempPath.isEmpty())
+    if (!gstrTempPath.isEmpty() && data::mayReplaceOrRemove(gstrTempPath))
         data::removeTree(gstrTempPath);
 }
 

@@ -64,6 +64,14 @@ bool frmSplash::Load() {
                                .arg(QDir::toNativeSeparators(folder)));
         return false;
     }
+    // A first start writes the database password into the settings file: where it may not, the file being
+    // another member's in a folder whose sticky bit keeps it theirs, it is refused before Temp is made.
+    try {
+        data::refuseKeyWriteOfOthersFile(folder);
+    } catch (const data::DbError& e) {
+        Messages::critical(e.description());
+        return false;
+    }
     // A running copy holds the lock for as long as it runs, and no longer however it ends.
     m_lock = std::make_unique<RunningCopyLock>(folder);
     switch (m_lock->take()) {
