@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointer>
@@ -143,10 +144,32 @@ void backTo(QWidget* box) {
         box->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-// Input on its way to `to` while the keyboard is lent elsewhere and a box holds on the screen of `to`.
+// The last control of the screen of `target` that had the keyboard, when the keyboard is lent from it to the
+// menu bar of its window (a menu closed by Esc, Alt alone) and `target` is another control of that screen.
+// Qt gives the keyboard back to the control a window had when the window comes back from another program,
+// so that a click there then leaves that control and asks it; the menu bar takes the keyboard from it
+// within the window, and a click would move the keyboard on from the menu bar without asking it.
+QWidget* lentToTheMenuBar(const QWidget* target) {
+    const QWidget* at = QApplication::focusWidget();
+    if (!qobject_cast<const QMenuBar*>(at) || at->window() != target->window())
+        return nullptr;
+    const auto last = gLastIn.constFind(LeavingScope(target));
+    if (last == gLastIn.cend())
+        return nullptr;
+    QWidget* box = last->control;
+    if (!box || box == at || box == target || box->isAncestorOf(target) || !box->isVisible() ||
+        !box->isEnabled())
+        return nullptr;
+    return box;
+}
+
+// Input on its way to `to` while the keyboard is lent elsewhere and a box holds on the screen of `to`, or
+// while the keyboard is lent to the menu bar from another control of that screen.
 void lendBack(const QWidget* to) {
-    if (to)
-        backTo(holderFor(to));
+    if (!to)
+        return;
+    QWidget* box = holderFor(to);
+    backTo(box ? box : lentToTheMenuBar(to));
 }
 
 // The keyboard went where it was asked to, and nothing was told on the way.
