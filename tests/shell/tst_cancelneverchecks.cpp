@@ -419,23 +419,21 @@ const QList<std::pair<const char*, Entry>> kScreens{
 };
 
 // The screens whose grids hide the box over a cell when they scroll; with whether the box refuses
-// anything as it is left (the others refuse a number as it is typed), whether the screen lays the box
-// over the current cell again whenever its grid takes the keyboard (as the hidden box passes it on), so
-// that the grid comes back to it, and another grid of the screen whose scroll hides the box too.
+// anything as it is left (the others refuse a number as it is typed) and another grid of the screen whose
+// scroll hides the box too.
 struct Scrolling {
     const char* name;
     Entry entry;
     bool refusesLeaving;
-    bool followsTheCurrentCell;
     const char* neighbour = nullptr;
     bool ownScrollHides = true;   // a scroll of the box's own grid hides it (else the box scrolls with it)
 };
 const QList<Scrolling> kScrolling{
-    {"Classes and Divisions", &classesScrolling, true, false},
-    {"Classes and Divisions' division names", &divisionsScrolling, true, false, "msgClassDetails", false},
-    {"Work Allotment Entry", &workAllotmentScrolling, true, false},
-    {"Classwise Working Days", &classwiseDaysScrolling, false, false},
-    {"School Setup's period details", &schoolPeriodsScrolling, false, true},
+    {"Classes and Divisions", &classesScrolling, true},
+    {"Classes and Divisions' division names", &divisionsScrolling, true, "msgClassDetails", false},
+    {"Work Allotment Entry", &workAllotmentScrolling, true},
+    {"Classwise Working Days", &classwiseDaysScrolling, false},
+    {"School Setup's period details", &schoolPeriodsScrolling, false},
 };
 
 enum class Way { CancelClicked, CancelByKey, ExitClicked, ExitByKey, Esc };
@@ -611,7 +609,8 @@ enum class Scroll {
     Pan,
     PanFromTheBox,
     TouchpadScroll,
-    Neighbour
+    Neighbour,
+    WheelUpAtTheTop,   // a turn up while the grid shows its first row: it has nowhere to go
 };
 
 // Whether the scroll comes with the keyboard lent to the menu bar, and by Alt alone; nothing when it is not
@@ -850,6 +849,14 @@ QAbstractItemView* gridCarrying(const WrongValue& wrong) {
     return QTest::currentTestFailed() ? nullptr : qobject_cast<QAbstractItemView*>(gridUnder(wrong.box));
 }
 
+// A text box's text, cursor and selection; nothing for another control.
+QStringList placeIn(const QLineEdit* box) {
+    if (!box)
+        return {};
+    return {box->text(), QStringLiteral("cursor %1").arg(box->cursorPosition()),
+            QStringLiteral("selected %1 from %2").arg(box->selectionLength()).arg(box->selectionStart())};
+}
+
 // The box over a cell of a grid, asked by a scroll of `grid` or a key typed in it (`ask`, which fails the
 // test where it cannot be given). Refusing, it is asked again while it keeps what it refused: each time
 // its one message, the bar where it was, every grid and its current cell as they were, the box over its
@@ -865,8 +872,12 @@ void asksTheBoxOverACell(const WrongValue& wrong, const QAbstractItemView* grid,
                                 .arg(grid->model()->rowCount())
                                 .arg(grid->viewport()->height())));
     const int scrolled = bar->value();
+    auto* text = qobject_cast<QLineEdit*>(wrong.box.data());
     if (mended)
-        qobject_cast<QLineEdit*>(wrong.box.data())->setText(wrong.mended);
+        text->setText(wrong.mended);
+    if (text)
+        text->selectAll();   // as the box opens over its cell, so that what is typed replaces it
+    const QStringList place = placeIn(text);
     const QStringList views = viewsOf(wrong.driver->screen());
     const QStringList stored = everything();
     Messages::Script script;
@@ -886,8 +897,10 @@ void asksTheBoxOverACell(const WrongValue& wrong, const QAbstractItemView* grid,
         QCOMPARE(viewsOf(wrong.driver->screen()), views);
         QVERIFY(wrong.box->isVisible());
         QCOMPARE(wrong.driver->focused(), wrong.keptIn ? wrong.keptIn.data() : wrong.box.data());
-        if (wrong.refusesAgain)
+        if (wrong.refusesAgain) {
             QCOMPARE(shownIn(wrong.box), wrong.value);
+            QCOMPARE(placeIn(text), place);
+        }
         QCOMPARE(everything(), stored);
         if (!wrong.refusesAgain)
             return;   // nothing left to refuse the next one
@@ -1367,8 +1380,10 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
 // control of the screen, however it is asked (see Scroll), the keyboard in the box or lent to the menu bar,
 // and so is a scroll of another grid of the screen that hides the box too. A box that refuses refuses the
 // scroll with its message: the grids and their current cells stay as they were, the box stays over its
-// cell with the keyboard, nothing is written; the next scroll is refused too. A box that lets go lets the
-// scroll go on as before, the box taken away.
+// cell with the keyboard, its text, cursor and selection, nothing is written; the next scroll is refused
+// too. A box that lets go lets the scroll go on as before, the box taken away (every grid scrolls, the
+// period details too). A turn that has nowhere to go leaves a box that lets go as it was, its text
+// selected, so that what is typed next replaces it.
 void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell_data() {
     QTest::addColumn<int>("screen");
     QTest::addColumn<Scroll>("scroll");
@@ -1387,7 +1402,8 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell_data() {
         {Scroll::Pan, "two fingers drawn up the grid"},
         {Scroll::PanFromTheBox, "two fingers drawn up from the box"},
         {Scroll::TouchpadScroll, "two fingers drawn down a touchpad over the grid"},
-        {Scroll::Neighbour, "a turn of the wheel over the grid beside"}};
+        {Scroll::Neighbour, "a turn of the wheel over the grid beside"},
+        {Scroll::WheelUpAtTheTop, "a turn of the wheel up over the grid at its top"}};
     // The keyboard is lent from the boxes that refuse what they hold as they are left.
     const auto lent = [](Scroll scroll) { return byAlt(scroll).has_value(); };
     for (int s = 0; s < kScrolling.size(); ++s)
@@ -1395,6 +1411,7 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell_data() {
             for (const bool mended : {false, true})
                 if ((mended || kScrolling[s].refusesLeaving) &&
                     (!lent(scroll) || kScrolling[s].refusesLeaving) &&
+                    (scroll != Scroll::WheelUpAtTheTop || !kScrolling[s].refusesLeaving) &&
                     (scroll != Scroll::Neighbour || kScrolling[s].neighbour))
                     QTest::addRow("%s, %s, %s", kScrolling[s].name, inputName,
                                   mended ? "the box letting go" : "the box refusing")
@@ -1423,6 +1440,30 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
     if (window)
         gridInSight(w.screen(), grid);
     QScrollBar* bar = grid->verticalScrollBar();
+    if (scroll == Scroll::WheelUpAtTheTop) {
+        // Nothing moves: the box, mended, is asked nothing or lets go, and keeps its text, cursor and
+        // selection, so that what is typed next still replaces it.
+        QTRY_VERIFY(bar->maximum() > bar->minimum() && bar->isVisible());
+        QCOMPARE(bar->value(), bar->minimum());
+        auto* text = qobject_cast<QLineEdit*>(wrong->box.data());
+        QVERIFY(text);
+        text->setText(wrong->mended);
+        text->selectAll();
+        const QStringList place = placeIn(text);
+        const QStringList views = viewsOf(w.screen());
+        Messages::Script script;
+        QVERIFY(testing::ScreenDriver::turnWheel(grid->viewport(), lowOn(grid), 1, Qt::Vertical));
+        QCOMPARE(script.shown.size(), 0);
+        QCOMPARE(bar->value(), bar->minimum());
+        QVERIFY(text->isVisible());
+        QCOMPARE(w.focused(), wrong->box.data());
+        QCOMPARE(placeIn(text), place);
+        QCOMPARE(viewsOf(w.screen()), views);
+        QTest::keyClicks(text, wrong->mended);
+        QCOMPARE(text->text(), wrong->mended);
+        QCOMPARE(script.shown.size(), 0);
+        return;
+    }
     const auto ask = [&] {
         testing::LentKeyboard keyboard;
         if (lent)
@@ -1435,6 +1476,8 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
         case Scroll::WheelLentByAlt:
         case Scroll::Neighbour:
             testing::Deliver(Gesture::Wheel, Qt::NoButton, grid->viewport(), lowOn(grid));
+            break;
+        case Scroll::WheelUpAtTheTop:
             break;
         case Scroll::TouchpadScroll:
             testing::Deliver(Gesture::TouchpadScroll, Qt::NoButton, grid->viewport(), lowOn(grid));
@@ -1465,11 +1508,6 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
         }
     };
     asksTheBoxOverACell(*wrong, grid, mended, ask, [&](int scrolled) {
-        if (kScrolling[screen].followsTheCurrentCell) {
-            QVERIFY(wrong->box->isVisible());
-            QCOMPARE(w.focused(), wrong->box.data());
-            return;
-        }
         QVERIFY(bar->value() != scrolled);
         QCOMPARE(wrong->box->isVisible(), scroll != Scroll::Neighbour && !kScrolling[screen].ownScrollHides);
     });
