@@ -42,12 +42,15 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QtTest>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 
 using Messages::Answer;
@@ -416,23 +419,21 @@ const QList<std::pair<const char*, Entry>> kScreens{
 };
 
 // The screens whose grids hide the box over a cell when they scroll; with whether the box refuses
-// anything as it is left (the others refuse a number as it is typed), whether the screen lays the box
-// over the current cell again whenever its grid takes the keyboard (as the hidden box passes it on), so
-// that the grid comes back to it, and another grid of the screen whose scroll hides the box too.
+// anything as it is left (the others refuse a number as it is typed) and another grid of the screen whose
+// scroll hides the box too.
 struct Scrolling {
     const char* name;
     Entry entry;
     bool refusesLeaving;
-    bool followsTheCurrentCell;
     const char* neighbour = nullptr;
     bool ownScrollHides = true;   // a scroll of the box's own grid hides it (else the box scrolls with it)
 };
 const QList<Scrolling> kScrolling{
-    {"Classes and Divisions", &classesScrolling, true, false},
-    {"Classes and Divisions' division names", &divisionsScrolling, true, false, "msgClassDetails", false},
-    {"Work Allotment Entry", &workAllotmentScrolling, true, false},
-    {"Classwise Working Days", &classwiseDaysScrolling, false, false},
-    {"School Setup's period details", &schoolPeriodsScrolling, false, true},
+    {"Classes and Divisions", &classesScrolling, true},
+    {"Classes and Divisions' division names", &divisionsScrolling, true, "msgClassDetails", false},
+    {"Work Allotment Entry", &workAllotmentScrolling, true},
+    {"Classwise Working Days", &classwiseDaysScrolling, false},
+    {"School Setup's period details", &schoolPeriodsScrolling, false},
 };
 
 enum class Way { CancelClicked, CancelByKey, ExitClicked, ExitByKey, Esc };
@@ -445,7 +446,7 @@ bool within(const QWidget* w, const QWidget* container) {
 }
 
 // The control an input is aimed at.
-enum class Target { TheBox, Grid, Date, List, Spin, Save, Step, Pad };
+enum class Target { TheBox, Grid, Date, List, Spin, Save, Step, Pad, DeleteRow };
 
 // Every other control a wrong value must not let the user reach, each of a kind the user changes: the
 // screen's own date box and list where it has them, else ones put on the screen for the test, and a
@@ -460,6 +461,7 @@ struct Within {
     QPointer<QPushButton> save;
     QPointer<QPushButton> step;
     QPointer<testing::InputPad> pad;
+    QPointer<QWidget> deleteRow;   // the screen's Delete Row box, where it has one
     int cellClicks = 0;
     int cellDoubleClicks = 0;
     int steps = 0;
@@ -532,6 +534,7 @@ struct Within {
         // Save is let through where the screen's buttons check the box themselves; what it stored is
         // what counts.
         save = wrong.driver->button(QStringLiteral("cmdSave"));
+        deleteRow = screen->findChild<QLineEdit*>(QStringLiteral("txtDeleteSlNo"));
         // A cell clicked before, straight to the grid (the keyboard stays in the box): the grid keeps it as
         // pressed; another cell is then made current.
         testing::ClickedBefore(grid, cellAt(1, 1));
@@ -558,6 +561,8 @@ struct Within {
             return step;
         case Target::Pad:
             return pad;
+        case Target::DeleteRow:
+            return deleteRow;
         }
         return nullptr;
     }
@@ -589,18 +594,41 @@ enum class RefusedBy { Nothing, Click, Tab, ShiftTab, Enter, ScreenClick };
 
 // What scrolls a grid that carries the box over a cell: a turn of the wheel over it (with the keyboard in
 // the box, or lent to the menu bar after a menu closed by Esc, or by Alt alone), a click on its scroll
-// bar, two fingers drawn up it (from a cell clear of the box, or from the box itself, which asks nothing
-// as they touch it), a touchpad's scroll over it, a turn of the wheel over another grid of its screen.
+// bar (and so lent), its scroll bar's handle drawn down (so lent), two fingers drawn up it (from a cell
+// clear of the box, or from the box itself, which asks nothing as they touch it), a touchpad's scroll over
+// it, a turn of the wheel over another grid of its screen.
 enum class Scroll {
     Wheel,
     WheelLent,
     WheelLentByAlt,
     ScrollBar,
+    ScrollBarLent,
+    ScrollBarLentByAlt,
+    HandleLent,
+    HandleLentByAlt,
     Pan,
     PanFromTheBox,
     TouchpadScroll,
-    Neighbour
+    Neighbour,
+    WheelUpAtTheTop,   // a turn up while the grid shows its first row: it has nowhere to go
 };
+
+// Whether the scroll comes with the keyboard lent to the menu bar, and by Alt alone; nothing when it is not
+// lent.
+std::optional<bool> byAlt(Scroll scroll) {
+    switch (scroll) {
+    case Scroll::WheelLent:
+    case Scroll::ScrollBarLent:
+    case Scroll::HandleLent:
+        return false;
+    case Scroll::WheelLentByAlt:
+    case Scroll::ScrollBarLentByAlt:
+    case Scroll::HandleLentByAlt:
+        return true;
+    default:
+        return std::nullopt;
+    }
+}
 
 const char* refusedByName(RefusedBy by) {
     switch (by) {
@@ -630,6 +658,26 @@ QPoint lowOn(const QAbstractItemView* grid) {
                 return at;
         }
     return {4, viewport->height() - 8};
+}
+
+// The middle of the scroll bar's handle, in the bar's coordinates.
+QPoint handleOf(const QScrollBar* bar) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()
+        ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+        .center();
 }
 
 // The grid the box lies over, on its viewport.
@@ -766,6 +814,19 @@ void topInSight(shell::ChildScreen* screen) {
         sub->move(sub->x(), 0);
 }
 
+// The main window made as large as the screen needs, the screen at its top left, wholly in sight.
+void wholeInSight(shell::ChildScreen* screen) {
+    QMdiSubWindow* sub = screen->subWindow();
+    if (!sub || !sub->parentWidget())
+        return;
+    QWidget* window = sub->window();
+    const QSize room = sub->parentWidget()->size();
+    const QSize needed = sub->size() + QSize(8, 8);
+    if (room.width() < needed.width() || room.height() < needed.height())
+        window->resize(window->size() + needed.expandedTo(room) - room);
+    sub->move(0, 0);
+}
+
 // A grid of a screen taller than the main window's room is brought into sight, its top and bottom.
 void gridInSight(shell::ChildScreen* screen, const QWidget* grid) {
     QMdiSubWindow* sub = screen->subWindow();
@@ -788,6 +849,14 @@ QAbstractItemView* gridCarrying(const WrongValue& wrong) {
     return QTest::currentTestFailed() ? nullptr : qobject_cast<QAbstractItemView*>(gridUnder(wrong.box));
 }
 
+// A text box's text, cursor and selection; nothing for another control.
+QStringList placeIn(const QLineEdit* box) {
+    if (!box)
+        return {};
+    return {box->text(), QStringLiteral("cursor %1").arg(box->cursorPosition()),
+            QStringLiteral("selected %1 from %2").arg(box->selectionLength()).arg(box->selectionStart())};
+}
+
 // The box over a cell of a grid, asked by a scroll of `grid` or a key typed in it (`ask`, which fails the
 // test where it cannot be given). Refusing, it is asked again while it keeps what it refused: each time
 // its one message, the bar where it was, every grid and its current cell as they were, the box over its
@@ -803,8 +872,12 @@ void asksTheBoxOverACell(const WrongValue& wrong, const QAbstractItemView* grid,
                                 .arg(grid->model()->rowCount())
                                 .arg(grid->viewport()->height())));
     const int scrolled = bar->value();
+    auto* text = qobject_cast<QLineEdit*>(wrong.box.data());
     if (mended)
-        qobject_cast<QLineEdit*>(wrong.box.data())->setText(wrong.mended);
+        text->setText(wrong.mended);
+    if (text)
+        text->selectAll();   // as the box opens over its cell, so that what is typed replaces it
+    const QStringList place = placeIn(text);
     const QStringList views = viewsOf(wrong.driver->screen());
     const QStringList stored = everything();
     Messages::Script script;
@@ -824,8 +897,10 @@ void asksTheBoxOverACell(const WrongValue& wrong, const QAbstractItemView* grid,
         QCOMPARE(viewsOf(wrong.driver->screen()), views);
         QVERIFY(wrong.box->isVisible());
         QCOMPARE(wrong.driver->focused(), wrong.keptIn ? wrong.keptIn.data() : wrong.box.data());
-        if (wrong.refusesAgain)
+        if (wrong.refusesAgain) {
             QCOMPARE(shownIn(wrong.box), wrong.value);
+            QCOMPARE(placeIn(text), place);
+        }
         QCOMPARE(everything(), stored);
         if (!wrong.refusesAgain)
             return;   // nothing left to refuse the next one
@@ -1155,7 +1230,10 @@ void tst_CancelNeverChecks::refusalStopsEveryInput() {
 // takes no keyboard by a click and whose press asks the box itself. A turn of the wheel over the list,
 // a click on the grid's cell clicked before or a text dropped onto the other date box is refused as if the
 // box had the keyboard: its one message, nothing changed, the window active and the keyboard back in the
-// box; then the next input is refused too.
+// box; then the next input is refused too. A refusing box not asked yet, the keyboard lent from it to the
+// menu bar, is asked by the same input as when the keyboard comes back from another program, and by a
+// click on a control that takes the keyboard by a click (the other date box, the screen's Delete Row box):
+// the boxes laid over a grid's cell.
 void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent_data() {
     using testing::Gesture;
     using Place = testing::LentKeyboard::Place;
@@ -1176,10 +1254,10 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent_data() {
                                                        {"User Privileges' Login ID", RefusedBy::Tab},
                                                        {"User Privileges' Login ID", RefusedBy::ShiftTab},
                                                        {"User Privileges' Login ID", RefusedBy::Enter}};
-    const std::tuple<Gesture, Target, const char*> inputs[] = {
-        {Gesture::Wheel, Target::List, "the wheel over the list"},
-        {Gesture::Click, Target::Grid, "a click on a grid's cell clicked before"},
-        {Gesture::Drop, Target::Date, "a text dropped on the other date box"}};
+    using Input = std::tuple<Gesture, Target, const char*>;
+    const Input inputs[] = {{Gesture::Wheel, Target::List, "the wheel over the list"},
+                            {Gesture::Click, Target::Grid, "a click on a grid's cell clicked before"},
+                            {Gesture::Drop, Target::Date, "a text dropped on the other date box"}};
     for (const auto& [screenName, by] : boxes) {
         const auto at = std::find_if(kScreens.begin(), kScreens.end(), [name = screenName](const auto& s) {
             return qstrcmp(s.first, name) == 0;
@@ -1193,6 +1271,31 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent_data() {
                               inputName)
                     << int(at - kScreens.begin()) << by << place << gesture << target;
         }
+    }
+    const Input takingTheKeyboard[] = {{Gesture::Click, Target::Date, "a click on the other date box"},
+                                       {Gesture::Click, Target::DeleteRow, "a click on the Delete Row box"}};
+    for (int s = 0; s < kScreens.size(); ++s) {
+        bool deleteRow = false;
+        bool overCell = false;
+        {
+            testing::TestDatabase t;
+            const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScreens[s].second, t);
+            QVERIFY(wrong->driver->screen());
+            overCell = wrong->overCell;
+            deleteRow = wrong->driver->screen()->findChild<QLineEdit*>(QStringLiteral("txtDeleteSlNo"));
+            closeEverything();
+        }
+        if (!overCell)
+            continue;
+        for (const Place place : {Place::MenuBar, Place::MenuBarByAlt})
+            for (const auto& inputList :
+                 {std::span<const Input>(inputs), std::span<const Input>(takingTheKeyboard)})
+                for (const auto& [gesture, target, inputName] : inputList)
+                    if (target != Target::DeleteRow || deleteRow)
+                        QTest::addRow(
+                            "%s, %s, lent to %s, %s", kScreens[s].first, refusedByName(RefusedBy::Nothing),
+                            place == Place::MenuBar ? "the menu bar" : "the menu bar by Alt alone", inputName)
+                            << s << RefusedBy::Nothing << place << gesture << target;
     }
 }
 
@@ -1208,7 +1311,7 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     testing::ScreenDriver& w = *wrong->driver;
     QVERIFY(w.screen() && wrong->box);
     QCOMPARE(w.screen()->window(), window);
-    topInSight(w.screen());
+    wholeInSight(w.screen());
     const Within within(*wrong);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(w.focused(), wrong->box.data());
@@ -1258,9 +1361,12 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
     ++told;
     QTRY_COMPARE(int(boxes.texts.size()), told);
     QCOMPARE(within.values(), values);
-    QCOMPARE(shownIn(wrong->box), wrong->value);
     QCOMPARE(QApplication::activeWindow(), window);
     QCOMPARE(w.focused(), keeper);
+    QCOMPARE(everything(), stored);
+    if (!wrong->refusesAgain)
+        return;   // nothing left to refuse the next one
+    QCOMPARE(shownIn(wrong->box), wrong->value);
 
     testing::Deliver(Gesture::Wheel, Qt::NoButton, within.list, within.list->rect().center());
     ++told;
@@ -1274,8 +1380,10 @@ void tst_CancelNeverChecks::refusalHoldsWhileTheKeyboardIsLent() {
 // control of the screen, however it is asked (see Scroll), the keyboard in the box or lent to the menu bar,
 // and so is a scroll of another grid of the screen that hides the box too. A box that refuses refuses the
 // scroll with its message: the grids and their current cells stay as they were, the box stays over its
-// cell with the keyboard, nothing is written; the next scroll is refused too. A box that lets go lets the
-// scroll go on as before, the box taken away.
+// cell with the keyboard, its text, cursor and selection, nothing is written; the next scroll is refused
+// too. A box that lets go lets the scroll go on as before, the box taken away (every grid scrolls, the
+// period details too). A turn that has nowhere to go leaves a box that lets go as it was, its text
+// selected, so that what is typed next replaces it.
 void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell_data() {
     QTest::addColumn<int>("screen");
     QTest::addColumn<Scroll>("scroll");
@@ -1286,19 +1394,24 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell_data() {
         {Scroll::WheelLentByAlt,
          "a turn of the wheel over the grid, the keyboard lent to the menu bar by Alt"},
         {Scroll::ScrollBar, "a click on its scroll bar"},
+        {Scroll::ScrollBarLent, "a click on its scroll bar, the keyboard lent to the menu bar"},
+        {Scroll::ScrollBarLentByAlt, "a click on its scroll bar, the keyboard lent to the menu bar by Alt"},
+        {Scroll::HandleLent, "its scroll bar's handle drawn down, the keyboard lent to the menu bar"},
+        {Scroll::HandleLentByAlt,
+         "its scroll bar's handle drawn down, the keyboard lent to the menu bar by Alt"},
         {Scroll::Pan, "two fingers drawn up the grid"},
         {Scroll::PanFromTheBox, "two fingers drawn up from the box"},
         {Scroll::TouchpadScroll, "two fingers drawn down a touchpad over the grid"},
-        {Scroll::Neighbour, "a turn of the wheel over the grid beside"}};
+        {Scroll::Neighbour, "a turn of the wheel over the grid beside"},
+        {Scroll::WheelUpAtTheTop, "a turn of the wheel up over the grid at its top"}};
     // The keyboard is lent from the boxes that refuse what they hold as they are left.
-    const auto lent = [](Scroll scroll) {
-        return scroll == Scroll::WheelLent || scroll == Scroll::WheelLentByAlt;
-    };
+    const auto lent = [](Scroll scroll) { return byAlt(scroll).has_value(); };
     for (int s = 0; s < kScrolling.size(); ++s)
         for (const auto& [scroll, inputName] : inputs)
             for (const bool mended : {false, true})
                 if ((mended || kScrolling[s].refusesLeaving) &&
                     (!lent(scroll) || kScrolling[s].refusesLeaving) &&
+                    (scroll != Scroll::WheelUpAtTheTop || !kScrolling[s].refusesLeaving) &&
                     (scroll != Scroll::Neighbour || kScrolling[s].neighbour))
                     QTest::addRow("%s, %s, %s", kScrolling[s].name, inputName,
                                   mended ? "the box letting go" : "the box refusing")
@@ -1310,13 +1423,14 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
     QFETCH(int, screen);
     QFETCH(Scroll, scroll);
     QFETCH(bool, mended);
-    const bool lent = scroll == Scroll::WheelLent || scroll == Scroll::WheelLentByAlt;
+    const std::optional<bool> lentByAlt = byAlt(scroll);
+    const bool lent = lentByAlt.has_value();
     shell::mdiVaviDizer* window = lent ? showMainWindow() : nullptr;
     const std::unique_ptr<WrongValue> wrong = setUpQuietly(kScrolling[screen].entry, *m_db);
     testing::ScreenDriver& w = *wrong->driver;
     QVERIFY(w.screen() && wrong->box);
     if (window)
-        topInSight(w.screen());
+        wholeInSight(w.screen());
     QVERIFY(QTest::qWaitForWindowActive(w.screen()->window()));
     QCOMPARE(w.focused(), wrong->box.data());
     auto* grid = qobject_cast<QAbstractItemView*>(
@@ -1326,11 +1440,35 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
     if (window)
         gridInSight(w.screen(), grid);
     QScrollBar* bar = grid->verticalScrollBar();
+    if (scroll == Scroll::WheelUpAtTheTop) {
+        // Nothing moves: the box, mended, is asked nothing or lets go, and keeps its text, cursor and
+        // selection, so that what is typed next still replaces it.
+        QTRY_VERIFY(bar->maximum() > bar->minimum() && bar->isVisible());
+        QCOMPARE(bar->value(), bar->minimum());
+        auto* text = qobject_cast<QLineEdit*>(wrong->box.data());
+        QVERIFY(text);
+        text->setText(wrong->mended);
+        text->selectAll();
+        const QStringList place = placeIn(text);
+        const QStringList views = viewsOf(w.screen());
+        Messages::Script script;
+        QVERIFY(testing::ScreenDriver::turnWheel(grid->viewport(), lowOn(grid), 1, Qt::Vertical));
+        QCOMPARE(script.shown.size(), 0);
+        QCOMPARE(bar->value(), bar->minimum());
+        QVERIFY(text->isVisible());
+        QCOMPARE(w.focused(), wrong->box.data());
+        QCOMPARE(placeIn(text), place);
+        QCOMPARE(viewsOf(w.screen()), views);
+        QTest::keyClicks(text, wrong->mended);
+        QCOMPARE(text->text(), wrong->mended);
+        QCOMPARE(script.shown.size(), 0);
+        return;
+    }
     const auto ask = [&] {
         testing::LentKeyboard keyboard;
         if (lent)
-            QVERIFY(keyboard.lend(scroll == Scroll::WheelLent ? testing::LentKeyboard::Place::MenuBar
-                                                              : testing::LentKeyboard::Place::MenuBarByAlt,
+            QVERIFY(keyboard.lend(*lentByAlt ? testing::LentKeyboard::Place::MenuBarByAlt
+                                             : testing::LentKeyboard::Place::MenuBar,
                                   window, window->menu(QStringLiteral("mnuHelp"))));
         switch (scroll) {
         case Scroll::Wheel:
@@ -1338,6 +1476,8 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
         case Scroll::WheelLentByAlt:
         case Scroll::Neighbour:
             testing::Deliver(Gesture::Wheel, Qt::NoButton, grid->viewport(), lowOn(grid));
+            break;
+        case Scroll::WheelUpAtTheTop:
             break;
         case Scroll::TouchpadScroll:
             testing::Deliver(Gesture::TouchpadScroll, Qt::NoButton, grid->viewport(), lowOn(grid));
@@ -1349,17 +1489,25 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
             testing::Deliver(Gesture::Pan, Qt::NoButton, wrong->box, QPoint(4, wrong->box->height() / 2));
             break;
         case Scroll::ScrollBar:   // the bar's groove above its lower arrow: a page down
+        case Scroll::ScrollBarLent:
+        case Scroll::ScrollBarLentByAlt:
             testing::Deliver(Gesture::Click, Qt::LeftButton, bar,
                              QPoint(bar->width() / 2, bar->height() - 2 * bar->width()));
             break;
+        case Scroll::HandleLent:
+        case Scroll::HandleLentByAlt: {   // drawn down by half the bar, as far as a page or more
+            QWidget* top = bar->window();
+            const QPoint from = bar->mapTo(top, handleOf(bar));
+            const QPoint to = from + QPoint(0, bar->height() / 2);
+            QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(top->windowHandle(), from + QPoint(0, 2));
+            QTest::mouseMove(top->windowHandle(), to);
+            QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, to);
+            break;
+        }
         }
     };
     asksTheBoxOverACell(*wrong, grid, mended, ask, [&](int scrolled) {
-        if (kScrolling[screen].followsTheCurrentCell) {
-            QVERIFY(wrong->box->isVisible());
-            QCOMPARE(w.focused(), wrong->box.data());
-            return;
-        }
         QVERIFY(bar->value() != scrolled);
         QCOMPARE(wrong->box->isVisible(), scroll != Scroll::Neighbour && !kScrolling[screen].ownScrollHides);
     });

@@ -4,14 +4,17 @@
 // option asks it). A name chosen from a list laid over a cell hands the keyboard back to the grid there.
 // The keys that stand for the click on a cell: Return or F2 opens the cell's box, a letter or digit opens
 // it with that key in it, a box opens with the cell's value selected; Tab reaches every such grid, and
-// the arrows on the class list show that class's divisions as a click does.
+// the arrows on the class list show that class's divisions as a click does. A key typed in a box that
+// the box leaves to its grid (F2) opens nothing: Esc then gives the cell's value back, and Save keeps it.
 
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "data/Database.h"
 #include "data/RuntimeTables.h"
 #include "masters/screens/MasterCombo.h"
+#include "shell/screens/CellEditors.h"
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/modVaviDizer.h"
 #include "structure/screens/frmClassSectionEntry.h"
 #include "support/ScreenDriver.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -67,6 +71,7 @@ enum class Box {
     AllotmentPeriods,        // work allotment: the periods box of a saved row
     ClassName,               // classes and divisions: the class name box
     DivisionCount,           // classes and divisions: the number of divisions box
+    DivisionName,            // classes and divisions: the division name box
     PeriodMinutes,           // school set-up: the minutes box of the period details
     WorkingDays,             // class-wise working days: the days box
 };
@@ -82,6 +87,7 @@ QString formOf(Box box) {
         return QStringLiteral("frmWorkAllotmentEntry");
     case Box::ClassName:
     case Box::DivisionCount:
+    case Box::DivisionName:
         return QStringLiteral("frmClassSectionEntry");
     case Box::PeriodMinutes:
         return QStringLiteral("frmSchoolSetup");
@@ -89,6 +95,86 @@ QString formOf(Box box) {
         return QStringLiteral("frmClasswiseWorkingDaysSetup");
     }
     return {};
+}
+
+// The grid the box lies over.
+QString gridOf(Box box) {
+    switch (box) {
+    case Box::TeacherNameOnEmptyRow:
+    case Box::TeacherNameOnNamedRow:
+        return QStringLiteral("msgTeacherDetails");
+    case Box::SubjectName:
+        return QStringLiteral("msgSubjectDetails");
+    case Box::AllotmentClass:
+    case Box::AllotmentPeriods:
+        return QStringLiteral("msgDetails");
+    case Box::ClassName:
+    case Box::DivisionCount:
+    case Box::WorkingDays:
+        return QStringLiteral("msgClassDetails");
+    case Box::DivisionName:
+        return QStringLiteral("msgDivisionDetails");
+    case Box::PeriodMinutes:
+        return QStringLiteral("msgPeriodDuration");
+    }
+    return {};
+}
+
+const char* nameOf(Box box) {
+    switch (box) {
+    case Box::TeacherNameOnEmptyRow:
+        return "the teacher list on an empty row";
+    case Box::TeacherNameOnNamedRow:
+        return "the teacher list on a row with a mark";
+    case Box::SubjectName:
+        return "the subject list";
+    case Box::AllotmentClass:
+        return "the class list";
+    case Box::AllotmentPeriods:
+        return "the periods box";
+    case Box::ClassName:
+        return "the class name box";
+    case Box::DivisionCount:
+        return "the number of divisions box";
+    case Box::DivisionName:
+        return "the division name box";
+    case Box::PeriodMinutes:
+        return "the minutes box";
+    case Box::WorkingDays:
+        return "the days box";
+    }
+    return "";
+}
+
+constexpr Box kBoxes[] = {Box::TeacherNameOnEmptyRow, Box::TeacherNameOnNamedRow,
+                          Box::SubjectName,           Box::AllotmentClass,
+                          Box::AllotmentPeriods,      Box::ClassName,
+                          Box::DivisionCount,         Box::DivisionName,
+                          Box::PeriodMinutes,         Box::WorkingDays};
+
+// Every grid whose cells open a box, as "screen grid", from every screen of the program's catalog as it
+// registers its grids: the tables below are taken from these, so that a grid added to a screen has rows.
+QStringList gridsOpeningBoxes() {
+    testing::TestDatabase t;
+    addSchool(t);
+    const Messages::Script quiet;
+    QStringList all;
+    for (const QString& form : shell::ScreenNames()) {
+        const std::unique_ptr<shell::ChildScreen> screen(shell::CreateScreen(form));
+        if (screen)
+            for (const QTableWidget* grid : shell::CellBoxGrids(screen.get()))
+                all << form + QLatin1Char(' ') + grid->objectName();
+    }
+    return all;
+}
+
+// The boxes the tests know on that grid ("screen grid"); none for a grid they do not know yet.
+QList<Box> boxesOn(const QString& grid) {
+    QList<Box> boxes;
+    for (const Box box : kBoxes)
+        if (formOf(box) + QLatin1Char(' ') + gridOf(box) == grid)
+            boxes << box;
+    return boxes;
 }
 
 // A screen opened on the box of a row, with the grid and the cell under the box.
@@ -171,6 +257,12 @@ QString open(Box box, Opened& o) {
         o.click("cmdEdit");
         o.clickCell("msgClassDetails", 0, 2);
         return QStringLiteral("\b3");
+    case Box::DivisionName:
+        o.click("cmdClose");
+        o.click("cmdEdit");
+        o.clickCell("msgClassDetails", 0, 0);   // class I's divisions
+        o.clickCell("msgDivisionDetails", 0, 1);
+        return QStringLiteral("Z");
     case Box::PeriodMinutes:
         o.click("cmdEdit");
         o.click("cmdPeriodDetails");   // the minutes box lies over period 1
@@ -290,10 +382,19 @@ QStringList keyboardAt() {
             grid ? QStringLiteral("%1,%2").arg(grid->currentRow()).arg(grid->currentColumn()) : QString()};
 }
 
+// The first column of what the query selects, row by row.
+QStringList storedBy(const QString& query) {
+    QStringList values;
+    for (const data::Row& row : gcnnVaviDizer.select(query))
+        values << row.toText(0);
+    return values;
+}
+
 }   // namespace
 
 Q_DECLARE_METATYPE(Box)
 Q_DECLARE_METATYPE(Start)
+Q_DECLARE_METATYPE(std::optional<Box>)
 
 class tst_CellEditorEsc : public QObject {
     Q_OBJECT
@@ -322,6 +423,10 @@ private Q_SLOTS:
     void keyAfterEscOpensTheBoxAgain();
     void classListArrowsShowTheDivisions_data();
     void classListArrowsShowTheDivisions();
+    void aKeyLeftToTheGridOpensNothing_data();
+    void aKeyLeftToTheGridOpensNothing();
+    void escAfterAKeyLeftToTheGridSavesTheCellsValue_data();
+    void escAfterAKeyLeftToTheGridSavesTheCellsValue();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -601,6 +706,99 @@ void tst_CellEditorEsc::classListArrowsShowTheDivisions() {
         return d.classCode == classRow + 1 && d.code == 1 && d.name == QLatin1String("Z");
     }));
     QVERIFY(script.shown.isEmpty());
+}
+
+void tst_CellEditorEsc::aKeyLeftToTheGridOpensNothing_data() {
+    QTest::addColumn<std::optional<Box>>("box");   // none: a grid the test knows no box of
+    QTest::addColumn<QString>("key");
+    const QStringList grids = gridsOpeningBoxes();
+    QVERIFY(!grids.isEmpty());
+    for (const QString& grid : grids) {
+        const QList<Box> boxes = boxesOn(grid);
+        if (boxes.isEmpty())
+            QTest::addRow("%s: no box known", qPrintable(grid)) << std::optional<Box>() << QString();
+        for (const Box box : boxes)
+            for (const char* key : {"F2"})
+                QTest::addRow("%s, %s, %s", qPrintable(grid), nameOf(box), key) << std::optional(box) << key;
+    }
+}
+
+// What was typed in the box, then a key the box leaves to its grid (F2 types nothing in a box): the box
+// stays as it was, over its cell with the keyboard, and is not laid again, so that Esc still gives the
+// cell's value back, every cell and box as it was when the box opened.
+void tst_CellEditorEsc::aKeyLeftToTheGridOpensNothing() {
+    QFETCH(std::optional<Box>, box);
+    QFETCH(QString, key);
+    QVERIFY2(box, "a grid whose cells open a box: open one for the tests in open()");
+    Messages::Script script;
+    Opened o;
+    const QString typed = open(*box, o);
+    QVERIFY(o.screen());
+    QWidget* editor = o.focused();
+    QVERIFY(editor && editor->parentWidget() == o.grid->viewport());
+    const QStringList before = state(o.screen());
+    const QStringList keptBefore = divisionsKept(o.screen());
+    o.keys(typed);
+    const QStringList typedIn = keyboardAt();
+    const QStringList shownTyped = state(o.screen());
+    QVERIFY2(shownTyped != before, "the keys changed nothing");
+
+    press(o, key);
+    QCOMPARE(keyboardAt(), typedIn);
+    QCOMPARE(state(o.screen()), shownTyped);
+    QVERIFY(script.shown.isEmpty());
+    o.key(Qt::Key_Escape);
+    QVERIFY2(modVaviDizer::FindForm(formOf(*box)), "Esc closed the screen");
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(state(o.screen()), before);
+    QCOMPARE(divisionsKept(o.screen()), keptBefore);
+    QCOMPARE(o.focused(), static_cast<QWidget*>(o.grid));
+    QVERIFY(script.shown.isEmpty());
+}
+
+void tst_CellEditorEsc::escAfterAKeyLeftToTheGridSavesTheCellsValue_data() {
+    QTest::addColumn<Start>("start");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("stored");
+
+    QTest::newRow("classes in Edit: II typed over as ZZ, F2, Esc, Save")
+        << Start::ClassesInEdit
+        << QStringList{"Tab", "Tab", "Tab", "Down", "Return", "'ZZ", "F2", "Esc", "Alt+S"}
+        << QStringList{"Record Updated"}
+        << "SELECT ClassName FROM ClassDivisionMaster WHERE ClassCode > 0 ORDER BY ClassCode"
+        << QStringList{"I", "II"};
+    QTest::newRow("work allotment: 5 periods typed over as 3, F2, Esc, Save")
+        << Start::AllotmentPeriods << QStringList{"'3", "F2", "Esc", "Alt+S"} << QStringList{"Record Updated"}
+        << "SELECT NoOfSectionPeriods FROM WorkAllotmentEntry" << QStringList{"5"};
+    QTest::newRow("school set-up: P1's 40 minutes typed over as 45, F2, Esc, Tab, Return on Close, Save")
+        << Start::PeriodDetails << QStringList{"'45", "F2", "Esc", "Tab", "Return", "Alt+S"}
+        << QStringList{"Record Updated"}
+        << "SELECT Minutes FROM PeriodDuration WHERE PeriodCode > 0 ORDER BY PeriodCode"
+        << QStringList{"40", "40", "40", "40"};
+}
+
+// What Esc gave back is what Save stores (its access key presses it a moment later).
+void tst_CellEditorEsc::escAfterAKeyLeftToTheGridSavesTheCellsValue() {
+    QFETCH(Start, start);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, told);
+    QFETCH(QString, query);
+    QFETCH(QStringList, stored);
+    Messages::Script script;
+    script.ok(int(told.size()));
+    Opened o;
+    begin(start, o);
+    QVERIFY(o.screen());
+    const QStringList storedBefore = storedBy(query);
+    QSignalSpy saved(o.w->button(QStringLiteral("cmdSave")), &QPushButton::clicked);
+    for (const QString& key : keys)
+        press(o, key);
+    QTRY_COMPARE(saved.size(), 1);
+    QCOMPARE(script.texts(), told);
+    QCOMPARE(storedBy(query), stored);
+    QCOMPARE(storedBefore, stored);
 }
 
 VD_TEST_MAIN(tst_CellEditorEsc)

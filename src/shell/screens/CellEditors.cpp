@@ -147,6 +147,12 @@ void OpenCellBoxesByKeys(QTableWidget* grid, const QList<int>& typedColumns) {
     grid->setProperty(kTypedColumns, QVariant::fromValue(typedColumns));
 }
 
+QList<QTableWidget*> CellBoxGrids(const QWidget* screen) {
+    QList<QTableWidget*> grids = screen->findChildren<QTableWidget*>();
+    grids.removeIf([](const QTableWidget* g) { return !g->property(kTypedColumns).isValid(); });
+    return grids;
+}
+
 bool CellBoxKey(QWidget* target, QKeyEvent* event) {
     auto* grid = qobject_cast<QTableWidget*>(target);
     if (!grid || !grid->property(kTypedColumns).isValid())
@@ -156,16 +162,22 @@ bool CellBoxKey(QWidget* target, QKeyEvent* event) {
     if (row < 0 || column < 0)
         return false;
     const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
-        emit grid->cellClicked(row, column);
-        return true;
-    }
     const QString text = event->text();
     const bool typed = text.size() == 1 && text.at(0).isLetterOrNumber() &&
                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!typed || !grid->property(kTypedColumns).value<QList<int>>().contains(column))
+    const bool clicks = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2 ||
+                        (typed && grid->property(kTypedColumns).value<QList<int>>().contains(column));
+    if (!clicks)
         return false;
+    // A key a box over one of the grid's cells had first and left to it (F2, Return, a letter the box
+    // takes no more of) comes up to the grid as the box's parent: it was typed in the box, not on the
+    // cell. It goes no further, as a click key on the grid goes no further; reopening the box would take
+    // what was typed in it for the cell's value, and Esc would give that back.
+    if (QWidget* at = QApplication::focusWidget(); at && at != grid && grid->viewport()->isAncestorOf(at))
+        return true;
     emit grid->cellClicked(row, column);
+    if (!typed)
+        return true;
     // The key goes on into the box the click opened; without one it is dropped (it would only move the
     // current cell to a row that starts with it).
     QAbstractItemView* under = nullptr;

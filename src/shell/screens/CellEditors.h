@@ -28,6 +28,8 @@ bool CellEditorClosing(QWidget* w);
 // `typedColumns` clicks it and goes on into the box that opened. Tab or Shift+Tab into the grid while it
 // has no current cell makes the first row's cell of the first of those columns the current one.
 void OpenCellBoxesByKeys(QTableWidget* grid, const QList<int>& typedColumns);
+// The grids of `screen` that OpenCellBoxesByKeys was given: every grid of it whose cells open a box.
+QList<QTableWidget*> CellBoxGrids(const QWidget* screen);
 // The screens' key watch, for every key of a screen before the screen sees it: true when the key was
 // such a grid's click.
 bool CellBoxKey(QWidget* target, QKeyEvent* event);

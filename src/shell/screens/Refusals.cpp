@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointer>
@@ -39,6 +40,18 @@ namespace shell {
 
 namespace {
 
+// A text box with its cursor and selection as they were.
+struct KeptText {
+    QPointer<QLineEdit> box;
+    TextPlace place;
+};
+
+// The box has the keyboard back and the same text: its cursor and selection as they were.
+void putBack(const KeptText& kept) {
+    if (kept.box && kept.box->hasFocus() && kept.box->text() == kept.place.text)
+        PutBack(kept.box, kept.place);
+}
+
 // Qt gives the keyboard to the control under a press or a turn of the wheel before it delivers the press
 // or the turn itself: the leaving it asked for is noted as it happens, and the delivery decides.
 struct AskedLeaving {
@@ -48,6 +61,9 @@ struct AskedLeaving {
     // takes none by a click): where the keyboard was, where it goes back once the leaving is let go, as
     // that input leaves it.
     QPointer<QWidget> from;
+    // The text box asked, as it was: its leaving takes its selection away as the keyboard goes, and a box
+    // that lets go for a control that takes no keyboard has it back as it was.
+    std::optional<KeptText> kept{};
 };
 
 // What the gesture is made with: a touchpad's gestures come from the window system, a pan is Qt's own of
@@ -89,16 +105,7 @@ std::vector<CheckedLeaving> gChecking;   // nested as the checks move the keyboa
 // A text box a refusal kept the keyboard in as it was being left, its cursor and selection as the refusal
 // left them: the box's own leaving, which runs after the check, takes its selection away, so they are put
 // back once the keyboard's move is over.
-struct KeptText {
-    QPointer<QLineEdit> box;
-    TextPlace place;
-};
 std::optional<KeptText> gKeptText;
-
-void putBack(const KeptText& kept) {
-    if (kept.box && kept.box->hasFocus() && kept.box->text() == kept.place.text)
-        PutBack(kept.box, kept.place);
-}
 
 bool isUserInput(QEvent::Type type) {
     return std::find(std::begin(kUserInput), std::end(kUserInput), type) != std::end(kUserInput);
@@ -143,10 +150,32 @@ void backTo(QWidget* box) {
         box->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-// Input on its way to `to` while the keyboard is lent elsewhere and a box holds on the screen of `to`.
+// The last control of the screen of `target` that had the keyboard, when the keyboard is lent from it to the
+// menu bar of its window (a menu closed by Esc, Alt alone) and `target` is another control of that screen.
+// Qt gives the keyboard back to the control a window had when the window comes back from another program,
+// so that a click there then leaves that control and asks it; the menu bar takes the keyboard from it
+// within the window, and a click would move the keyboard on from the menu bar without asking it.
+QWidget* lentToTheMenuBar(const QWidget* target) {
+    const QWidget* at = QApplication::focusWidget();
+    if (!qobject_cast<const QMenuBar*>(at) || at->window() != target->window())
+        return nullptr;
+    const auto last = gLastIn.constFind(LeavingScope(target));
+    if (last == gLastIn.cend())
+        return nullptr;
+    QWidget* box = last->control;
+    if (!box || box == at || box == target || box->isAncestorOf(target) || !box->isVisible() ||
+        !box->isEnabled())
+        return nullptr;
+    return box;
+}
+
+// Input on its way to `to` while the keyboard is lent elsewhere and a box holds on the screen of `to`, or
+// while the keyboard is lent to the menu bar from another control of that screen.
 void lendBack(const QWidget* to) {
-    if (to)
-        backTo(holderFor(to));
+    if (!to)
+        return;
+    QWidget* box = holderFor(to);
+    backTo(box ? box : lentToTheMenuBar(to));
 }
 
 // The keyboard went where it was asked to, and nothing was told on the way.
@@ -204,7 +233,9 @@ AskedLeaving ask(QWidget* to, Qt::FocusReason reason, bool comesBack = false) {
     const bool keeps =
         !comesBack && (reason == Qt::MouseFocusReason ? (to->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus
                                                       : to->focusPolicy() != Qt::NoFocus);
-    const AskedLeaving asked{to, Messages::shownCount(), keeps ? nullptr : QApplication::focusWidget()};
+    AskedLeaving asked{to, Messages::shownCount(), keeps ? nullptr : QApplication::focusWidget()};
+    if (auto* text = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        asked.kept = KeptText{text, PlaceIn(text)};
     const ScopedOverride asks(gStepAsks, true);
     to->setFocus(reason);
     return asked;
@@ -218,6 +249,10 @@ bool letGo(const AskedLeaving& asked) {
     // and let it go there has it back too.
     if (asked.from && asked.from != asked.to && asked.to && QApplication::focusWidget() == asked.to)
         asked.from->setFocus(Qt::OtherFocusReason);
+    // Let go for a control that takes no keyboard, the box has it back as it was; a refusal leaves the box
+    // as its check leaves it (KeepKeyboard).
+    if (went && asked.kept)
+        putBack(*asked.kept);
     return went;
 }
 

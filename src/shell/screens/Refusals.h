@@ -46,7 +46,10 @@
 // program, or nobody): any input to another control of its screen first gives the keyboard back to it as
 // from any of those places (its text, cursor and selection as they were), so that the input leaves the box
 // and asks it. Input to the box itself, to the menus of the menu bar, to another screen or another program
-// asks nothing.
+// asks nothing. The menu bar takes the keyboard within its window (a menu closed by Esc, Alt alone), where
+// another program leaves the window the control it had: while the menu bar has it, input to another control
+// of a screen gives the keyboard back to the last control of that screen first, whether that one holds or
+// not, as the window coming back from another program does, so that a box not asked yet is asked too.
 
 #include <QEvent>
 #include <Qt>

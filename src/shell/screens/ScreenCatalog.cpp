@@ -3,6 +3,7 @@
 #include "shell/screens/ChildScreen.h"
 
 #include <QHash>
+#include <QStringList>
 #include <optional>
 
 namespace shell {
@@ -71,6 +72,12 @@ ChildScreen* CreateScreen(const QString& formName) {
 }
 
 bool HasScreen(const QString& formName) { return bool(lookUp(screenOverrides(), screenTable(), formName)); }
+
+QStringList ScreenNames() {
+    QStringList names = screenTable().keys();
+    names.sort();
+    return names;
+}
 
 bool RunMenuCommand(const QString& menuName) {
     const MenuCommand c = lookUp(commandOverrides(), commandTable(), menuName);

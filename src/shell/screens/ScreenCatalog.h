@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace shell {
@@ -25,6 +26,8 @@ void RegisterScreens(QHash<QString, ScreenFactory> screens, QHash<QString, MenuC
 // A new instance of the form, or nullptr when the catalog has none.
 ChildScreen* CreateScreen(const QString& formName);
 bool HasScreen(const QString& formName);
+// The form names of the application's table, sorted.
+QStringList ScreenNames();
 
 // Runs the command of a menu item ("mnuLock", "mnufrmCompactDatabase"); false when there is none.
 bool RunMenuCommand(const QString& menuName);

@@ -129,7 +129,16 @@ void PeriodFrame::CalculateTotalDuration() {
 
 void PeriodFrame::placeEditor(int period) { MoveControls(txtDurationInMinutes, period, kMinutesColumn); }
 
-void PeriodFrame::hideEditor() { txtDurationInMinutes->hide(); }
+void PeriodFrame::hideEditor() {
+    // A scroll takes the grid from under the editor: the editor lets go, and the grid keeps the keyboard
+    // at the current period, as after Esc. Passed on by the hidden editor instead, the keyboard would
+    // enter the grid as by Tab, which lays the editor again and scrolls the grid back to it.
+    if (txtDurationInMinutes->hasFocus()) {
+        const QScopedValueRollback placing(m_placing, true);
+        msgPeriodDuration->setFocus(Qt::OtherFocusReason);
+    }
+    txtDurationInMinutes->hide();
+}
 
 void PeriodFrame::MoveControls(QLineEdit* ctrl, int row, int column) {
     if (row < 1 || row > msgPeriodDuration->rowCount())
