@@ -16,7 +16,12 @@ namespace data {
 
 namespace {
 
-thread_local QString tRefusal;
+// Why the library's last call in this thread was refused. Never destroyed: a connection closed while the
+// process ends may still reach the calls that set it.
+QString& refusalText() {
+    thread_local QString* const text = new QString;
+    return *text;
+}
 
 constexpr const char* kLayerName = "vavidizer";
 
@@ -31,7 +36,7 @@ auto onName(const char* path, System system, Relative relative) -> decltype(syst
     try {
         return relative(placeOf(QFile::decodeName(path)));
     } catch (const DbError& e) {
-        tRefusal = e.description();
+        refusalText() = e.description();
         errno = ELOOP;
         return -1;
     }
@@ -88,7 +93,7 @@ int heldAccess(const char* path, int mode) {
                 return ::faccessat(place.dirfd(), place.name.constData(), mode, 0);
             if (!followsLink(place, st)) {
                 // Told by name if the library's next step on it fails (it may have gone by then).
-                tRefusal = linkRefusedText(place.path, st.st_uid);
+                refusalText() = linkRefusedText(place.path, st.st_uid);
                 if (mode == F_OK)
                     return 0;   // a name stands there; opening it is what is refused
                 errno = EACCES;
@@ -162,7 +167,7 @@ int heldFullPathname(sqlite3_vfs*, const char* path, int size, char* out) {
         std::memcpy(out, bytes.constData(), size_t(bytes.size()) + 1);
         return SQLITE_OK;
     } catch (const DbError& e) {
-        tRefusal = e.description();
+        refusalText() = e.description();
         return SQLITE_CANTOPEN;
     }
 }
@@ -202,11 +207,11 @@ void putLibraryCallsInPlace() {
 }
 
 QString takeLibraryRefusal() {
-    QString refusal = std::move(tRefusal);
-    tRefusal.clear();
+    QString refusal = std::move(refusalText());
+    refusalText().clear();
     return refusal;
 }
 
-void forgetLibraryRefusal() { tRefusal.clear(); }
+void forgetLibraryRefusal() { refusalText().clear(); }
 
 }   // namespace data
