@@ -623,6 +623,8 @@ class tst_FolderFiles : public QObject {
 private Q_SLOTS:
     void whatAStepMakesIsTheFolders_data();
     void whatAStepMakesIsTheFolders();
+    void whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone_data();
+    void whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone();
     void theSuperuserIsRefusedWhereOthersMayWrite_data();
     void theSuperuserIsRefusedWhereOthersMayWrite();
     void theSuperuserInAFolderOfItsOwnIsAnyOwner();
@@ -730,6 +732,28 @@ void tst_FolderFiles::whatAStepMakesIsTheFolders() {
 
     QCOMPARE(runAs({"day", f.folder}, Who::School, *school, f.schoolsHome).said, kWholeDay);
     QCOMPARE(notTheSchools(f.folder, *school), QStringList());
+}
+
+void tst_FolderFiles::whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone_data() {
+    QTest::addColumn<uint>("mode");   // of the program's folder
+    QTest::newRow("a folder anyone may write to") << 0777u;
+    QTest::newRow("a folder anyone may write to, sticky as the system's temporary folder") << 01777u;
+}
+
+// A folder anyone may write to is no group's, though its group may write to it: everything the user's
+// whole day makes there is the user's alone (files 0600, folders 0700), with the folder's group.
+void tst_FolderFiles::whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone() {
+    QFETCH(uint, mode);
+    QString why;
+    const std::optional<School> school = schoolOrSkip(why);
+    if (!school)
+        QSKIP(qPrintable(why));
+    SchoolFolder f(*school);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(giveTo(f.folder, school->user, school->group, mode));
+    QCOMPARE(runAs({"day", f.folder}, Who::School, *school, f.schoolsHome).said, kWholeDay);
+    QCOMPARE(testing::madeOtherwise(f.folder, school->group, 0600, 0700), QStringList());
 }
 
 void tst_FolderFiles::theSuperuserIsRefusedWhereOthersMayWrite_data() {

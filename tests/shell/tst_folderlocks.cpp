@@ -591,10 +591,12 @@ void tst_FolderLocks::aStartAsksOnceItsWaitIsOver() {
         QVERIFY(held->take(0));
     }
     Step beside({"start giving up", f.folder}, f.home);
-    Step asking({"start", f.folder}, f.home);
     beside.endsBy(QDeadlineTimer(20000));
+    const QStringList said = beside.lines();
+    // One start at a time: two first starts beside each other would wait for each other's setup lock.
+    Step asking({"start", f.folder}, f.home);
     QVERIFY2(asking.waitFor(QRegularExpression("^message: "), 2), qPrintable(asking.said()));
-    const QStringList said = beside.lines(), asked = asking.lines().filter("message: ");
+    const QStringList asked = asking.lines().filter("message: ");
     held.reset();
     restore.leave();
     saving.close();
