@@ -21,6 +21,7 @@
 #include "shell/screens/ScopedOverride.h"
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/CallStops.h"
 #include "support/ChildSays.h"
 #include "support/ChildSteps.h"
 #include "support/FolderSteps.h"
@@ -31,10 +32,12 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -47,7 +50,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using modVaviDizer::gcnnVaviDizer;
@@ -213,6 +218,83 @@ int runChild(const QStringList& args) {
         say("closed");
         return 0;
     }
+    if (role == "start, a folder in Temp, and close") {
+        // The program's Close, once a folder with the names a folder elsewhere holds stands inside Temp.
+        startToMainWindow(folder);
+        // Only in the folder Temp is: where another has put a link in its place, nothing is made through it.
+        const QDir sub(QDir(folder).filePath("Temp/sub"));
+        bool made = QFileInfo(QDir(folder).filePath("Temp")).isDir() &&
+                    !QFileInfo(QDir(folder).filePath("Temp")).isSymLink() && QDir().mkdir(sub.path());
+        for (const char* name : {"empty", "zero", "text"})
+            made = made && QFile(sub.filePath(name)).open(QIODevice::WriteOnly);
+        say(made ? "filled" : "not filled");
+        modVaviDizer::DeleteTempFolder();
+        say("closed");
+        return 0;
+    }
+    if (role == "password swapped" || role == "restore swapped") {
+        // The program's folder is swapped for the runner's link to the folder named next, which holds the
+        // same names, once the step has looked at the names it removes or renames there and before it
+        // does; and put back once it has, before the restore opens the database again.
+        const QByteArray at = QFile::encodeName(folder), away = at + "-away",
+                         other = QFile::encodeName(args.value(2));
+        const auto swap = [=] {
+            say(::rename(at.constData(), away.constData()) == 0 &&
+                        ::symlink(other.constData(), at.constData()) == 0
+                    ? "swapped"
+                    : "not swapped");
+        };
+        const auto putBack = [=] {
+            say(::unlink(at.constData()) == 0 && ::rename(away.constData(), at.constData()) == 0
+                    ? "put back"
+                    : "not put back");
+        };
+        if (role == "password swapped") {
+            // The settings' copy is there under its own name too.
+            data::setSettingsCopyWrittenForTests([=](const QString& copy) {
+                swap();
+                QFile planted(QDir(QFile::decodeName(other)).filePath(QFileInfo(copy).fileName()));
+                if (!planted.open(QIODevice::WriteOnly) || planted.write("planted\n") != 8)
+                    say("not planted");
+            });
+            setPassword(folder);
+            putBack();
+            return 0;
+        }
+        modVaviDizer::SetApplicationFolder(folder);
+        step("restore", [&] {
+            modVaviDizer::ConnectDatabase();
+            const QString backup = QDir::home().filePath("outside.db");
+            maintenance::BackupDatabase(gcnnVaviDizer, backup, key());
+            maintenance::SetRestoreStepForTests([=](const QString& done) {
+                if (done == "unfinished save undone")
+                    swap();
+                else if (done == "copy in place")
+                    putBack();
+            });
+            say(replaced(maintenance::RestoreDatabase(gcnnVaviDizer, folder, backup, key()), "restored"));
+        });
+        return 0;
+    }
+    if (role == "first start, something at the database's name") {
+        // Something takes the database's name while the first start makes the database under a name of its
+        // own: a file of another workstation's ("file"), or the runner's link to the path named, put there
+        // as the key goes into the settings, the last step before the database takes its name.
+        const QString db = data::databasePath(data::DatabaseKind::Main, folder), put = args.value(2);
+        data::setSettingsCopyWrittenForTests([=](const QString&) {
+            static bool done = false;
+            if (std::exchange(done, true))
+                return;
+            QFile file(db);
+            say((put == "file"
+                     ? file.open(QIODevice::NewOnly) && file.write("another workstation's database\n") > 0
+                     : QFile::link(put, db))
+                    ? "put"
+                    : "not put");
+        });
+        startToMainWindow(folder);
+        return 0;
+    }
     if (role == "password" || role == "killed password") {
         if (role == "killed password")
             data::setSettingsCopyWrittenForTests([](const QString&) { killedWhen("its copy was written"); });
@@ -254,7 +336,8 @@ int runChild(const QStringList& args) {
             say(replaced(maintenance::RestoreDatabase(gcnnVaviDizer, folder, outside, key()), "restored"));
         } else if (role == "typed backup") {
             // The destination as the backup screen takes what the user typed.
-            maintenance::BackupDatabase(gcnnVaviDizer, maintenance::ResolvedPath(folder, args.value(2)), key());
+            maintenance::BackupDatabase(gcnnVaviDizer, maintenance::ResolvedPath(folder, args.value(2)),
+                                        key());
         } else if (role == "print") {
             testing::printIntoTheFolder(folder);
         } else if (role == "export") {
@@ -385,28 +468,132 @@ public:
     }
     Swapper(const Swapper&) = delete;
     Swapper& operator=(const Swapper&) = delete;
-    // Still swapping (it could take the user and is not stuck).
-    bool swapping() const { return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
 
 private:
     pid_t m_pid = -1;
 };
 
-// How long a race goes on: rounds of the step for a few seconds, at least a few of them.
-constexpr int kRaceMs = 3000;
-constexpr int kRaceRounds = 3;
-
-// Runs the step again and again while the swapper swaps, for a race's time; what each round said.
-QList<Child> raced(const std::function<Child()>& step, const Swapper& swapper) {
-    QList<Child> rounds;
-    QElapsedTimer clock;
-    clock.start();
-    while (rounds.size() < kRaceRounds || clock.elapsed() < kRaceMs) {
-        rounds << step();
-        if (!swapper.swapping())
-            break;
+// Runs `change` once, in a process of its own, as the user with the group (the runner's own copy of this
+// process where it is the runner), as another user changes names in a folder: the system's calls only.
+void asUser(uid_t user, gid_t firstGroup, gid_t group, const std::function<void()>& change) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (user != ::geteuid()) {
+            const gid_t groups[] = {group};
+            if (::setgroups(1, groups) != 0 || ::setgid(firstGroup) != 0 || ::setuid(user) != 0)
+                std::_Exit(9);
+        }
+        change();
+        std::_Exit(0);
     }
-    return rounds;
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+}
+
+// A race made certain: the step runs once whole, traced, then again once for each of its calls at the
+// points given (pointsOfARace), stopped by its tracer once that call is done while another changes the folder
+// (CallStops.h). Each of those runs has a folder of its own that `prepare` makes; `run` runs the step
+// stopped at the point, three at a time (each in a thread of its own: the step's process and the system's
+// calls only); `judge` then says what went wrong there, empty when nothing did. What went wrong at each
+// point, one line each, with how many points there were.
+template <typename Prepared>
+QStringList atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsizetype>& racePoints,
+                        const std::function<void(Prepared&)>& prepare,
+                        const std::function<Child(const Prepared&, const testing::TracedCall&, bool*)>& run,
+                        const std::function<QString(const Prepared&, const Child&)>& judge,
+                        qsizetype* points) {
+    // A call made again and again the same way (a look at a journal's name before each page written) is a
+    // point at its first time and at its last: the times between meet the names as those two do.
+    QHash<QString, std::pair<qsizetype, qsizetype>> firstAndLast;
+    for (const qsizetype i : racePoints)
+        if (i >= 0 && i < calls.size()) {
+            auto found = firstAndLast.find(calls[i].text);
+            if (found == firstAndLast.end())
+                firstAndLast.insert(calls[i].text, {i, i});
+            else
+                found->second = i;
+        }
+    QList<qsizetype> at;
+    for (const auto& [first, last] : std::as_const(firstAndLast)) {
+        at << first;
+        if (last != first)
+            at << last;
+    }
+    std::sort(at.begin(), at.end());
+    *points = at.size();
+    QStringList wrong;
+    constexpr qsizetype kTogether = 3;
+    for (qsizetype from = 0; from < at.size(); from += kTogether) {
+        const size_t n = size_t(std::min(kTogether, at.size() - from));
+        std::vector<Prepared> prepared(n);
+        for (Prepared& p : prepared) {
+            prepare(p);
+            if (QTest::currentTestFailed())
+                return wrong << "a folder could not be prepared";
+        }
+        std::vector<Child> said(n);
+        std::unique_ptr<bool[]> stopped(new bool[n]());
+        std::vector<std::thread> together;
+        for (size_t k = 0; k < n; ++k)
+            together.emplace_back(
+                [&, k] { said[k] = run(prepared[k], calls[at[from + qsizetype(k)]], &stopped[k]); });
+        for (std::thread& t : together)
+            t.join();
+        for (size_t k = 0; k < n; ++k) {
+            const testing::TracedCall& call = calls[at[from + qsizetype(k)]];
+            const QString what = stopped[k] ? judge(prepared[k], said[k])
+                                            : "it did not stop there: " + said[k].said.join(" | ");
+            if (!what.isEmpty())
+                wrong << QString("%1 #%2 %3: %4").arg(call.name).arg(call.number).arg(call.text, what);
+        }
+    }
+    return wrong;
+}
+
+// Where the step said the line, among its calls: the index of the write that said it; -1 where none did.
+qsizetype whereItSaid(const QList<testing::TracedCall>& calls, const QString& line) {
+    const QString written = "\"" + line + "\\n\")";
+    for (qsizetype i = 0; i < calls.size(); ++i)
+        if (calls[i].name == "write" && calls[i].text.endsWith(written))
+            return i;
+    return -1;
+}
+
+// The call takes the name (relative to a folder's descriptor, or on a path), or any name where none is
+// given: what another's swap of that name before the call may lead elsewhere. Swaps made anywhere between
+// two such calls meet the step alike, so the points of a race on a name are these calls (a swap after
+// each, before the next) and the last call that takes a name before the first of them.
+bool goesThrough(const testing::TracedCall& call, const QString& name = {}) {
+    static const QRegularExpression named(R"re(^\w+\(([^",]*, )?"([^"]+)")re");
+    const QRegularExpressionMatch taken = named.match(call.text);
+    if (call.name == "write" || !taken.hasMatch())
+        return false;
+    const QString path = taken.captured(2);
+    return name.isEmpty() || path == name || path.startsWith(name + '/') || path.endsWith('/' + name) ||
+           path.contains('/' + name + '/');
+}
+
+// The last call that takes a name before the call at `index`, from `from` on; -1 where none does.
+qsizetype namedCallBefore(const QList<testing::TracedCall>& calls, qsizetype index, qsizetype from = 0) {
+    for (qsizetype i = index - 1; i >= from && i >= 0; --i)
+        if (goesThrough(calls[i]))
+            return i;
+    return -1;
+}
+
+// The points of a race on the name among the calls from `from` to `to` (the end where -1): the calls that
+// take it, and the last that takes a name before the first of them (from `before` on, where given).
+QList<qsizetype> pointsOfARace(const QList<testing::TracedCall>& calls, const QString& name,
+                               qsizetype from = 0, qsizetype to = -1, qsizetype before = -1) {
+    QList<qsizetype> points;
+    for (qsizetype i = from; i < (to < 0 ? calls.size() : to); ++i)
+        if (goesThrough(calls[i], name)) {
+            if (points.isEmpty())
+                if (const qsizetype at = namedCallBefore(calls, i, before < 0 ? from : before); at >= 0)
+                    points << at;
+            points << i;
+        }
+    return points;
 }
 
 // A folder of the runner's own elsewhere, no one else may enter: what a link planted in the program's
@@ -436,6 +623,8 @@ class tst_FolderFiles : public QObject {
 private Q_SLOTS:
     void whatAStepMakesIsTheFolders_data();
     void whatAStepMakesIsTheFolders();
+    void whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone_data();
+    void whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone();
     void theSuperuserIsRefusedWhereOthersMayWrite_data();
     void theSuperuserIsRefusedWhereOthersMayWrite();
     void theSuperuserInAFolderOfItsOwnIsAnyOwner();
@@ -458,6 +647,14 @@ private Q_SLOTS:
     void theSuperusersOwnFolderFollowsNoOnesLinks();
     void theRunningCopyLockIsTheUsersOwn_data();
     void theRunningCopyLockIsTheUsersOwn();
+    void aMemberFollowsNoLinkOfTheFoldersOwner_data();
+    void aMemberFollowsNoLinkOfTheFoldersOwner();
+    void aFolderSwappedAsItRemovesOrRenamesLeadsNowhere_data();
+    void aFolderSwappedAsItRemovesOrRenamesLeadsNowhere();
+    void aNewDatabaseReplacesNothingThatTookItsName_data();
+    void aNewDatabaseReplacesNothingThatTookItsName();
+    void theSuperusersLookThatFailsRefuses_data();
+    void theSuperusersLookThatFailsRefuses();
 };
 
 void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
@@ -535,6 +732,28 @@ void tst_FolderFiles::whatAStepMakesIsTheFolders() {
 
     QCOMPARE(runAs({"day", f.folder}, Who::School, *school, f.schoolsHome).said, kWholeDay);
     QCOMPARE(notTheSchools(f.folder, *school), QStringList());
+}
+
+void tst_FolderFiles::whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone_data() {
+    QTest::addColumn<uint>("mode");   // of the program's folder
+    QTest::newRow("a folder anyone may write to") << 0777u;
+    QTest::newRow("a folder anyone may write to, sticky as the system's temporary folder") << 01777u;
+}
+
+// A folder anyone may write to is no group's, though its group may write to it: everything the user's
+// whole day makes there is the user's alone (files 0600, folders 0700), with the folder's group.
+void tst_FolderFiles::whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone() {
+    QFETCH(uint, mode);
+    QString why;
+    const std::optional<School> school = schoolOrSkip(why);
+    if (!school)
+        QSKIP(qPrintable(why));
+    SchoolFolder f(*school);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(giveTo(f.folder, school->user, school->group, mode));
+    QCOMPARE(runAs({"day", f.folder}, Who::School, *school, f.schoolsHome).said, kWholeDay);
+    QCOMPARE(testing::madeOtherwise(f.folder, school->group, 0600, 0700), QStringList());
 }
 
 void tst_FolderFiles::theSuperuserIsRefusedWhereOthersMayWrite_data() {
@@ -716,8 +935,9 @@ void tst_FolderFiles::aFileTheUserCannotWriteIsToldAsSuch() {
 
 namespace {
 
-// Gives the folder an access list with one entry more, a user's or a group's, that may write to it.
-bool giveAccessList(const QString& folder, bool user, uint id) {
+// Gives the folder an access list with one entry more, a user's or a group's, that may write to it; where
+// the list's mask takes writing away (`writeInMask` false), that entry may not write all the same.
+bool giveAccessList(const QString& folder, bool user, uint id, bool writeInMask) {
     struct Entry {
         std::uint16_t tag, perm;
         std::uint32_t id;
@@ -728,7 +948,7 @@ bool giveAccessList(const QString& folder, bool user, uint id) {
     entries.push_back({0x04, 5, ~0u});
     if (!user)
         entries.push_back({0x08, 7, id});
-    entries.push_back({0x10, 7, ~0u});
+    entries.push_back({0x10, std::uint16_t(writeInMask ? 7 : 5), ~0u});
     entries.push_back({0x20, 5, ~0u});
     QByteArray bytes;
     const std::uint32_t version = 2;
@@ -762,7 +982,8 @@ void tst_FolderFiles::theSuperuserIsRefusedUnderFoldersOthersMayChange_data() {
     QTest::addColumn<uint>("owner");
     QTest::addColumn<uint>("group");
     QTest::addColumn<uint>("mode");
-    QTest::addColumn<QString>("access");   // "user" or "group": an access list's entry that may write
+    // "user" or "group": an access list's entry that may write; "masked" after it: but for the list's mask
+    QTest::addColumn<QString>("access");
     QTest::addColumn<QString>("told");   // <folder>, <parent> and <base> stand for the folders; empty: let in
     const std::optional<School> school = testing::theSchool();
     const uid_t user = school ? school->user : 0;
@@ -801,6 +1022,12 @@ void tst_FolderFiles::theSuperuserIsRefusedUnderFoldersOthersMayChange_data() {
             << role << "folder" << 0u << 0u << 0755u << "group"
             << folderWriters.arg("the group " + groupName + " through its access list",
                                  "setfacl -b <folder>; chmod go-w <folder>");
+        QTest::newRow(step + ", a folder above that a user could write by its access list but for its mask")
+            << role << "parent" << 0u << 0u << 0755u << "user masked"
+            << "";
+        QTest::newRow(step + ", its own folder that a group could write by its access list but for its mask")
+            << role << "folder" << 0u << 0u << 0755u << "group masked"
+            << "";
         QTest::newRow(step + ", a link on the way to its folder")
             << role << "link" << 0u << 0u << 0755u << ""
             << "The program's folder <base>/via/school cannot be looked at (<base>/via: it is a link, which "
@@ -817,7 +1044,8 @@ void tst_FolderFiles::theSuperuserIsRefusedUnderFoldersOthersMayChange_data() {
 // The superuser whose folder is its own, but under a folder that another user owns or others may change
 // (who could rename the program's folder and put one of theirs in its place), or reached through a link:
 // refused by name before anything in the folder is read, made or removed, and nothing of the superuser's
-// elsewhere changed. A sticky folder above, as the system's temporary folder is, lets it work.
+// elsewhere changed. A sticky folder above, as the system's temporary folder is, lets it work, and so does
+// an access list whose mask takes writing away from the entries that name another user or a group.
 void tst_FolderFiles::theSuperuserIsRefusedUnderFoldersOthersMayChange() {
     QFETCH(QString, role);
     QFETCH(QString, place);
@@ -835,8 +1063,9 @@ void tst_FolderFiles::theSuperuserIsRefusedUnderFoldersOthersMayChange() {
     QString folder = at.folder;
     const QString given = place == "folder" ? at.folder : at.parent;
     QVERIFY(giveTo(given, owner, group, mode));
+    const bool toUser = access.startsWith("user");
     if (!access.isEmpty() &&
-        !giveAccessList(given, access == "user", access == "user" ? school.user : school.group))
+        !giveAccessList(given, toUser, toUser ? school.user : school.group, !access.endsWith("masked")))
         QSKIP("The file system of the temporary folder keeps no access lists.");
     if (place == "link") {
         QVERIFY(QFile::link(at.parent, at.f.base->filePath("via")));
@@ -869,50 +1098,95 @@ void tst_FolderFiles::theSuperusersFolderSwappedUnderIt_data() {
     QTest::newRow("at the password's prompt") << "password";
 }
 
-// The user who owns the folder above the superuser's program folder swaps it, over and over, for a folder
-// of its own whose settings file and Temp are links to the superuser's files elsewhere: every start and
-// every password command is refused, and nothing of the superuser's elsewhere changes.
+// The user who owns the folder above the superuser's program folder swaps it for a folder of its own
+// whose settings file and Temp are links to the superuser's files elsewhere, at each point of the
+// superuser's look at its folders (stopped there by its tracer): every start and every password command is
+// refused, and nothing of the superuser's elsewhere changes.
 void tst_FolderFiles::theSuperusersFolderSwappedUnderIt() {
     QFETCH(QString, role);
     if (::geteuid() != 0)
         QSKIP("Only the superuser's start looks at the folders above its folder.");
+    if (const QString why = testing::whyNoTracer(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     const School school = *testing::theSchool();
-    UnderAParent at(school);
+    // The superuser's folder under the other user's folder, with that user's impostor beside it, its names
+    // leading to the superuser's files.
+    struct Prepared {
+        std::unique_ptr<UnderAParent> at;
+        QStringList targetsBefore;
+    };
+    const auto prepare = [&](Prepared& p) {
+        p.at = std::make_unique<UnderAParent>(school);
+        const UnderAParent* at = p.at.get();
+        if (QTest::currentTestFailed())
+            return;
+        const QString impostor = QDir(at->parent).filePath("impostor");
+        QVERIFY(QDir().mkdir(impostor));
+        for (const QString& name : {QString("VaviDizer.ini"), QString("Temp")})
+            QVERIFY(QFile::link(QFile::symLinkTarget(QDir(at->folder).filePath(name)),
+                                QDir(impostor).filePath(name)) &&
+                    giveTo(QDir(impostor).filePath(name), school.user, school.group, 0));
+        QVERIFY(giveTo(impostor, school.user, school.group, 0755));
+        QVERIFY(giveTo(at->parent, school.user, school.group, 0755));
+        p.targetsBefore = testing::everythingIn(at->targets);
+    };
+    const auto refused = [&](const Child& step) {
+        const QString first = step.said.value(0);
+        return first.startsWith(role == "start" ? "message: The " : "password: The ") &&
+               !step.said.contains("asked") && !step.said.contains("main window");
+    };
+    Prepared prepared;
+    prepare(prepared);
+    const UnderAParent* whole = prepared.at.get();
     if (QTest::currentTestFailed())
         return;
-    // The impostor: the other user's folder, its names leading to the superuser's files.
-    const QString impostor = QDir(at.parent).filePath("impostor");
-    QVERIFY(QDir().mkdir(impostor));
-    for (const QString& name : {QString("VaviDizer.ini"), QString("Temp")})
-        QVERIFY(
-            QFile::link(QFile::symLinkTarget(QDir(at.folder).filePath(name)), QDir(impostor).filePath(name)));
-    for (const QString& name : {QString("VaviDizer.ini"), QString("Temp")})
-        QVERIFY(giveTo(QDir(impostor).filePath(name), school.user, school.group, 0));
-    QVERIFY(giveTo(impostor, school.user, school.group, 0755));
-    QVERIFY(giveTo(at.parent, school.user, school.group, 0755));
-    const QStringList targetsBefore = testing::everythingIn(at.targets);
-    const QByteArray parent = QFile::encodeName(at.parent);
-    QList<Child> rounds;
-    {
-        const Swapper swapper(school.user, school.firstGroup, school.group, [&] {
-            const int fd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY);
-            ::renameat2(fd, "school", fd, "impostor", RENAME_EXCHANGE);
-            ::renameat2(fd, "school", fd, "impostor", RENAME_EXCHANGE);
-            ::close(fd);
-        });
-        rounds = raced(
-            [&] {
-                return runAs({role, at.folder}, Who::Runner, school, at.f.othersHome);
-            },
-            swapper);
-    }
-    for (const Child& round : rounds) {
-        const QString first = round.said.value(0);
-        QVERIFY2(first.startsWith(role == "start" ? "message: The " : "password: The ") &&
-                     !round.said.contains("asked") && !round.said.contains("main window"),
-                 qPrintable(round.said.join(" | ")));
-    }
-    QCOMPARE(testing::everythingIn(at.targets), targetsBefore);
+    Child wholeRun;
+    const QList<testing::TracedCall> calls = testing::tracedCalls(
+        {role, whole->folder}, Who::Runner, school, whole->f.othersHome, whole->f.base->path(),
+        {"openat", "newfstatat", "fstat", "fgetxattr", "close"}, &wholeRun);
+    QVERIFY2(refused(wholeRun), qPrintable(wholeRun.said.join(" | ") + wholeRun.stderrText));
+    // The look: from its opening of the root to its look at the folder above the program's, where it is
+    // refused.
+    const QString base = "<base>", into = "openat(<" + QFileInfo(whole->f.base->path()).absolutePath() +
+                                          ">, \"" + base + "\")";
+    qsizetype first = std::find_if(calls.begin(), calls.end(),
+                                   [&](const testing::TracedCall& c) { return c.text == into; }) -
+                      calls.begin();
+    while (first >= 0 && first < calls.size() && calls[first].text != "openat(AT_FDCWD, \"/\")")
+        --first;
+    qsizetype last = std::max<qsizetype>(first, 0);
+    while (last < calls.size() && calls[last].text != "newfstatat(<" + base + "/parent>, \"\")" &&
+           calls[last].text != "fstat(<" + base + "/parent>)")
+        ++last;
+    QVERIFY2(first >= 0 && first < calls.size() && last < calls.size(),
+             "the look at the folders was not found");
+
+    qsizetype points = 0;
+    const QStringList wrong = atEachPoint<Prepared>(
+        calls, pointsOfARace(calls, {}, first, last + 1), prepare,
+        [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+            const QByteArray parent = QFile::encodeName(p.at->parent);
+            return testing::runStoppedAt(
+                {role, p.at->folder}, Who::Runner, school, p.at->f.othersHome, p.at->f.base->path(), point,
+                [&] {
+                    asUser(school.user, school.firstGroup, school.group, [&] {
+                        const int fd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY);
+                        ::renameat2(fd, "school", fd, "impostor", RENAME_EXCHANGE);
+                        ::close(fd);
+                    });
+                },
+                stopped);
+        },
+        [&](const Prepared& p, const Child& step) -> QString {
+            if (!refused(step))
+                return "let in: " + step.said.join(" | ");
+            if (testing::everythingIn(p.at->targets) != p.targetsBefore)
+                return "the superuser's files elsewhere changed";
+            return {};
+        },
+        &points);
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QString("%1 of %2 points:\n").arg(wrong.size()).arg(points) + wrong.join('\n')));
 }
 
 void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere_data() {
@@ -927,15 +1201,19 @@ void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere_data() {
         << "Temp's owner" << false;
 }
 
-// While starts make Temp anew and Closes remove it, a folder inside Temp, or Temp itself, is swapped over
-// and over for a link to a folder of the runner's own elsewhere: the removal goes through folders it holds
-// and removes a link as a link, so nothing there changes, whoever made the link.
+// A start makes Temp anew in place of one a run before left (with a folder in it), and its Close removes
+// it; a folder inside Temp, or Temp itself, is swapped for a link to a folder of the runner's own
+// elsewhere, at each point of the start's and the Close's calls on Temp's names (stopped there by the
+// tracer): the removal goes through folders it holds and removes a link as a link, so nothing there
+// changes, whoever made the link.
 void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere() {
     QFETCH(QString, who);
     QFETCH(bool, itself);
     const bool superuser = ::geteuid() == 0;
     if (who != "runner" && who != "link" && !superuser)
         QSKIP("Only the superuser can run a step beside another user who changes the folder.");
+    if (const QString why = testing::whyNoTracer(); who != "link" && !why.isEmpty())
+        QSKIP(qPrintable(why));
     // The runner: the school's user in its group's folder, the superuser in its own folder, or whoever
     // runs the tests in a folder of its own.
     const std::optional<School> theSchool = testing::theSchool();
@@ -944,150 +1222,229 @@ void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere() {
                                           : School{::geteuid(), ::getegid(), ::getegid(), false};
     if (const QString why = testing::whyTheSchoolCannotRun(school); !why.isEmpty())
         QSKIP(qPrintable(why));
-    SchoolFolder f(school);
-    if (QTest::currentTestFailed())
-        return;
-    const Private mine(f.base->filePath("private"), school.user, school.firstGroup);
-    if (QTest::currentTestFailed())
-        return;
-    const QString temp = QDir(f.folder).filePath("Temp");
+    const Who runner = who == "member" ? Who::School : Who::Runner;
     uid_t swapper = school.user;
     gid_t swapperFirst = school.firstGroup, swapperGroup = school.group;
     if (who == "member") {
-        QVERIFY(giveTo(f.folder, school.user, school.group, 02770));
         swapper = kMember;
         swapperFirst = kMemberFirstGroup;
     } else if (who == "Temp's owner") {
-        QVERIFY(QDir().mkdir(temp));
-        QVERIFY(giveTo(temp, theSchool->user, theSchool->group, 0755));
-        QVERIFY(giveTo(f.folder, 0, 0, 0755) && giveTo(data::settingsPath(f.folder), 0, 0, 0600));
         swapper = theSchool->user;
         swapperFirst = theSchool->firstGroup;
         swapperGroup = theSchool->group;
     }
-    const QStringList before = testing::everythingIn(mine.folder);
+    // The folder, with a Temp a run before left there: its owner's (the swapper's where it is Temp's
+    // owner), with a folder in it that holds the names the runner's own folder holds.
+    struct Prepared {
+        std::unique_ptr<SchoolFolder> f;
+        std::unique_ptr<Private> mine;
+        QString temp;
+        QStringList before;   // in the runner's own folder elsewhere
+    };
+    const auto prepare = [&](Prepared& p, bool leftover) {
+        p.f = std::make_unique<SchoolFolder>(school);
+        if (QTest::currentTestFailed())
+            return;
+        p.mine = std::make_unique<Private>(p.f->base->filePath("private"), school.user, school.firstGroup);
+        p.temp = QDir(p.f->folder).filePath("Temp");
+        p.before = testing::everythingIn(p.mine->folder);
+        if (who == "member")
+            QVERIFY(giveTo(p.f->folder, school.user, school.group, 02770));
+        else if (who == "Temp's owner")
+            QVERIFY(giveTo(p.f->folder, 0, 0, 0755) && giveTo(data::settingsPath(p.f->folder), 0, 0, 0600));
+        if (!leftover)
+            return;
+        const uid_t owner = who == "Temp's owner" ? swapper : school.user;
+        const gid_t group = who == "Temp's owner" ? swapperGroup : school.group;
+        QVERIFY(QDir().mkpath(QDir(p.temp).filePath("sub")));
+        QVERIFY(giveTo(p.temp, owner, group, who == "member" ? 02770 : 0755));
+        QVERIFY(giveTo(QDir(p.temp).filePath("sub"), owner, group, 0755));
+        for (const char* name : {"empty", "zero", "text"}) {
+            const QString file = QDir(p.temp).filePath(QString("sub/") + name);
+            QVERIFY(writeFile(file, "left\n") && giveTo(file, owner, group, 0644));
+        }
+    };
     if (who == "link") {
-        QCOMPARE(runAs({"start and close with a link inside Temp", f.folder, mine.folder}, Who::Runner,
-                       school, f.othersHome)
+        Prepared p;
+        prepare(p, false);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList before = testing::everythingIn(p.mine->folder);
+        QCOMPARE(runAs({"start and close with a link inside Temp", p.f->folder, p.mine->folder}, Who::Runner,
+                       school, p.f->othersHome)
                      .said,
                  (QStringList{"main window", "linked", "closed"}));
-        QCOMPARE(ownersOf(temp), QString("nothing"));
-        QCOMPARE(testing::everythingIn(mine.folder), before);
+        QCOMPARE(ownersOf(p.temp), QString("nothing"));
+        QCOMPARE(testing::everythingIn(p.mine->folder), before);
         return;
     }
-    const QByteArray target = QFile::encodeName(mine.folder), folder = QFile::encodeName(f.folder),
-                     inside = QFile::encodeName(QDir(temp).filePath("sub"));
-    const QByteArray insideAway = inside + "-away";
-    const QList<QByteArray> names{inside + "/empty", inside + "/zero", inside + "/text"};
-    QList<Child> rounds;
-    {
-        const Swapper swapping(swapper, swapperFirst, swapperGroup, [&] {
-            if (itself) {
-                const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-                ::symlinkat(target.constData(), fd, "Temp-link");
-                ::renameat2(fd, "Temp", fd, "Temp-link", RENAME_EXCHANGE);
-                ::renameat2(fd, "Temp", fd, "Temp-link", RENAME_EXCHANGE);
-                ::unlinkat(fd, "Temp-link", 0);
-                ::close(fd);
-                return;
-            }
-            // A folder with the names the runner's folder has, so that a removal that went on through
-            // the link would find them there.
-            ::mkdir(inside.constData(), 0777);
-            for (const QByteArray& name : names)
-                ::close(::open(name.constData(), O_WRONLY | O_CREAT, 0666));
-            ::usleep(100);
-            ::rename(inside.constData(), insideAway.constData());
-            ::symlink(target.constData(), inside.constData());
-            ::usleep(100);
-            ::unlink(inside.constData());
-            ::rename(insideAway.constData(), inside.constData());
-        });
-        rounds = raced(
-            [&] {
-                return runAs({"start and close", f.folder}, who == "member" ? Who::School : Who::Runner,
-                             school, who == "member" ? f.schoolsHome : f.othersHome);
-            },
-            swapping);
-    }
-    for (const Child& round : rounds)
-        QCOMPARE(round.said, (QStringList{"main window", "closed"}));
-    QCOMPARE(testing::everythingIn(mine.folder), before);
+    const QStringList args{"start, a folder in Temp, and close"};
+    const auto homeOf = [&](const Prepared& p) {
+        return runner == Who::School ? p.f->schoolsHome : p.f->othersHome;
+    };
+    Prepared whole;
+    prepare(whole, true);
+    if (QTest::currentTestFailed())
+        return;
+    Child wholeRun;
+    const QList<testing::TracedCall> calls = testing::tracedCalls(
+        args + QStringList{whole.f->folder}, runner, school, homeOf(whole), whole.f->base->path(),
+        {"openat", "newfstatat", "fstat", "getdents64", "unlinkat", "mkdirat", "fchmod", "fchown", "write"},
+        &wholeRun);
+    QCOMPARE(wholeRun.said, (QStringList{"main window", "filled", "closed"}));
+    // The start's removal of the Temp left there, in a superuser's own folder: the Temp it makes anew is
+    // its own, which no other user may change.
+    const qsizetype started = whereItSaid(calls, "main window"), filled = whereItSaid(calls, "filled");
+    QVERIFY(started > 0 && filled > started);
+
+    qsizetype points = 0;
+    const QStringList wrong = atEachPoint<Prepared>(
+        calls,
+        // As the start removes the Temp left there, and as the Close removes the one it made; the test's own
+        // filling of Temp between the two is no step of the program, though a swap after it is one before
+        // the Close.
+        pointsOfARace(calls, itself ? "Temp" : "sub", 0, started) +
+            (who == "Temp's owner" ? QList<qsizetype>()
+                                   : pointsOfARace(calls, itself ? "Temp" : "sub", filled, -1, started)),
+        [&](Prepared& p) { prepare(p, true); },
+        [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+            const QByteArray target = QFile::encodeName(p.mine->folder),
+                             folder = QFile::encodeName(p.f->folder),
+                             inside = QFile::encodeName(QDir(p.temp).filePath("sub"));
+            const QByteArray insideAway = inside + "-away";
+            return testing::runStoppedAt(
+                args + QStringList{p.f->folder}, runner, school, homeOf(p), p.f->base->path(), point,
+                [&] {
+                    asUser(swapper, swapperFirst, swapperGroup, [&] {
+                        if (itself) {
+                            const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+                            ::symlinkat(target.constData(), fd, "Temp-link");
+                            if (::renameat2(fd, "Temp", fd, "Temp-link", RENAME_EXCHANGE) != 0)
+                                ::unlinkat(fd, "Temp-link", 0);
+                            ::close(fd);
+                        } else if (::rename(inside.constData(), insideAway.constData()) == 0) {
+                            ::symlink(target.constData(), inside.constData());
+                        }
+                    });
+                },
+                stopped);
+        },
+        [&](const Prepared& p, const Child& step) -> QString {
+            // Where Temp itself was a link as the start went to fill it, nothing was made through it.
+            if (step.said.value(0) != "main window" || step.said.value(step.said.size() - 1) != "closed")
+                return "it said: " + step.said.join(" | ") + step.stderrText;
+            if (testing::everythingIn(p.mine->folder) != p.before)
+                return "the runner's own folder elsewhere changed";
+            return {};
+        },
+        &points);
+    QVERIFY2(points > 2, qPrintable(QString("%1 points").arg(points)));
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QString("%1 of %2 points:\n").arg(wrong.size()).arg(points) + wrong.join('\n')));
 }
 
 void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed_data() {
     QTest::addColumn<QString>("target");   // in the runner's own folder no one else may enter
-    QTest::addColumn<bool>("racing");      // put in and taken out over and over; else it stands
+    QTest::addColumn<bool>("racing");      // put in at a point of a save; else it stands
     for (const bool racing : {false, true})
         for (const char* target : {"empty", "zero", "text", "missing"}) {
-            const QByteArray how = racing ? "put in and out, to " : "standing, to ";
+            const QByteArray how =
+                racing ? "put in at each of a save's calls on the journal, to " : "standing, to ";
             QTest::newRow(how + target) << QString(target) << racing;
         }
 }
 
 // A member of the folder's group puts a link at the database's journal to a file of the folder owner's
-// elsewhere (in a folder only that owner may enter), and takes it out, over and over, while the owner
-// saves: the database library never writes through it (the file stays as it was, a missing one is never
-// made), a save it meets is refused by the link's name, never told the database is damaged, and the
-// database stays sound.
+// elsewhere (in a folder only that owner may enter), standing while the owner saves, or put in at each
+// point of a save's calls on the journal's name (stopped there by the tracer), between the library's look
+// at the name and its use: the database library never writes through it (the file stays as it was, a
+// missing one is never made), a save it meets is refused by the link's name, never told the database is
+// damaged, and the database stays sound.
 void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
     QFETCH(QString, target);
     QFETCH(bool, racing);
     if (::geteuid() != 0)
         QSKIP("Only the superuser can run a step beside another user who changes the folder.");
+    if (const QString why = testing::whyNoTracer(); racing && !why.isEmpty())
+        QSKIP(qPrintable(why));
     const School school = *testing::theSchool();
     if (const QString why = testing::whyTheSchoolCannotRun(school); !why.isEmpty())
         QSKIP(qPrintable(why));
-    SchoolFolder f(school);
+    struct Prepared {
+        std::unique_ptr<SchoolFolder> f;
+        std::unique_ptr<Private> mine;
+        QString journal;
+        QStringList before;
+    };
+    const auto prepare = [&](Prepared& p) {
+        p.f = std::make_unique<SchoolFolder>(school);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(giveTo(p.f->folder, school.user, school.group, 02770));
+        QVERIFY(giveTo(data::settingsPath(p.f->folder), school.user, school.group, 0660));
+        QCOMPARE(runAs({"open", p.f->folder}, Who::School, school, p.f->schoolsHome).said,
+                 QStringList{"done"});
+        p.mine = std::make_unique<Private>(QDir(p.f->schoolsHome).filePath("private"), school.user,
+                                           school.firstGroup);
+        p.before = testing::everythingIn(p.mine->folder);
+        p.journal = data::databasePath(data::DatabaseKind::Main, p.f->folder) + "-journal";
+    };
+    const auto refusal = [](const Prepared& p) {
+        return QDir::toNativeSeparators(p.journal) + " is a link that the user " + nameOfUser(kMember) +
+               " put there.";
+    };
+    // What went wrong after the step: a line neither saved nor refused naming the link, a file of the
+    // runner's changed, or the database no longer sound.
+    const auto judged = [&](const Prepared& p, const Child& step) -> QString {
+        for (const QString& line : step.said)
+            if (line != "saved" && line != "done" && !line.contains(refusal(p)))
+                return "it said: " + step.said.join(" | ");
+        if (testing::everythingIn(p.mine->folder) != p.before)
+            return "the runner's own file changed";
+        // The member's link taken out, where it still stands.
+        if (QFileInfo(p.journal).isSymLink() && !QFile::remove(p.journal))
+            return "the link could not be taken out";
+        if (const Child open = runAs({"open", p.f->folder}, Who::School, school, p.f->schoolsHome);
+            open.said != QStringList{"done"})
+            return "then it opened: " + open.said.join(" | ");
+        return {};
+    };
+    Prepared whole;
+    prepare(whole);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(giveTo(f.folder, school.user, school.group, 02770));
-    QVERIFY(giveTo(data::settingsPath(f.folder), school.user, school.group, 0660));
-    QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
-    const Private mine(QDir(f.schoolsHome).filePath("private"), school.user, school.firstGroup);
-    if (QTest::currentTestFailed())
+    if (!racing) {
+        QVERIFY(QFile::link(whole.mine->path(qPrintable(target)), whole.journal));
+        QVERIFY(giveTo(whole.journal, kMember, school.group, 0));
+        const Child step = runAs({"saves", whole.f->folder}, Who::School, school, whole.f->schoolsHome);
+        QVERIFY2(!step.said.filter(refusal(whole)).isEmpty(), qPrintable(step.said.join(" | ")));
+        QCOMPARE(judged(whole, step), QString());
         return;
-    const QStringList before = testing::everythingIn(mine.folder);
-    const QString journal = data::databasePath(data::DatabaseKind::Main, f.folder) + "-journal";
-    const QByteArray link = QFile::encodeName(journal), to = QFile::encodeName(mine.path(qPrintable(target)));
-    const QString refusal =
-        QDir::toNativeSeparators(journal) + " is a link that the user " + nameOfUser(kMember) + " put there.";
-    QList<Child> rounds;
-    if (racing) {
-        {
-            // Its own link only is taken out: the program's journal, when it stands there, is left alone.
-            const Swapper swapping(kMember, kMemberFirstGroup, school.group, [&] {
-                ::symlink(to.constData(), link.constData());
-                struct stat st {};
-                if (::lstat(link.constData(), &st) == 0 && S_ISLNK(st.st_mode))
-                    ::unlink(link.constData());
-            });
-            rounds = raced(
-                [&] {
-                    return runAs({"saves", f.folder}, Who::School, school, f.schoolsHome);
-                },
-                swapping);
-        }
-        // The swapper ended between putting its link in and taking it out, maybe: the owner takes it out.
-        if (QFileInfo(journal).isSymLink())
-            QCOMPARE(::unlink(QFile::encodeName(journal).constData()), 0);
-    } else {
-        QVERIFY(QFile::link(mine.path(qPrintable(target)), journal));
-        QVERIFY(giveTo(journal, kMember, school.group, 0));
-        rounds << runAs({"saves", f.folder}, Who::School, school, f.schoolsHome);
-        QVERIFY2(!rounds.first().said.filter(refusal).isEmpty(), qPrintable(rounds.first().said.join(" | ")));
-        QVERIFY(QFile::remove(journal));
     }
-    // A save is saved, or refused naming the link; while the link comes and goes faster than a save can
-    // look twice, the library may find the journal it saw gone when it opens it, and says so. Nothing is
-    // ever taken for damage, nor written through the link.
-    for (const Child& round : rounds)
-        for (const QString& line : round.said)
-            QVERIFY2(line == "saved" || line.contains(refusal) ||
-                         (racing && line.endsWith(": unable to open database file")),
-                     qPrintable(line + "\n" + round.said.join(" | ")));
-    QCOMPARE(testing::everythingIn(mine.folder), before);
-    QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
+    Child wholeRun;
+    const QList<testing::TracedCall> calls = testing::tracedCalls(
+        {"save", whole.f->folder}, Who::School, school, whole.f->schoolsHome, whole.f->base->path(),
+        {"openat", "newfstatat", "fstat", "faccessat", "faccessat2", "unlinkat", "readlinkat", "close"},
+        &wholeRun);
+    QCOMPARE(wholeRun.said, QStringList{"done"});
+    qsizetype points = 0;
+    const QStringList wrong = atEachPoint<Prepared>(
+        calls, pointsOfARace(calls, "VaviDizer.db-journal"), prepare,
+        [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+            const QByteArray link = QFile::encodeName(p.journal),
+                             to = QFile::encodeName(p.mine->path(qPrintable(target)));
+            return testing::runStoppedAt(
+                {"save", p.f->folder}, Who::School, school, p.f->schoolsHome, p.f->base->path(), point,
+                [&] {
+                    asUser(kMember, kMemberFirstGroup, school.group,
+                           [&] { ::symlink(to.constData(), link.constData()); });
+                },
+                stopped);
+        },
+        judged, &points);
+    QVERIFY2(points > 2, qPrintable(QString("%1 points").arg(points)));
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QString("%1 of %2 points:\n").arg(wrong.size()).arg(points) + wrong.join('\n')));
 }
 
 void tst_FolderFiles::aNameTheProgramMakesIsMadeNew_data() {
@@ -1183,7 +1540,7 @@ void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead_data() {
     QTest::addColumn<bool>("member");      // the link is a member's of the folder's group; else the runner's
     QTest::addColumn<QString>("typed");    // the backup's destination, as typed
     QTest::addColumn<QString>("said");     // <link> and <user> stand for the link and its owner
-    QTest::addColumn<bool>("racing");      // swapped over and over with a folder of the member's
+    QTest::addColumn<bool>("racing");      // swapped in for a folder of the member's at a point of the backup
     QTest::newRow("a member's link at the typed name, to a file of the runner's")
         << "School Backup.db"
         << "text" << true << "School Backup.db"
@@ -1194,7 +1551,7 @@ void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead_data() {
         << "typed backup: <folder>/sub/School Backup.db cannot be written: <link> is a link that the user "
            "<user> put there."
         << false;
-    QTest::newRow("a member's link on the typed way, swapped with a folder of the member's")
+    QTest::newRow("a member's link on the typed way, swapped in for a folder of the member's")
         << "sub"
         << "sub" << true << "sub/School Backup.db"
         << "" << true;
@@ -1206,8 +1563,8 @@ void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead_data() {
 
 // A backup's destination typed in the program's folder goes where a link there leads only where the
 // runner made it: another user's link at the typed name is replaced by the backup, as a name of the
-// folder, and one on the way is refused by name; nothing of the runner's elsewhere changes. The runner's
-// own link leads the backup to its own file.
+// folder, and one on the way is refused by name, standing or swapped in at any point of the backup;
+// nothing of the runner's elsewhere changes. The runner's own link leads the backup to its own file.
 void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead() {
     QFETCH(QString, name);
     QFETCH(QString, target);
@@ -1219,38 +1576,90 @@ void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead() {
     const std::optional<School> theSchool = schoolOfARow(member, why);
     if (!theSchool)
         QSKIP(qPrintable(why));
+    if (const QString noTracer = testing::whyNoTracer(); racing && !noTracer.isEmpty())
+        QSKIP(qPrintable(noTracer));
     const School& school = *theSchool;
-    SchoolFolder f(school);
-    if (QTest::currentTestFailed())
-        return;
-    if (member)
-        QVERIFY(giveTo(f.folder, school.user, school.group, 02770));
-    QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
-    const Private mine(QDir(f.schoolsHome).filePath("private"), school.user, school.firstGroup);
-    if (QTest::currentTestFailed())
-        return;
-    const QString link = QDir(f.folder).filePath(name);
-    QVERIFY(QFile::link(mine.path(qPrintable(target)), link) &&
-            giveTo(link, member ? kMember : school.user, school.group, 0));
-    const QStringList before = testing::everythingIn(mine.folder);
+    // The folder, the runner's own folder elsewhere, and the link in the folder; where the link is swapped
+    // with the member's own folder, that folder stands at the link's name first, and the link beside it.
+    struct Prepared {
+        std::unique_ptr<SchoolFolder> f;
+        std::unique_ptr<Private> mine;
+        QString link, away;
+        QStringList before;
+    };
+    const auto prepare = [&](Prepared& p) {
+        p.f = std::make_unique<SchoolFolder>(school);
+        if (QTest::currentTestFailed())
+            return;
+        if (member)
+            QVERIFY(giveTo(p.f->folder, school.user, school.group, 02770));
+        QCOMPARE(runAs({"open", p.f->folder}, Who::School, school, p.f->schoolsHome).said,
+                 QStringList{"done"});
+        p.mine = std::make_unique<Private>(QDir(p.f->schoolsHome).filePath("private"), school.user,
+                                           school.firstGroup);
+        if (QTest::currentTestFailed())
+            return;
+        p.link = QDir(p.f->folder).filePath(name);
+        p.away = p.link + "-away";
+        const QString at = racing ? p.away : p.link;
+        QVERIFY(QFile::link(p.mine->path(qPrintable(target)), at) &&
+                giveTo(at, member ? kMember : school.user, school.group, 0));
+        if (racing)
+            QVERIFY(QDir().mkdir(p.link) && giveTo(p.link, kMember, school.group, 02770));
+        p.before = testing::everythingIn(p.mine->folder);
+    };
     if (racing) {
-        // The member's own folder in the link's place and back, over and over, as backups are typed.
-        const QString away = link + "-away";
-        QVERIFY(QDir().mkdir(away) && giveTo(away, kMember, school.group, 02770));
-        const QByteArray name = QFile::encodeName(link), other = QFile::encodeName(away);
-        const Swapper swapping(kMember, kMemberFirstGroup, school.group, [&] {
-            ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
-            ::usleep(100);
-        });
-        const QList<Child> rounds = raced(
-            [&] { return runAs({"typed backup", f.folder, typed}, Who::School, school, f.schoolsHome); },
-            swapping);
-        for (const Child& round : rounds)
-            QVERIFY2(round.said.value(0) == "done" || round.said.value(0).startsWith("typed backup: "),
-                     qPrintable(round.said.join(" | ")));
-        QCOMPARE(testing::everythingIn(mine.folder), before);
+        // The member's folder swapped with its link at each point of the backup's calls on the name (stopped
+        // there by the tracer), as backups are typed.
+        Prepared whole;
+        prepare(whole);
+        if (QTest::currentTestFailed())
+            return;
+        Child wholeRun;
+        const QList<testing::TracedCall> calls =
+            testing::tracedCalls({"typed backup", whole.f->folder, typed}, Who::School, school,
+                                 whole.f->schoolsHome, whole.f->base->path(),
+                                 {"openat", "newfstatat", "fstat", "unlinkat", "renameat", "renameat2",
+                                  "readlinkat", "getdents64", "close"},
+                                 &wholeRun);
+        QCOMPARE(wholeRun.said, QStringList{"done"});
+        qsizetype points = 0;
+        const QStringList wrong = atEachPoint<Prepared>(
+            calls, pointsOfARace(calls, name), prepare,
+            [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+                const QByteArray at = QFile::encodeName(p.link), other = QFile::encodeName(p.away);
+                return testing::runStoppedAt(
+                    {"typed backup", p.f->folder, typed}, Who::School, school, p.f->schoolsHome,
+                    p.f->base->path(), point,
+                    [&] {
+                        asUser(kMember, kMemberFirstGroup, school.group, [&] {
+                            ::renameat2(AT_FDCWD, at.constData(), AT_FDCWD, other.constData(),
+                                        RENAME_EXCHANGE);
+                        });
+                    },
+                    stopped);
+            },
+            [&](const Prepared& p, const Child& step) -> QString {
+                if (step.said.value(0) != "done" && !step.said.value(0).startsWith("typed backup: "))
+                    return "it said: " + step.said.join(" | ");
+                if (testing::everythingIn(p.mine->folder) != p.before)
+                    return "the runner's own folder elsewhere changed";
+                return {};
+            },
+            &points);
+        QVERIFY2(points > 2, qPrintable(QString("%1 points").arg(points)));
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(QString("%1 of %2 points:\n").arg(wrong.size()).arg(points) + wrong.join('\n')));
         return;
     }
+    Prepared p;
+    prepare(p);
+    if (QTest::currentTestFailed())
+        return;
+    const SchoolFolder& f = *p.f;
+    const Private& mine = *p.mine;
+    const QString& link = p.link;
+    const QStringList& before = p.before;
 
     const Child step = runAs({"typed backup", f.folder, typed}, Who::School, school, f.schoolsHome);
     said.replace("<folder>", QDir::toNativeSeparators(f.folder))
@@ -1405,6 +1814,259 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
     if (!squatted)
         QCOMPARE(ownersOf(QDir(users).filePath(lock)),
                  QStringLiteral("%1:%2").arg(school.user).arg(school.firstGroup));
+}
+
+void tst_FolderFiles::aMemberFollowsNoLinkOfTheFoldersOwner_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("name");     // the link's, in the program's folder
+    QTest::addColumn<QString>("target");   // in the member's own folder elsewhere
+    QTest::newRow("a register printed into the folder") << "print"
+                                                        << "Register.pdf"
+                                                        << "text";
+    QTest::newRow("a save's journal") << "save"
+                                      << "VaviDizer.db-journal"
+                                      << "text";
+}
+
+// In a folder of the group, the folder's owner puts a link at a name the program writes, to a file of
+// another member's own (in a folder only that member may enter): the member's step refuses it by name,
+// as a link another user made, whoever owns the folder, and never writes through it.
+void tst_FolderFiles::aMemberFollowsNoLinkOfTheFoldersOwner() {
+    QFETCH(QString, role);
+    QFETCH(QString, name);
+    QFETCH(QString, target);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can run a member's step beside the links of the folder's owner.");
+    const School school = *testing::theSchool();
+    const School member = *testing::aSecondMember(school);
+    for (const School& who : {school, member})
+        if (const QString why = testing::whyTheSchoolCannotRun(who); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(giveTo(f.folder, school.user, school.group, 02770));
+    QVERIFY(giveTo(data::settingsPath(f.folder), school.user, school.group, 0660));
+    QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
+    const QString membersHome = f.base->filePath("member's home");
+    QVERIFY(QDir().mkdir(membersHome) && giveTo(membersHome, member.user, member.firstGroup, 0700));
+    const Private mine(QDir(membersHome).filePath("private"), member.user, member.firstGroup);
+    if (QTest::currentTestFailed())
+        return;
+    const QString link = QDir(f.folder).filePath(name);
+    QVERIFY(QFile::link(mine.path(qPrintable(target)), link) && giveTo(link, school.user, school.group, 0));
+    const QStringList before = testing::everythingIn(mine.folder);
+
+    const Child step = runAs({role, f.folder}, Who::School, member, membersHome);
+    const QString refused = QDir::toNativeSeparators(link) + " is a link that the user " +
+                            nameOfUser(school.user) + " put there.";
+    QVERIFY2(!step.said.filter(refused).isEmpty(), qPrintable(step.said.join(" | ") + step.stderrText));
+    QCOMPARE(testing::everythingIn(mine.folder), before);
+}
+
+void tst_FolderFiles::aFolderSwappedAsItRemovesOrRenamesLeadsNowhere_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a restore, as the old journal goes and its copy takes the database's name")
+        << "restore swapped" << QStringList{"swapped", "put back", "restored"};
+    QTest::newRow("the password command, as its copy takes the settings file's name")
+        << "password swapped" << QStringList{"asked", "asked", "swapped", "password set", "put back"};
+}
+
+// The program's folder is swapped for a link to a folder of the runner's own elsewhere that holds the
+// same names (as whoever may change the folder above could swap it), once the step has looked at what it
+// removes or renames and before it does: the removal and the rename are made in the folder it holds, and
+// nothing in the other folder changes.
+void tst_FolderFiles::aFolderSwappedAsItRemovesOrRenamesLeadsNowhere() {
+    QFETCH(QString, role);
+    QFETCH(QStringList, said);
+    QString why;
+    const std::optional<School> theSchool = schoolOrSkip(why);
+    if (!theSchool)
+        QSKIP(qPrintable(why));
+    const School& school = *theSchool;
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    // The program's folder, under a folder of the school's user, who may rename it there.
+    const QString above = f.base->filePath("above"), folder = QDir(above).filePath("school");
+    QVERIFY(QDir().mkdir(above) && giveTo(above, school.user, school.group, 0755));
+    QVERIFY(QDir().rename(f.folder, folder));
+    QCOMPARE(runAs({"open", folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
+    const Private mine(QDir(f.schoolsHome).filePath("private"), school.user, school.firstGroup);
+    if (QTest::currentTestFailed())
+        return;
+    for (const char* name : {"VaviDizer.ini", "VaviDizer.db", "VaviDizer.db-journal", "VaviDizer.db.part"})
+        QVERIFY(writeFile(mine.path(name), "kept\n") &&
+                giveTo(mine.path(name), school.user, school.firstGroup, 0600));
+    // What is in the folder, not the folder itself: a name the step plants there changes the folder.
+    const QStringList before = testing::everythingIn(mine.folder).mid(1);
+
+    const Child step = runAs({role, folder, mine.folder}, Who::School, school, f.schoolsHome);
+    QVERIFY2(step.said == said, qPrintable(step.said.join(" | ") + step.stderrText));
+    // The settings' copy planted under its own name stays as it was planted.
+    const QStringList planted = QDir(mine.folder).entryList({"VaviDizer.ini.unfinished-*"}, QDir::Files);
+    QCOMPARE(planted.size(), role == "password swapped" ? 1 : 0);
+    QStringList after = testing::everythingIn(mine.folder).mid(1);
+    for (const QString& name : planted) {
+        QFile copy(mine.path(qPrintable(name)));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("planted\n"));
+        after.removeAll(after.filter(name).value(0));
+    }
+    QCOMPARE(after, before);
+    // The step's work is done in the program's folder all the same.
+    if (role == "password swapped")
+        QVERIFY(!data::loadSettings(folder).utilityPasswordHash.isEmpty());
+    QCOMPARE(runAs({"open", folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
+}
+
+void tst_FolderFiles::aNewDatabaseReplacesNothingThatTookItsName_data() {
+    QTest::addColumn<QString>("put");   // "file": another workstation's; else the target of the runner's link
+    QTest::newRow("another workstation's database") << "file";
+    QTest::newRow("the runner's link to a file of its own") << "text";
+    QTest::newRow("the runner's link to nothing") << "missing";
+}
+
+// A first start makes the database under a name of its own and gives it the database's name only where
+// nothing stands there: what took the name meanwhile (as the key goes into the settings, the last step
+// before) is never replaced. The start is refused, naming the file, and leaves nothing of its own there.
+void tst_FolderFiles::aNewDatabaseReplacesNothingThatTookItsName() {
+    QFETCH(QString, put);
+    QString why;
+    const std::optional<School> theSchool = schoolOrSkip(why);
+    if (!theSchool)
+        QSKIP(qPrintable(why));
+    const School& school = *theSchool;
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    const Private mine(QDir(f.schoolsHome).filePath("private"), school.user, school.firstGroup);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList before = testing::everythingIn(mine.folder);
+    const QString db = data::databasePath(data::DatabaseKind::Main, f.folder);
+    const QString target = put == "file" ? put : mine.path(qPrintable(put));
+
+    const Child step = runAs({"first start, something at the database's name", f.folder, target}, Who::School,
+                             school, f.schoolsHome);
+    QCOMPARE(step.said,
+             (QStringList{
+                 "put", "message: The database file " + QDir::toNativeSeparators(db) + " cannot be created.",
+                 "ended"}));
+    if (put == "file") {
+        QFile file(db);
+        QVERIFY(!QFileInfo(db).isSymLink() && file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("another workstation's database\n"));
+    } else {
+        QCOMPARE(QFileInfo(db).symLinkTarget(), target);
+    }
+    QCOMPARE(ownersOf(db + ".new"), QString("nothing"));
+    QCOMPARE(testing::everythingIn(mine.folder), before);
+}
+
+void tst_FolderFiles::theSuperusersLookThatFailsRefuses_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("call");    // the look's call that the system fails: "open" or "look at"
+    QTest::addColumn<QString>("at");      // the folder it is made on: "/", "above" its folder, or "folder"
+    QTest::addColumn<QString>("error");   // the system's error, and its words
+    QTest::addColumn<QString>("words");
+    for (const QString role : {"start", "password"}) {
+        const QByteArray step = role == "start" ? "a start" : "the password command";
+        QTest::newRow(step + ", the root cannot be opened") << role << "open"
+                                                            << "/"
+                                                            << "EACCES"
+                                                            << "Permission denied";
+        QTest::newRow(step + ", the folder above cannot be opened") << role << "open"
+                                                                    << "above"
+                                                                    << "EACCES"
+                                                                    << "Permission denied";
+        QTest::newRow(step + ", its folder cannot be opened") << role << "open"
+                                                              << "folder"
+                                                              << "ENOMEM"
+                                                              << "Cannot allocate memory";
+        QTest::newRow(step + ", the folder above cannot be looked at") << role << "look at"
+                                                                       << "above"
+                                                                       << "EIO"
+                                                                       << "Input/output error";
+        QTest::newRow(step + ", its folder cannot be looked at") << role << "look at"
+                                                                 << "folder"
+                                                                 << "EIO"
+                                                                 << "Input/output error";
+    }
+}
+
+// The superuser in a folder of its own, where it works, but one of the look's calls on its way there
+// fails (the system cannot open a folder on the way, or tell whose it is): it cannot tell that no one else
+// may change the folder, so it is refused by name before anything in the folder is read, made or removed.
+void tst_FolderFiles::theSuperusersLookThatFailsRefuses() {
+    QFETCH(QString, role);
+    QFETCH(QString, call);
+    QFETCH(QString, at);
+    QFETCH(QString, error);
+    QFETCH(QString, words);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser's start looks at the folders above its folder.");
+    if (const QString why = testing::whyNoTracer(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const School school = *testing::theSchool();
+    const School itself{0, 0, 0, false};
+    // A folder of the superuser's own, with its settings, where its step goes on.
+    const auto ownFolder = [&](std::unique_ptr<SchoolFolder>& f) {
+        f = std::make_unique<SchoolFolder>(school);
+        QVERIFY(giveTo(f->folder, 0, 0, 0755) && giveTo(data::settingsPath(f->folder), 0, 0, 0600));
+    };
+    std::unique_ptr<SchoolFolder> whole, failing;
+    ownFolder(whole);
+    ownFolder(failing);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The look's calls in a whole run: from the root down, each folder opened relative to the one above
+    // it, then looked at.
+    testing::Child wholeRun;
+    const QList<testing::TracedCall> calls =
+        testing::tracedCalls({role, whole->folder}, Who::Runner, itself, whole->othersHome,
+                             whole->base->path(), {"openat", "newfstatat", "fstat"}, &wholeRun);
+    QVERIFY2(wholeRun.said.value(0) == (role == "start" ? "main window" : "asked"),
+             qPrintable(wholeRun.said.join(" | ") + wholeRun.stderrText));
+    const QString base = "<base>", above = QFileInfo(whole->base->path()).absolutePath();
+    const QString program = "openat(<" + base + ">, \"school\")";
+    const qsizetype last = std::find_if(calls.begin(), calls.end(),
+                                        [&](const testing::TracedCall& c) { return c.text == program; }) -
+                           calls.begin();
+    QVERIFY2(last < calls.size(), "the look did not open the program's folder relative to the one above");
+    const QString folderAt = at == "/" ? "/" : at == "above" ? base : base + "/school";
+    // The look's opening of the folder, the last before it opened the program's folder; its look at the
+    // folder, the first after that.
+    const QString opened = at == "/"       ? QString("openat(AT_FDCWD, \"/\")")
+                           : at == "above" ? "openat(<" + above + ">, \"" + base + "\")"
+                                           : program;
+    qsizetype open = last;
+    while (open >= 0 && calls[open].text != opened)
+        --open;
+    std::optional<testing::TracedCall> failed;
+    if (open >= 0 && call == "open")
+        failed = calls[open];
+    const QString looked = "(<" + folderAt + ">";
+    for (qsizetype i = open; open >= 0 && call == "look at" && i < calls.size() && !failed; ++i)
+        if ((calls[i].name == "newfstatat" && calls[i].text == calls[i].name + looked + ", \"\")") ||
+            (calls[i].name == "fstat" && calls[i].text == calls[i].name + looked + ")"))
+            failed = calls[i];
+    QVERIFY2(failed, qPrintable("the look's call was not found among " + QString::number(calls.size())));
+
+    const QStringList before = testing::everythingIn(failing->folder);
+    bool thatCall = false;
+    const Child step =
+        testing::runFailingAt({role, failing->folder}, Who::Runner, itself, failing->othersHome,
+                              failing->base->path(), *failed, error, &thatCall);
+    QVERIFY2(thatCall, qPrintable(failed->text + " did not fail: " + step.said.join(" | ")));
+    const QString place = at == "/" ? QString("/") : at == "above" ? failing->base->path() : failing->folder;
+    const QString told = "The program's folder " + QDir::toNativeSeparators(failing->folder) +
+                         " cannot be looked at (" + QDir::toNativeSeparators(place) + ": " + words +
+                         "). The superuser works only in a folder it can tell no one else may change.";
+    QCOMPARE(step.said, refusedLines(role, told));
+    QCOMPARE(testing::everythingIn(failing->folder), before);
 }
 
 int main(int argc, char* argv[]) {

@@ -321,9 +321,11 @@ QString questionAfterWaitingFor(const QStringList& said) {
     const qsizetype asked = said.indexOf(QRegularExpression("^message: "));
     const QString waited =
         said.mid(0, asked < 0 ? said.size() : asked).filter(QRegularExpression("^waits for ")).last().mid(10);
-    const data::BusyWith with =
-        waited == "VaviDizer.setup.lock" ? data::BusyWith::SettingUp : data::BusyWith::WritingSettings;
-    return "message: " + Messages::displayText(shell::busyStartQuestion(with)).replace('\n', ' ');
+    return waited == "VaviDizer.setup.lock" ? "message: Another Workstation Is Setting Up The Program's "
+                                              "Folder Just Now. Do You Want To Wait "
+                                              "For It ?"
+                                            : "message: Another Workstation Is Writing The Settings File "
+                                              "Just Now. Do You Want To Wait For It ?";
 }
 
 // The folder after a holder and the start beside it: one key, with which every database opens, and no
@@ -536,30 +538,54 @@ void tst_FolderLocks::aHolderIsWaitedForAsLongAsItLives() {
 }
 
 void tst_FolderLocks::aStartAsksOnceItsWaitIsOver_data() {
-    QTest::addColumn<QString>("lock");   // what this test holds
-    QTest::addColumn<int>("with");       // the question's data::BusyWith
+    QTest::addColumn<QString>("lock");    // what this test holds
+    QTest::addColumn<QString>("first");   // the question asked first, and asked again once answered Yes
+    QTest::addColumn<QString>("again");
     QTest::newRow("a first start beside another setting the folder up")
-        << "VaviDizer.setup.lock" << int(data::BusyWith::SettingUp);
+        << "VaviDizer.setup.lock"
+        << "Another Workstation Is Setting Up The Program's Folder Just Now. Do You Want To Wait For It ?"
+        << "Another Workstation Is Still Setting Up The Program's Folder. Do You Want To Wait For It Again ?";
     QTest::newRow("a first start beside another writing the settings")
-        << "VaviDizer.ini.lock" << int(data::BusyWith::WritingSettings);
-    QTest::newRow("a start beside a restore") << "VaviDizer.workstations" << int(data::BusyWith::Replacing);
+        << "VaviDizer.ini.lock"
+        << "Another Workstation Is Writing The Settings File Just Now. Do You Want To Wait For It ?"
+        << "Another Workstation Is Still Writing The Settings File. Do You Want To Wait For It Again ?";
+    QTest::newRow("a start beside a restore") << "VaviDizer.workstations"
+                                              << "Another Workstation Is Restoring Or Compacting The "
+                                                 "Database Just Now. Do You Want To Wait For It ?"
+                                              << "Another Workstation Is Still Restoring Or Compacting The "
+                                                 "Database. Do You Want To Wait For It Again ?";
+    QTest::newRow("a start beside a save")
+        << "VaviDizer.db"
+        << "Another Workstation Is Saving To The Database Just Now. Do You Want To Wait For It ?"
+        << "Another Workstation Is Still Saving To The Database. Do You Want To Wait For It Again ?";
 }
 
 // A start that waits a second at each step (as the program's start waits its step's time), beside a
 // holder of a lock it needs: it asks what the holder is doing once its second is over, and gives up on a
-// No, all while the holder still holds the lock. This test lets go after twenty seconds: a wait that went
-// on past its step's time (the question after a lock's usual thirty seconds) finds the lock free and opens.
+// No, all while the holder still holds the lock; another start that answers Yes is asked again, in words
+// that say the holder is still at it. This test lets go after twenty seconds: a wait that went on past its
+// step's time (the question after a lock's usual thirty seconds) finds the lock free and opens.
 void tst_FolderLocks::aStartAsksOnceItsWaitIsOver() {
     QFETCH(QString, lock);
-    QFETCH(int, with);
+    QFETCH(QString, first);
+    QFETCH(QString, again);
     NewFolder f;
     std::unique_ptr<data::FolderLock> held;
     data::Workstations restore;
+    data::Database saving;
+    if (lock == "VaviDizer.workstations" || lock == "VaviDizer.db") {
+        Step made({"start", f.folder}, f.home);
+        QVERIFY2(made.finish().contains("opened"), qPrintable(made.said()));
+    }
     if (lock == "VaviDizer.workstations") {
-        Step first({"start", f.folder}, f.home);
-        QVERIFY2(first.finish().contains("opened"), qPrintable(first.said()));
         restore.join(f.folder, 0);
         QVERIFY(restore.becomeSole());
+    } else if (lock == "VaviDizer.db") {
+        // A save that goes on: its writes are in the file, not yet committed.
+        data::openDatabase(saving, data::DatabaseKind::Main, f.folder,
+                           data::loadSettings(f.folder).databaseKey);
+        saving.execScript("BEGIN EXCLUSIVE");
+        saving.execute("UPDATE DayMaster SET DayName = upper(DayName)");
     } else {
         held = std::make_unique<data::FolderLock>(QDir(f.folder).filePath(lock));
         QVERIFY(held->take(0));
@@ -567,14 +593,18 @@ void tst_FolderLocks::aStartAsksOnceItsWaitIsOver() {
     Step beside({"start giving up", f.folder}, f.home);
     beside.endsBy(QDeadlineTimer(20000));
     const QStringList said = beside.lines();
+    // One start at a time: two first starts beside each other would wait for each other's setup lock.
+    Step asking({"start", f.folder}, f.home);
+    QVERIFY2(asking.waitFor(QRegularExpression("^message: "), 2), qPrintable(asking.said()));
+    const QStringList asked = asking.lines().filter("message: ");
     held.reset();
     restore.leave();
+    saving.close();
     const QStringList whole = beside.finish();
     QVERIFY2(said.contains("gave up"), qPrintable(whole.join(" | ")));
-    QCOMPARE(said.filter("message: "),
-             QStringList{
-                 "message: " +
-                 Messages::displayText(shell::busyStartQuestion(data::BusyWith(with))).replace('\n', ' ')});
+    QCOMPARE(said.filter("message: "), QStringList{"message: " + first});
+    QCOMPARE(asked.mid(0, 2), (QStringList{"message: " + first, "message: " + again}));
+    QVERIFY2(asking.finish().contains("opened"), qPrintable(asking.said()));
 }
 
 void tst_FolderLocks::aLockTheSystemCannotTakeIsToldAtOnce_data() {
