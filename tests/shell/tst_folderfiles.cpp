@@ -1732,7 +1732,7 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn_data() {
 // The running-copy lock is a file of the user's own, in a folder of the user's own: without a runtime
 // folder of its own (after su or sudo -u, from cron) the user's folder in the temporary folder holds it,
 // so that a second copy is still refused, and no lock another local user holds at any name there keeps a
-// start out, nor does another user's runtime folder take the user's lock.
+// start out or lets a second copy in, nor does another user's runtime folder take the user's lock.
 void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
     QFETCH(QString, runtime);
     QFETCH(bool, squatted);
@@ -1809,8 +1809,9 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
                              .join('\n');
     first->closeWriteChannel();
     QVERIFY(testing::ended(*first));
-    QCOMPARE(said, squatted ? QString("main window")
-                            : QString("message: Plenor-VaviDizer Is Already Open\nrefused"));
+    // Another user's squat at the names only moves the user's lock to a folder of its own: a second copy
+    // is refused all the same.
+    QCOMPARE(said, QString("message: Plenor-VaviDizer Is Already Open\nrefused"));
     if (!squatted)
         QCOMPARE(ownersOf(QDir(users).filePath(lock)),
                  QStringLiteral("%1:%2").arg(school.user).arg(school.firstGroup));
