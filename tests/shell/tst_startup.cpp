@@ -50,6 +50,12 @@ using testing::addLogin;
 
 namespace {
 
+// The start's question beside a neighbour that saves, the first time and once asked already.
+const QString kAskedFirst =
+    QStringLiteral("Another Workstation Is Saving To The Database Just Now.\rDo You Want To Wait For It ?");
+const QString kAskedAgain = QStringLiteral(
+    "Another Workstation Is Still Saving To The Database.\rDo You Want To Wait For It Again ?");
+
 void addRight(int userCode, const QString& formName, const QString& button = QStringLiteral("D")) {
     gcnnVaviDizer.execute("INSERT INTO UserPrivilegeDetails VALUES (?, ?, ?)", {formName, button, userCode});
 }
@@ -142,8 +148,8 @@ void forgetTheSchool() {
 // Shown boxes other than the start's question whether to wait again (answered Yes).
 QStringList otherThanTheQuestion(const Messages::Script& script) {
     QStringList texts = script.texts();
-    texts.removeAll(shell::busyStartQuestion());
-    texts.removeAll(shell::busyStartQuestion(data::BusyWith::Saving, true));
+    texts.removeAll(kAskedFirst);
+    texts.removeAll(kAskedAgain);
     return texts;
 }
 
@@ -854,7 +860,7 @@ void tst_Startup::startBesideASaveLongerThanItsWait() {
     } else {
         main->Activate();
     }
-    QCOMPARE(script.texts(), QStringList{shell::busyStartQuestion()});
+    QCOMPARE(script.texts(), QStringList{kAskedFirst});
     QVERIFY(main->isVisible());
     QCOMPARE(save->holding(), !waitAgain);   // a No waited no further for the neighbour
     QCOMPARE(gcnnVaviDizer.busyTimeout(), data::Database::kDefaultBusyTimeoutMs);
@@ -936,7 +942,7 @@ void tst_Startup::noToWaitingHoldsThroughTheWindowManagersActivation() {
     // What a window manager does once the login has gone: it hands the main window the keyboard.
     QVERIFY(QTest::qWaitForWindowActive(main, 120000));
     QCoreApplication::processEvents();
-    QCOMPARE(script.texts(), QStringList{shell::busyStartQuestion()});
+    QCOMPARE(script.texts(), QStringList{kAskedFirst});
     QVERIFY(!FindForm("frmSchoolSetup"));
     QVERIFY(save->holding());   // nothing waited for the neighbour after the No
     QCOMPARE(m_ends, 0);
@@ -987,8 +993,7 @@ void tst_Startup::schoolSetupBesideANeighbourThatTakesTheLockAgain() {
     });
     main->Activate();
     QVERIFY(takenAgain);
-    QCOMPARE(script.texts(), (QStringList{shell::busyStartQuestion(),
-                                          shell::busyStartQuestion(data::BusyWith::Saving, true)}));
+    QCOMPARE(script.texts(), (QStringList{kAskedFirst, kAskedAgain}));
     QCOMPARE(save->holding(), !waitAgain);
     QCOMPARE(gcnnVaviDizer.busyTimeout(), data::Database::kDefaultBusyTimeoutMs);
     ChildScreen* setup = FindForm("frmSchoolSetup");
@@ -1069,9 +1074,7 @@ void tst_Startup::loginBesideANeighbourThatTakesTheLockAgain() {
     // The login's reads wait twice and ask again; on the first run the login and the main window each
     // wait, and each asks its own first question.
     const QStringList questions =
-        withLogin
-            ? QStringList{shell::busyStartQuestion(), shell::busyStartQuestion(data::BusyWith::Saving, true)}
-            : QStringList(2, shell::busyStartQuestion());
+        withLogin ? QStringList{kAskedFirst, kAskedAgain} : QStringList(2, kAskedFirst);
     QCOMPARE(script.texts(), questions);
     QCOMPARE(save->holding(), !waitAgain);
     QCOMPARE(m_ends, 0);
@@ -1126,7 +1129,7 @@ void tst_Startup::yesToWaitingOpensSchoolSetupWhole() {
     std::optional<LongSave> save(std::in_place, m_db->path(), kUntilToldMs);
     answerYesOnceTheNeighbourLetsGo(&user, save, &shown);
     mdiVaviDizer* main = runStartStep(step);
-    QCOMPARE(shown, QStringList{Messages::displayText(shell::busyStartQuestion())});
+    QCOMPARE(shown, QStringList{Messages::displayText(kAskedFirst)});
     QVERIFY(!save->holding());
     QVERIFY(main && main->isVisible());
     QVERIFY(FindForm("frmSchoolSetup"));
@@ -1223,7 +1226,7 @@ void tst_Startup::startStepBesideANeighbourThatSavesOften() {
     });
     mdiVaviDizer* main = runStartStep(step);
     sqlite3_trace_v2(gcnnVaviDizer.handle(), 0, nullptr, nullptr);
-    QCOMPARE(script.texts(), QStringList{shell::busyStartQuestion()});
+    QCOMPARE(script.texts(), QStringList{kAskedFirst});
     if (waitAgain)
         QVERIFY(neighbour.save && !neighbour.holds());
     neighbour.save.reset();
