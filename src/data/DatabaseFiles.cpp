@@ -98,16 +98,6 @@ QString unreachable(const QString& path, int error) {
     return systemText(error);
 }
 
-// What stands at the settings file's name when it is no regular file, in words a school can act on.
-QString notAFile(mode_t mode) {
-    const char* what = S_ISDIR(mode)                    ? "a folder"
-                       : S_ISFIFO(mode)                 ? "a named pipe"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                       : S_ISSOCK(mode)                 ? "a socket"
-                                                        : "a special file";
-    return QStringLiteral("it is %1, not a regular file").arg(QLatin1String(what));
-}
-
 // The file's bytes as they are on disk now; `problem` gets the reason when they cannot be had. Only a
 // regular file is read (a link of the runner's to one too; another user's link is refused by name):
 // opening a named pipe waits for a writer for ever, and a device such as /dev/zero never ends. The file
@@ -126,7 +116,7 @@ std::optional<QByteArray> bytesOnDisk(const QString& path, QString* problem = nu
     // Looked at before it is opened: opening a device may do something of its own (a tape rewinds).
     if (const std::optional<struct stat> was = statOf(path);
         was && !S_ISREG(was->st_mode) && !S_ISLNK(was->st_mode))
-        return refuse(notAFile(was->st_mode));
+        return refuse(notARegularFileText(was->st_mode));
     const int fd = openExisting(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return refuse(unreachable(path, errno));
@@ -135,7 +125,7 @@ std::optional<QByteArray> bytesOnDisk(const QString& path, QString* problem = nu
     if (::fstat(fd, &st) != 0)
         return refuse(systemText(errno));
     if (!S_ISREG(st.st_mode))
-        return refuse(notAFile(st.st_mode));
+        return refuse(notARegularFileText(st.st_mode));
     if (st.st_size > kSettingsSizeLimit)
         return refuse(tooLarge());
     // One byte more than the bound tells a file that grew past it since.
@@ -246,7 +236,8 @@ DbError unwritten(const QString& path, const SettingWrite& w, const QString& rea
 // by name.
 QString fileWritten(const QString& path) {
     const QString file = ownLinksFollowed(path);
-    if (const std::optional<struct stat> st = lookAt(file); st && S_ISLNK(st->st_mode) && st->st_uid != ::geteuid())
+    if (const std::optional<struct stat> st = lookAt(file);
+        st && S_ISLNK(st->st_mode) && st->st_uid != ::geteuid())
         throw DbError(0, linkRefusedText(file, st->st_uid));
     return file;
 }

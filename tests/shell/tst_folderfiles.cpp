@@ -362,16 +362,12 @@ using testing::Who;
 const QStringList kWholeDay{"main window", "saved 20 of 20", "compacted", "backed up",
                             "restored",    "asked",          "asked",     "password set"};
 
+// A name given to a user and a group as the name itself (a link as a link).
 bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode) {
-    const QByteArray name = QFile::encodeName(path);
-    return ::lchown(name.constData(), user, group) == 0 &&
-           (QFileInfo(path).isSymLink() || ::chmod(name.constData(), mode) == 0);
+    return testing::giveNameTo(path, user, group, mode);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testing::writeFile;
 
 // What a folder's name leads to, for a link at Temp: a folder with a file, and a folder with a file in
 // it, all the user's own.
@@ -400,10 +396,7 @@ void plantLinksToTheSuperusers(const QString& folder, const QString& targets, co
 }
 
 // The names of a user and a group as the system has them, or their numbers.
-QString nameOfUser(uid_t user) {
-    const passwd* entry = ::getpwuid(user);
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(user);
-}
+using testing::nameOfUser;
 QString nameOfGroup(gid_t group) {
     const struct group* entry = ::getgrgid(group);
     return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(group);
