@@ -38,6 +38,7 @@
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 
 using modVaviDizer::gcnnVaviDizer;
 
@@ -373,7 +374,8 @@ void stickyDay(const Day& day, const Member& owner, const std::vector<StickyStep
 // A home of the member's own, beside the folder.
 QString homeOf(const SchoolFolder& f, const School& member) {
     const QString home = f.base->filePath(QStringLiteral("home of %1").arg(member.user));
-    return QDir().mkdir(home) && testing::giveTo(home, member.user, member.firstGroup, 0700) ? home : QString();
+    return QDir().mkdir(home) && testing::giveTo(home, member.user, member.firstGroup, 0700) ? home
+                                                                                             : QString();
 }
 
 // Gives the folder the permissions of the row, and the settings file as a school gives it: the group's
@@ -382,6 +384,32 @@ bool giveTheFolder(const SchoolFolder& f, mode_t mode) {
     const mode_t settings = (mode & S_IWGRP) ? 0660 : 0600;
     return ::chmod(QFile::encodeName(f.folder).constData(), mode) == 0 &&
            ::chmod(QFile::encodeName(data::settingsPath(f.folder)).constData(), settings) == 0;
+}
+
+// The school's user and a second member of its group, or why two such users cannot run steps here.
+std::optional<std::pair<School, School>> twoMembers(QString& why) {
+    const std::optional<School> school = testing::theSchool();
+    const std::optional<School> second = school ? testing::aSecondMember(*school) : std::nullopt;
+    if (!second) {
+        why = QString("Two users of one group are needed, and only the superuser can run steps as users of "
+                      "its choice; these tests run as the user %1.")
+                  .arg(::geteuid());
+        return std::nullopt;
+    }
+    for (const School& member : {*school, *second})
+        if (why = testing::whyTheSchoolCannotRun(member); !why.isEmpty())
+            return std::nullopt;
+    return std::pair{*school, *second};
+}
+
+// The rows of a day of two members: which of them starts first (the column named), under which umask.
+void whoStartsFirstUnderWhichUmask(const char* column) {
+    QTest::addColumn<bool>(column);
+    QTest::addColumn<QString>("umask");
+    for (const QString umask : {"077", "022"}) {
+        QTest::newRow(qPrintable("the folder's owner starts first, umask " + umask)) << false << umask;
+        QTest::newRow(qPrintable("the other member starts first, umask " + umask)) << true << umask;
+    }
 }
 
 }   // namespace
@@ -400,12 +428,8 @@ private Q_SLOTS:
 };
 
 void tst_GroupFolder::twoMembersWorkADaySideBySide_data() {
-    QTest::addColumn<bool>("secondFirst");   // the second member sets the folder up; else the school's user
-    QTest::addColumn<QString>("umask");
-    for (const QString umask : {"077", "022"}) {
-        QTest::newRow(qPrintable("the folder's owner starts first, umask " + umask)) << false << umask;
-        QTest::newRow(qPrintable("the other member starts first, umask " + umask)) << true << umask;
-    }
+    // secondFirst: the second member sets the folder up; else the school's user
+    whoStartsFirstUnderWhichUmask("secondFirst");
 }
 
 // Two users whose only shared group is the folder's (the folder the first's, 2770, the settings file
@@ -415,15 +439,11 @@ void tst_GroupFolder::twoMembersWorkADaySideBySide_data() {
 void tst_GroupFolder::twoMembersWorkADaySideBySide() {
     QFETCH(bool, secondFirst);
     QFETCH(QString, umask);
-    const std::optional<School> school = testing::theSchool();
-    const std::optional<School> second = school ? testing::aSecondMember(*school) : std::nullopt;
-    if (!second)
-        QSKIP(qPrintable(QString("Two users of one group are needed, and only the superuser can run steps as "
-                                 "users of its choice; these tests run as the user %1.")
-                             .arg(::geteuid())));
-    for (const School& member : {*school, *second})
-        if (const QString why = testing::whyTheSchoolCannotRun(member); !why.isEmpty())
-            QSKIP(qPrintable(why));
+    QString why;
+    const std::optional<std::pair<School, School>> members = twoMembers(why);
+    if (!members)
+        QSKIP(qPrintable(why));
+    const std::optional<School> school = members->first, second = members->second;
     SchoolFolder f(*school);
     if (QTest::currentTestFailed())
         return;
@@ -436,12 +456,8 @@ void tst_GroupFolder::twoMembersWorkADaySideBySide() {
 }
 
 void tst_GroupFolder::twoMembersWorkADayInAStickyFolder_data() {
-    QTest::addColumn<bool>("otherFirst");   // the member who does not own the folder starts first
-    QTest::addColumn<QString>("umask");
-    for (const QString umask : {"077", "022"}) {
-        QTest::newRow(qPrintable("the folder's owner starts first, umask " + umask)) << false << umask;
-        QTest::newRow(qPrintable("the other member starts first, umask " + umask)) << true << umask;
-    }
+    // otherFirst: the member who does not own the folder starts first
+    whoStartsFirstUnderWhichUmask("otherFirst");
 }
 
 // The two users of one group in the folder of the first, 3770 (the group's, and sticky as a school sets
@@ -455,15 +471,11 @@ void tst_GroupFolder::twoMembersWorkADayInAStickyFolder_data() {
 void tst_GroupFolder::twoMembersWorkADayInAStickyFolder() {
     QFETCH(bool, otherFirst);
     QFETCH(QString, umask);
-    const std::optional<School> school = testing::theSchool();
-    const std::optional<School> second = school ? testing::aSecondMember(*school) : std::nullopt;
-    if (!second)
-        QSKIP(qPrintable(QString("Two users of one group are needed, and only the superuser can run steps as "
-                                 "users of its choice; these tests run as the user %1.")
-                             .arg(::geteuid())));
-    for (const School& member : {*school, *second})
-        if (const QString why = testing::whyTheSchoolCannotRun(member); !why.isEmpty())
-            QSKIP(qPrintable(why));
+    QString why;
+    const std::optional<std::pair<School, School>> members = twoMembers(why);
+    if (!members)
+        QSKIP(qPrintable(why));
+    const std::optional<School> school = members->first, second = members->second;
     SchoolFolder f(*school);
     if (QTest::currentTestFailed())
         return;
@@ -559,15 +571,11 @@ void tst_GroupFolder::twoMembersWorkADayInAStickyFolder() {
 // temporary name is the owner's to remove: the member's start is refused by name and leaves the folder
 // as it was.
 void tst_GroupFolder::aMemberReplacesItsOwnDatabaseBesideTheOwnersJournal() {
-    const std::optional<School> school = testing::theSchool();
-    const std::optional<School> second = school ? testing::aSecondMember(*school) : std::nullopt;
-    if (!second)
-        QSKIP(qPrintable(QString("Two users of one group are needed, and only the superuser can run steps as "
-                                 "users of its choice; these tests run as the user %1.")
-                             .arg(::geteuid())));
-    for (const School& member : {*school, *second})
-        if (const QString why = testing::whyTheSchoolCannotRun(member); !why.isEmpty())
-            QSKIP(qPrintable(why));
+    QString why;
+    const std::optional<std::pair<School, School>> members = twoMembers(why);
+    if (!members)
+        QSKIP(qPrintable(why));
+    const std::optional<School> school = members->first, second = members->second;
     SchoolFolder f(*school);
     if (QTest::currentTestFailed())
         return;
