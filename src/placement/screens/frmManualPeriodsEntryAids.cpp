@@ -12,6 +12,7 @@
 #include "shell/screens/modVaviDizer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
