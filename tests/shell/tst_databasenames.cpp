@@ -166,12 +166,7 @@ Child runWithSwap(const QStringList& args, const School& school, const SchoolFol
     process.setProcessEnvironment(env);
     process.start();
     process.closeWriteChannel();
-    Child child;
-    if (!testing::ended(process))
-        process.kill();
-    child.said = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    child.stderrText = QString::fromLocal8Bit(process.readAllStandardError());
-    return child;
+    return testing::collected(process);
 }
 
 // The school's folder as a group shares it, opened once by the school's user.

@@ -100,17 +100,6 @@ qint64 tracedProcess(qint64 tracer) {
     return children.readAll().trimmed().split(' ').value(0).toLongLong();
 }
 
-Child collected(QProcess& process) {
-    Child child;
-    if (!ended(process))
-        process.kill();
-    process.waitForFinished();
-    child.said = QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    child.killed = process.exitStatus() == QProcess::CrashExit;
-    child.stderrText = QString::fromLocal8Bit(process.readAllStandardError());
-    return child;
-}
-
 }   // namespace
 
 QList<TracedCall> tracedCalls(const QStringList& args, Who who, const School& school, const QString& home,

@@ -159,10 +159,15 @@ Child runAs(const QStringList& args, Who who, const School& school, const QStrin
     prepareStep(process, args, who, school, home, through);
     process.start();
     process.closeWriteChannel();
+    return collected(process);
+}
+
+Child collected(QProcess& process) {
     Child child;
     if (!ended(process))
         process.kill();
-    child.said = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    process.waitForFinished();
+    child.said = QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     child.killed = process.exitStatus() == QProcess::CrashExit;
     child.stderrText = QString::fromLocal8Bit(process.readAllStandardError());
     return child;

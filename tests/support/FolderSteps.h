@@ -65,6 +65,9 @@ struct Child {
 void prepareStep(QProcess& process, const QStringList& args, Who who, const School& school,
                  const QString& home, const QStringList& through = {});
 
+// What the started step said once it ended; one that does not end within the wait is killed.
+Child collected(QProcess& process);
+
 // Runs the step to its end: what it said.
 Child runAs(const QStringList& args, Who who, const School& school, const QString& home,
             const QStringList& through = {});
