@@ -33,7 +33,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -496,23 +495,14 @@ QStringList atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsi
                         const std::function<Child(const Prepared&, const testing::TracedCall&, bool*)>& run,
                         const std::function<QString(const Prepared&, const Child&)>& judge,
                         qsizetype* points) {
-    // A call made again and again the same way (a look at a journal's name before each page written) is a
-    // point at its first time and at its last: the times between meet the names as those two do.
-    QHash<QString, std::pair<qsizetype, qsizetype>> firstAndLast;
-    for (const qsizetype i : racePoints)
-        if (i >= 0 && i < calls.size()) {
-            auto found = firstAndLast.find(calls[i].text);
-            if (found == firstAndLast.end())
-                firstAndLast.insert(calls[i].text, {i, i});
-            else
-                found->second = i;
-        }
+    // Every time a call is made is a point of its own, the same call made again and again included (a
+    // look at the journal's name each time the database library takes its lock): what the step holds and
+    // does next differs from one time to the next, and a swap after any one of them may meet what the
+    // others do not.
     QList<qsizetype> at;
-    for (const auto& [first, last] : std::as_const(firstAndLast)) {
-        at << first;
-        if (last != first)
-            at << last;
-    }
+    for (const qsizetype i : racePoints)
+        if (i >= 0 && i < calls.size() && !at.contains(i))
+            at << i;
     std::sort(at.begin(), at.end());
     *points = at.size();
     QStringList wrong;
