@@ -14,6 +14,7 @@
 #include "shell/screens/modVaviDizer.h"
 #include "structure/screens/frmSchoolSetup.h"
 #include "support/Logins.h"
+#include "support/Strangers.h"
 #include "support/TestDatabase.h"
 
 #include "support/ScreenTest.h"
@@ -332,7 +333,7 @@ void tst_Startup::secondCopyIsRefusedWhateverTookTheUsersName() {
     QFETCH(QString, taken);
     QFETCH(bool, anothers);
     QFETCH(bool, gone);
-    constexpr uid_t kAnother = 4242;
+    const uid_t kAnother = testing::strangers().user;
     if (anothers && ::geteuid() != 0)
         QSKIP("Only the superuser can make something another user's.");
     // A temporary folder of the test's own, as the system's is: anyone may make names in it, sticky.

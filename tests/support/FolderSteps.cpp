@@ -3,6 +3,7 @@
 #include "data/DatabaseFiles.h"
 #include "support/Groups.h"
 #include "support/Processes.h"
+#include "support/Strangers.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -21,13 +22,6 @@
 namespace testing {
 
 namespace {
-
-// The users and groups the superuser gives the school: none of the system's.
-constexpr uid_t kSchoolUser = 4242;
-constexpr gid_t kSchoolFirstGroup = 4242;
-constexpr gid_t kSchoolGroup = 4343;
-constexpr uid_t kSecondMember = 4244;
-constexpr gid_t kSecondMembersFirstGroup = 4244;
 
 // True when every user may pass through the folder and those above it.
 bool passable(const QString& folder) {
@@ -92,8 +86,9 @@ QString anothersLinkRefused(const QString& link, uid_t owner) {
 QString School::owners() const { return QStringLiteral("%1:%2").arg(user).arg(group); }
 
 std::optional<School> theSchool() {
+    // The superuser gives the school users and groups no one has.
     if (::geteuid() == 0)
-        return School{kSchoolUser, kSchoolFirstGroup, kSchoolGroup, true};
+        return School{strangers().user, strangers().user, strangers().group, true};
     if (const std::optional<gid_t> other = anotherGroupOfTheUser())
         return School{::geteuid(), ::getegid(), *other, false};
     return std::nullopt;
@@ -102,7 +97,7 @@ std::optional<School> theSchool() {
 std::optional<School> aSecondMember(const School& school) {
     if (::geteuid() != 0)
         return std::nullopt;
-    return School{kSecondMember, kSecondMembersFirstGroup, school.group, true};
+    return School{strangers().another, strangers().another, school.group, true};
 }
 
 QString reachableFolder(QString* why) {

@@ -1,8 +1,8 @@
 #pragma once
 // Steps of the program in processes of their own (the test program started again with "--child" and a
 // role), on a program folder of the school's: as whoever runs the tests, or as the school's user, the
-// user the folder belongs to. Run by the superuser, the school's user is one of the test's choice, not
-// the superuser, with a first group and another; otherwise it is the user running the tests with another
+// user the folder belongs to. Run by the superuser, the school's user is a user no one is, with a first
+// group and another that no one has (Strangers.h); otherwise it is the user running the tests with another
 // group of its own. Either way the folder's group is the other one, so that what a step gives the
 // folder's group shows.
 //
