@@ -71,7 +71,7 @@ bool xServerGone() {
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     gQtsHandler(type, context, text);
     static bool closed = false;
-    if (closed || QThread::currentThread() != qApp->thread() || !xServerGone())
+    if (closed || !qApp || QThread::currentThread() != qApp->thread() || !xServerGone())
         return;
     closed = true;
     gAsked = true;
