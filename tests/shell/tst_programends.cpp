@@ -38,6 +38,7 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -340,6 +341,8 @@ public:
             m_why = QStringLiteral("The X server for tests (Xvfb) is not installed.");
             return;
         }
+        // It goes with the test, however the test ends.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         // It names the display it took once it takes clients.
         m_process.start(program,
                         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
