@@ -1745,10 +1745,10 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn_data() {
     QTest::newRow("another user's runtime folder, as after su") << "another's" << false;
 }
 
-// The running-copy lock is a file of the user's own, in a folder of the user's own: without a runtime
-// folder of its own (after su or sudo -u, from cron) the user's folder in the temporary folder holds it,
-// so that a second copy is still refused, and no lock another local user holds at any name there keeps a
-// start out or lets a second copy in, nor does another user's runtime folder take the user's lock.
+// The running-copy lock is a file of the user's own, in the user's folder in the temporary folder,
+// whatever runtime folder a start is given (none after su or sudo -u, from cron, or another user's): a
+// second copy is refused, no lock another local user holds at any name there keeps a start out or lets a
+// second copy in, and another user's runtime folder never takes the user's lock.
 void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
     QFETCH(QString, runtime);
     QFETCH(bool, squatted);
@@ -1805,7 +1805,7 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
         auto process = std::make_unique<QProcess>();
         testing::prepareStep(*process, {role, f.folder}, Who::School, school, f.schoolsHome);
         QProcessEnvironment env = process->processEnvironment();
-        env.insert("TMPDIR", temp);
+        testing::giveATemporaryFolder(env, temp);
         if (runtime == "none")
             env.remove("XDG_RUNTIME_DIR");
         else

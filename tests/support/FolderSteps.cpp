@@ -1,6 +1,7 @@
 #include "support/FolderSteps.h"
 
 #include "data/DatabaseFiles.h"
+#include "data/FolderFiles.h"
 #include "support/Groups.h"
 #include "support/Processes.h"
 #include "support/Strangers.h"
@@ -131,6 +132,7 @@ void prepareStep(QProcess& process, const QStringList& args, Who who, const Scho
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    giveATemporaryFolder(env, home);
     env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
     process.setProcessEnvironment(env);
     // The folder the tests run in may be one the school's user cannot enter.
@@ -146,6 +148,21 @@ void prepareStep(QProcess& process, const QStringList& args, Who who, const Scho
     const QStringList line = through + QStringList{program, QStringLiteral("--child")} + args;
     process.setProgram(line.first());
     process.setArguments(line.mid(1));
+}
+
+namespace {
+const char kTemporaryFolder[] = "VD_TESTS_TEMPORARY_FOLDER";
+
+void takeTheTemporaryFolderGiven() {
+    if (const QString folder = qEnvironmentVariable(kTemporaryFolder); !folder.isEmpty())
+        data::setTemporaryFolderForTests(folder);
+}
+}   // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(takeTheTemporaryFolderGiven)
+
+void giveATemporaryFolder(QProcessEnvironment& env, const QString& folder) {
+    env.insert(QLatin1String(kTemporaryFolder), folder);
 }
 
 Child runAs(const QStringList& args, Who who, const School& school, const QString& home,
