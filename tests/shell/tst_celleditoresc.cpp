@@ -1070,9 +1070,12 @@ void tst_CellEditorEsc::aMoveOfTheGridEndsTheBoxFirst() {
 void tst_CellEditorEsc::aKeyMovingNothingLeavesTheBoxItsKeyboard_data() {
     QTest::addColumn<int>("over");
     QTest::addColumn<QString>("key");
-    for (int k = 0; k < kOverCells.size(); ++k)
-        for (const char* key : {"Up", "Alt+Up", "PgUp"})
+    for (int k = 0; k < kOverCells.size(); ++k) {
+        // The minutes box moves itself between the periods by Up and Down.
+        const bool ownUp = kOverCells[k].over == Over::PeriodMinutes;
+        for (const char* key : {ownUp ? "Ctrl+PgUp" : "Up", ownUp ? "Alt+PgUp" : "Alt+Up", "PgUp"})
             QTest::addRow("%s, %s on the first row", kOverCells[k].name, key) << k << key;
+    }
 }
 
 // A key the box leaves to its grid that moves nothing there (the box over the first row): the box, once

@@ -90,8 +90,7 @@ private:
     std::vector<DivisionRow> m_msgTemp;
     std::vector<DivisionRow> m_msgTempAtEdit;   // the divisions as they were when the editor was laid
     int m_highestStoredCode = 0;                // the highest class code stored when the list was loaded
-    // The class whose divisions are shown, and whose row the class list's editors work on (a division name
-    // box works on the row it was laid over, shell::BoxRow).
+    // The class whose divisions are shown (each editor works on the row it was laid over, shell::BoxRow).
     int m_classRow = -1;
     bool m_moving = false;     // the screen itself moves or hides the editors: leaving them checks nothing
     bool m_clearing = false;   // the screen is being cleared: the editors' change handlers do not run

@@ -48,11 +48,11 @@ void frmClassSectionEntry::HideControls() {
 void frmClassSectionEntry::txtClassName_Change(const QString& text) {
     if (m_clearing || blank(text))
         return;   // emptying the box keeps the last name in the cell
-    setCell(msgClassDetails, classRow(), ColName, text.trimmed());
+    setCell(msgClassDetails, shell::BoxRow(txtClassName), ColName, text.trimmed());
 }
 
 void frmClassSectionEntry::txtNoOfDivisions_Change(const QString& text) {
-    const int r = classRow();
+    const int r = shell::BoxRow(txtNoOfDivisions);
     if (m_clearing || r < 0)
         return;
     setCell(msgClassDetails, r, ColDivisions, text);
@@ -72,7 +72,7 @@ void frmClassSectionEntry::txtNoOfDivisions_Change(const QString& text) {
 
 void frmClassSectionEntry::txtClassOrder_Change(const QString& text) {
     if (!m_clearing)
-        setCell(msgClassDetails, classRow(), ColOrder, text);
+        setCell(msgClassDetails, shell::BoxRow(txtClassOrder), ColOrder, text);
 }
 
 void frmClassSectionEntry::txtDivisionName_Change(const QString& text) {
@@ -90,7 +90,7 @@ void frmClassSectionEntry::txtDivisionName_Change(const QString& text) {
 }
 
 bool frmClassSectionEntry::classNameDuplicate() {
-    const int r = classRow();
+    const int r = shell::BoxRow(txtClassName);
     const QString name = txtClassName->text().trimmed();
     bool found = false;
     for (int i = 0; i < msgClassDetails->rowCount(); ++i) {
@@ -138,7 +138,7 @@ bool frmClassSectionEntry::leaveEditor(QLineEdit* editor) {
     if (editor == txtClassName)
         return !classNameDuplicate();
     if (editor == txtNoOfDivisions) {
-        const int r = classRow();
+        const int r = shell::BoxRow(txtNoOfDivisions);
         setCell(msgClassDetails, r, ColOldNoOfDivisions,
                 QString::number(value(cell(msgClassDetails, r, ColDivisions))));
         LoadOldDetails();
@@ -157,7 +157,7 @@ bool frmClassSectionEntry::editorKey(QLineEdit* editor, QKeyEvent* event) {
         return false;   // keys that type nothing (arrows, Home, Delete) edit the box as usual
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const int ascii = enter ? 13 : text.at(0).unicode();
-    const int r = classRow();
+    const int r = shell::BoxRow(editor);
 
     if (editor == txtDeleteSlNo) {
         if (cmdNew->isEnabled() || cmdEdit->isEnabled())
