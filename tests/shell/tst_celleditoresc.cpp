@@ -407,15 +407,17 @@ void addRowsAround(testing::TestDatabase& t) {
     t.addClass(3, QStringLiteral("III"), 3, 3);
     t.addAllotment(4, 1, 1, 2, 2);
     t.addAllotment(4, 1, 2, 2, 1);
-    t.addAllotment(4, 2, 1, 1, 1);
+    t.addAllotment(4, 2, 1, 2, 1);
     t.addAllotment(4, 3, 1, 2, 3);
     tx.commit();
     data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
 }
 
-// The text boxes laid over a cell with rows above and below it.
+// The boxes laid over a cell with rows above and below it.
 enum class Over {
     AllotmentPeriods,   // work allotment: the periods of Ravi's second row, I-Y (1)
+    AllotmentSubject,   // work allotment: the subject list of the same row (English, as the rows around)
+    PhaseOneTeacher,    // phase I: the teacher list over the second of Anna's and Bala's rows
     ClassName,          // classes and divisions: class II's name
     DivisionCount,      // classes and divisions: class II's number of divisions (2)
     DivisionName,       // classes and divisions: class III's second division (B)
@@ -436,6 +438,8 @@ struct OverCell {
     QStringList save;     // the keys that save, from wherever the keyboard is
     QString first;        // typed over the value of the first row's box, then `more` after it: what the
     QString more;         // box shows then is a value it takes
+    bool list = false;    // a list: what it shows stands in its cell once it is left
+    QString saved = QStringLiteral("Record Updated");
 };
 
 const QList<OverCell> kOverCells{
@@ -460,12 +464,21 @@ const QList<OverCell> kOverCells{
     {Over::PeriodMinutes, "school set-up period minutes", "msgPeriodDuration", 1, 2, 4, "45", {"'35"},
      "SELECT Minutes FROM PeriodDuration WHERE PeriodCode > 0 ORDER BY PeriodCode",
      {"Tab", "Return", "Alt+S"}, "4", "5"},
+    {Over::AllotmentSubject, "work allotment subject list", "msgDetails", 1,
+     allotment::frmWorkAllotmentEntry::colSubjectName, 4, "Ma", {"Ctrl+A", "'2"},
+     "SELECT s.SubjectName FROM WorkAllotmentEntry w JOIN SubjectMaster s ON s.SubjectCode = w.SubjectCode "
+     "WHERE w.TeacherCode = 4 ORDER BY w.ClassCode, w.DivisionCode",
+     {"Alt+S"}, {}, {}, true},
+    {Over::PhaseOneTeacher, "phase I teacher list", "msgTeacherDetails", 1, 0, 2, "Mo", {},
+     "SELECT TeacherName FROM AGP1TeacherDetails ORDER BY rowid", {"Alt+S"}, {}, {}, true,
+     QStringLiteral("Record Saved")},
 };
 
 // Opens the screen with the box over its cell, the keyboard in it.
 void openOver(const OverCell& at, Opened& o) {
     switch (at.over) {
     case Over::AllotmentPeriods:
+    case Over::AllotmentSubject:
         o.w = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmWorkAllotmentEntry"));
         o.click("cmdNew");
         o.keys(QStringLiteral("Ravi"));
@@ -496,6 +509,18 @@ void openOver(const OverCell& at, Opened& o) {
         o.grid = o.w->child<QTableWidget>(QLatin1String(at.grid));
         o.row = at.row;
         o.column = at.column;
+        return;
+    case Over::PhaseOneTeacher:
+        o.w = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmAutoGenerationPhaseI"));
+        phaseOneNew(o);
+        // Chosen without typing, so that the name typed next is searched for alone.
+        for (const QString& name : {QStringLiteral("Anna"), QStringLiteral("Bala")}) {
+            masters::setComboText(qobject_cast<QComboBox*>(o.focused()), name);
+            o.key(Qt::Key_Return);
+            o.key(Qt::Key_Down);
+            o.key(Qt::Key_Return);
+        }
+        o.clickCell(at.grid, at.row, at.column);
         return;
     }
 }
@@ -1028,11 +1053,22 @@ void tst_CellEditorEsc::aMoveOfTheGridEndsTheBoxFirst() {
     QCOMPARE(o.grid->currentColumn(), at.column);
     QStringList cells = columnOf(o.grid, at.column);
     o.keys(at.typed);
-    cells[at.row] = at.typed;
+    auto* list = qobject_cast<QComboBox*>(box);
+    const QString chosen = list ? list->currentText() : QString();
+    if (list) {
+        QVERIFY(chosen.startsWith(at.typed));
+        cells[at.row] = columnOf(o.grid, at.column).at(at.row);   // written at once, or once it is left
+    } else {
+        cells[at.row] = at.typed;
+    }
     QCOMPARE(columnOf(o.grid, at.column), cells);
 
-    // What each box that has the keyboard shows is its own cell's, the current one.
+    // A box open over a cell lies over the current one; what the box that has the keyboard shows is that
+    // cell's.
     const auto boxOverTheCurrentCell = [&] {
+        for (const QWidget* open : o.grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (open->isVisible())
+                QCOMPARE(o.grid->indexAt(open->geometry().center()), o.grid->currentIndex());
         const QModelIndex under = cellUnderTheKeyboard(o.grid);
         if (!under.isValid())
             return;
@@ -1048,7 +1084,16 @@ void tst_CellEditorEsc::aMoveOfTheGridEndsTheBoxFirst() {
     }
     QVERIFY(script.shown.isEmpty());
     boxOverTheCurrentCell();
+    // A list still over its cell kept the key for itself (its entries dropped down, another entry chosen);
+    // one that ended has what it showed in its own cell.
+    if (list) {
+        const bool stillOver = list->isVisible() && o.grid->indexAt(list->geometry().center()).row() == at.row;
+        cells[at.row] = stillOver ? columnOf(o.grid, at.column).at(at.row) : chosen;
+    }
     QCOMPARE(columnOf(o.grid, at.column), cells);
+    // The entries a list dropped down go up again.
+    if (QApplication::activePopupWidget())
+        press(o, QStringLiteral("Esc"));
 
     for (const QString& k : at.then)
         press(o, k);
@@ -1059,11 +1104,16 @@ void tst_CellEditorEsc::aMoveOfTheGridEndsTheBoxFirst() {
         cells[typedInto.row()] = o.grid->model()->data(typedInto).toString().trimmed();
     QCOMPARE(columnOf(o.grid, at.column), cells);
 
+    // A list that has the keyboard stands for the entry it shows (the blank entry for none): Save leaves it
+    // first.
+    if (const QModelIndex under = cellUnderTheKeyboard(o.grid);
+        under.isValid() && list && list->hasFocus() && !list->currentText().trimmed().isEmpty())
+        cells[under.row()] = list->currentText();
     const QStringList shown = cells.mid(0, at.rows);
     script.ok();
     for (const QString& k : at.save)
         press(o, k);
-    QTRY_COMPARE(script.texts(), QStringList{QStringLiteral("Record Updated")});
+    QTRY_COMPARE(script.texts(), QStringList{at.saved});
     QCOMPARE(storedBy(at.query), shown);
 }
 
@@ -1071,6 +1121,8 @@ void tst_CellEditorEsc::aKeyMovingNothingLeavesTheBoxItsKeyboard_data() {
     QTest::addColumn<int>("over");
     QTest::addColumn<QString>("key");
     for (int k = 0; k < kOverCells.size(); ++k) {
+        if (kOverCells[k].list)
+            continue;   // a list chooses its entries by these keys itself
         // The minutes box moves itself between the periods by Up and Down.
         const bool ownUp = kOverCells[k].over == Over::PeriodMinutes;
         for (const char* key : {ownUp ? "Ctrl+PgUp" : "Up", ownUp ? "Alt+PgUp" : "Alt+Up", "PgUp"})
