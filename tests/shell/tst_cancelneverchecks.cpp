@@ -1507,9 +1507,12 @@ void tst_CancelNeverChecks::aScrollAsksTheBoxOverACell() {
         }
         }
     };
+    const QModelIndex current = grid->currentIndex();
     asksTheBoxOverACell(*wrong, grid, mended, ask, [&](int scrolled) {
         QVERIFY(bar->value() != scrolled);
-        QCOMPARE(wrong->box->isVisible(), scroll != Scroll::Neighbour && !kScrolling[screen].ownScrollHides);
+        // A finger Qt hands on to the grid as a press moves its current cell too, which ends the box.
+        QCOMPARE(wrong->box->isVisible(), scroll != Scroll::Neighbour && !kScrolling[screen].ownScrollHides &&
+                                              grid->currentIndex() == current);
     });
 }
 

@@ -6,6 +6,9 @@
 // it with that key in it, a box opens with the cell's value selected; Tab reaches every such grid, and
 // the arrows on the class list show that class's divisions as a click does. A key typed in a box that
 // the box leaves to its grid (F2) opens nothing: Esc then gives the cell's value back, and Save keeps it.
+// A box writes the cell it was opened on: every key and press that moves its grid's current cell ends the
+// box first, its value kept in its own cell, and Save stores what the boxes showed. A box that lends the
+// keyboard (to the menu bar, another window) has its text, cursor and selection when it comes back.
 
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "data/Database.h"
@@ -16,7 +19,9 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScreenCatalog.h"
 #include "shell/screens/modVaviDizer.h"
+#include "shell/screens/mdiVaviDizer.h"
 #include "structure/screens/frmClassSectionEntry.h"
+#include "support/Gestures.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
@@ -26,6 +31,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMetaEnum>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -390,11 +397,211 @@ QStringList storedBy(const QString& query) {
     return values;
 }
 
+// ---- a box over a cell and the moves of its grid's current cell
+
+// Ravi's rows, and a third class with three divisions, so that each grid has a row above and below the
+// one its box is opened on.
+void addRowsAround(testing::TestDatabase& t) {
+    data::Transaction tx(gcnnVaviDizer);
+    t.addTeacher(4, QStringLiteral("Ravi"), QStringLiteral("RAV"), 24);
+    t.addClass(3, QStringLiteral("III"), 3, 3);
+    t.addAllotment(4, 1, 1, 2, 2);
+    t.addAllotment(4, 1, 2, 2, 1);
+    t.addAllotment(4, 2, 1, 2, 1);
+    t.addAllotment(4, 3, 1, 2, 3);
+    tx.commit();
+    data::ensureClasswiseWorkingDaysTable(gcnnVaviDizer);
+}
+
+// The boxes laid over a cell with rows above and below it.
+enum class Over {
+    AllotmentPeriods,   // work allotment: the periods of Ravi's second row, I-Y (1)
+    AllotmentSubject,   // work allotment: the subject list of the same row (English, as the rows around)
+    PhaseOneTeacher,    // phase I: the teacher list over the second of Anna's and Bala's rows
+    ClassName,          // classes and divisions: class II's name
+    DivisionCount,      // classes and divisions: class II's number of divisions (2)
+    DivisionName,       // classes and divisions: class III's second division (B)
+    WorkingDays,        // class-wise working days: class II's days (6)
+    PeriodMinutes,      // school set-up: P2's minutes (40)
+};
+
+struct OverCell {
+    Over over;
+    const char* name;
+    const char* grid;
+    int row;              // the row the box is opened on
+    int column;           // and its column: what the box writes
+    int rows;             // the grid's rows that Save stores, from the first
+    QString typed;        // typed over the box's value, selected as it opens
+    QStringList then;     // pressed after the move, wherever the keyboard is then (as press() takes them)
+    QString query;        // what Save stored, in the grid's order
+    QStringList save;     // the keys that save, from wherever the keyboard is
+    QString first;        // typed over the value of the first row's box, then `more` after it: what the
+    QString more;         // box shows then is a value it takes
+    bool list = false;    // a list: what it shows stands in its cell once it is left
+    QString saved = QStringLiteral("Record Updated");
+};
+
+const QList<OverCell> kOverCells{
+    {Over::AllotmentPeriods, "work allotment periods", "msgDetails", 1,
+     allotment::frmWorkAllotmentEntry::colPeriods, 4, "3", {"Ctrl+A", "'2"},
+     "SELECT NoOfSectionPeriods FROM WorkAllotmentEntry WHERE TeacherCode = 4 ORDER BY ClassCode, "
+     "DivisionCode",
+     {"Alt+S"}, "1", "2"},
+    {Over::ClassName, "classes and divisions class name", "msgClassDetails", 1, 1, 3, "V", {"'Q"},
+     "SELECT ClassName FROM ClassDivisionMaster WHERE ClassCode > 0 ORDER BY ClassCode", {"Alt+S"}, "V", "Q"},
+    {Over::DivisionCount, "classes and divisions number of divisions", "msgClassDetails", 1, 2, 3, "4",
+     {"'5"}, "SELECT NoOfDivisions FROM ClassDivisionMaster WHERE ClassCode > 0 ORDER BY ClassCode",
+     {"Alt+S"}, "1", "2"},
+    {Over::DivisionName, "classes and divisions division name", "msgDivisionDetails", 1, 1, 3, "E", {"'F"},
+     "SELECT DivisionName FROM ClassDivisionDetails WHERE ClassCode = 3 ORDER BY DivisionCode", {"Alt+S"},
+     "E", "F"},
+    // What is typed after the move replaces the whole text of a box that kept the keyboard: a day is one
+    // digit, the periods stay within the teacher's.
+    {Over::WorkingDays, "class-wise working days", "msgClassDetails", 1, 2, 3, "4", {"Ctrl+A", "'5"},
+     "SELECT NoOfWorkingDays FROM ClasswiseNoOfWorkingDays WHERE ClassCode > 0 ORDER BY ClassCode",
+     {"Alt+S"}, "0", "5"},
+    {Over::PeriodMinutes, "school set-up period minutes", "msgPeriodDuration", 1, 2, 4, "45", {"'35"},
+     "SELECT Minutes FROM PeriodDuration WHERE PeriodCode > 0 ORDER BY PeriodCode",
+     {"Tab", "Return", "Alt+S"}, "4", "5"},
+    {Over::AllotmentSubject, "work allotment subject list", "msgDetails", 1,
+     allotment::frmWorkAllotmentEntry::colSubjectName, 4, "Ma", {"Ctrl+A", "'2"},
+     "SELECT s.SubjectName FROM WorkAllotmentEntry w JOIN SubjectMaster s ON s.SubjectCode = w.SubjectCode "
+     "WHERE w.TeacherCode = 4 ORDER BY w.ClassCode, w.DivisionCode",
+     {"Alt+S"}, {}, {}, true},
+    {Over::PhaseOneTeacher, "phase I teacher list", "msgTeacherDetails", 1, 0, 2, "Mo", {},
+     "SELECT TeacherName FROM AGP1TeacherDetails ORDER BY rowid", {"Alt+S"}, {}, {}, true,
+     QStringLiteral("Record Saved")},
+};
+
+// Opens the screen with the box over its cell, the keyboard in it.
+void openOver(const OverCell& at, Opened& o) {
+    switch (at.over) {
+    case Over::AllotmentPeriods:
+    case Over::AllotmentSubject:
+        o.w = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmWorkAllotmentEntry"));
+        o.click("cmdNew");
+        o.keys(QStringLiteral("Ravi"));
+        o.key(Qt::Key_Return);
+        o.click("cmdEdit");
+        o.clickCell(at.grid, at.row, at.column);
+        return;
+    case Over::ClassName:
+    case Over::DivisionCount:
+    case Over::DivisionName:
+        o.w = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClassSectionEntry"));
+        o.click("cmdClose");
+        o.click("cmdEdit");
+        if (at.over == Over::DivisionName)
+            o.clickCell("msgClassDetails", 2, 0);   // class III's divisions
+        o.clickCell(at.grid, at.row, at.column);
+        return;
+    case Over::WorkingDays:
+        o.w = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClasswiseWorkingDaysSetup"));
+        o.click("cmdEdit");
+        o.clickCell(at.grid, at.row, at.column);
+        return;
+    case Over::PeriodMinutes:
+        o.w = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmSchoolSetup"));
+        o.click("cmdEdit");
+        o.click("cmdPeriodDetails");   // the minutes box over P1; Return lays it over P2
+        o.key(Qt::Key_Return);
+        o.grid = o.w->child<QTableWidget>(QLatin1String(at.grid));
+        o.row = at.row;
+        o.column = at.column;
+        return;
+    case Over::PhaseOneTeacher:
+        o.w = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmAutoGenerationPhaseI"));
+        phaseOneNew(o);
+        // Chosen without typing, so that the name typed next is searched for alone.
+        for (const QString& name : {QStringLiteral("Anna"), QStringLiteral("Bala")}) {
+            masters::setComboText(qobject_cast<QComboBox*>(o.focused()), name);
+            o.key(Qt::Key_Return);
+            o.key(Qt::Key_Down);
+            o.key(Qt::Key_Return);
+        }
+        o.clickCell(at.grid, at.row, at.column);
+        return;
+    }
+}
+
+// The texts of one column of the grid.
+QStringList columnOf(const QTableWidget* grid, int column) {
+    QStringList texts;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        texts << (grid->item(r, column) ? grid->item(r, column)->text().trimmed() : QString());
+    return texts;
+}
+
+// The cell of `grid` under the box that has the keyboard, when a box over one of its cells has it.
+QModelIndex cellUnderTheKeyboard(const QTableWidget* grid) {
+    const QWidget* at = QApplication::focusWidget();
+    for (; at && at->parentWidget() && at->parentWidget() != grid->viewport(); at = at->parentWidget())
+        if (at->isWindow())
+            return {};
+    return at && at->parentWidget() == grid->viewport() ? grid->indexAt(at->geometry().center()) : QModelIndex();
+}
+
+// The keys by which Qt's own grid moves its current cell, set as the screens set theirs (one cell chosen
+// at a time, no editing by its own keys, Tab leaving it): every key Qt names, alone and with Shift, Ctrl
+// or Alt, pressed on a cell in the middle of a grid with rows and columns on every side. (A character
+// typed searches the grid's rows by their text; a box over a cell takes what is typed itself.)
+QList<QKeyCombination> keysMovingAGrid() {
+    QTableWidget grid(12, 5);
+    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.setTabKeyNavigation(false);
+    grid.resize(300, 150);
+    grid.show();
+    QList<QKeyCombination> moving;
+    const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+    for (int k = 0; k < keys.keyCount(); ++k)
+        for (const Qt::KeyboardModifier modifier :
+             {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+            const auto key = Qt::Key(keys.value(k));
+            if (key == Qt::Key_unknown || (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock))
+                continue;
+            grid.setCurrentCell(6, 2);
+            // With the text a keyboard gives it: a printable key types its character.
+            const bool types = key < 0x100 && modifier != Qt::ControlModifier && modifier != Qt::AltModifier;
+            QKeyEvent pressed(QEvent::KeyPress, key, modifier, types ? QString(QChar(key)) : QString());
+            QCoreApplication::sendEvent(&grid, &pressed);
+            if ((grid.currentRow() != 6 || grid.currentColumn() != 2) &&
+                !moving.contains(QKeyCombination(modifier, key)))   // a key Qt names twice (Key_Any)
+                moving << QKeyCombination(modifier, key);
+        }
+    return moving;
+}
+
+// How a key is named in a row, and typed by press().
+QString keyName(QKeyCombination key) { return QKeySequence(key).toString(QKeySequence::PortableText); }
+
+// The presses that move a grid's current cell to the cell they land on: a click by every mouse button, a
+// double click, a finger's tap and a stylus's stroke.
+QList<std::pair<testing::Gesture, Qt::MouseButton>> pressesOnACell() {
+    using testing::Gesture;
+    QList<std::pair<Gesture, Qt::MouseButton>> presses;
+    for (const auto& [button, name] : testing::ByEveryButton(Gesture::Click))
+        presses.append({Gesture::Click, button});
+    presses.append({Gesture::DoubleClick, Qt::LeftButton});
+    presses.append({Gesture::Tap, Qt::NoButton});
+    presses.append({Gesture::Stroke, Qt::NoButton});
+    return presses;
+}
+
+QString pressName(testing::Gesture gesture, Qt::MouseButton button) {
+    for (const auto& [b, name] : testing::ByEveryButton(gesture))
+        if (b == button)
+            return name;
+    return testing::GestureName(gesture);
+}
+
 }   // namespace
 
 Q_DECLARE_METATYPE(Box)
 Q_DECLARE_METATYPE(Start)
 Q_DECLARE_METATYPE(std::optional<Box>)
+Q_DECLARE_METATYPE(testing::Gesture)
 
 class tst_CellEditorEsc : public QObject {
     Q_OBJECT
@@ -408,6 +615,7 @@ private Q_SLOTS:
         modVaviDizer::gblnConfirmExit = false;
         for (shell::ChildScreen* s : modVaviDizer::LoadedForms())
             s->unloadScreen();
+        delete shell::mdiVaviDizer::Current();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_db.reset();
     }
@@ -427,6 +635,12 @@ private Q_SLOTS:
     void aKeyLeftToTheGridOpensNothing();
     void escAfterAKeyLeftToTheGridSavesTheCellsValue_data();
     void escAfterAKeyLeftToTheGridSavesTheCellsValue();
+    void aMoveOfTheGridEndsTheBoxFirst_data();
+    void aMoveOfTheGridEndsTheBoxFirst();
+    void aKeyMovingNothingLeavesTheBoxItsKeyboard_data();
+    void aKeyMovingNothingLeavesTheBoxItsKeyboard();
+    void aBoxLendingTheKeyboardKeepsItsSelection_data();
+    void aBoxLendingTheKeyboardKeepsItsSelection();
 
 private:
     std::unique_ptr<testing::TestDatabase> m_db;
@@ -799,6 +1013,220 @@ void tst_CellEditorEsc::escAfterAKeyLeftToTheGridSavesTheCellsValue() {
     QCOMPARE(script.texts(), told);
     QCOMPARE(storedBy(query), stored);
     QCOMPARE(storedBefore, stored);
+}
+
+void tst_CellEditorEsc::aMoveOfTheGridEndsTheBoxFirst_data() {
+    QTest::addColumn<int>("over");
+    QTest::addColumn<QString>("key");   // empty: the press below
+    QTest::addColumn<testing::Gesture>("gesture");
+    QTest::addColumn<Qt::MouseButton>("button");
+    const QList<QKeyCombination> keys = keysMovingAGrid();
+    QVERIFY(keys.contains(QKeyCombination(Qt::Key_Down)));
+    for (int k = 0; k < kOverCells.size(); ++k) {
+        for (const QKeyCombination key : keys)
+            QTest::addRow("%s, %s", kOverCells[k].name, qPrintable(keyName(key)))
+                << k << keyName(key) << testing::Gesture::Click << Qt::NoButton;
+        for (const auto& [gesture, button] : pressesOnACell())
+            QTest::addRow("%s, %s on the cell below", kOverCells[k].name, qPrintable(pressName(gesture, button)))
+                << k << QString() << gesture << button;
+    }
+}
+
+// A box over a cell in the middle of its grid, a new value typed in it, then a key or a press that would
+// move the grid's current cell, then more typed wherever the keyboard is, then Save. The box's own cell
+// keeps what the box showed; a box that has the keyboard lies over the grid's current cell and shows its
+// own cell's value; nothing else changes; Save stores what the boxes showed.
+void tst_CellEditorEsc::aMoveOfTheGridEndsTheBoxFirst() {
+    QFETCH(int, over);
+    QFETCH(QString, key);
+    QFETCH(testing::Gesture, gesture);
+    QFETCH(Qt::MouseButton, button);
+    const OverCell& at = kOverCells[over];
+    addRowsAround(*m_db);
+    Messages::Script script;
+    Opened o;
+    openOver(at, o);
+    QVERIFY(o.screen());
+    QWidget* box = o.focused();
+    QVERIFY(box && box->parentWidget() == o.grid->viewport());
+    QCOMPARE(o.grid->currentRow(), at.row);
+    QCOMPARE(o.grid->currentColumn(), at.column);
+    QStringList cells = columnOf(o.grid, at.column);
+    o.keys(at.typed);
+    auto* list = qobject_cast<QComboBox*>(box);
+    const QString chosen = list ? list->currentText() : QString();
+    if (list) {
+        QVERIFY(chosen.startsWith(at.typed));
+        cells[at.row] = columnOf(o.grid, at.column).at(at.row);   // written at once, or once it is left
+    } else {
+        cells[at.row] = at.typed;
+    }
+    QCOMPARE(columnOf(o.grid, at.column), cells);
+
+    // A box open over a cell lies over the current one; what the box that has the keyboard shows is that
+    // cell's.
+    const auto boxOverTheCurrentCell = [&] {
+        for (const QWidget* open : o.grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (open->isVisible())
+                QCOMPARE(o.grid->indexAt(open->geometry().center()), o.grid->currentIndex());
+        const QModelIndex under = cellUnderTheKeyboard(o.grid);
+        if (!under.isValid())
+            return;
+        QCOMPARE(under, o.grid->currentIndex());
+        if (const auto* text = qobject_cast<const QLineEdit*>(QApplication::focusWidget()))
+            QCOMPARE(text->text().trimmed(), o.grid->model()->data(under).toString().trimmed());
+    };
+    if (key.isEmpty()) {
+        const QRect below = o.grid->visualRect(o.grid->model()->index(at.row + 1, at.column));
+        testing::Deliver(gesture, button, o.grid->viewport(), below.center());
+    } else {
+        press(o, key);
+    }
+    QVERIFY(script.shown.isEmpty());
+    boxOverTheCurrentCell();
+    // A list still over its cell kept the key for itself (its entries dropped down, another entry chosen);
+    // one that ended has what it showed in its own cell.
+    if (list) {
+        const bool stillOver = list->isVisible() && o.grid->indexAt(list->geometry().center()).row() == at.row;
+        cells[at.row] = stillOver ? columnOf(o.grid, at.column).at(at.row) : chosen;
+    }
+    QCOMPARE(columnOf(o.grid, at.column), cells);
+    // The entries a list dropped down go up again.
+    if (QApplication::activePopupWidget())
+        press(o, QStringLiteral("Esc"));
+
+    for (const QString& k : at.then)
+        press(o, k);
+    QVERIFY(script.shown.isEmpty());
+    boxOverTheCurrentCell();
+    if (const QModelIndex typedInto = cellUnderTheKeyboard(o.grid);
+        typedInto.isValid() && typedInto.column() == at.column)
+        cells[typedInto.row()] = o.grid->model()->data(typedInto).toString().trimmed();
+    QCOMPARE(columnOf(o.grid, at.column), cells);
+
+    // A list that has the keyboard stands for the entry it shows (the blank entry for none): Save leaves it
+    // first.
+    if (const QModelIndex under = cellUnderTheKeyboard(o.grid);
+        under.isValid() && list && list->hasFocus() && !list->currentText().trimmed().isEmpty())
+        cells[under.row()] = list->currentText();
+    const QStringList shown = cells.mid(0, at.rows);
+    script.ok();
+    for (const QString& k : at.save)
+        press(o, k);
+    QTRY_COMPARE(script.texts(), QStringList{at.saved});
+    QCOMPARE(storedBy(at.query), shown);
+}
+
+void tst_CellEditorEsc::aKeyMovingNothingLeavesTheBoxItsKeyboard_data() {
+    QTest::addColumn<int>("over");
+    QTest::addColumn<QString>("key");
+    for (int k = 0; k < kOverCells.size(); ++k) {
+        if (kOverCells[k].list)
+            continue;   // a list chooses its entries by these keys itself
+        // The minutes box moves itself between the periods by Up and Down.
+        const bool ownUp = kOverCells[k].over == Over::PeriodMinutes;
+        for (const char* key : {ownUp ? "Ctrl+PgUp" : "Up", ownUp ? "Alt+PgUp" : "Alt+Up", "PgUp"})
+            QTest::addRow("%s, %s on the first row", kOverCells[k].name, key) << k << key;
+    }
+}
+
+// A key the box leaves to its grid that moves nothing there (the box over the first row): the box, once
+// asked, has the keyboard back with its text and selection, and what is typed next goes into it.
+void tst_CellEditorEsc::aKeyMovingNothingLeavesTheBoxItsKeyboard() {
+    QFETCH(int, over);
+    QFETCH(QString, key);
+    OverCell at = kOverCells[over];
+    at.row = 0;
+    addRowsAround(*m_db);
+    Messages::Script script;
+    Opened o;
+    openOver(at, o);
+    QVERIFY(o.screen());
+    if (at.over == Over::PeriodMinutes) {
+        // The minutes box goes back over P1.
+        o.key(Qt::Key_Up);
+        o.row = 0;
+    }
+    QCOMPARE(o.grid->currentRow(), 0);
+    o.keys(at.first);
+    const QStringList before = keyboardAt();
+    QCOMPARE(before.at(1), at.first);
+    press(o, key);
+    QVERIFY(script.shown.isEmpty());
+    QCOMPARE(keyboardAt(), before);
+    o.keys(at.more);
+    QVERIFY(script.shown.isEmpty());
+    QCOMPARE(keyboardAt().at(1), at.first + at.more);
+    QCOMPARE(columnOf(o.grid, at.column).at(0), at.first + at.more);
+}
+
+void tst_CellEditorEsc::aBoxLendingTheKeyboardKeepsItsSelection_data() {
+    QTest::addColumn<bool>("classes");   // the classes screen's refused name, else P1's minutes
+    QTest::addColumn<QStringList>("away");   // the keys that lend the keyboard and take it back
+    QTest::addColumn<bool>("byMenu");        // a menu opened by a click and closed by Esc first
+    for (const bool classes : {false, true}) {
+        const char* box = classes ? "the refused class name" : "P1's minutes";
+        QTest::addRow("%s, Alt, Alt", box) << classes << QStringList{"Alt", "Alt"} << false;
+        QTest::addRow("%s, Alt, Esc", box) << classes << QStringList{"Alt", "Esc"} << false;
+        QTest::addRow("%s, a menu closed by Esc, Esc", box) << classes << QStringList{"Esc"} << true;
+    }
+}
+
+// The box's text selected whole, the keyboard lent to the menu bar and taken back: the box has it with the
+// text still selected, so that what is typed replaces it (and Save stores that).
+void tst_CellEditorEsc::aBoxLendingTheKeyboardKeepsItsSelection() {
+    QFETCH(bool, classes);
+    QFETCH(QStringList, away);
+    QFETCH(bool, byMenu);
+    shell::mdiVaviDizer* window = shell::mdiVaviDizer::Get();
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    Messages::Script script;
+    Opened o;
+    if (classes) {
+        begin(Start::ClassesInEdit, o);
+        QVERIFY(o.screen());
+        for (const QString& k : QStringList{"Tab", "Tab", "Tab", "Down", "Return", "'I"})
+            press(o, k);
+        script.ok();
+        press(o, QStringLiteral("Tab"));
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Class Name Already Exists")});
+        script.clear();
+    } else {
+        begin(Start::PeriodDetails, o);
+        QVERIFY(o.screen());
+    }
+    QCOMPARE(o.screen()->window(), static_cast<QWidget*>(window));
+    if (QMdiSubWindow* sub = o.w->screen()->subWindow())
+        sub->move(0, 0);
+    const QStringList selected = keyboardAt();
+    QCOMPARE(selected.at(2), classes ? QStringLiteral("I") : QStringLiteral("40"));
+    QWidget* box = o.focused();
+    {
+        testing::LentKeyboard keyboard;
+        if (byMenu)
+            QVERIFY(keyboard.lend(testing::LentKeyboard::Place::MenuBar, window,
+                                  window->menu(QStringLiteral("mnuHelp"))));
+        for (const QString& k : away) {
+            const QKeySequence sequence(k);
+            QTest::keyClick(QApplication::focusWidget(), sequence[0].key(), sequence[0].keyboardModifiers());
+        }
+    }
+    QCOMPARE(o.focused(), box);
+    QCOMPARE(keyboardAt(), selected);
+    press(o, classes ? QStringLiteral("'q") : QStringLiteral("'45"));
+    QCOMPARE(keyboardAt().at(1), classes ? QStringLiteral("q") : QStringLiteral("45"));
+    QVERIFY(script.shown.isEmpty());
+    if (!classes) {
+        script.ok();
+        for (const QString& k : QStringList{"Tab", "Return", "Alt+S"})
+            press(o, k);
+        QTRY_COMPARE(script.texts(), QStringList{QStringLiteral("Record Updated")});
+        QCOMPARE(storedBy(QStringLiteral("SELECT Minutes FROM PeriodDuration WHERE PeriodCode > 0 ORDER BY "
+                                         "PeriodCode")),
+                 (QStringList{"45", "40", "40", "40"}));
+    }
 }
 
 VD_TEST_MAIN(tst_CellEditorEsc)

@@ -50,6 +50,13 @@ public:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
     }
     QLineEdit* focused() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    // Edit, and the name box of the first class's division on `row`, `column` (the number or the name).
+    void editDivision(int row, int column) const {
+        click("cmdEdit");
+        clickCell(classes(), 0, 1);
+        clickCell(divisions(), row, column);
+        QCOMPARE(focused(), box("txtDivisionName"));
+    }
     // Types into the focused editor and presses Enter.
     void enter(const QString& text = QString()) const {
         QLineEdit* e = focused();
@@ -236,6 +243,46 @@ private Q_SLOTS:
         QCOMPARE(name->selectedText(), QStringLiteral("XI"));
     }
 
+    void aDivisionNameRefusedAsTypedIsRefusedAgain_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier);
+    }
+    // A division name its class has already, refused as it is typed, is refused once more by whatever key
+    // would leave it: its message, the box over its own row with the name selected whole, so that the next
+    // name typed replaces it and Save stores that.
+    void aDivisionNameRefusedAsTypedIsRefusedAgain() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        testing::TestDatabase t;
+        t.addClass(1, QStringLiteral("XI"), 3, 1);
+        Screen w;
+        Messages::Script script;
+        w.editDivision(0, 1);
+        QLineEdit* name = w.box("txtDivisionName");
+        script.ok();
+        w.replaceText(name, QStringLiteral("B"));
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Division Name Already Exists")});
+        script.clear();
+        script.ok();
+        QTest::keyClick(name, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Division Name Already Exists")});
+        QCOMPARE(w.focused(), name);
+        QCOMPARE(w.divisions()->currentRow(), 0);
+        QCOMPARE(name->text(), QStringLiteral("B"));
+        QCOMPARE(name->selectedText(), QStringLiteral("B"));
+        script.clear();
+        QTest::keyClicks(name, QStringLiteral("D"));
+        QCOMPARE(w.column(w.divisions(), 1), (QStringList{"D", "B", "C"}));
+        script.ok();
+        w.click("cmdSave");
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Record Updated")});
+        QCOMPARE(storedClasses(), QStringLiteral("1:XI:3:1:DBC"));
+    }
+
     // Names are checked as they are typed: class names with case, division names within their class.
     void duplicateNames() {
         testing::TestDatabase t;
@@ -387,10 +434,7 @@ private Q_SLOTS:
         t.addClass(1, QStringLiteral("V"), 2, 1);
         Screen w;
         Messages::Script script;
-        w.click("cmdEdit");
-        w.clickCell(w.classes(), 0, 1);
-        w.clickCell(w.divisions(), 0, 0);
-        QCOMPARE(w.focused(), w.box("txtDivisionName"));
+        w.editDivision(0, 0);
         w.enter();
         QCOMPARE(w.divisions()->currentRow(), 1);
         w.replaceText(w.focused(), QStringLiteral("Bio"));

@@ -7,6 +7,7 @@
 #include "allotment/rules/WorkAllotmentRules.h"
 #include "data/Database.h"
 #include "masters/screens/MasterCombo.h"
+#include "shell/screens/CellEditors.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/modVaviDizer.h"
@@ -132,10 +133,7 @@ void frmWorkAllotmentEntry::MoveEditorToCell(QWidget* editor, int row, int col) 
     const bool quiet = m_quiet;
     m_quiet = true;
     HideCellEditors();
-    msgDetails->setCurrentCell(row, col);
-    const QModelIndex index = msgDetails->model()->index(row, col);
-    msgDetails->scrollTo(index);
-    editor->setGeometry(msgDetails->visualRect(index));
+    shell::LayBoxOverCell(editor, msgDetails, row, col);
     if (auto* list = qobject_cast<QComboBox*>(editor)) {
         const QString text = cell(row, col).trimmed();
         setComboText(list, text.isEmpty() ? QStringLiteral(" ") : text);
@@ -175,7 +173,7 @@ bool frmWorkAllotmentEntry::CalculateTotalPeriodsInTeacherMaster() {
 void frmWorkAllotmentEntry::cboClass_Click() {
     if (comboIsBlank(cboClass))
         return;
-    const int row = msgDetails->currentRow();
+    const int row = shell::BoxRow(cboClass);
     if (teacherCode() <= 0) {
         forgetTeacher();
         Messages::information(kSelectTeacher);
@@ -202,14 +200,14 @@ void frmWorkAllotmentEntry::cboClass_KeyPress() {
         cboTeacher->setFocus();
         return;
     }
-    const int row = msgDetails->currentRow();
+    const int row = shell::BoxRow(cboClass);
     cboClass_Click();
     MoveEditorToCell(cboDivision, row, colDivisionName);
     clearCombo(cboClass);
 }
 
 void frmWorkAllotmentEntry::cboClass_KeyDown() {
-    const int row = msgDetails->currentRow();
+    const int row = shell::BoxRow(cboClass);
     if (row < 0 || row == lastRow())
         return;
     int placed = 0;
@@ -230,7 +228,7 @@ void frmWorkAllotmentEntry::cboClass_KeyDown() {
 void frmWorkAllotmentEntry::writeChoice(QComboBox* list, int nameCol, int codeCol) {
     if (comboIsBlank(list))
         return;
-    const int row = msgDetails->currentRow();
+    const int row = shell::BoxRow(list);
     setCell(row, nameCol, list->currentText());
     setCell(row, codeCol, QString::number(comboCode(list)));
 }
@@ -257,7 +255,7 @@ void frmWorkAllotmentEntry::refuseDuplicateDivision(int row) {
 void frmWorkAllotmentEntry::cboDivision_KeyPress() {
     if (comboIsBlank(cboDivision))
         return;
-    const int row = msgDetails->currentRow();
+    const int row = shell::BoxRow(cboDivision);
     cboDivision_Click();
     if (duplicateAt(row))
         refuseDuplicateDivision(row);
@@ -267,7 +265,7 @@ void frmWorkAllotmentEntry::cboDivision_KeyPress() {
 
 // Looks at the subject list, not its own: a division is a duplicate only once the row has its subject.
 bool frmWorkAllotmentEntry::cboDivision_Validate() {
-    const int row = msgDetails->currentRow();
+    const int row = shell::BoxRow(cboDivision);
     if (comboIsBlank(cboSubject) || !duplicateAt(row))
         return true;
     refuseDuplicateDivision(row);
@@ -289,7 +287,7 @@ void frmWorkAllotmentEntry::refuseDuplicateSubject(int row) {
 void frmWorkAllotmentEntry::cboSubject_KeyPress() {
     if (comboIsBlank(cboSubject))
         return;
-    const int row = msgDetails->currentRow();
+    const int row = shell::BoxRow(cboSubject);
     cboSubject_Click();
     if (duplicateAt(row)) {
         refuseDuplicateSubject(row);
@@ -300,7 +298,7 @@ void frmWorkAllotmentEntry::cboSubject_KeyPress() {
 }
 
 bool frmWorkAllotmentEntry::cboSubject_Validate() {
-    const int row = msgDetails->currentRow();
+    const int row = shell::BoxRow(cboSubject);
     if (comboIsBlank(cboSubject) || !duplicateAt(row))
         return true;
     refuseDuplicateSubject(row);
@@ -308,7 +306,7 @@ bool frmWorkAllotmentEntry::cboSubject_Validate() {
 }
 
 void frmWorkAllotmentEntry::txtPeriods_Change() {
-    const int row = msgDetails->currentRow();
+    const int row = shell::BoxRow(txtPeriods);
     if (row < 0)
         return;
     const int value = leadingNumber(txtPeriods->text());
@@ -330,9 +328,9 @@ bool frmWorkAllotmentEntry::refusePeriodsBelowPlaced(int row) {
 
 void frmWorkAllotmentEntry::txtPeriods_KeyPress() {
     const int value = leadingNumber(txtPeriods->text());
-    if (value <= 0)
+    const int row = shell::BoxRow(txtPeriods);
+    if (value <= 0 || row < 0)
         return;
-    const int row = msgDetails->currentRow();
     if (refusePeriodsBelowPlaced(row)) {
         txtPeriods->setFocus();
         return;
@@ -356,7 +354,7 @@ void frmWorkAllotmentEntry::txtPeriods_KeyPress() {
 }
 
 bool frmWorkAllotmentEntry::txtPeriods_Validate() {
-    const int row = msgDetails->currentRow();
+    const int row = shell::BoxRow(txtPeriods);
     if (leadingNumber(txtPeriods->text()) <= 0) {
         txtPeriods->clear();
         setCell(row, colPeriods, QString());

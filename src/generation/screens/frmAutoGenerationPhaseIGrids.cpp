@@ -7,6 +7,7 @@
 
 #include "generation/rules/FreePeriodMarks.h"
 #include "masters/screens/MasterCombo.h"
+#include "shell/screens/CellEditors.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/modVaviDizer.h"
@@ -95,9 +96,7 @@ void frmAutoGenerationPhaseI::ShowComboInCell(QComboBox* combo, int row, int col
     hideCombos();
     if (row >= grid->rowCount())
         return;
-    grid->setCurrentCell(row, col);
-    const QRect cell = grid->visualRect(grid->model()->index(row, col));
-    combo->setGeometry(cell.x(), cell.y(), cell.width(), cell.height());
+    shell::LayBoxOverCell(combo, grid, row, col);
     const QString text = phaseonescreen::textAt(grid, row, col).trimmed();
     if (text.isEmpty())
         masters::clearCombo(combo);
@@ -139,7 +138,7 @@ bool frmAutoGenerationPhaseI::commitName(QComboBox* combo, bool fromEnter) {
     const bool teachers = combo == cboTeacher;
     QTableWidget* grid = teachers ? msgTeacherDetails : msgSubjectDetails;
     const int rows = teachers ? phaseonescreen::kTeacherRows : phaseonescreen::kSubjectRows;
-    const int row = grid->currentRow();
+    const int row = shell::BoxRow(combo);
     const QString name = combo->currentText().trimmed();
     if (row < 0 || row >= rows || name.isEmpty())
         return true;   // the blank item commits nothing
@@ -209,7 +208,7 @@ void frmAutoGenerationPhaseI::tabThroughGrid(QWidget* target, bool backwards) {
     QComboBox* combo = qobject_cast<QComboBox*>(target);
     QTableWidget* grid = combo ? (combo == cboTeacher ? msgTeacherDetails : msgSubjectDetails)
                                : static_cast<QTableWidget*>(target);
-    int row = grid->currentRow();
+    int row = combo ? shell::BoxRow(combo) : grid->currentRow();
     int col = grid->currentColumn();
     if (combo) {
         // Walking past a name by keyboard keeps its row: only a name changed in the combo is committed

@@ -6,19 +6,27 @@
 //
 // The keys that stand for a click on a cell go through the grid's own click signal, so that a screen
 // decides once, in its click handler, what a cell opens.
+//
+// A box laid over a cell keeps that cell for as long as it stays laid (the screens write a box's cell as
+// it is typed into), so the grid's current cell moving away from it ends the box. The input that moves
+// the current cell has asked the box by then, as it asks for any leaving (Refusals.h): a key the box
+// leaves to its grid as a key for the grid, a press on the grid as a press on another control.
 
 #include "shell/screens/CellEditors.h"
 
 #include "shell/screens/ChildScreen.h"
+#include "shell/screens/ScopedOverride.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -48,6 +56,12 @@ struct OpenBox {
 OpenBox gOpen;
 QPointer<QWidget> gClosing;
 
+// The cell each box was laid over, while it stays laid.
+QHash<const QWidget*, QPersistentModelIndex> gLaid;
+
+// The property of a grid whose current cell its laid boxes watch.
+constexpr char kWatchedForBoxes[] = "cellBoxesWatched";
+
 // The property of a grid of OpenCellBoxesByKeys: the columns whose cells take typing.
 constexpr char kTypedColumns[] = "cellBoxTypedColumns";
 
@@ -65,8 +79,54 @@ QWidget* boxOverCell(QWidget* w, QAbstractItemView** grid) {
 }
 
 QModelIndex cellUnder(const QAbstractItemView* grid, const QWidget* box) {
+    if (const auto laid = gLaid.constFind(box); laid != gLaid.cend() && laid->isValid())
+        return *laid;
     const QModelIndex cell = grid->indexAt(box->geometry().center());
     return cell.isValid() ? cell : grid->currentIndex();
+}
+
+// The grid a box was laid over.
+QAbstractItemView* gridUnder(const QWidget* box) {
+    const QWidget* viewport = box->parentWidget();
+    return viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+}
+
+// The keyboard that `box` (or a part of it) has goes to its grid, as the box ends: what took the box away
+// asked it before, so its screen hears nothing of the box being left.
+void keyboardToGrid(QWidget* box) {
+    QAbstractItemView* grid = gridUnder(box);
+    const QWidget* at = QApplication::focusWidget();
+    if (!grid || !at || (at != box && !box->isAncestorOf(at)) || !grid->isVisible() || !grid->isEnabled())
+        return;
+    const ScopedOverride closing(gClosing, box);
+    grid->setFocus(Qt::OtherFocusReason);
+}
+
+// The grid's current cell is now `current`: a box laid over another of its cells ends there, its value
+// kept in its own cell.
+void currentCellMoved(const QAbstractItemView* grid, const QModelIndex& current) {
+    QList<QPointer<QWidget>> ended;
+    for (auto it = gLaid.cbegin(); it != gLaid.cend(); ++it)
+        if (QWidget* box = const_cast<QWidget*>(it.key());
+            gridUnder(box) == grid && !box->isHidden() && it.value() != current)
+            ended << box;
+    for (const QPointer<QWidget>& box : ended)
+        if (box) {
+            keyboardToGrid(box);
+            box->hide();
+        }
+}
+
+// The boxes laid over the grid's cells hear of a move of its current cell before its screen does (the
+// screens connect to the grid after OpenCellBoxesByKeys): a screen that shows something for the new
+// current cell, or lays a box there, finds the old box ended and the keyboard at the grid.
+void watchCurrentCell(QTableWidget* grid) {
+    if (grid->property(kWatchedForBoxes).toBool())
+        return;
+    grid->setProperty(kWatchedForBoxes, true);
+    QObject::connect(grid, &QTableWidget::currentCellChanged, grid, [grid](int row, int column) {
+        currentCellMoved(grid, grid->model()->index(row, column));
+    });
 }
 
 GridCopy copyOf(QTableWidget* grid) {
@@ -137,14 +197,41 @@ void NoteCellEditor(ChildScreen* screen, QWidget* focused) {
 }
 
 void ForgetCellEditor(QWidget* hidden) {
-    if (gOpen.box && gOpen.box == hidden && hidden->isHidden())
+    if (!hidden->isHidden())
+        return;   // its window going, not the box
+    if (gOpen.box && gOpen.box == hidden)
         gOpen = OpenBox{};
+    if (gLaid.remove(hidden) > 0)
+        keyboardToGrid(hidden);
+}
+
+void LayBoxOverCell(QWidget* box, QTableWidget* grid, int row, int column) {
+    // The box moves from the cell it had: moving the current cell to its new one does not end it.
+    gLaid.remove(box);
+    watchCurrentCell(grid);
+    if (!box->property(kWatchedForBoxes).toBool()) {
+        box->setProperty(kWatchedForBoxes, true);
+        QObject::connect(box, &QObject::destroyed, [box] { gLaid.remove(box); });
+    }
+    grid->setCurrentCell(row, column);
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->scrollTo(cell);
+    box->setGeometry(grid->visualRect(cell));
+    gLaid.insert(box, cell);
+}
+
+QModelIndex BoxCell(const QWidget* box) { return gLaid.value(box); }
+
+int BoxRow(const QWidget* box) {
+    const QModelIndex cell = BoxCell(box);
+    return cell.isValid() ? cell.row() : -1;
 }
 
 bool CellEditorClosing(QWidget* w) { return gClosing && (w == gClosing || gClosing->isAncestorOf(w)); }
 
 void OpenCellBoxesByKeys(QTableWidget* grid, const QList<int>& typedColumns) {
     grid->setProperty(kTypedColumns, QVariant::fromValue(typedColumns));
+    watchCurrentCell(grid);
 }
 
 QList<QTableWidget*> CellBoxGrids(const QWidget* screen) {

@@ -128,6 +128,10 @@ public:
                 (QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget())))
                 NoteCellEditor(s, QApplication::focusWidget());
             return false;
+        case QEvent::HideToParent:
+            // Hidden while its window is not shown (no Hide comes then).
+            ForgetCellEditor(w);
+            return false;
         case QEvent::Hide:
             ForgetCellEditor(w);
             // A dialog closing while the program has the keyboard hands it to the window under it. An X11

@@ -107,6 +107,10 @@ std::vector<CheckedLeaving> gChecking;   // nested as the checks move the keyboa
 // back once the keyboard's move is over.
 std::optional<KeptText> gKeptText;
 
+// A text box that lent the keyboard, as it was then: Qt takes a box's selection away as the keyboard goes
+// to the menu bar or to nobody, and gives none back as it returns.
+std::optional<KeptText> gLentText;
+
 bool isUserInput(QEvent::Type type) {
     return std::find(std::begin(kUserInput), std::end(kUserInput), type) != std::end(kUserInput);
 }
@@ -683,13 +687,42 @@ QWidget* keyboardTakerOf(const QWindow* window, const QEvent* event) {
     return focusTaker(under, under->mapFrom(top, at.toPoint()), policy);
 }
 
+// A box that lends the keyboard (to the menu bar, to nobody, to another screen or window) keeps its text,
+// cursor and selection for its return; leaving it for another control of its screen lends nothing. A popup
+// and another window take the keyboard without taking the selection.
+void noteLent(QWidget* box, const QFocusEvent* event) {
+    auto* text = qobject_cast<QLineEdit*>(box);
+    const Qt::FocusReason reason = event->reason();
+    if (!text || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
+    const QWidget* to = QApplication::focusWidget();
+    if (!to || qobject_cast<const QMenuBar*>(to) || LeavingScope(to) != LeavingScope(box))
+        gLentText = KeptText{text, PlaceIn(text)};
+}
+
+// The keyboard comes back to a box that lent it: as it was, unless it comes by a way into the box (Tab,
+// Shift+Tab, a click, an access key), which sets the cursor and selection its own way.
+void backFromLending(const QWidget* box, const QFocusEvent* event) {
+    if (!gLentText || gLentText->box != box)
+        return;
+    const KeptText kept = *std::exchange(gLentText, std::nullopt);
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason &&
+        reason != Qt::ShortcutFocusReason && kept.box->text() == kept.place.text)
+        PutBack(kept.box, kept.place);
+}
+
 class RefusalWatch : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
             noteKeyboardIn(static_cast<QWidget*>(watched), false);
+            backFromLending(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
+        }
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType())
+            noteLent(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
         // While a message box is up, its own presses and keys are the user answering it.
         if (Messages::openCount() > 0)
             return false;

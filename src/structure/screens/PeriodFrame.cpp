@@ -71,11 +71,11 @@ PeriodFrame::PeriodFrame(QWidget* parent) : QGroupBox(parent) {
 
     // Every change of the editor is the cell's new minutes ("045" is 45, 0 an empty cell).
     connect(txtDurationInMinutes, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!isVisible() || m_editorRow < 1 || m_editorRow > msgPeriodDuration->rowCount())
+        const int row = shell::BoxRow(txtDurationInMinutes);
+        if (!isVisible() || row < 0)
             return;
-        msgPeriodDuration->setItem(m_editorRow - 1, kMinutesColumn,
-                                   new QTableWidgetItem(cellText(text.toInt())));
-        msgPeriodDuration->item(m_editorRow - 1, kMinutesColumn)->setTextAlignment(Qt::AlignCenter);
+        msgPeriodDuration->setItem(row, kMinutesColumn, new QTableWidgetItem(cellText(text.toInt())));
+        msgPeriodDuration->item(row, kMinutesColumn)->setTextAlignment(Qt::AlignCenter);
         CalculateTotalDuration();
     });
     connect(msgPeriodDuration, &QTableWidget::cellClicked, this, [this](int row, int column) {
@@ -129,27 +129,18 @@ void PeriodFrame::CalculateTotalDuration() {
 
 void PeriodFrame::placeEditor(int period) { MoveControls(txtDurationInMinutes, period, kMinutesColumn); }
 
-void PeriodFrame::hideEditor() {
-    // A scroll takes the grid from under the editor: the editor lets go, and the grid keeps the keyboard
-    // at the current period, as after Esc. Passed on by the hidden editor instead, the keyboard would
-    // enter the grid as by Tab, which lays the editor again and scrolls the grid back to it.
-    if (txtDurationInMinutes->hasFocus()) {
-        const QScopedValueRollback placing(m_placing, true);
-        msgPeriodDuration->setFocus(Qt::OtherFocusReason);
-    }
-    txtDurationInMinutes->hide();
-}
+int PeriodFrame::editorPeriod() const { return shell::BoxRow(txtDurationInMinutes) + 1; }
+
+// A scroll takes the grid from under the editor: the editor lets go, and the grid keeps the keyboard at the
+// current period, as after Esc (shell/screens/CellEditors.h).
+void PeriodFrame::hideEditor() { txtDurationInMinutes->hide(); }
 
 void PeriodFrame::MoveControls(QLineEdit* ctrl, int row, int column) {
     if (row < 1 || row > msgPeriodDuration->rowCount())
         return;
-    const QModelIndex index = msgPeriodDuration->model()->index(row - 1, column);
-    msgPeriodDuration->scrollTo(index);
     const QScopedValueRollback placing(m_placing, true);
-    ctrl->hide();   // the focus it had passes on meanwhile, to the grid or Close
-    msgPeriodDuration->setCurrentCell(row - 1, column);
-    ctrl->setGeometry(msgPeriodDuration->visualRect(index));
-    m_editorRow = row;
+    ctrl->hide();   // the focus it had passes to the grid meanwhile
+    shell::LayBoxOverCell(ctrl, msgPeriodDuration, row - 1, column);
     {
         const QSignalBlocker quiet(ctrl);
         const QTableWidgetItem* item = msgPeriodDuration->item(row - 1, column);
@@ -162,13 +153,14 @@ void PeriodFrame::MoveControls(QLineEdit* ctrl, int row, int column) {
 
 void PeriodFrame::minutesKey(int key) {
     const int last = msgPeriodDuration->rowCount();
+    const int period = editorPeriod();
     if (key == Qt::Key_Up) {
-        if (m_editorRow > 1)
-            placeEditor(m_editorRow - 1);
-    } else if (m_editorRow >= last) {   // Enter or Down on the last period
+        if (period > 1)
+            placeEditor(period - 1);
+    } else if (period >= last) {   // Enter or Down on the last period
         cmdClose->setFocus();
     } else {
-        placeEditor(m_editorRow + 1);
+        placeEditor(period + 1);
     }
 }
 

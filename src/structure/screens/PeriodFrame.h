@@ -29,7 +29,8 @@ public:
     // Lays the minutes editor over the minutes of that period (from 1) and gives it the focus.
     void placeEditor(int period);
     void hideEditor();
-    int editorPeriod() const { return m_editorRow; }
+    // The period the minutes editor lies over, 0 while none.
+    int editorPeriod() const;
     QPushButton* closeButton() const { return cmdClose; }
 
 protected:
@@ -43,7 +44,6 @@ private:
     QLabel* lblTotal;
     QPushButton* cmdClose;
     QLineEdit* txtDurationInMinutes;
-    int m_editorRow = 0;      // the period the minutes editor lies over
     bool m_placing = false;   // the editor is being moved: the grid taking the focus meanwhile places none
 };
 

@@ -343,11 +343,10 @@ void frmClassSectionEntry::LoadData() {
     }
     m_msgTemp = stored.model.divisions;
     msgDivisionDetails->setRowCount(0);
-    m_classRow = m_divisionRow = -1;
+    m_classRow = -1;
 }
 
 void frmClassSectionEntry::LoadDivisions() {
-    m_divisionRow = -1;
     const int r = classRow();
     if (r < 0)
         return;
@@ -368,7 +367,6 @@ void frmClassSectionEntry::LoadDivisions() {
 }
 
 void frmClassSectionEntry::LoadOldDetails() {
-    m_divisionRow = -1;
     const int r = classRow();
     msgDivisionDetails->setRowCount(0);
     if (r < 0)

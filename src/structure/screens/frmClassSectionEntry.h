@@ -90,10 +90,8 @@ private:
     std::vector<DivisionRow> m_msgTemp;
     std::vector<DivisionRow> m_msgTempAtEdit;   // the divisions as they were when the editor was laid
     int m_highestStoredCode = 0;                // the highest class code stored when the list was loaded
-    // The rows the editors work on. A click on another cell moves the grid's current cell before the editor
-    // is left, so the editors keep their own rows.
+    // The class whose divisions are shown (each editor works on the row it was laid over, shell::BoxRow).
     int m_classRow = -1;
-    int m_divisionRow = -1;
     bool m_moving = false;     // the screen itself moves or hides the editors: leaving them checks nothing
     bool m_clearing = false;   // the screen is being cleared: the editors' change handlers do not run
 

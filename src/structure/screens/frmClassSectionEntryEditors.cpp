@@ -4,6 +4,7 @@
 #include "structure/screens/frmClassSectionEntry.h"
 
 #include "shell/rules/KeyFilter.h"
+#include "shell/screens/CellEditors.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/Refusals.h"
 
@@ -21,10 +22,9 @@ namespace structure {
 void frmClassSectionEntry::MoveControls(QTableWidget* gridname, QLineEdit* ctrl, int lngRowno, int lngColno) {
     HideControls();
     m_moving = true;
-    gridname->setCurrentCell(lngRowno, lngColno);
-    (gridname == msgClassDetails ? m_classRow : m_divisionRow) = lngRowno;
-    gridname->scrollToItem(gridname->item(lngRowno, lngColno));
-    ctrl->setGeometry(gridname->visualRect(gridname->model()->index(lngRowno, lngColno)));
+    if (gridname == msgClassDetails)
+        m_classRow = lngRowno;
+    shell::LayBoxOverCell(ctrl, gridname, lngRowno, lngColno);
     ctrl->setText(cell(gridname, lngRowno, lngColno));   // runs the editor's change handling for the row
     m_msgTempAtEdit = m_msgTemp;
     ctrl->show();
@@ -48,11 +48,11 @@ void frmClassSectionEntry::HideControls() {
 void frmClassSectionEntry::txtClassName_Change(const QString& text) {
     if (m_clearing || blank(text))
         return;   // emptying the box keeps the last name in the cell
-    setCell(msgClassDetails, classRow(), ColName, text.trimmed());
+    setCell(msgClassDetails, shell::BoxRow(txtClassName), ColName, text.trimmed());
 }
 
 void frmClassSectionEntry::txtNoOfDivisions_Change(const QString& text) {
-    const int r = classRow();
+    const int r = shell::BoxRow(txtNoOfDivisions);
     if (m_clearing || r < 0)
         return;
     setCell(msgClassDetails, r, ColDivisions, text);
@@ -72,13 +72,13 @@ void frmClassSectionEntry::txtNoOfDivisions_Change(const QString& text) {
 
 void frmClassSectionEntry::txtClassOrder_Change(const QString& text) {
     if (!m_clearing)
-        setCell(msgClassDetails, classRow(), ColOrder, text);
+        setCell(msgClassDetails, shell::BoxRow(txtClassOrder), ColOrder, text);
 }
 
 void frmClassSectionEntry::txtDivisionName_Change(const QString& text) {
     if (m_clearing || divisionNameDuplicate())
         return;
-    const int d = m_divisionRow;
+    const int d = shell::BoxRow(txtDivisionName);
     if (d < 0 || d >= msgDivisionDetails->rowCount())
         return;
     const QString name = text.trimmed();
@@ -90,7 +90,7 @@ void frmClassSectionEntry::txtDivisionName_Change(const QString& text) {
 }
 
 bool frmClassSectionEntry::classNameDuplicate() {
-    const int r = classRow();
+    const int r = shell::BoxRow(txtClassName);
     const QString name = txtClassName->text().trimmed();
     bool found = false;
     for (int i = 0; i < msgClassDetails->rowCount(); ++i) {
@@ -107,7 +107,7 @@ bool frmClassSectionEntry::classNameDuplicate() {
 }
 
 bool frmClassSectionEntry::divisionNameDuplicate() {
-    const int d = m_divisionRow;
+    const int d = shell::BoxRow(txtDivisionName);
     const QString name = txtDivisionName->text().trimmed();
     for (int i = 0; i < msgDivisionDetails->rowCount(); ++i) {
         if (i == d || cell(msgDivisionDetails, i, DivColName).trimmed() != name)
@@ -138,7 +138,7 @@ bool frmClassSectionEntry::leaveEditor(QLineEdit* editor) {
     if (editor == txtClassName)
         return !classNameDuplicate();
     if (editor == txtNoOfDivisions) {
-        const int r = classRow();
+        const int r = shell::BoxRow(txtNoOfDivisions);
         setCell(msgClassDetails, r, ColOldNoOfDivisions,
                 QString::number(value(cell(msgClassDetails, r, ColDivisions))));
         LoadOldDetails();
@@ -157,7 +157,7 @@ bool frmClassSectionEntry::editorKey(QLineEdit* editor, QKeyEvent* event) {
         return false;   // keys that type nothing (arrows, Home, Delete) edit the box as usual
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const int ascii = enter ? 13 : text.at(0).unicode();
-    const int r = classRow();
+    const int r = shell::BoxRow(editor);
 
     if (editor == txtDeleteSlNo) {
         if (cmdNew->isEnabled() || cmdEdit->isEnabled())
@@ -182,7 +182,10 @@ bool frmClassSectionEntry::editorKey(QLineEdit* editor, QKeyEvent* event) {
     if (editor == txtDivisionName) {
         if (!enter)
             return false;
-        const int next = std::min(m_divisionRow + 1, msgDivisionDetails->rowCount() - 1);
+        // A name refused as it was typed is refused again, once, rather than left behind.
+        if (divisionNameDuplicate())
+            return true;
+        const int next = std::min(shell::BoxRow(txtDivisionName) + 1, msgDivisionDetails->rowCount() - 1);
         if (next >= 0)
             MoveControls(msgDivisionDetails, txtDivisionName, next, DivColName);
         return true;

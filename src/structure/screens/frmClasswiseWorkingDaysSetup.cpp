@@ -169,9 +169,8 @@ void frmClasswiseWorkingDaysSetup::editCell(int row, int column) {
 void frmClasswiseWorkingDaysSetup::MoveControls(QLineEdit* ctrl, int lngRowno, int lngColno) {
     HideControls();
     m_placing = true;
-    msgClassDetails->setCurrentCell(lngRowno, lngColno);
+    shell::LayBoxOverCell(ctrl, msgClassDetails, lngRowno, lngColno);
     const QTableWidgetItem* item = msgClassDetails->item(lngRowno, lngColno);
-    ctrl->setGeometry(msgClassDetails->visualRect(msgClassDetails->model()->index(lngRowno, lngColno)));
     // The cell's own text is not checked again: a number saved before the school's week was shortened
     // is refused by Save instead.
     ctrl->setText(item ? item->text() : QString());
@@ -190,7 +189,7 @@ void frmClasswiseWorkingDaysSetup::editorTextChanged(const QString& text) {
         Messages::information(daysAboveSchoolText());
         // The cell keeps its number, and the box shows it again: a number refused is never left shown
         // as if it were kept (Save would store the cell's).
-        const QTableWidgetItem* item = msgClassDetails->item(msgClassDetails->currentRow(), kDaysColumn);
+        const QTableWidgetItem* item = msgClassDetails->item(shell::BoxRow(txtWorkingDays), kDaysColumn);
         {
             const shell::ScopedOverride placing(m_placing, true);
             txtWorkingDays->setText(item ? item->text() : QString());
@@ -199,12 +198,12 @@ void frmClasswiseWorkingDaysSetup::editorTextChanged(const QString& text) {
         txtWorkingDays->setFocus();
         return;
     }
-    if (QTableWidgetItem* item = msgClassDetails->item(msgClassDetails->currentRow(), kDaysColumn))
+    if (QTableWidgetItem* item = msgClassDetails->item(shell::BoxRow(txtWorkingDays), kDaysColumn))
         item->setText(text);
 }
 
 void frmClasswiseWorkingDaysSetup::editorEnter() {
-    const int next = msgClassDetails->currentRow() + 1;
+    const int next = shell::BoxRow(txtWorkingDays) + 1;
     if (txtWorkingDays->text().toInt() > 0 && isClassRow(next))
         MoveControls(txtWorkingDays, next, kDaysColumn);
 }
