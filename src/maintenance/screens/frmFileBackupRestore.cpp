@@ -347,3 +347,5 @@ void CompactDatabaseCommand() {
 }
 
 }   // namespace maintenance
+
+#include "moc_frmFileBackupRestore.cpp"

@@ -778,3 +778,5 @@ QString ExtractResource(int number, const QString& folder, const QString& extens
 }
 
 }   // namespace modVaviDizer
+
+#include "moc_ChildScreen.cpp"

@@ -253,3 +253,5 @@ void frmClasswiseWorkingDaysSetup::cmdCancel_Click() {
 }
 
 }   // namespace structure
+
+#include "moc_frmClasswiseWorkingDaysSetup.cpp"
