@@ -376,7 +376,7 @@ void tst_WorkList::savedOverItsOwnRows() {
     data::Database& db = gcnnVaviDizer;
     const WorkListTable table = phaseOne ? WorkListTable::PhaseOne : WorkListTable::PhaseTwo;
     const QString name = phaseOne ? "AutoGenPhase1" : "AutoGenPhase2";
-    const auto rows = [&db, &name] {
+    const auto rows = [&] {
         QStringList out;
         for (const data::Row& r : db.select("SELECT * FROM " + name + " ORDER BY rowid")) {
             QStringList values;

@@ -78,3 +78,5 @@ void frmBlankPeriods::LoadData() {
 }
 
 }   // namespace allotment
+
+#include "moc_frmBlankPeriods.cpp"

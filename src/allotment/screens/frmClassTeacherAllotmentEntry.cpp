@@ -366,3 +366,5 @@ shell::EntryController::SaveResult frmClassTeacherAllotmentEntry::save(bool edit
 }
 
 }   // namespace allotment
+
+#include "moc_frmClassTeacherAllotmentEntry.cpp"

@@ -498,3 +498,5 @@ void frmWorkAllotmentEntry::cmdDeleteRow_Click() {
 }
 
 }   // namespace allotment
+
+#include "moc_frmWorkAllotmentEntry.cpp"

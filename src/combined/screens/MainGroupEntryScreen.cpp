@@ -676,3 +676,5 @@ frmCombinedClassEntry::frmCombinedClassEntry()
                            QStringLiteral("Combined Class Entry"), 13, 6060) {}
 
 }   // namespace combined
+
+#include "moc_MainGroupEntryScreen.cpp"

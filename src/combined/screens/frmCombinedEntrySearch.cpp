@@ -265,3 +265,5 @@ bool frmCombinedEntrySearch::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 }   // namespace combined
+
+#include "moc_frmCombinedEntrySearch.cpp"

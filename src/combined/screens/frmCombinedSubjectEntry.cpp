@@ -399,3 +399,5 @@ bool frmCombinedSubjectEntry::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 }   // namespace combined
+
+#include "moc_frmCombinedSubjectEntry.cpp"

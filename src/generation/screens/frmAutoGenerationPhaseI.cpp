@@ -504,3 +504,5 @@ void frmAutoGenerationPhaseI::cmdDelete_Click() {
 }
 
 }   // namespace generation
+
+#include "moc_frmAutoGenerationPhaseI.cpp"

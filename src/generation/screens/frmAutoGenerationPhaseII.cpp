@@ -330,3 +330,5 @@ void frmAutoGenerationPhaseII::cmdFixBalancePeriods_Click() {
 }
 
 }   // namespace generation
+
+#include "moc_frmAutoGenerationPhaseII.cpp"

@@ -120,3 +120,5 @@ void frmPendingPeriods::cmdExport_Click() {
 }
 
 }   // namespace generation
+
+#include "moc_frmPendingPeriods.cpp"

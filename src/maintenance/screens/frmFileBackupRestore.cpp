@@ -367,3 +367,5 @@ void CompactDatabaseCommand() {
 }
 
 }   // namespace maintenance
+
+#include "moc_frmFileBackupRestore.cpp"

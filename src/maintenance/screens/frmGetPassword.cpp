@@ -129,3 +129,5 @@ void RunDeleteUtility(int value) {
 }
 
 }   // namespace maintenance
+
+#include "moc_frmGetPassword.cpp"

@@ -251,3 +251,5 @@ bool MasterScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }   // namespace masters
+
+#include "moc_MasterScreen.cpp"

@@ -541,3 +541,5 @@ bool frmManualPeriodsEntry::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }   // namespace placement
+
+#include "moc_frmManualPeriodsEntry.cpp"

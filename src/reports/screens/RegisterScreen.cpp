@@ -185,3 +185,5 @@ bool RegisterScreen::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 }   // namespace reports
+
+#include "moc_RegisterScreen.cpp"

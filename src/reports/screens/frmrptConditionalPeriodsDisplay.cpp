@@ -78,3 +78,5 @@ QWidget* frmrptConditionalPeriodsDisplay::cancel() {
 }
 
 }   // namespace reports
+
+#include "moc_frmrptConditionalPeriodsDisplay.cpp"

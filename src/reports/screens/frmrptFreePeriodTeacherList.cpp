@@ -91,3 +91,5 @@ QWidget* frmrptFreePeriodTeacherList::cancel() {
 }
 
 }   // namespace reports
+
+#include "moc_frmrptFreePeriodTeacherList.cpp"

@@ -149,3 +149,5 @@ QWidget* frmrptTeachersDetails::cancel() {
 }
 
 }   // namespace reports
+
+#include "moc_frmrptTeachersDetails.cpp"

@@ -118,3 +118,5 @@ QWidget* frmrptTeacherwiseWorkingHours::cancel() {
 }
 
 }   // namespace reports
+
+#include "moc_frmrptTeacherwiseWorkingHours.cpp"

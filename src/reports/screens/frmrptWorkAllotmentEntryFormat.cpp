@@ -91,3 +91,5 @@ bool frmrptWorkAllotmentEntryFormat::previewKey(QWidget* target, QKeyEvent* even
 }
 
 }   // namespace reports
+
+#include "moc_frmrptWorkAllotmentEntryFormat.cpp"

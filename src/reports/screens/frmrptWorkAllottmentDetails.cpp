@@ -225,3 +225,5 @@ QWidget* frmrptWorkAllottmentDetails::cancel() {
 }
 
 }   // namespace reports
+
+#include "moc_frmrptWorkAllottmentDetails.cpp"

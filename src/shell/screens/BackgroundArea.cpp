@@ -66,3 +66,5 @@ void BackgroundArea::paintEvent(QPaintEvent* event) {
 }
 
 }   // namespace shell
+
+#include "moc_BackgroundArea.cpp"

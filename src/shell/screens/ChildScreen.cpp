@@ -782,3 +782,5 @@ QString ExtractResource(int number, const QString& folder, const QString& extens
 }
 
 }   // namespace modVaviDizer
+
+#include "moc_ChildScreen.cpp"

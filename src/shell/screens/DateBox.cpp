@@ -463,3 +463,5 @@ void DateBox::changeEvent(QEvent* event) {
 }
 
 }   // namespace shell
+
+#include "moc_DateBox.cpp"

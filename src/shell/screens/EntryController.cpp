@@ -192,3 +192,5 @@ void EntryController::reset() {
 }
 
 }   // namespace shell
+
+#include "moc_EntryController.cpp"

@@ -54,3 +54,5 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 }   // namespace shell
+
+#include "moc_Guard.cpp"

@@ -92,3 +92,5 @@ void Movie::paintEvent(QPaintEvent*) {
 }
 
 }   // namespace shell
+
+#include "moc_Movie.cpp"

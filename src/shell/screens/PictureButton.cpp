@@ -75,3 +75,5 @@ EntryButtons AddEntryButtons(QWidget* frame, const QString& deleteCaption, bool 
 }
 
 }   // namespace shell
+
+#include "moc_PictureButton.cpp"

@@ -56,3 +56,5 @@ void InstallProgramStyle() {
 }
 
 }   // namespace shell
+
+#include "moc_ProgramStyle.cpp"

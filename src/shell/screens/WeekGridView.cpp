@@ -420,3 +420,5 @@ void WeekGridView::updateGeometries() {
 }
 
 }   // namespace shell
+
+#include "moc_WeekGridView.cpp"

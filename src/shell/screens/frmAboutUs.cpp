@@ -43,3 +43,5 @@ bool frmAboutUs::event(QEvent* event) {
 }
 
 }   // namespace shell
+
+#include "moc_frmAboutUs.cpp"

@@ -133,3 +133,5 @@ bool frmHelp::eventFilter(QObject* watched, QEvent* event) {
 void frmHelp::unloading() { m_help->close(); }
 
 }   // namespace shell
+
+#include "moc_frmHelp.cpp"

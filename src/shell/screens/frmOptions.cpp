@@ -76,3 +76,5 @@ void frmOptions::cmdSave_Click() {
 void frmOptions::cmdCancel_Click() { DisplayOptions(); }
 
 }   // namespace shell
+
+#include "moc_frmOptions.cpp"

@@ -145,3 +145,5 @@ void frmSplash::resizeEvent(QResizeEvent* event) {
 }
 
 }   // namespace shell
+
+#include "moc_frmSplash.cpp"

@@ -200,3 +200,5 @@ void frmStartUnlock::keyPressEvent(QKeyEvent* event) {
 }
 
 }   // namespace shell
+
+#include "moc_frmStartLock.cpp"

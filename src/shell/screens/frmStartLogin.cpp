@@ -202,3 +202,5 @@ void frmStartLogin::showMainWindow() {
 }
 
 }   // namespace shell
+
+#include "moc_frmStartLogin.cpp"

@@ -390,3 +390,5 @@ bool frmUtilUserPrivilegeMaster::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 }   // namespace shell
+
+#include "moc_frmUtilUserPrivilegeMaster.cpp"

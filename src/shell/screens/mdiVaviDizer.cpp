@@ -243,3 +243,5 @@ bool mdiVaviDizer::event(QEvent* event) {
 }
 
 }   // namespace shell
+
+#include "moc_mdiVaviDizer.cpp"

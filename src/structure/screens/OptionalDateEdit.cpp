@@ -72,3 +72,5 @@ bool OptionalDateEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }   // namespace structure
+
+#include "moc_OptionalDateEdit.cpp"

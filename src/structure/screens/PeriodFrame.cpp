@@ -196,3 +196,5 @@ bool PeriodFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }   // namespace structure
+
+#include "moc_PeriodFrame.cpp"

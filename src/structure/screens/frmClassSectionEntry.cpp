@@ -510,3 +510,5 @@ void frmClassSectionEntry::cmdSave_Click() {
 }
 
 }   // namespace structure
+
+#include "moc_frmClassSectionEntry.cpp"

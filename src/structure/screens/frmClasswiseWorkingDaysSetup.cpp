@@ -252,3 +252,5 @@ void frmClasswiseWorkingDaysSetup::cmdCancel_Click() {
 }
 
 }   // namespace structure
+
+#include "moc_frmClasswiseWorkingDaysSetup.cpp"

@@ -569,3 +569,5 @@ bool frmSchoolSetup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }   // namespace structure
+
+#include "moc_frmSchoolSetup.cpp"

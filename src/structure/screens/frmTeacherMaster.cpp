@@ -432,3 +432,5 @@ bool frmTeacherMaster::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 }   // namespace structure
+
+#include "moc_frmTeacherMaster.cpp"

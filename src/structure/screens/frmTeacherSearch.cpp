@@ -201,3 +201,5 @@ void frmTeacherSearch::cmdCancel_Click() {
 }
 
 }   // namespace structure
+
+#include "moc_frmTeacherSearch.cpp"

@@ -224,3 +224,5 @@ QWidget* frmrptSubstituteList::cancel() {
 }
 
 }   // namespace substitution
+
+#include "moc_SubstitutionRegisterScreens.cpp"

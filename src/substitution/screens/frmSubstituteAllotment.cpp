@@ -641,3 +641,5 @@ bool frmSubstituteAllotment::previewKey(QWidget* target, QKeyEvent* event) {
 }
 
 }   // namespace substitution
+
+#include "moc_frmSubstituteAllotment.cpp"

@@ -358,3 +358,5 @@ void TimeTableScreen::cmdCancel_Click() {
 }
 
 }   // namespace views
+
+#include "moc_TimeTableScreen.cpp"
