@@ -6,8 +6,9 @@
 //   look/NAME/PLANTED   after the first look at NAME (fstatat, any flags), PLANTED is renamed over NAME
 //   make/NAME/PLANTED   after NAME is first made new (openat with O_CREAT and O_EXCL), the same
 //
-// NAME and PLANTED are names of one folder, the folder the call names. Every call goes to the system as it
-// is.
+// NAME and PLANTED are names of one folder, the folder the call names; a NAME that begins with "*" stands
+// for every name that ends as the rest of it does (a backup's part file, whose name is random). PLANTED may
+// be anything the test made: a link, a named pipe. Every call goes to the system as it is.
 
 #include <atomic>
 #include <cstdarg>
@@ -54,7 +55,10 @@ void after(const char* call, int dirfd, const char* path) {
         return;
     const char* slash = std::strrchr(path, '/');
     const std::string last = slash ? slash + 1 : path;
-    if (last != s.name)
+    const bool matches = s.name.starts_with('*')
+                             ? last.size() >= s.name.size() - 1 && last.ends_with(s.name.substr(1))
+                             : last == s.name;
+    if (!matches)
         return;
     if (done.exchange(true))
         return;
