@@ -90,9 +90,10 @@ void Database::fail(int rc, const QString& what) const {
     // stands there now is told by its name.
     if (code == SQLITE_READONLY_DBMOVED && !m_path.isEmpty()) {
         refuseDatabaseNotAtItsName(m_path);
-        message = QStringLiteral("The database file %1 was replaced or removed while the program had it open, "
-                                 "and the save was not written to it. Close the program and start it again.")
-                      .arg(QDir::toNativeSeparators(m_path));
+        message =
+            QStringLiteral("The database file %1 was replaced or removed while the program had it open, "
+                           "and the save was not written to it. Close the program and start it again.")
+                .arg(QDir::toNativeSeparators(m_path));
     }
     if (isBusyCode(code) || (code == 0 && isBusyCode(rc))) {
         code = isBusyCode(code) ? code : rc;

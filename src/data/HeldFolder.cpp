@@ -151,7 +151,8 @@ int openTarget(int dirfd, bool inHeld, const QByteArray& target, const QString& 
         if (firstUp < 0)
             firstUp = all.size() - 1;
         const QByteArray above = all.mid(0, firstUp).join('/');
-        at = openFolderAt(QDir::cleanPath(QFile::decodeName(above.isEmpty() ? QByteArray("/") : above)), hops);
+        at =
+            openFolderAt(QDir::cleanPath(QFile::decodeName(above.isEmpty() ? QByteArray("/") : above)), hops);
         atFd = at->fd();
         atPath = at->path();
         inHeld = at->inHeld();
@@ -654,11 +655,14 @@ QString notARegularFileText(mode_t mode) {
 }
 
 namespace {
+QString notRegularRefusal(const QString& path, int flags, mode_t mode) {
+    return QStringLiteral("The file %1 cannot be %2: %3.")
+        .arg(QDir::toNativeSeparators(path),
+             QLatin1String((flags & O_ACCMODE) == O_RDONLY ? "read" : "written"), notARegularFileText(mode));
+}
+
 [[noreturn]] void refuseNotRegular(const QString& path, int flags, mode_t mode) {
-    throw DbError(0, QStringLiteral("The file %1 cannot be %2: %3.")
-                         .arg(QDir::toNativeSeparators(path),
-                              QLatin1String((flags & O_ACCMODE) == O_RDONLY ? "read" : "written"),
-                              notARegularFileText(mode)));
+    throw DbError(0, notRegularRefusal(path, flags, mode));
 }
 
 // Why the database at the place is not the file itself at its own name, where `st` is what stands there
@@ -676,9 +680,7 @@ QString notAtItsName(const Place& place, const struct stat& st, int flags) {
             .arg(name, QDir::toNativeSeparators(linkTarget(place.path)));
     }
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("The file %1 cannot be %2: %3.")
-            .arg(name, QLatin1String((flags & O_ACCMODE) == O_RDONLY ? "read" : "written"),
-                 notARegularFileText(st.st_mode));
+        return notRegularRefusal(place.path, flags, st.st_mode);
     if (st.st_nlink > 1)
         return QStringLiteral("The database file %1 has another name as well (%2 names in all, made as hard "
                               "links). The program uses a database only as a file of one name, standing in "
@@ -746,10 +748,10 @@ int openNeverWaiting(const Place& place, int flags, bool database) {
     refused(atItsName ? standingAt(place) : statAt(place, true));
     const bool keepNonBlocking = flags & O_NONBLOCK;
     flags |= O_NONBLOCK | O_NOCTTY;
-    const int fd = atItsName                ? openAtItsName(place, flags)
-                   : (flags & O_EXCL)       ? makeFile(place, flags)
-                   : (flags & O_CREAT)      ? openOrMakeFile(place, flags)
-                                            : openExisting(place, flags);
+    const int fd = atItsName           ? openAtItsName(place, flags)
+                   : (flags & O_EXCL)  ? makeFile(place, flags)
+                   : (flags & O_CREAT) ? openOrMakeFile(place, flags)
+                                       : openExisting(place, flags);
     if (fd < 0) {
         // A named pipe put there since, with no reader, or a socket: refused by name all the same.
         const int error = errno;

@@ -536,7 +536,8 @@ void tst_DatabaseFiles::aRunnersLinkGoesUpWhereItReallyLeads() {
     };
     QVERIFY(testing::writeFile(deep + "/x.txt", "where it leads\n") &&
             testing::writeFile(folder + "/x.txt", "beside the link\n"));
-    QCOMPARE(::symlink(QFile::encodeName(deep + "/dir").constData(), QFile::encodeName(folder + "/sub").constData()),
+    QCOMPARE(::symlink(QFile::encodeName(deep + "/dir").constData(),
+                       QFile::encodeName(folder + "/sub").constData()),
              0);
     const QByteArray target = QFile::encodeName(absolute ? folder + "/sub/../x.txt" : "sub/../x.txt");
     QCOMPARE(::symlink(target.constData(), QFile::encodeName(folder + "/link.txt").constData()), 0);
@@ -546,7 +547,8 @@ void tst_DatabaseFiles::aRunnersLinkGoesUpWhereItReallyLeads() {
     QVERIFY(openOnDescriptor(in, openExisting(folder + "/link.txt", O_RDONLY), QIODevice::ReadOnly));
     QCOMPARE(in.readAll(), QByteArray("where it leads\n"));
     QFile out;
-    QVERIFY(openOnDescriptor(out, openExisting(folder + "/link.txt", O_WRONLY | O_TRUNC), QIODevice::WriteOnly));
+    QVERIFY(
+        openOnDescriptor(out, openExisting(folder + "/link.txt", O_WRONLY | O_TRUNC), QIODevice::WriteOnly));
     QCOMPARE(out.write("written\n"), qint64(8));
     out.close();
     QCOMPARE(read(deep + "/x.txt"), QByteArray("written\n"));

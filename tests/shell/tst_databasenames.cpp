@@ -18,21 +18,21 @@
 #include "shell/screens/Guard.h"
 #include "shell/screens/ScopedOverride.h"
 #include "shell/screens/modVaviDizer.h"
-#include "support/ChildSays.h"
 #include "support/CallStops.h"
+#include "support/ChildSays.h"
 #include "support/ChildSteps.h"
 #include "support/FolderSteps.h"
 #include "support/Processes.h"
 #include "support/ScreenTest.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
@@ -112,7 +112,8 @@ int runChild(const QStringList& args) {
             // A long table: many pages of the file for a save to change.
             data::Transaction t(gcnnVaviDizer);
             for (int i = 0; i < 2000; ++i)
-                gcnnVaviDizer.execute("INSERT INTO AccessedDate VALUES (?)", {QString(200, QChar('a' + i % 26))});
+                gcnnVaviDizer.execute("INSERT INTO AccessedDate VALUES (?)",
+                                      {QString(200, QChar('a' + i % 26))});
             t.commit();
         } else if (role == "save until killed") {
             // With a page cache too small to hold them, pages of the file are written over before the
@@ -125,7 +126,8 @@ int runChild(const QStringList& args) {
                 QThread::sleep(60);
         } else if (role == "rows") {
             QCryptographicHash hash(QCryptographicHash::Sha256);
-            const data::Rows rows = gcnnVaviDizer.select("SELECT AccessDate FROM AccessedDate ORDER BY rowid");
+            const data::Rows rows =
+                gcnnVaviDizer.select("SELECT AccessDate FROM AccessedDate ORDER BY rowid");
             for (const data::Row& row : rows)
                 hash.addData(row.toText(0).toUtf8() + '\n');
             say(QString("rows %1 %2").arg(rows.size()).arg(QString::fromLatin1(hash.result().toHex())));
@@ -209,8 +211,8 @@ std::optional<std::pair<School, School>> schoolAndMember(QString& why) {
 Child runWithSwap(const QStringList& args, Who who, const School& school, const SchoolFolder& f,
                   const QString& home, const QString& swap) {
     const QString library = f.base->filePath("swap-after.so");
-    if (!QFileInfo::exists(library) &&
-        (!QFile::copy(VD_SWAP_AFTER_LIBRARY, library) || !testing::giveTo(library, ::geteuid(), ::getegid(), 0755)))
+    if (!QFileInfo::exists(library) && (!QFile::copy(VD_SWAP_AFTER_LIBRARY, library) ||
+                                        !testing::giveTo(library, ::geteuid(), ::getegid(), 0755)))
         return {{"the swapping library cannot be copied"}, false, {}};
     QProcess process;
     testing::prepareStep(process, args, who, school, home);
@@ -492,10 +494,12 @@ void tst_DatabaseNames::aPathOutsideTheFolderGoesByTheSameRule_data() {
     QTest::addColumn<QString>("owner");   // of the link on the way: "member", "runner", "superuser"
     QTest::addColumn<bool>("followed");
     for (const char* role : {"backup to", "restore from"}) {
-        const QByteArray step = QByteArray(role == QByteArray("backup to") ? "a backup" : "a restore's source");
+        const QByteArray step =
+            QByteArray(role == QByteArray("backup to") ? "a backup" : "a restore's source");
         QTest::newRow(step + ", a member's link on the way") << role << "member" << false;
         QTest::newRow(step + ", the runner's own link on the way") << role << "runner" << true;
-        QTest::newRow(step + ", the system's link on the way, the superuser's") << role << "superuser" << true;
+        QTest::newRow(step + ", the system's link on the way, the superuser's")
+            << role << "superuser" << true;
     }
 }
 
@@ -527,7 +531,8 @@ void tst_DatabaseNames::aPathOutsideTheFolderGoesByTheSameRule() {
     const QStringList before = testing::everythingIn(scene.mine.folder);
 
     const QString backup = QDir(link).filePath("School Backup.db");
-    const Child step = runAs({role, scene.folder.folder, backup}, Who::School, school, scene.folder.schoolsHome);
+    const Child step =
+        runAs({role, scene.folder.folder, backup}, Who::School, school, scene.folder.schoolsHome);
     if (followed) {
         QCOMPARE(step.said, (role == "backup to" ? QStringList{"done"} : QStringList{"restored", "done"}));
         QVERIFY(QFileInfo(scene.mine.path("School Backup.db")).isFile());
@@ -600,30 +605,45 @@ void tst_DatabaseNames::aLinkPutAtTheDatabaseWhileItIsOpenIsTold() {
 }
 
 void tst_DatabaseNames::aDatabaseReachedByASecondNameIsRefused_data() {
-    QTest::addColumn<QString>("second");   // "link": the runner's own, in a second program folder; "hard link"
-                                           // there; "moved": the file moved out, the runner's link in its place
-    QTest::addColumn<bool>("killed");      // a save in the first folder killed half-way before
-    QTest::addColumn<QString>("where");    // the folder the step runs in: "first", "second"
+    QTest::addColumn<QString>(
+        "second");                      // "link": the runner's own, in a second program folder; "hard link"
+                                        // there; "moved": the file moved out, the runner's link in its place
+    QTest::addColumn<bool>("killed");   // a save in the first folder killed half-way before
+    QTest::addColumn<QString>("where");   // the folder the step runs in: "first", "second"
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("told");   // what the step says the refusal in
-    QTest::newRow("the runner's link in a second folder, a save there")
-        << "link" << false << "second" << "save" << "open: ";
+    QTest::newRow("the runner's link in a second folder, a save there") << "link" << false << "second"
+                                                                        << "save"
+                                                                        << "open: ";
     QTest::newRow("the runner's link in a second folder, a save there after one killed in the first")
-        << "link" << true << "second" << "save" << "open: ";
+        << "link" << true << "second"
+        << "save"
+        << "open: ";
     QTest::newRow("the runner's link in a second folder, its start after a save killed in the first")
-        << "link" << true << "second" << "start" << "message: ";
-    QTest::newRow("the runner's link in a second folder, its first start")
-        << "link" << false << "second" << "first start" << "message: ";
-    QTest::newRow("the runner's link in a second folder, a compaction there")
-        << "link" << false << "second" << "compaction" << "open: ";
-    QTest::newRow("the runner's link in a second folder, a restore there")
-        << "link" << false << "second" << "restore" << "open: ";
+        << "link" << true << "second"
+        << "start"
+        << "message: ";
+    QTest::newRow("the runner's link in a second folder, its first start") << "link" << false << "second"
+                                                                           << "first start"
+                                                                           << "message: ";
+    QTest::newRow("the runner's link in a second folder, a compaction there") << "link" << false << "second"
+                                                                              << "compaction"
+                                                                              << "open: ";
+    QTest::newRow("the runner's link in a second folder, a restore there") << "link" << false << "second"
+                                                                           << "restore"
+                                                                           << "open: ";
     QTest::newRow("a hard link in a second folder, a save there after one killed in the first")
-        << "hard link" << true << "second" << "save" << "open: ";
+        << "hard link" << true << "second"
+        << "save"
+        << "open: ";
     QTest::newRow("a hard link in a second folder, a save in the first after one killed there")
-        << "hard link" << true << "first" << "save" << "open: ";
+        << "hard link" << true << "first"
+        << "save"
+        << "open: ";
     QTest::newRow("the file moved after a crash, the runner's link left in its place, a start")
-        << "moved" << true << "first" << "start" << "message: ";
+        << "moved" << true << "first"
+        << "start"
+        << "message: ";
 }
 
 // One database reached by two names would have two sets of the files the program and the library keep
@@ -673,7 +693,8 @@ void tst_DatabaseNames::aDatabaseReachedByASecondNameIsRefused() {
         QVERIFY(QFile::link(database, secondName));
         refusal = testing::ownLinkAtADatabaseRefused(secondName, database);
     } else if (second == "hard link") {
-        QCOMPARE(::link(QFile::encodeName(database).constData(), QFile::encodeName(secondName).constData()), 0);
+        QCOMPARE(::link(QFile::encodeName(database).constData(), QFile::encodeName(secondName).constData()),
+                 0);
         refusal = testing::secondNameOfADatabaseRefused(where == "first" ? database : secondName, 2);
     } else {
         QVERIFY(QFile::rename(database, moved) && QFile::link(moved, database));
@@ -752,7 +773,8 @@ void tst_DatabaseNames::aPipePutAtAFileAStepReadsIsRefused_data() {
     QTest::addColumn<QString>("swap");   // when the pipe takes the name, as VD_SWAP_AFTER says; empty: it
                                          // stands there as the step begins
     QTest::addColumn<QString>("name");   // in the program's folder, or "~/" in the step's home
-    QTest::addColumn<QString>("told");   // <name>: the name; <tag>: what a name the step made holds of its own
+    QTest::addColumn<QString>(
+        "told");   // <name>: the name; <tag>: what a name the step made holds of its own
     QTest::newRow("the restore's part, made and then a pipe")
         << "restore"
         << "make/VaviDizer.db.part/.pipe"
@@ -803,7 +825,8 @@ void tst_DatabaseNames::aPipePutAtAFileAStepReadsIsRefused() {
         if (swap.isEmpty())
             QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
         else
-            QCOMPARE(runAs({"backup to", f.folder, source}, Who::Runner, runner, home).said, QStringList{"done"});
+            QCOMPARE(runAs({"backup to", f.folder, source}, Who::Runner, runner, home).said,
+                     QStringList{"done"});
     }
     QString planted;
     if (!swap.isEmpty()) {
@@ -814,10 +837,12 @@ void tst_DatabaseNames::aPipePutAtAFileAStepReadsIsRefused() {
     const Child step = swap.isEmpty() ? runAs(args, Who::Runner, runner, home)
                                       : runWithSwap(args, Who::Runner, runner, f, home, swap);
     QVERIFY2(!step.killed, qPrintable("it waited: " + step.said.join(" | ")));
-    const QString path = name.startsWith("~/") ? QDir(home).filePath(name.mid(2)) : QDir(f.folder).filePath(name);
+    const QString path =
+        name.startsWith("~/") ? QDir(home).filePath(name.mid(2)) : QDir(f.folder).filePath(name);
     const QRegularExpression refusal(
-        "^" + QRegularExpression::escape(QString(told).replace("<name>", QDir::toNativeSeparators(path)))
-                  .replace(QRegularExpression::escape("<tag>"), "[A-Za-z0-9]{6}") +
+        "^" +
+        QRegularExpression::escape(QString(told).replace("<name>", QDir::toNativeSeparators(path)))
+            .replace(QRegularExpression::escape("<tag>"), "[A-Za-z0-9]{6}") +
         "$");
     QVERIFY2(step.said.indexOf(refusal) >= 0, qPrintable(step.said.join(" | ") + "\n" + step.stderrText));
     if (!planted.isEmpty())
