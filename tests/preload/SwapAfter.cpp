@@ -6,9 +6,8 @@
 //   look/NAME/PLANTED   after the first look at NAME (fstatat, any flags), PLANTED is renamed over NAME
 //   make/NAME/PLANTED   after NAME is first made new (openat with O_CREAT and O_EXCL), the same
 //
-// NAME and PLANTED are names of one folder, the folder the call names; a NAME that begins with "*" stands
-// for every name that ends as the rest of it does (a backup's part file, whose name is random). PLANTED may
-// be anything the test made: a link, a named pipe. Every call goes to the system as it is.
+// NAME and PLANTED are names of one folder, the folder the call names; PLANTED is whatever the test made
+// there (a link, a named pipe). Every call goes to the system as it is.
 
 #include <atomic>
 #include <cstdarg>
@@ -55,10 +54,7 @@ void after(const char* call, int dirfd, const char* path) {
         return;
     const char* slash = std::strrchr(path, '/');
     const std::string last = slash ? slash + 1 : path;
-    const bool matches = s.name.starts_with('*')
-                             ? last.size() >= s.name.size() - 1 && last.ends_with(s.name.substr(1))
-                             : last == s.name;
-    if (!matches)
+    if (last != s.name)
         return;
     if (done.exchange(true))
         return;

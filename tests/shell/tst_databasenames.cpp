@@ -74,6 +74,21 @@ int runChild(const QStringList& args) {
         return 0;
     }
     modVaviDizer::SetApplicationFolder(folder);
+    if (args.value(2) == "pipe as checked") {
+        // The named pipe the test made in the folder takes the name of the copy the step has just written
+        // and checked (a restore's, before it is synced), or is about to check (a backup's, a compaction's).
+        const auto pipeInstead = [folder](const QString& path) {
+            ::rename(QFile::encodeName(QDir(folder).filePath(".pipe")).constData(),
+                     QFile::encodeName(path).constData());
+        };
+        if (role == "restore")
+            maintenance::SetRestoreStepForTests([=](const QString& done) {
+                if (done == "copy checked")
+                    pipeInstead(QDir(folder).filePath("VaviDizer.db.part"));
+            });
+        else
+            maintenance::SetCopyWrittenForTests(pipeInstead);
+    }
     step("open", [] { modVaviDizer::ConnectDatabase(); });
     if (!gcnnVaviDizer.isOpen())
         return 3;
@@ -770,32 +785,37 @@ void tst_DatabaseNames::theLibrarysRemovalStaysInTheHeldFolder() {
 
 void tst_DatabaseNames::aPipePutAtAFileAStepReadsIsRefused_data() {
     QTest::addColumn<QString>("role");
-    QTest::addColumn<QString>("swap");   // when the pipe takes the name, as VD_SWAP_AFTER says; empty: it
-                                         // stands there as the step begins
+    QTest::addColumn<QString>("when");   // "as checked": in place of the copy the step checks (a restore's,
+                                         // once checked, before it is synced); else as VD_SWAP_AFTER says;
+                                         // empty: it stands there as the step begins
     QTest::addColumn<QString>("name");   // in the program's folder, or "~/" in the step's home
-    QTest::addColumn<QString>(
-        "told");   // <name>: the name; <tag>: what a name the step made holds of its own
+    QTest::addColumn<QString>("told");   // <name>: the name; <tag>: a random part of a name the step made
     QTest::newRow("the restore's part, made and then a pipe")
         << "restore"
         << "make/VaviDizer.db.part/.pipe"
         << "VaviDizer.db.part"
         << "restore: The file <name> cannot be written: it is a named pipe, not a regular file.";
-    QTest::newRow("the compaction's copy, made and then a pipe")
+    QTest::newRow("the restore's part, a pipe once it is checked, as it is synced")
+        << "restore"
+        << "as checked"
+        << "VaviDizer.db.part"
+        << "restore: The file <name> cannot be read: it is a named pipe, not a regular file.";
+    QTest::newRow("the compaction's copy, a pipe as it is checked")
         << "compaction"
-        << "make/TTTemp.db/.pipe"
+        << "as checked"
         << "TTTemp.db"
-        << "compaction: The file <name> cannot be written: it is a named pipe, not a regular file.";
-    QTest::newRow("a backup's part, looked at and then a pipe")
+        << "compaction: The file <name> cannot be read: it is a named pipe, not a regular file.";
+    QTest::newRow("a backup's part, a pipe as it is checked")
         << "backup"
-        << "look/*.part/.pipe"
+        << "as checked"
         << ".School Backup.db.<tag>.part"
-        << "backup: The file <name> cannot be written: it is a named pipe, not a regular file.";
-    QTest::newRow("the restore source, looked at by the screen and then a pipe")
+        << "backup: The file <name> cannot be read: it is a named pipe, not a regular file.";
+    QTest::newRow("the restore source, a pipe once the screen looked at it")
         << "restore from"
         << "look/outside.db/.pipe"
         << "~/outside.db"
         << "source: The file <name> cannot be read: it is a named pipe, not a regular file.";
-    QTest::newRow("the restore source a pipe at the restore's own step")
+    QTest::newRow("the restore source a pipe as the restore copies it")
         << "restore step"
         << ""
         << "~/outside.db"
@@ -803,13 +823,13 @@ void tst_DatabaseNames::aPipePutAtAFileAStepReadsIsRefused_data() {
 }
 
 // A named pipe put at a file that a step reads, copies or syncs (by another member, or by whoever may write
-// the folder of the restore's source), right after the step looked at the name or made the file, would
-// have the step wait for a writer for good, every other workstation shut out meanwhile: the step takes
-// each such file without waiting and refuses a pipe by its name. Each step runs in a process of its own,
-// ended when it does not end: one that waits is never judged done. For any user.
+// the folder of the restore's source), right after the step looked at the name, made the file or wrote
+// it, would have the step wait for a writer for good, every other workstation shut out meanwhile: the step
+// takes each such file without waiting and refuses a pipe by its name. Each step runs in a process of its
+// own, ended when it does not end: one that waits is never judged done. For any user.
 void tst_DatabaseNames::aPipePutAtAFileAStepReadsIsRefused() {
     QFETCH(QString, role);
-    QFETCH(QString, swap);
+    QFETCH(QString, when);
     QFETCH(QString, name);
     QFETCH(QString, told);
     const School runner = testing::theRunner();
@@ -822,20 +842,24 @@ void tst_DatabaseNames::aPipePutAtAFileAStepReadsIsRefused() {
     QStringList args{role, f.folder};
     if (role.startsWith("restore ")) {
         args << source;
-        if (swap.isEmpty())
+        if (when.isEmpty())
             QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
         else
             QCOMPARE(runAs({"backup to", f.folder, source}, Who::Runner, runner, home).said,
                      QStringList{"done"});
+    } else if (when == "as checked") {
+        args << "pipe as checked";
     }
-    QString planted;
-    if (!swap.isEmpty()) {
-        planted = QDir(name.startsWith("~/") ? home : f.folder).filePath(swap.section('/', 2));
+    const QString planted = when.isEmpty()          ? QString()
+                            : when == "as checked"  ? QDir(f.folder).filePath(".pipe")
+                            : name.startsWith("~/") ? QDir(home).filePath(when.section('/', 2))
+                                                    : QDir(f.folder).filePath(when.section('/', 2));
+    if (!planted.isEmpty())
         QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
-    }
 
-    const Child step = swap.isEmpty() ? runAs(args, Who::Runner, runner, home)
-                                      : runWithSwap(args, Who::Runner, runner, f, home, swap);
+    const Child step = when.isEmpty() || when == "as checked"
+                           ? runAs(args, Who::Runner, runner, home)
+                           : runWithSwap(args, Who::Runner, runner, f, home, when);
     QVERIFY2(!step.killed, qPrintable("it waited: " + step.said.join(" | ")));
     const QString path =
         name.startsWith("~/") ? QDir(home).filePath(name.mid(2)) : QDir(f.folder).filePath(name);
