@@ -1,3 +1,4 @@
+#include "app/OutsideEnds.h"
 #include "app/QtFolders.h"
 #include "app/ScreenTable.h"
 #include "app/UtilityPasswordCommand.h"
@@ -28,6 +29,8 @@ int main(int argc, char* argv[]) {
         QCoreApplication console(argc, argv);
         return app::SetUtilityPassword(modVaviDizer::ApplicationFolder(), &app::AskOnTerminal, std::cout);
     }
+    // Made before the application object, so that it goes last: a run a signal ended then ends by it.
+    const app::EndsBySignal endsBySignal;
     // The program's look, and the last guard against a failure reaching the event loop.
     shell::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VaviDizer"));
@@ -37,17 +40,21 @@ int main(int argc, char* argv[]) {
     font.setStyleHint(QFont::SansSerif);
     QApplication::setFont(font);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/VaviDizer.png")));
-    // The program ends only through its own ends (Close menu, splash Quit, login Exit, ...).
+    // The program ends only through its own ends (Close menu, splash Quit, login Exit, ...) and those from
+    // outside.
     QApplication::setQuitOnLastWindowClosed(false);
 
     app::RegisterScreens();
 
+    // From here on a signal that asks the program to end, another program destroying one of its windows
+    // and the X server going away each end it as the Close menu does.
+    const app::OutsideEnds outside;
     shell::frmSplash splash;
     // Closes what the run opens, in order, before the splash lets go of the running-copy lock and before
     // anything global goes: the connection's close still reaches the held folders through the program's
     // file layer.
     const shell::EndOfRun end;
-    if (!splash.Load())
+    if (!splash.Load() || app::OutsideEnds::asked())
         return 0;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         splash.setGeometry(screen->geometry());

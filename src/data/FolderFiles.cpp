@@ -346,19 +346,10 @@ bool isOwnAlone(int fd) {
            (st.st_mode & 077) == 0;
 }
 
-// The session's runtime folder, held, when it is the user's and no one else may write to it or read in it.
-HeldFolder ownRuntimeFolder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty() || !runtime.startsWith('/'))
-        return {};
-    const int fd = ::open(runtime.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    if (!isOwnAlone(fd)) {
-        ::close(fd);
-        return {};
-    }
-    return HeldFolder(fd, QDir::cleanPath(QFile::decodeName(runtime)));
+// What a test takes for the system's temporary folder (setTemporaryFolderForTests); empty for the program.
+QString& temporaryFolderForTests() {
+    static QString folder;
+    return folder;
 }
 
 // The user's folders in the temporary folder are named for the user: "VaviDizer-<user number>", or, where
@@ -427,18 +418,15 @@ bool makeOwnFolderIn(int tempFd) {
 }   // namespace
 
 std::vector<HeldFolder> ownSessionFolders(bool make) {
-    if (HeldFolder runtime = ownRuntimeFolder(); runtime.isHeld()) {
-        std::vector<HeldFolder> folders;
-        folders.push_back(std::move(runtime));
-        return folders;
-    }
-    // After su or sudo the session's runtime folder is another user's, and from cron there is none. In the
-    // temporary folder anyone may make names, and another user may have made the user's name first; but
-    // only the user may make a folder of the user's there, and in a sticky folder only the user may remove
-    // it. So every folder of the user's alone there is taken, made where there is none: two starts each
-    // take all that were there when they looked, the later one's look finds the earlier one's folders, and
-    // so they meet in one of them whatever another user made, or removed, meanwhile.
-    const QString temp = QDir::tempPath();
+    // Not the session's runtime folder: su -l, sudo -u and cron start the user's processes without it, or
+    // with another user's, so two copies of the user's would lock in two places. In the temporary folder
+    // anyone may make names, and another user may have made the user's name first; but only the user may
+    // make a folder of the user's there, and in a sticky folder only the user may remove it. So every
+    // folder of the user's alone there is taken, made where there is none: two starts each take all that
+    // were there when they looked, the later one's look finds the earlier one's folders, and so they meet
+    // in one of them whatever another user made, or removed, meanwhile.
+    const QString temp =
+        temporaryFolderForTests().isEmpty() ? QStringLiteral("/tmp") : temporaryFolderForTests();
     const int tempFd = ::open(QFile::encodeName(temp).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (tempFd < 0)
         return {};
@@ -459,5 +447,7 @@ QString ownSessionFolder() {
     const std::vector<HeldFolder> folders = ownSessionFolders(true);
     return folders.empty() ? QString() : folders.front().path();
 }
+
+void setTemporaryFolderForTests(const QString& folder) { temporaryFolderForTests() = folder; }
 
 }   // namespace data

@@ -94,16 +94,23 @@ QString fileNotWritableText(const QString& path, int error);
 QString folderNotWritableText(const QString& folder, int error);
 
 // The folders of the user's own on this computer, for files of this user's alone (the running-copy lock),
-// held: the session's runtime folder when it is the user's and no one else may write to it or read in it;
-// else every folder of the user's alone in the system's temporary folder named for the user
+// held: every folder of the user's alone in the system's temporary folder named for the user
 // ("VaviDizer-<user number>", or that and a random tail where another user made that name first), one
-// made where there is none (`make`). Two looks of the user's share a folder whatever another user makes or
-// removes in the temporary folder meanwhile: the later look finds every folder the earlier one found or
-// made, as only the user may make or remove them there. Empty when there is none (the temporary folder is
-// one others may change and not sticky, or no folder can be made there).
+// made where there is none (`make`). The temporary folder is taken by its fixed name (/tmp), never from the
+// environment (TMPDIR, or the session's runtime folder XDG_RUNTIME_DIR, which su -l, sudo -u and cron
+// leave out or point elsewhere): every process of the user's on the computer looks in the same place. Two
+// looks of the user's share a folder whatever another user makes or removes in the temporary folder
+// meanwhile: the later look finds every folder the earlier one found or made, as only the user may make
+// or remove them there. Empty when there is none (the temporary folder is one others may change and not
+// sticky, or no folder can be made there).
 std::vector<HeldFolder> ownSessionFolders(bool make);
 
 // The first of the user's own folders above (one made where there is none); empty when there is none.
 QString ownSessionFolder();
+
+// For tests: the folder taken for the system's temporary folder above (empty: /tmp again), so that a
+// test's processes stand for copies on computers of their own, or meet what another user made there. The
+// program never sets it.
+void setTemporaryFolderForTests(const QString& folder);
 
 }   // namespace data

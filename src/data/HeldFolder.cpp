@@ -366,7 +366,8 @@ MadeModes madeModes(int dirfd) {
     modes.groupShares = (st.st_mode & S_IWGRP) != 0 && (st.st_mode & S_IWOTH) == 0;
     if (modes.groupShares) {
         modes.file = 0660;
-        modes.folder = 02770;
+        // In a sticky one a folder made there keeps each member's files in it their own as well.
+        modes.folder = (st.st_mode & S_ISVTX) ? 03770 : 02770;
     }
     return modes;
 }

@@ -15,8 +15,9 @@
 // The modes of what is made in a folder are decided here alone, from the folder itself (madeModes): where
 // the folder's group may write to it and others may not, it is the group's folder, and everything made
 // there is the group's to read and write whatever the umask (files 0660, folders 2770, as a shared
-// repository of version control makes its files); anywhere else what is made is the owner's alone (0600,
-// 0700). Either way it gets the folder's group where that group is one of the user's own.
+// repository of version control makes its files; folders 3770 in a sticky one, so that they keep each
+// member's files their own as it does); anywhere else what is made is the owner's alone (0600, 0700).
+// Either way it gets the folder's group where that group is one of the user's own.
 
 #include <QByteArray>
 #include <QFile>

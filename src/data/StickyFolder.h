@@ -27,6 +27,10 @@ void refuseOthersFiles(const QString& refused, const QStringList& paths);
 // True where the runner may replace or remove what stands at the path as far as a sticky bit goes.
 bool mayReplaceOrRemove(const QString& path);
 
+// The same for a folder and what is in it: a sticky folder made by another member (Temp, made sticky in
+// a sticky folder) keeps what that member made in it theirs, even from the owner of the folder above.
+bool mayRemoveWhole(const QString& folder);
+
 // True when the file's folder has the sticky bit: the database library's journals there stay beside
 // their database and are emptied in place, never removed, since a journal is made by whoever writes first
 // and every member writes through it.

@@ -12,6 +12,7 @@
 #include "shell/screens/modVaviDizer.h"
 #include "support/FolderSteps.h"
 #include "support/SchoolBuilder.h"
+#include "support/Strangers.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -578,7 +579,7 @@ void tst_DatabaseFiles::unwritableFolderSaysWhy() {
     QFETCH(QString, folderIs);
     QFETCH(QString, toDo);
     constexpr uid_t kNobody = 65534;
-    constexpr gid_t kNoonesGroup = 4343;   // a group neither the superuser nor nobody is in
+    const gid_t kNoonesGroup = testing::strangers().group;   // a group neither the superuser nor nobody is in
     const uid_t was = ::geteuid();
     if (was != 0 && folderIs != "own")
         QSKIP("Only the superuser can give a folder to another user or group.");

@@ -8,6 +8,7 @@
 #include "shell/screens/modVaviDizer.h"
 #include "support/Groups.h"
 #include "support/Processes.h"
+#include "support/Strangers.h"
 #include "support/TestDatabase.h"
 
 #include <QDateTime>
@@ -155,9 +156,9 @@ QString ownersOf(const QString& path) {
 // group, and another group of its own.
 constexpr uid_t kSchoolUser = 65534;
 constexpr gid_t kSchoolGroup = 65534;
-constexpr gid_t kSchoolOtherGroup = 4343;
+const gid_t kSchoolOtherGroup = testing::strangers().group;
 // Another member of the school's other group, with no group of the school's user besides it.
-constexpr uid_t kAnotherMember = 4244;
+const uid_t kAnotherMember = testing::strangers().another;
 
 // Runs `step` as the school's user, with its group and its other group, then as the superuser again.
 template <typename Step> auto asTheSchoolsUser(Step step) {

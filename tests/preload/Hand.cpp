@@ -13,8 +13,14 @@
 //                      first: "hand: message: " and the text on one line)
 //   await PATH         waits until the file is there (the test makes it when the hand may go on); says
 //                      "hand: waiting" once the steps before it are taken and have returned
-// Once the last step is taken the hand says "hand: done", and as the program's event loop ends (main() goes
-// on to its end) "hand: the event loop has ended".
+//   see NAME           waits until the widget is up and in front; does nothing to it
+//   destroy NAME       the X window of the named window destroyed by another client of the X server (a
+//                      connection of the hand's own), as another program destroys it (xdotool
+//                      windowclose); says "hand: destroyed" once the server has done it
+// Once the last step is taken the hand says "hand: done", as the program's event loop ends (main() goes
+// on to its end) "hand: the event loop has ended", and as exit() begins, however it was called (main()
+// returned, or Qt ended the process), "hand: the process is exiting", before the destructors of what the
+// program made before the hand came.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,6 +34,8 @@
 #include <QWidget>
 #include <QtTest>
 #include <cstdio>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -73,6 +81,21 @@ QAction* menuEntry(const QString& name) {
     return nullptr;
 }
 
+// Destroys the X window as another client of the X server: Qt in the program learns of it only as another
+// program's doing would tell it.
+void destroyAsAnotherClient(WId window) {
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(other)) {
+        say(QStringLiteral("no connection of its own to the X server"));
+    } else {
+        xcb_generic_error_t* error =
+            xcb_request_check(other, xcb_destroy_window_checked(other, xcb_window_t(window)));
+        say(error ? QStringLiteral("not destroyed") : QStringLiteral("destroyed"));
+        std::free(error);
+    }
+    xcb_disconnect(other);
+}
+
 class Hand : public QObject {
 public:
     Hand(const QStringList& steps, QObject* parent) : QObject(parent), m_steps(steps) {
@@ -114,6 +137,11 @@ private:
                     if (b->text().remove(u'&') == caption)
                         button = b;
             ready = button != nullptr;
+        } else if (verb == QLatin1String("see")) {
+            ready = reachable(what, false) != nullptr;
+        } else if (verb == QLatin1String("destroy")) {
+            target = reachable(what, false);
+            ready = target && target->window()->internalWinId() != 0;
         } else {
             target = reachable(what, verb != QLatin1String("click"));
             ready = target != nullptr;
@@ -140,6 +168,8 @@ private:
             QTest::keyClicks(target, rest);
         else if (verb == QLatin1String("key"))
             QTest::keyClick(target, rest == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
+        else if (verb == QLatin1String("destroy"))
+            destroyAsAnotherClient(target->window()->internalWinId());
         else if (action)
             action->trigger();
         else if (button)
@@ -153,8 +183,10 @@ private:
 
 void startTheHand() {
     const QString steps = qEnvironmentVariable("VD_HAND");
-    if (!steps.isEmpty())
-        new Hand(steps.split(u';', Qt::SkipEmptyParts), QCoreApplication::instance());
+    if (steps.isEmpty())
+        return;
+    new Hand(steps.split(u';', Qt::SkipEmptyParts), QCoreApplication::instance());
+    std::atexit([] { say(QStringLiteral("the process is exiting")); });
 }
 
 }   // namespace

@@ -27,12 +27,12 @@
 #include "support/FolderSteps.h"
 #include "support/Processes.h"
 #include "support/ScreenTest.h"
+#include "support/Strangers.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -433,8 +433,8 @@ std::optional<School> schoolOfARow(bool besideAnother, QString& why) {
 
 // A member of the school's group besides the school's user, for the superuser's rows: another user who
 // may change names in a folder of the group.
-constexpr uid_t kMember = 4244;
-constexpr gid_t kMemberFirstGroup = 4244;
+const uid_t kMember = testing::strangers().another;
+const gid_t kMemberFirstGroup = testing::strangers().another;
 
 // Another process that changes names over and over while the program works, as another user (or the
 // runner itself) may: `round` runs again and again, as `user` with the group `group`, until the swapper
@@ -495,23 +495,14 @@ QStringList atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsi
                         const std::function<Child(const Prepared&, const testing::TracedCall&, bool*)>& run,
                         const std::function<QString(const Prepared&, const Child&)>& judge,
                         qsizetype* points) {
-    // A call made again and again the same way (a look at a journal's name before each page written) is a
-    // point at its first time and at its last: the times between meet the names as those two do.
-    QHash<QString, std::pair<qsizetype, qsizetype>> firstAndLast;
-    for (const qsizetype i : racePoints)
-        if (i >= 0 && i < calls.size()) {
-            auto found = firstAndLast.find(calls[i].text);
-            if (found == firstAndLast.end())
-                firstAndLast.insert(calls[i].text, {i, i});
-            else
-                found->second = i;
-        }
+    // Every time a call is made is a point of its own, the same call made again and again included (a
+    // look at the journal's name each time the database library takes its lock): what the step holds and
+    // does next differs from one time to the next, and a swap after any one of them may meet what the
+    // others do not.
     QList<qsizetype> at;
-    for (const auto& [first, last] : std::as_const(firstAndLast)) {
-        at << first;
-        if (last != first)
-            at << last;
-    }
+    for (const qsizetype i : racePoints)
+        if (i >= 0 && i < calls.size() && !at.contains(i))
+            at << i;
     std::sort(at.begin(), at.end());
     *points = at.size();
     QStringList wrong;
@@ -614,6 +605,7 @@ class tst_FolderFiles : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void theTestsUsersAndGroupsAreNoOnes();
     void whatAStepMakesIsTheFolders_data();
     void whatAStepMakesIsTheFolders();
     void whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone_data();
@@ -649,6 +641,37 @@ private Q_SLOTS:
     void theSuperusersLookThatFailsRefuses_data();
     void theSuperusersLookThatFailsRefuses();
 };
+
+// The users and groups the tests give files to, run steps as and make folders' groups, beside the user
+// running them: numbers no user and no group of this machine has, so that no real one is given a test's
+// files; each a number of its own, so that a member and a user outside the group stay two.
+void tst_FolderFiles::theTestsUsersAndGroupsAreNoOnes() {
+    const testing::Strangers& s = testing::strangers();
+    QList<std::pair<QString, uint>> users{{"the first user", s.user}, {"the second user", s.another}};
+    QList<std::pair<QString, uint>> groups{
+        {"the first user's group", s.user}, {"the group", s.group}, {"the second user's group", s.another}};
+    if (::geteuid() == 0) {
+        const School school = *testing::theSchool();
+        const School member = *testing::aSecondMember(school);
+        users << std::pair{QString("the school's user"), uint(school.user)}
+              << std::pair{QString("the second member"), uint(member.user)};
+        groups << std::pair{QString("the school's user's first group"), uint(school.firstGroup)}
+               << std::pair{QString("the school's group"), uint(school.group)}
+               << std::pair{QString("the second member's first group"), uint(member.firstGroup)};
+        QVERIFY(school.user != member.user);
+        QVERIFY(school.firstGroup != school.group && school.group != member.firstGroup &&
+                school.firstGroup != member.firstGroup);
+    }
+    QStringList known;
+    for (const auto& [role, id] : users + groups) {
+        if (const passwd* user = ::getpwuid(uid_t(id)))
+            known << QString("%1 (%2) is the user %3").arg(role).arg(id).arg(user->pw_name);
+        if (const group* group = ::getgrgid(gid_t(id)))
+            known << QString("%1 (%2) is the group %3").arg(role).arg(id).arg(group->gr_name);
+    }
+    QVERIFY2(known.isEmpty(), qPrintable(known.join('\n')));
+    QVERIFY(s.user != s.another && s.group != s.user && s.group != s.another);
+}
 
 void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
     QTest::addColumn<QString>("role");
@@ -1723,10 +1746,10 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn_data() {
     QTest::newRow("another user's runtime folder, as after su") << "another's" << false;
 }
 
-// The running-copy lock is a file of the user's own, in a folder of the user's own: without a runtime
-// folder of its own (after su or sudo -u, from cron) the user's folder in the temporary folder holds it,
-// so that a second copy is still refused, and no lock another local user holds at any name there keeps a
-// start out or lets a second copy in, nor does another user's runtime folder take the user's lock.
+// The running-copy lock is a file of the user's own, in the user's folder in the temporary folder,
+// whatever runtime folder a start is given (none after su or sudo -u, from cron, or another user's): a
+// second copy is refused, no lock another local user holds at any name there keeps a start out or lets a
+// second copy in, and another user's runtime folder never takes the user's lock.
 void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
     QFETCH(QString, runtime);
     QFETCH(bool, squatted);
@@ -1783,7 +1806,7 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
         auto process = std::make_unique<QProcess>();
         testing::prepareStep(*process, {role, f.folder}, Who::School, school, f.schoolsHome);
         QProcessEnvironment env = process->processEnvironment();
-        env.insert("TMPDIR", temp);
+        testing::giveATemporaryFolder(env, temp);
         if (runtime == "none")
             env.remove("XDG_RUNTIME_DIR");
         else

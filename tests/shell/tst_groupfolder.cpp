@@ -5,14 +5,19 @@
 // starts, saves beside each other, the password command, a backup, a restore of the other's backup, a
 // compaction, an export and a print into the folder. In a folder the group may not write to, what is made
 // stays the owner's alone. In a group's folder with the sticky bit as well, each member's files stay its
-// own: a step that would replace or remove another member's file is refused by name and leaves the
-// folder as it was, and every other step goes through. Each step runs in a process of its own (this
-// program started again with "--child"), as the member it is the step of, under the umask of the row.
+// own, and the folders made there are sticky too (3770): a step that would replace or remove another
+// member's file is refused by name, before the screens ask anything, and leaves the folder as it was, and
+// every other step goes through. Such a folder set up by the superuser is given to the member who starts
+// first; one left to a user who is none of the members is refused with the command that gives it to one.
+// Each step runs in a process of its own (this program started again with "--child"), as the member it is
+// the step of, under the umask of the row.
 
+#include "app/ScreenTable.h"
 #include "data/Database.h"
 #include "data/DatabaseFiles.h"
 #include "maintenance/rules/BackupLog.h"
 #include "maintenance/rules/DatabaseMaintenance.h"
+#include "maintenance/screens/frmFileBackupRestore.h"
 #include "output/WorkbookWriter.h"
 #include "shell/screens/ScopedOverride.h"
 #include "shell/screens/mdiVaviDizer.h"
@@ -21,6 +26,7 @@
 #include "support/ChildSteps.h"
 #include "support/FolderSteps.h"
 #include "support/Processes.h"
+#include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
 
 #include <QDate>
@@ -28,8 +34,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <csignal>
+#include <grp.h>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -76,6 +85,33 @@ void logged(maintenance::LogKind kind, const QString& backup) {
     maintenance::AddLogEntry(log, kind, backup, QDate(2024, 1, 15));
 }
 
+// The backup and restore screen, or the compaction's menu item, worked as a user works them, each
+// question answered so that the step goes ahead: says every message shown, in turn.
+void onTheScreen(const QString& role, const QString& folder) {
+    Messages::Script script;
+    script.setOnShow([&script](const Messages::Shown& box) {
+        say("message: " + Messages::displayText(box.text).replace('\n', ' '));
+        const bool question =
+            box.buttons == Messages::Buttons::YesNo || box.buttons == Messages::Buttons::YesNoCancel;
+        script.answer(question ? Messages::Answer::Yes : Messages::Answer::Ok);
+    });
+    app::RegisterScreens();
+    modVaviDizer::SetApplicationFolder(folder);
+    modVaviDizer::ConnectDatabase();
+    if (role == "compaction from the menu") {
+        maintenance::CompactDatabaseCommand();
+        return;
+    }
+    testing::ScreenDriver w("frmFileBackupRestore");
+    if (role == "restore on the screen") {
+        w.child<QRadioButton>("optRecovery")->click();
+        w.type("txtSourcePath", backupPath(folder));
+    } else {
+        w.type("txtDestinationPath", backupPath(folder));
+    }
+    w.click("cmdBackup");
+}
+
 // A step of a member's day, in a process of its own under the umask given (octal): says what it came
 // to, or "<role>: " and why it was refused.
 int runChild(const QStringList& args) {
@@ -83,6 +119,10 @@ int runChild(const QStringList& args) {
     ::umask(mode_t(args.value(2).toUInt(nullptr, 8)));
     const testing::SaysWhatItMeets told(3);
     try {
+        if (role.endsWith(" on the screen") || role == "compaction from the menu") {
+            onTheScreen(role, folder);
+            return 0;
+        }
         if (role == "start") {
             testing::startToMainWindow(folder);
             return 0;
@@ -302,10 +342,47 @@ QString stepRefused(const QString& refused, const QString& folder, const QString
         .arg(refused, QDir(folder).filePath(name), ownersFile(folder, owner));
 }
 
-// A value refused for the settings file so.
-QString settingRefused(const QString& what, const QString& folder, uid_t owner) {
-    return QString("%1 cannot be written into the settings file %2: %3 may replace or remove it.")
-        .arg(what, QDir(folder).filePath("VaviDizer.ini"), ownersFile(folder, owner));
+// A value refused for the settings file so; `howTo`: what the refusal says after that, of the owner.
+QString settingRefused(const QString& what, const QString& folder, uid_t owner, const QString& howTo = {}) {
+    return QString("%1 cannot be written into the settings file %2: %3 may replace or remove it%4.")
+        .arg(what, QDir(folder).filePath("VaviDizer.ini"), ownersFile(folder, owner), howTo);
+}
+
+// The group's name, or its number where the system has none (as the groups the tests give have none).
+QString groupNameOf(gid_t group) {
+    const struct group* entry = ::getgrgid(group);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(group);
+}
+
+// What a refusal says where the file's owner is none of the folder's members (`why`): the one command by
+// which the superuser gives the paths to the member.
+QString givenToTheMember(const QString& why, const School& member, const QStringList& paths) {
+    QStringList quoted;
+    for (const QString& path : paths)
+        quoted << "'" + path + "'";
+    return QString("; %1: give %2 to a member of the group %3 (as the superuser: chown %4:%3 %5)")
+        .arg(why, paths.size() == 1 ? "it" : "them", groupNameOf(member.group), nameOf(member.user),
+             quoted.join(' '));
+}
+
+// The command a refusal tells the superuser to run, run so: true when it did its work.
+bool runAsItSays(const QString& refusal) {
+    const QRegularExpressionMatch told =
+        QRegularExpression(R"(\(as the superuser: (chown [^)]*)\)\.$)").match(refusal);
+    if (!told.hasMatch())
+        return false;
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", told.captured(1)});
+    return testing::ended(shell) && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
+}
+
+// A user the system keeps an account of outside the group: the folder's owner as one who left the
+// folder's group stands to it.
+std::optional<uid_t> aUserOutside(gid_t group) {
+    const passwd* entry = ::getpwnam("nobody");
+    if (!entry || entry->pw_gid == group)
+        return std::nullopt;
+    return entry->pw_uid;
 }
 
 // The files and folders in the folder, and below it, that the user owns, each with what it is: a file
@@ -425,6 +502,9 @@ private Q_SLOTS:
     void aMemberReplacesItsOwnDatabaseBesideTheOwnersJournal();
     void whatOneMemberMakesHasTheFoldersModes_data();
     void whatOneMemberMakesHasTheFoldersModes();
+    void aFolderSetUpByTheSuperuser_data();
+    void aFolderSetUpByTheSuperuser();
+    void theFoldersOwnerLeavesTheGroup();
 };
 
 void tst_GroupFolder::twoMembersWorkADaySideBySide_data() {
@@ -465,9 +545,10 @@ void tst_GroupFolder::twoMembersWorkADayInAStickyFolder_data() {
 // it (0660): a whole day of both, each way round. The member who does not own the folder is refused by
 // name, with the folder left as it was, wherever a step would replace or remove a file of the owner's
 // (writing the settings file, a restore or a compaction of the owner's database, a backup over the
-// owner's backup); a save of the owner's killed once it wrote into the database is rolled back by the
+// owner's backup), and on the backup and restore screen and from the compaction's menu item before any
+// question is asked; a save of the owner's killed once it wrote into the database is rolled back by the
 // member's start through the owner's journal; the member's start and Close leave the owner's Temp as it
-// is; everything else goes through for both, and what is made is the group's.
+// is; everything else goes through for both, and what is made is the group's, the folders sticky.
 void tst_GroupFolder::twoMembersWorkADayInAStickyFolder() {
     QFETCH(bool, otherFirst);
     QFETCH(QString, umask);
@@ -497,6 +578,14 @@ void tst_GroupFolder::twoMembersWorkADayInAStickyFolder() {
         refusedOn("restore", "The database cannot be restored", "VaviDizer.db");
     const QStringList compactionRefused =
         refusedOn("compaction", "The database cannot be compacted", "VaviDizer.db");
+    // The screens tell the refusal before they ask anything.
+    const auto toldOnTheScreen = [&](const QString& refused, const QString& name) {
+        return QStringList{"message: " + stepRefused(refused, folder, name, u)};
+    };
+    const QStringList restoreToldOnTheScreen =
+        toldOnTheScreen("The database cannot be restored", "VaviDizer.db");
+    const QStringList compactionToldFromTheMenu =
+        toldOnTheScreen("The database cannot be compacted", "VaviDizer.db");
     const std::vector<StickyStep> ownerFirst{
         {o, "start", {"main window"}},
         {m, "start", {"main window"}},
@@ -508,11 +597,14 @@ void tst_GroupFolder::twoMembersWorkADayInAStickyFolder() {
         {m, "first day", {"Monday"}},
         {o, "backup", {"backed up"}},
         {m, "restore", restoreRefused, true},
+        {m, "restore on the screen", restoreToldOnTheScreen, true},
         {o, "compaction", {"compacted"}},
         {m, "start", {"main window"}},
         {m, "compaction", compactionRefused, true},
+        {m, "compaction from the menu", compactionToldFromTheMenu, true},
         {o, "start", {"main window"}},
         {m, "backup", refusedOn("backup", "The backup cannot be made", "School Backup.db"), true},
+        {m, "backup on the screen", toldOnTheScreen("The backup cannot be made", "School Backup.db"), true},
         {o, "restore", {"restored"}},
         {m, "export", {"exported"}},
         {o, "export", {"exported"}},
@@ -533,11 +625,13 @@ void tst_GroupFolder::twoMembersWorkADayInAStickyFolder() {
         {m, "backup", {"backed up"}},
         {o, "restore", {"restored"}},
         {m, "compaction", compactionRefused, true},
+        {m, "compaction from the menu", compactionToldFromTheMenu, true},
         {o, "start", {"main window"}},
         {o, "compaction", {"compacted"}},
         {m, "start", {"main window"}},
         {o, "backup", {"backed up"}},
         {m, "restore", restoreRefused, true},
+        {m, "restore on the screen", restoreToldOnTheScreen, true},
         {o, "export", {"exported"}},
         {m, "export", {"exported"}},
         {m, "print", {"printed"}},
@@ -545,7 +639,7 @@ void tst_GroupFolder::twoMembersWorkADayInAStickyFolder() {
         {m, "start and close", closed},
         {o, "start and close", closed},
     };
-    const Day day{folder, umask, school->group, 0660, 02770};
+    const Day day{folder, umask, school->group, 0660, 03770};
     stickyDay(day, owner, otherFirst ? otherFirstDay : ownerFirst);
     if (QTest::currentTestFailed())
         return;
@@ -586,10 +680,13 @@ void tst_GroupFolder::aMemberReplacesItsOwnDatabaseBesideTheOwnersJournal() {
     const QDir folder(f.folder);
     const QString journal = folder.filePath("VaviDizer.db-journal");
     const QString ownersOwners = QString("%1:%2").arg(school->user).arg(school->group);
-    const Day day{f.folder, "077", school->group, 0660, 02770};
+    const Day day{f.folder, "077", school->group, 0660, 03770};
 
-    day.step(other, "start", {"main window"});
+    // The member's Close takes its Temp away, so that the owner's start makes the one that stays.
+    day.step(other, "start and close",
+             {"main window", "message: Do You Want To Close 'Plenor-VaviDizer' ?", "ended"});
     day.step(owner, "start", {"main window"});
+    QCOMPARE(testing::ownersOf(folder.filePath("Temp")), ownersOwners);
     // The owner's saves make the journal anew, the owner's.
     QVERIFY(QFile::remove(journal));
     day.step(owner, "saves", {"saved 20"});
@@ -633,7 +730,7 @@ void tst_GroupFolder::whatOneMemberMakesHasTheFoldersModes_data() {
         << 0770u << "077" << 0660u << 02770u << QStringList();
     // The databases' journals stay there, emptied in place.
     QTest::newRow("a group's folder with the sticky bit, umask 077")
-        << 03770u << "077" << 0660u << 02770u
+        << 03770u << "077" << 0660u << 03770u
         << QStringList{"BackupRestoreDetails.db-journal", "VaviDizer.db-journal"};
     for (const QString umask : {"022", "002"})
         QTest::newRow(qPrintable("a folder the group may read only, umask " + umask))
@@ -642,8 +739,9 @@ void tst_GroupFolder::whatOneMemberMakesHasTheFoldersModes_data() {
 
 // One member's whole day in its folder of another group of its own (of its only group, where it has no
 // other): in a folder the group may write to, everything made there is the group's to read and write
-// whatever the umask, a sticky one too, where the owner's every step goes through as well; where the
-// group may only read, it stays the owner's alone. Either way it has the folder's group.
+// whatever the umask, a sticky one too, where the owner's every step goes through as well and the
+// folders made there are sticky; where the group may only read, it stays the owner's alone. Either way it
+// has the folder's group.
 void tst_GroupFolder::whatOneMemberMakesHasTheFoldersModes() {
     QFETCH(uint, folderMode);
     QFETCH(QString, umask);
@@ -663,6 +761,130 @@ void tst_GroupFolder::whatOneMemberMakesHasTheFoldersModes() {
 
     const Day day{f.folder, umask, school.group, mode_t(fileMode), mode_t(subfolderMode), leftBesides};
     day.whole(alone, alone);
+}
+
+void tst_GroupFolder::aFolderSetUpByTheSuperuser_data() {
+    // Whose the superuser makes the folder and the settings file.
+    QTest::addColumn<QString>("owner");
+    QTest::newRow("the member who starts first's") << "member";
+    QTest::newRow("the superuser's") << "superuser";
+    QTest::newRow("a user's outside the folder's group") << "outside";
+}
+
+// A group's folder set up by the superuser: the folder the group's and sticky (3770), the settings file
+// the group's (0660), both given to the member who starts first. That member's first start makes the key
+// and the databases, and the utilities' password is its to set; the second member starts, backs up and
+// exports; everything made there is the group's, the folders made there sticky too. Where the folder and
+// the settings file are left to a user who is none of the members (the superuser, who runs the program in
+// no such folder, or a user outside the group), the member's first start is refused by name, the folder
+// left as it was, with the one command that gives them to a member; run as the superuser, it lets the day
+// go as above.
+void tst_GroupFolder::aFolderSetUpByTheSuperuser() {
+    QFETCH(QString, owner);
+    QString why;
+    const std::optional<std::pair<School, School>> members = twoMembers(why);
+    if (!members)
+        QSKIP(qPrintable(why));
+    const School first = members->first, second = members->second;
+    uid_t ownersUser = first.user;
+    QString noMember;
+    if (owner == "superuser") {
+        ownersUser = 0;
+        noMember = "the superuser runs the program in no folder its group may write to";
+    } else if (owner == "outside") {
+        const std::optional<uid_t> outside = aUserOutside(first.group);
+        if (!outside)
+            QSKIP("The system keeps no account of the user nobody outside the folder's group.");
+        ownersUser = *outside;
+        noMember = QString("the user %1 is not in the folder's group %2")
+                       .arg(nameOf(*outside), groupNameOf(first.group));
+    }
+    SchoolFolder f(first);
+    if (QTest::currentTestFailed())
+        return;
+    const QString settings = data::settingsPath(f.folder);
+    QVERIFY(testing::giveTo(f.folder, ownersUser, first.group, 03770));
+    QVERIFY(testing::giveTo(settings, ownersUser, first.group, 0660));
+    const Member one{first, f.schoolsHome}, two{second, homeOf(f, second)};
+    QVERIFY(!two.home.isEmpty());
+    const Day day{f.folder, "022", first.group, 0660, 03770};
+
+    if (!noMember.isEmpty()) {
+        const QStringList before = testing::everythingIn(f.folder);
+        const QString refusal = settingRefused("The database password", f.folder, ownersUser,
+                                               givenToTheMember(noMember, first, {f.folder, settings}));
+        day.step(one, "start", {"message: " + refusal, "refused"});
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(testing::everythingIn(f.folder), before);
+        QVERIFY(runAsItSays(refusal));
+    }
+    day.step(one, "start", {"main window"});
+    day.step(one, "password", {"asked", "asked", "password set"});
+    day.step(two, "start", {"main window"});
+    day.step(two, "backup", {"backed up"});
+    day.step(two, "export", {"exported"});
+    day.step(one, "export", {"exported"});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(testing::ownersOf(f.folder), first.owners());
+    QCOMPARE(testing::ownersOf(settings), first.owners());
+    day.madeAsItShould();
+}
+
+// The member the folder was given to leaves the folder's group, its files there standing as those of a
+// user outside it: the second member's restore is refused by name before it makes anything, with the one
+// command that gives the database and the folder to a member, and goes through once that command has
+// run. Giving the rest of the files as the README says (chown -hR --from=U M:G F) makes the settings file
+// the second member's, whose password it then is to set.
+void tst_GroupFolder::theFoldersOwnerLeavesTheGroup() {
+    QString why;
+    const std::optional<std::pair<School, School>> members = twoMembers(why);
+    if (!members)
+        QSKIP(qPrintable(why));
+    const School first = members->first, second = members->second;
+    const std::optional<uid_t> outside = aUserOutside(first.group);
+    if (!outside)
+        QSKIP("The system keeps no account of the user nobody outside the folder's group.");
+    SchoolFolder f(first);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(giveTheFolder(f, 03770));
+    const Member one{first, f.schoolsHome}, two{second, homeOf(f, second)};
+    QVERIFY(!two.home.isEmpty());
+    const Day day{f.folder, "077", first.group, 0660, 03770};
+    day.step(one, "start", {"main window"});
+    day.step(one, "backup", {"backed up"});
+    day.step(two, "start", {"main window"});
+    if (QTest::currentTestFailed())
+        return;
+
+    const auto giveAll = [&](const QString& from, const QString& to) {
+        QProcess chown;
+        chown.start("chown", {"-hR", "--from=" + from, to, f.folder});
+        return testing::ended(chown) && chown.exitStatus() == QProcess::NormalExit && chown.exitCode() == 0;
+    };
+    QVERIFY(giveAll(QString::number(first.user), QString::number(*outside)));
+    const QString database = QDir(f.folder).filePath("VaviDizer.db");
+    const QString refusal =
+        QString("The database cannot be restored: %1 would be replaced or removed, but %2 may do this%3.")
+            .arg(database, ownersFile(f.folder, *outside),
+                 givenToTheMember(QString("the user %1 is not in the folder's group %2")
+                                      .arg(nameOf(*outside), groupNameOf(first.group)),
+                                  second, {f.folder, database}));
+    const QStringList before = testing::everythingIn(f.folder);
+    day.step(two, "restore", {"restore: " + refusal});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(testing::everythingIn(f.folder), before);
+    QVERIFY(runAsItSays(refusal));
+    day.step(two, "restore", {"restored"});
+    QVERIFY(giveAll(QString::number(*outside), second.owners()));
+    day.step(two, "password", {"asked", "asked", "password set"});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(testing::notTheSchools(f.folder, second), QStringList());
+    day.madeAsItShould();
 }
 
 VD_TEST_MAIN_WITH_SCREEN_CHILD(tst_GroupFolder, runChild)

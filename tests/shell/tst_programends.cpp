@@ -9,7 +9,13 @@
 // ends a start without one is answered), no call names anything in the program's folder by its path. What
 // the end closes (the database library's files among them) is reached through the folder the program
 // holds, so it is closed while the program still holds it: nothing of the run is left to be closed as the
-// process's own objects go.
+// process's own objects go. Once exit() has begun (also where Qt calls it as its X server goes), no call
+// reaches anything in the folder at all.
+//
+// Ends from outside close the same way, nothing asked: a signal that asks the program to end (SIGTERM as a
+// desktop's logout sends it, SIGHUP, SIGINT), and, on an X server of the test's own, another program
+// destroying one of its windows and the X server going away. Temp goes as at Close, the database is whole
+// and an unsaved screen's changes are not stored; a run a signal ended ends by that signal.
 //
 // The program is driven through its windows by a hand loaded into it (tests/preload/Hand.cpp): a click,
 // a key, a menu entry, a message box's button, each taken as soon as what it acts on is up.
@@ -18,6 +24,7 @@
 #include "data/DatabaseFiles.h"
 #include "support/FolderSteps.h"
 #include "support/Processes.h"
+#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +32,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <memory>
+#include <optional>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +51,9 @@ const QString kFilledWith = QStringLiteral("165");
 // opens School Setup by itself.
 const QString kLogin =
     QStringLiteral("click cmdEnter;type txtLoginID admin;type txtPassword secret;key txtPassword Return");
+
+// The same, as far as its main window, whatever opens on it.
+const QString kAtMainWindow = kLogin + QStringLiteral(";see mdiVaviDizer");
 
 // Where the program lies.
 enum class Place {
@@ -111,15 +124,29 @@ struct Ended {
     }
 };
 
+// How a run is started where it differs from the usual run without an X server.
+struct Started {
+    QString display;              // on the X server of this display
+    bool hangUpIgnored = false;   // SIGHUP ignored by whoever starts it, as nohup does
+};
+
 // A run of the program in its folder, with the hand's steps and the lines given on its input; under the
 // tracer, its calls go into the file of the home named `trace`.
 class Run {
 public:
     Run(const Installed& at, const QString& steps, Traced traced, const QString& trace = {},
-        const QStringList& args = {}, const QByteArray& input = {})
+        const QStringList& args = {}, const QByteArray& input = {}, const Started& started = {})
         : m_trace(traced == Traced::Yes ? QDir(at.home).filePath(trace) : QString()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!started.display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), started.display);
+            for (const char* name : {"XAUTHORITY", "WAYLAND_DISPLAY"})
+                env.remove(QLatin1String(name));
+        }
+        if (started.hangUpIgnored)
+            m_process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
         env.insert(QStringLiteral("HOME"), at.home);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), at.home);
         env.insert(QStringLiteral("MALLOC_PERTURB_"), kFilledWith);
@@ -156,6 +183,15 @@ public:
         return true;
     }
 
+    // The program's process (under the tracer, the tracer's child); 0 when there is none.
+    pid_t program() {
+        if (m_trace.isEmpty())
+            return pid_t(m_process.processId());
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(m_process.processId()));
+        return children.open(QIODevice::ReadOnly) ? children.readAll().trimmed().split(' ').value(0).toInt()
+                                                  : 0;
+    }
+
     Ended finish() {
         Ended e;
         e.byItself = testing::ended(m_process);
@@ -177,10 +213,8 @@ private:
     void kill() {
         if (m_process.state() == QProcess::NotRunning)
             return;
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(m_process.processId()));
-        if (!m_trace.isEmpty() && children.open(QIODevice::ReadOnly))
-            if (const pid_t program = children.readAll().trimmed().split(' ').value(0).toInt(); program > 0)
-                ::kill(program, SIGKILL);
+        if (const pid_t child = program(); !m_trace.isEmpty() && child > 0)
+            ::kill(child, SIGKILL);
         m_process.kill();
         m_process.waitForFinished(testing::kProcessWaitMs);
     }
@@ -233,6 +267,20 @@ QStringList endsCallsNamingIn(const QStringList& calls, const QString& folder) {
     return found;
 }
 
+// The calls on a descriptor of anything in the folder once exit() has begun (the hand says so first): what
+// exit's own destructors reach there, which the end should have closed while the program stood whole.
+QStringList exitsCallsOnTheFolder(const QStringList& calls, const QString& folder) {
+    const QRegularExpression held(QLatin1Char('<') + QRegularExpression::escape(folder + u'/'));
+    QStringList found;
+    bool exiting = false;
+    for (const QString& call : calls) {
+        if (exiting && held.match(call).hasMatch())
+            found << call;
+        exiting = exiting || call.contains(QLatin1String("\"hand: the process is exiting\\n\""));
+    }
+    return found;
+}
+
 // Why the database of the folder is not whole; empty when it is.
 QString notWhole(const QString& folder) {
     const QString path = data::databasePath(data::DatabaseKind::Main, folder);
@@ -262,6 +310,87 @@ TempLook lookAtTemp(const Installed& at) {
         return {};
     return {st.st_ino, QFileInfo::exists(QDir(at.temp()).filePath(QStringLiteral("the test's mark")))};
 }
+
+// The schools stored in the folder's database.
+int storedSchools(const QString& folder) {
+    data::Database db;
+    db.openReadOnly(data::databasePath(data::DatabaseKind::Main, folder),
+                    data::loadSettings(folder).databaseKey);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM SchoolSetup")).toInt();
+}
+
+// A school set up in the folder beforehand (its databases and its settings with their key), so that the
+// main window opens without School Setup.
+void installSchool(const Installed& at) {
+    testing::TestDatabase school;
+    school.setSchool(6, 8, 8);
+    school.db().close();
+    for (auto kind : {data::DatabaseKind::Main, data::DatabaseKind::Help, data::DatabaseKind::BackupLog})
+        QVERIFY(QFile::copy(data::databasePath(kind, school.folder()), data::databasePath(kind, at.folder)));
+    QVERIFY(QFile::remove(at.settings()));
+    QVERIFY(QFile::copy(data::settingsPath(school.folder()), at.settings()));
+    QVERIFY(::chmod(QFile::encodeName(at.settings()).constData(), 0600) == 0);
+}
+
+// An X server of the test's own (Xvfb), on a display that no other server holds.
+class XServer {
+public:
+    XServer() {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (program.isEmpty()) {
+            m_why = QStringLiteral("The X server for tests (Xvfb) is not installed.");
+            return;
+        }
+        // It goes with the test, however the test ends.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        // It names the display it took once it takes clients.
+        m_process.start(program,
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+        const QByteArray number = testing::lineFrom(m_process);
+        if (number.isEmpty())
+            m_why = QStringLiteral("The X server did not start: ") +
+                    QString::fromLocal8Bit(m_process.readAllStandardError());
+        else
+            m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    }
+    ~XServer() { stop(); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    QString display() const { return m_display; }
+    QString why() const { return m_why; }
+    // Ends the server as its computer's session ends it: its clients' connections break.
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!testing::ended(m_process))
+            m_process.kill();
+    }
+
+private:
+    QProcess m_process;
+    QString m_display;
+    QString m_why;
+};
+
+// What comes from outside once the hand has taken its steps.
+enum class Outside {
+    Nothing,         // the hand's last step is the end: another program destroys a window of it
+    Terminate,       // SIGTERM, as a desktop's logout or kill sends it
+    HangUp,          // SIGHUP, as a closed terminal or a session's end sends it
+    Interrupt,       // SIGINT, Ctrl+C on the terminal that started it
+    HangUpIgnored,   // SIGHUP to a run started with it ignored (nohup): it goes on to its Close
+    ServerGone,      // its X server ends
+};
+
+// How a run is to end: by itself with an exit status, or by a signal.
+struct Ending {
+    bool normally = true;
+    int status = 0;   // the exit status, or the signal's number
+};
 
 }   // namespace
 
@@ -340,7 +469,139 @@ private slots:
         endRow(Traced::Yes);
     }
 
+    void outsideEnds_data() {
+        QTest::addColumn<bool>("school");     // set up beforehand: the main window opens alone
+        QTest::addColumn<QString>("steps");   // the hand's, "%1" the file it waits for
+        QTest::addColumn<Outside>("outside");
+        QTest::addColumn<bool>("onX");   // run on an X server of the test's own
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<Ending>("ending");
+
+        const QString waits = QStringLiteral(";await %1");
+        const QString unsaved = kAtMainWindow +
+                                QStringLiteral(";click frmSchoolSetup/cmdNew;"
+                                               "type frmSchoolSetup/txtSchoolName Unsaved") +
+                                waits;
+        const QStringList none;
+        const struct {
+            const char* name;
+            Outside outside;
+            int signal;
+        } asked[] = {{"SIGTERM", Outside::Terminate, SIGTERM},
+                     {"SIGHUP", Outside::HangUp, SIGHUP},
+                     {"SIGINT", Outside::Interrupt, SIGINT}};
+        for (const auto& s : asked) {
+            QTest::addRow("%s at the main window", s.name)
+                << true << kAtMainWindow + waits << s.outside << false << none << Ending{false, s.signal};
+            QTest::addRow("%s with School Setup open, a school's name typed and not saved", s.name)
+                << false << unsaved << s.outside << false << none << Ending{false, s.signal};
+        }
+        QTest::newRow("SIGTERM while School Setup asks whether to quit")
+            << false << kAtMainWindow + QStringLiteral(";click frmSchoolSetup/cmdExit;answer OK") + waits
+            << Outside::Terminate << false
+            << QStringList{"Without Entering School Setup, You Cannot Proceed Further"}
+            << Ending{false, SIGTERM};
+        QTest::newRow("SIGTERM at the login window")
+            << true << QStringLiteral("click cmdEnter;see txtLoginID") + waits << Outside::Terminate << false
+            << none << Ending{false, SIGTERM};
+        QTest::newRow("SIGHUP to a run started with it ignored (nohup), then its Close")
+            << true << kAtMainWindow + waits + QStringLiteral(";menu mnuClose;answer OK")
+            << Outside::HangUpIgnored << false << QStringList{"Do You Want To Close 'Plenor-VaviDizer' ?"}
+            << Ending{true, 0};
+        QTest::newRow("SIGTERM at the main window, on X")
+            << true << kAtMainWindow + waits << Outside::Terminate << true << none << Ending{false, SIGTERM};
+        QTest::newRow("another program destroys the main window")
+            << true << kAtMainWindow + QStringLiteral(";destroy mdiVaviDizer") << Outside::Nothing << true
+            << none << Ending{true, 0};
+        QTest::newRow("another program destroys the main window, School Setup open")
+            << false << kAtMainWindow + QStringLiteral(";see frmSchoolSetup;destroy mdiVaviDizer")
+            << Outside::Nothing << true << none << Ending{true, 0};
+        QTest::newRow("another program destroys the login window")
+            << true << QStringLiteral("click cmdEnter;destroy frmStartLogin") << Outside::Nothing << true
+            << none << Ending{true, 0};
+        // Qt ends the process itself then, with its exit status 1.
+        QTest::newRow("the X server goes away at the main window")
+            << true << kAtMainWindow + waits << Outside::ServerGone << true << none << Ending{true, 1};
+        QTest::newRow("the X server goes away with School Setup open")
+            << false << unsaved << Outside::ServerGone << true << none << Ending{true, 1};
+    }
+
+    // An end from outside closes as the Close menu does, in its order and asking nothing: Temp goes, the
+    // database is whole, what a screen held unsaved is not stored.
+    void outsideEnds() { outsideEndRow(Traced::No); }
+
+    // The same ends traced: nothing of the folder is reached by its path once the end has begun.
+    void outsideEndsReachTheFolderAsHeld_data() { outsideEnds_data(); }
+    void outsideEndsReachTheFolderAsHeld() {
+        if (const QString why = testing::whyNoTracer(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        outsideEndRow(Traced::Yes);
+    }
+
 private:
+    void outsideEndRow(Traced traced) {
+        QFETCH(bool, school);
+        QFETCH(QString, steps);
+        QFETCH(Outside, outside);
+        QFETCH(bool, onX);
+        QFETCH(QStringList, messages);
+        QFETCH(Ending, ending);
+        std::optional<XServer> x;
+        if (onX) {
+            x.emplace();
+            if (!x->why().isEmpty())
+                QSKIP(qPrintable(x->why()));
+        }
+        Installed at;
+        at.install(Place::OwnFolder);
+        if (QTest::currentTestFailed())
+            return;
+        if (school)
+            installSchool(at);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QString go = QDir(at.home).filePath(QStringLiteral("go on"));
+        const auto letGo = [&go] {
+            QFile mark(go);
+            QVERIFY(mark.open(QIODevice::WriteOnly));
+        };
+        Run run(at, steps.arg(go), traced, QStringLiteral("calls"), {}, {},
+                Started{x ? x->display() : QString(), outside == Outside::HangUpIgnored});
+        if (outside == Outside::HangUpIgnored) {
+            // The signal is the program's before the hand may go on.
+            if (!run.handSays(QStringLiteral("waiting")))
+                QFAIL(qPrintable(run.finish().told()));
+            QVERIFY(run.program() > 0 && ::kill(run.program(), SIGHUP) == 0);
+            letGo();
+        } else if (outside != Outside::Nothing) {
+            if (!run.handSays(QStringLiteral("waiting")))
+                QFAIL(qPrintable(run.finish().told()));
+            letGo();
+            if (!run.handSays(QStringLiteral("done")))
+                QFAIL(qPrintable(run.finish().told()));
+            const int signal = outside == Outside::Terminate   ? SIGTERM
+                               : outside == Outside::HangUp    ? SIGHUP
+                               : outside == Outside::Interrupt ? SIGINT
+                                                               : 0;
+            if (signal)
+                QVERIFY(run.program() > 0 && ::kill(run.program(), signal) == 0);
+            else
+                x->stop();
+        }
+        const Ended end = run.finish();
+        QVERIFY2(end.byItself, qPrintable(end.told()));
+        QVERIFY2(end.normally == ending.normally && end.status == ending.status, qPrintable(end.told()));
+        QCOMPARE(end.messages(), messages);
+        // Qt ends the process itself once its X server is gone, without leaving its event loop.
+        if (outside != Outside::ServerGone)
+            QVERIFY2(end.hand.contains(QStringLiteral("the event loop has ended")), qPrintable(end.told()));
+        QVERIFY2(!QFileInfo::exists(at.temp()), qPrintable(end.told()));
+        QCOMPARE(notWhole(at.folder), QString());
+        QCOMPARE(storedSchools(at.folder), school ? 1 : 0);
+        verifyEndAsHeld(at, end, traced);
+    }
+
     void endRow(Traced traced) {
         QFETCH(Place, place);
         QFETCH(bool, beside);
@@ -427,6 +688,8 @@ private:
                  qPrintable(end.calls.value(0)));
         const QStringList named = endsCallsNamingIn(end.calls, at.folder);
         QVERIFY2(named.isEmpty(), qPrintable(named.join(u'\n')));
+        const QStringList late = exitsCallsOnTheFolder(end.calls, at.folder);
+        QVERIFY2(late.isEmpty(), qPrintable(late.join(u'\n')));
     }
 };
 

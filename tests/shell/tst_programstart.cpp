@@ -16,6 +16,7 @@
 
 #include "support/FolderSteps.h"
 #include "support/Processes.h"
+#include "support/Strangers.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +37,9 @@ namespace {
 
 using testing::giveTo;
 
-// The user who planted what lies in the folders, and a group of its: none of the system's.
-constexpr uid_t kPlanter = 4242;
-constexpr gid_t kPlantersGroup = 4343;
+// The user who planted what lies in the folders, and a group of its: no one's.
+const uid_t kPlanter = testing::strangers().user;
+const gid_t kPlantersGroup = testing::strangers().group;
 
 const QString kPrompt = QStringLiteral("New password for the delete utilities: ");
 

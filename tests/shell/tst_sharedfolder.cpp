@@ -1,7 +1,8 @@
 // Several workstations on one shared folder, each a process of its own: this test program starts itself
 // again as a workstation (the program's start-up: running-copy test, database, login window and, on the
 // first run, the main window) or as a writer that saves without a pause, and reads what they print.
-// Each workstation gets a user session of its own (its own runtime folder), as on another computer.
+// Each workstation gets a user session of its own (its own runtime folder, and a folder of its own that it
+// takes for the system's temporary folder, where the running-copy lock lies), as on another computer.
 
 #include "app/ScreenTable.h"
 #include "data/DatabaseFiles.h"
@@ -14,6 +15,7 @@
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
 #include "support/ChildSays.h"
+#include "support/FolderSteps.h"
 #include "support/Processes.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
@@ -37,6 +39,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -295,6 +298,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_RUNTIME_DIR", runtime.isEmpty() ? m_runtime.path() : runtime);
+        testing::giveATemporaryFolder(env, runtime.isEmpty() ? m_runtime.path() : runtime);
         m_process.setProcessEnvironment(env);
         m_process.start(QCoreApplication::applicationFilePath(), args);
     }
@@ -584,8 +588,8 @@ void tst_SharedFolder::runtimeFolderGetsNoCopyOfTheSettings_data() {
 }
 
 // The settings hold the databases' key: a start and the utilities' password check put nothing into the
-// user's runtime folder but the running-copy lock, not even for a moment, so that no copy of the key is
-// there to be left behind by a process killed at any step.
+// user's runtime folder, nor into the user's folder in the temporary folder but the running-copy lock, not
+// even for a moment, so that no copy of the key is there to be left behind by a process killed at any step.
 void tst_SharedFolder::runtimeFolderGetsNoCopyOfTheSettings() {
     QFETCH(QStringList, role);
     QFETCH(QString, done);
@@ -594,20 +598,25 @@ void tst_SharedFolder::runtimeFolderGetsNoCopyOfTheSettings() {
     newOrMadeFolder(dir.path(), made);
     if (QTest::currentTestFailed())
         return;
+    // The session's folder stands for the temporary folder as well: the user's folder there made
+    // beforehand, so that what is made in it shows too.
     QTemporaryDir runtime;
-    FilesMade files(runtime.path());
+    const QString own = QDir(runtime.path()).filePath(QStringLiteral("VaviDizer-%1").arg(::geteuid()));
+    QVERIFY(QDir().mkdir(own) && ::chmod(QFile::encodeName(own).constData(), 0700) == 0);
+    FilesMade inRuntime(runtime.path()), inOwn(own);
     role.insert(1, dir.path());
     Role process(role, runtime.path());
     QVERIFY2(process.finish().contains(done), qPrintable(process.said()));
+    QCOMPARE(inRuntime.names(), QStringList());
     const QString lock = QFileInfo(shell::RunningCopyLockPath(dir.path())).fileName();
-    QStringList others = files.names();
+    QStringList others = inOwn.names();
     others.removeAll(lock);
-    QVERIFY2(others.isEmpty(), qPrintable("made in the runtime folder: " + others.join(", ")));
+    QVERIFY2(others.isEmpty(), qPrintable("made beside the lock: " + others.join(", ")));
     // The running-copy lock stays, as every lock of the program does, and holds nothing.
-    QStringList left = QDir(runtime.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList left = QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     left.removeAll(lock);
     QCOMPARE(left, QStringList());
-    QCOMPARE(QFileInfo(QDir(runtime.path()).filePath(lock)).size(), 0);
+    QCOMPARE(QFileInfo(QDir(own).filePath(lock)).size(), 0);
 }
 
 int main(int argc, char* argv[]) {

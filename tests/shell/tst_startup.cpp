@@ -1,6 +1,7 @@
 // Start-up and login: the second-copy refusal, the splash movie's commands, the login checks, the
 // first-run path and the menus that the user's "D" rows enable.
 
+#include "data/FolderFiles.h"
 #include "shell/rules/StartupRules.h"
 #include "shell/screens/BusyWait.h"
 #include "shell/screens/ChildScreen.h"
@@ -14,6 +15,7 @@
 #include "shell/screens/modVaviDizer.h"
 #include "structure/screens/frmSchoolSetup.h"
 #include "support/Logins.h"
+#include "support/Strangers.h"
 #include "support/TestDatabase.h"
 
 #include "support/ScreenTest.h"
@@ -191,6 +193,8 @@ private Q_SLOTS:
     }
 
     void secondCopyIsRefused();
+    void secondCopyIsRefusedWhateverTheEnvironment_data();
+    void secondCopyIsRefusedWhateverTheEnvironment();
     void secondCopyIsRefusedWhateverTookTheUsersName_data();
     void secondCopyIsRefusedWhateverTookTheUsersName();
     void readOnlyFolderIsNotASecondCopy();
@@ -307,9 +311,64 @@ void tst_Startup::secondCopyIsRefused() {
     QVERIFY(!second.isVisible());
 }
 
+// Where each of two starts was told the user's session keeps its files: in the session's runtime folder
+// (XDG_RUNTIME_DIR), without one (after su -l or sudo -u, from cron), in another runtime folder of the
+// user's own, or with a temporary folder of its own (TMPDIR).
+void tst_Startup::secondCopyIsRefusedWhateverTheEnvironment_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("the first in the session's runtime folder, the second without one (after su -l)")
+        << "runtime"
+        << "none";
+    QTest::newRow("the first without a runtime folder, the second in the session's") << "none"
+                                                                                     << "runtime";
+    QTest::newRow("each in a runtime folder of the user's own") << "runtime"
+                                                                << "another runtime";
+    QTest::newRow("the second with a temporary folder of its own") << "none"
+                                                                   << "temporary";
+}
+
+// One user's copies on one database meet at one running-copy lock whatever their environments say: the
+// second is refused as any second copy is.
+void tst_Startup::secondCopyIsRefusedWhateverTheEnvironment() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QTemporaryDir runtime, anotherRuntime, temporary;
+    for (const QTemporaryDir* own : {&runtime, &anotherRuntime, &temporary})
+        QVERIFY(::chmod(QFile::encodeName(own->path()).constData(), 0700) == 0);
+    const QByteArray runtimeWas = qgetenv("XDG_RUNTIME_DIR"), tempWas = qgetenv("TMPDIR");
+    const auto restored = qScopeGuard([&] {
+        runtimeWas.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtimeWas);
+        tempWas.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tempWas);
+    });
+    const auto told = [&](const QString& where) {
+        qunsetenv("XDG_RUNTIME_DIR");
+        qunsetenv("TMPDIR");
+        if (where == "runtime")
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        else if (where == "another runtime")
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(anotherRuntime.path()));
+        else if (where == "temporary")
+            qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    };
+    // The lock file is this test's database's alone: it goes with the test.
+    const auto removed = qScopeGuard([&] { QFile::remove(shell::RunningCopyLockPath(m_db->folder())); });
+
+    SetApplicationFolder(m_db->folder());
+    told(first);
+    shell::frmSplash running;
+    QVERIFY(running.Load());
+
+    told(second);
+    Messages::Script script;
+    script.ok();
+    shell::frmSplash secondCopy;
+    QVERIFY(!secondCopy.Load());
+    QCOMPARE(script.texts(), QStringList{"Plenor-VaviDizer Is Already Open"});
+}
+
 // What another user took in the temporary folder under the name of the user's folder there,
-// "VaviDizer-<user number>", before the user's first start without a runtime folder of its own (after su,
-// from cron).
+// "VaviDizer-<user number>", before the user's first start.
 void tst_Startup::secondCopyIsRefusedWhateverTookTheUsersName_data() {
     QTest::addColumn<QString>("taken");   // "folder 0777", "folder 0700", "link", "file"
     QTest::addColumn<bool>("anothers");   // another user's, not the user's own
@@ -332,21 +391,15 @@ void tst_Startup::secondCopyIsRefusedWhateverTookTheUsersName() {
     QFETCH(QString, taken);
     QFETCH(bool, anothers);
     QFETCH(bool, gone);
-    constexpr uid_t kAnother = 4242;
+    const uid_t kAnother = testing::strangers().user;
     if (anothers && ::geteuid() != 0)
         QSKIP("Only the superuser can make something another user's.");
     // A temporary folder of the test's own, as the system's is: anyone may make names in it, sticky.
     QTemporaryDir tempDir;
     const QString temp = tempDir.path();
     QVERIFY(::chmod(QFile::encodeName(temp).constData(), 01777) == 0);
-    const QByteArray runtimeWas = qgetenv("XDG_RUNTIME_DIR"), tempWas = qgetenv("TMPDIR");
-    const auto restored = qScopeGuard([&] {
-        runtimeWas.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtimeWas);
-        tempWas.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tempWas);
-    });
-    qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", QFile::encodeName(temp));
-    QCOMPARE(QDir::tempPath(), QDir::cleanPath(temp));
+    data::setTemporaryFolderForTests(temp);
+    const auto restored = qScopeGuard([] { data::setTemporaryFolderForTests(QString()); });
 
     const QString name = QDir(temp).filePath(QStringLiteral("VaviDizer-%1").arg(::geteuid()));
     const QByteArray at = QFile::encodeName(name);

@@ -3,13 +3,20 @@
 // changes what stands in a folder exactly there (a folder swapped for a link between the look at a name
 // and its use) and lets the step go on: a race made certain, one point at a time; or one of its calls
 // made to fail as the system may fail it. The points are the calls of one whole run of the step, traced
-// once; each is then a run of its own on a fresh folder. Only the step's first thread is traced: the
-// program's steps on its folders are all made there.
+// once, each at every time it is made: a call made again and again the same way (a look at a journal's
+// name each time the database library takes its lock) is a point at each time, `number` telling which,
+// since what the step holds and does next differs from one time to the next. Each point is then a run of
+// its own on a fresh folder. Only the step's first thread is traced: the program's steps on its folders
+// are all made there.
 //
-//   const QList<testing::TracedCall> calls = testing::tracedCalls(args, who, school, home, base);
+//   const QList<testing::TracedCall> calls =
+//       testing::tracedCalls(args, who, school, home, base, {"openat", "newfstatat"});
 //   for (const testing::TracedCall& at : calls)
-//       if (at.text.contains("Temp"))
-//           const testing::Child step = testing::runStoppedAt(args, who, school, home, base, at, swap);
+//       if (at.text.contains("Temp")) {
+//           bool stopped = false;
+//           const testing::Child step =
+//               testing::runStoppedAt(args, who, school, home, base, at, swap, &stopped);
+//       }
 
 #include "support/FolderSteps.h"
 

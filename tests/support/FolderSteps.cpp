@@ -1,8 +1,10 @@
 #include "support/FolderSteps.h"
 
 #include "data/DatabaseFiles.h"
+#include "data/FolderFiles.h"
 #include "support/Groups.h"
 #include "support/Processes.h"
+#include "support/Strangers.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -21,13 +23,6 @@
 namespace testing {
 
 namespace {
-
-// The users and groups the superuser gives the school: none of the system's.
-constexpr uid_t kSchoolUser = 4242;
-constexpr gid_t kSchoolFirstGroup = 4242;
-constexpr gid_t kSchoolGroup = 4343;
-constexpr uid_t kSecondMember = 4244;
-constexpr gid_t kSecondMembersFirstGroup = 4244;
 
 // True when every user may pass through the folder and those above it.
 bool passable(const QString& folder) {
@@ -114,8 +109,9 @@ School theRunner() { return School{::geteuid(), ::getegid(), ::getegid(), false}
 QString School::owners() const { return QStringLiteral("%1:%2").arg(user).arg(group); }
 
 std::optional<School> theSchool() {
+    // The superuser gives the school users and groups no one has.
     if (::geteuid() == 0)
-        return School{kSchoolUser, kSchoolFirstGroup, kSchoolGroup, true};
+        return School{strangers().user, strangers().user, strangers().group, true};
     if (const std::optional<gid_t> other = anotherGroupOfTheUser())
         return School{::geteuid(), ::getegid(), *other, false};
     return std::nullopt;
@@ -124,7 +120,7 @@ std::optional<School> theSchool() {
 std::optional<School> aSecondMember(const School& school) {
     if (::geteuid() != 0)
         return std::nullopt;
-    return School{kSecondMember, kSecondMembersFirstGroup, school.group, true};
+    return School{strangers().another, strangers().another, school.group, true};
 }
 
 QString reachableFolder(QString* why) {
@@ -158,6 +154,7 @@ void prepareStep(QProcess& process, const QStringList& args, Who who, const Scho
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    giveATemporaryFolder(env, home);
     env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
     process.setProcessEnvironment(env);
     // The folder the tests run in may be one the school's user cannot enter.
@@ -173,6 +170,21 @@ void prepareStep(QProcess& process, const QStringList& args, Who who, const Scho
     const QStringList line = through + QStringList{program, QStringLiteral("--child")} + args;
     process.setProgram(line.first());
     process.setArguments(line.mid(1));
+}
+
+namespace {
+const char kTemporaryFolder[] = "VD_TESTS_TEMPORARY_FOLDER";
+
+void takeTheTemporaryFolderGiven() {
+    if (const QString folder = qEnvironmentVariable(kTemporaryFolder); !folder.isEmpty())
+        data::setTemporaryFolderForTests(folder);
+}
+}   // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(takeTheTemporaryFolderGiven)
+
+void giveATemporaryFolder(QProcessEnvironment& env, const QString& folder) {
+    env.insert(QLatin1String(kTemporaryFolder), folder);
 }
 
 Child runAs(const QStringList& args, Who who, const School& school, const QString& home,

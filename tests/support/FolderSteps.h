@@ -1,8 +1,8 @@
 #pragma once
 // Steps of the program in processes of their own (the test program started again with "--child" and a
 // role), on a program folder of the school's: as whoever runs the tests, or as the school's user, the
-// user the folder belongs to. Run by the superuser, the school's user is one of the test's choice, not
-// the superuser, with a first group and another; otherwise it is the user running the tests with another
+// user the folder belongs to. Run by the superuser, the school's user is a user no one is, with a first
+// group and another that no one has (Strangers.h); otherwise it is the user running the tests with another
 // group of its own. Either way the folder's group is the other one, so that what a step gives the
 // folder's group shows.
 //
@@ -60,10 +60,17 @@ struct Child {
 };
 
 // Makes the process a step of this program in the role `args` as `who`, with `home` as its home, runtime
-// folder and working folder, and no documents folder (an export goes into the program's folder).
-// `through`: a command line the step runs under (a tracer), the step's own after it.
+// folder, working folder and the folder it takes for the system's temporary folder (below), and no
+// documents folder (an export goes into the program's folder). `through`: a command line the step runs
+// under (a tracer), the step's own after it.
 void prepareStep(QProcess& process, const QStringList& args, Who who, const School& school,
                  const QString& home, const QStringList& through = {});
+
+// Gives a process of this test program, started with the environment, the folder it takes for the
+// system's temporary folder, where a user's running-copy lock lies (data::setTemporaryFolderForTests),
+// so that processes given folders of their own stand for copies on computers of their own. The process
+// takes it as its application object is made.
+void giveATemporaryFolder(QProcessEnvironment& env, const QString& folder);
 
 // What the started step said once it ended; one that does not end within the wait is killed.
 Child collected(QProcess& process);

@@ -499,6 +499,29 @@ void SetRestoreStepForTests(std::function<void(const QString& step)> reached) {
     restoreStep() = std::move(reached);
 }
 
+void RefuseBackupOverOthersFile(const QString& destination) {
+    data::refuseOthersFiles(QStringLiteral("The backup cannot be made"), {destination});
+}
+
+void RefuseRestoreOverOthersFiles(const QString& folder) {
+    // The database and the copy's files, which the restore replaces or removes.
+    const QString target = livePath(folder);
+    const QString part = partOf(target);
+    data::refuseOthersFiles(QStringLiteral("The database cannot be restored"),
+                            {target, part, journalOf(part), part + QStringLiteral("-turn")});
+}
+
+void RefuseCompactionOverOthersFiles(const QString& folder) {
+    // Every file the compaction replaces or removes.
+    const QString target = livePath(folder);
+    const QString before = CompactionBackupPath(folder);
+    const QString copy = CompactionCopyPath(folder);
+    data::refuseOthersFiles(
+        QStringLiteral("The database cannot be compacted"),
+        QStringList{target, before, partOf(before), copy, journalOf(copy), partOf(target)} +
+            staleSuperJournals(folder));
+}
+
 void BackupDatabase(data::Database& live, const QString& destination, const QString& key) {
     // The destination's folder, held for the whole backup: the copy, the library's journal of it and the
     // rename are made there, whatever is renamed above it meanwhile.
@@ -515,7 +538,7 @@ void BackupDatabase(data::Database& live, const QString& destination, const QStr
                      .arg(native(destination), data::notARegularFileText(there->st_mode)));
     // A file there that the folder's sticky bit keeps another member's is not replaced: refused before
     // anything is made.
-    data::refuseOthersFiles(QStringLiteral("The backup cannot be made"), {destination});
+    RefuseBackupOverOthersFile(destination);
     removeStaleParts(folder.path());
     // A hidden name of its own in the destination's folder, so the rename stays on one file system.
     PartFile part(destination);
@@ -536,10 +559,8 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
     // Replaced only where it is the file itself at its own name: a link there would be replaced, and the
     // database it leads to left as it was.
     data::refuseDatabaseNotAtItsName(target);
-    // The database and the copy's files are replaced or removed: where the folder's sticky bit keeps one
-    // of them another member's, refused before anything is made.
-    data::refuseOthersFiles(QStringLiteral("The database cannot be restored"),
-                            {target, part, journalOf(part), part + QStringLiteral("-turn")});
+    // Another member's file among those it replaces or removes: refused before anything is made.
+    RefuseRestoreOverOthersFiles(folder);
     removeCopy(part);
     restoreStepDone("stale copy removed");
     try {
@@ -604,12 +625,8 @@ Replacement CompactDatabase(data::Database& live, const QString& folder, const Q
     const QString before = CompactionBackupPath(folder);
     const QString copy = CompactionCopyPath(folder);
     data::refuseDatabaseNotAtItsName(target);
-    // Every file the compaction replaces or removes: where the folder's sticky bit keeps one of them
-    // another member's, refused before anything is made.
-    data::refuseOthersFiles(
-        QStringLiteral("The database cannot be compacted"),
-        QStringList{target, before, partOf(before), copy, journalOf(copy), partOf(target)} +
-            staleSuperJournals(folder));
+    // Another member's file among those it replaces or removes: refused before anything is made.
+    RefuseCompactionOverOthersFiles(folder);
     ReopenOnExit reopen(live, folder, key);
     live.close();
     for (const QString& stale : {before, partOf(before), copy, journalOf(copy), partOf(target)})

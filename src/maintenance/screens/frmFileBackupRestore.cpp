@@ -1,5 +1,6 @@
 #include "maintenance/screens/frmFileBackupRestore.h"
 
+#include "data/Database.h"
 #include "data/Dates.h"
 #include "data/Workstations.h"
 #include "maintenance/rules/BackupLog.h"
@@ -256,6 +257,14 @@ void frmFileBackupRestore::runOperation() {
     if (!QFileInfo(sourcePath).isFile())
         return stop(QStringLiteral("Enter Source File Path Correctly"), txtSourcePath);
 
+    // A step that the folder's sticky bit refuses is told before anything is asked.
+    try {
+        if (backup)
+            RefuseBackupOverOthersFile(destinationPath);
+    } catch (const data::DbError& e) {
+        return stop(shell::FailureText(e), txtDestinationPath, Messages::Icon::Critical);
+    }
+
     bool replacing = false;
     if (backup) {
         if (QFileInfo::exists(destinationPath)) {
@@ -280,6 +289,11 @@ void frmFileBackupRestore::runOperation() {
                 txtSourcePath, Messages::Icon::Critical);
         if (check.verdict == SourceVerdict::Unfit)
             return stop(check.problem, txtSourcePath, Messages::Icon::Critical);
+        try {
+            RefuseRestoreOverOthersFiles(folder);
+        } catch (const data::DbError& e) {
+            return Messages::critical(shell::FailureText(e));
+        }
         if (!Messages::askYesNo(
                 QStringLiteral("This Operation Will Delete Your Current Database And Restore The "
                                "Selected One\rThis Operation Cannot Be RolledBack\rFor Restoring "
@@ -324,6 +338,12 @@ void frmFileBackupRestore::runOperation() {
 }
 
 void CompactDatabaseCommand() {
+    // Refused by the folder's sticky bit before the question, as the step itself would refuse.
+    try {
+        RefuseCompactionOverOthersFiles(modVaviDizer::ApplicationFolder());
+    } catch (const data::DbError& e) {
+        return Messages::critical(shell::FailureText(e));
+    }
     if (Messages::show(
             QStringLiteral("Before Compacting, All The Clients(If Applicable) Should Be Logged Out From "
                            "'Plenor-VaviDizer'\r\nDo You Want To Compact The Database ?"),

@@ -733,7 +733,7 @@ void CreateTempFolder() {
     heldTemp().release();
     // Another member's Temp that the folder's sticky bit keeps theirs is left as it is, pictures and all
     // (StickyFolder.h): the pictures are then read from the program itself.
-    if (!data::mayReplaceOrRemove(gstrTempPath))
+    if (!data::mayRemoveWhole(gstrTempPath))
         return;
     data::removeTree(gstrTempPath);
     // Made new, never through whatever took the name meanwhile; without it the pictures are read from the
@@ -746,7 +746,7 @@ void CreateTempFolder() {
 
 void DeleteTempFolder() {
     heldTemp().release();
-    if (!gstrTempPath.isEmpty() && data::mayReplaceOrRemove(gstrTempPath))
+    if (!gstrTempPath.isEmpty() && data::mayRemoveWhole(gstrTempPath))
         data::removeTree(gstrTempPath);
 }
 

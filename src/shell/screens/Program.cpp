@@ -19,6 +19,8 @@ std::function<void()>& hook() {
     static std::function<void()> h;
     return h;
 }
+
+EndOfRun* gRun = nullptr;
 }   // namespace
 
 void EndProgram() {
@@ -31,7 +33,23 @@ void EndProgram() {
 
 ScopedOverride OverrideEndProgram(std::function<void()> instead) { return {hook(), std::move(instead)}; }
 
+EndOfRun::EndOfRun() { gRun = this; }
+
 EndOfRun::~EndOfRun() {
+    close();
+    if (gRun == this)
+        gRun = nullptr;
+}
+
+void EndOfRun::closeNow() {
+    if (gRun)
+        gRun->close();
+}
+
+void EndOfRun::close() {
+    if (m_closed)
+        return;
+    m_closed = true;
     delete mdiVaviDizer::Current();
     // A login window the program ended from (its Exit) is still up.
     QList<QPointer<QWidget>> logins;

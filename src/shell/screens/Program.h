@@ -1,8 +1,8 @@
 #pragma once
 // Ending the program. Every end is immediate: no open screen is asked and none runs its exit handling.
-// Whichever way it ends (the Close menu, the splash's Quit, the login's Exit, a refusal at start, ...),
-// main() returns, and what the run opened is closed there, in order, while everything it uses still
-// stands (EndOfRun).
+// Whichever way it ends (the Close menu, the splash's Quit, the login's Exit, a refusal at start, a signal
+// from outside, ...), main() returns, and what the run opened is closed there, in order, while everything
+// it uses still stands (EndOfRun).
 
 #include "shell/screens/ScopedOverride.h"
 
@@ -24,10 +24,19 @@ ScopedOverride OverrideEndProgram(std::function<void()> instead);
 // stays held to the process's end.
 class EndOfRun {
 public:
-    EndOfRun() = default;
+    EndOfRun();
     ~EndOfRun();
     EndOfRun(const EndOfRun&) = delete;
     EndOfRun& operator=(const EndOfRun&) = delete;
+
+    // Closes the run now, in the same order, for an end after which main() never returns (the process
+    // ended from within, as Qt ends it when its X server is gone); the running-copy lock goes with the
+    // process. Nothing where no run is open, or once it is closed.
+    static void closeNow();
+
+private:
+    void close();
+    bool m_closed = false;
 };
 
 // The same without a scope (an empty function restores the default); kept for older tests, prefer the
