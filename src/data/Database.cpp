@@ -86,6 +86,15 @@ void Database::fail(int rc, const QString& what) const {
         if (message.isEmpty())
             message = QString::fromUtf8(sqlite3_errmsg(m_db));
     }
+    // The library stops a write where another file took the database's name since it was opened: what
+    // stands there now is told by its name.
+    if (code == SQLITE_READONLY_DBMOVED && !m_path.isEmpty()) {
+        refuseDatabaseNotAtItsName(m_path);
+        message =
+            QStringLiteral("The database file %1 was replaced or removed while the program had it open, "
+                           "and the save was not written to it. Close the program and start it again.")
+                .arg(QDir::toNativeSeparators(m_path));
+    }
     if (isBusyCode(code) || (code == 0 && isBusyCode(rc))) {
         code = isBusyCode(code) ? code : rc;
         message = kBusyText;
@@ -99,8 +108,12 @@ void Database::openHandle(const QString& path, const QString& key, Mode mode) {
     close();
     putLibraryCallsInPlace();
     forgetLibraryRefusal();
-    if (mode != Mode::Create && !standsAt(path))
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("The database file %1 does not exist.").arg(path));
+    if (mode != Mode::Create) {
+        // Another user's link at the name or on its way is told as such, not as a file that is not there.
+        refuseLinkNotFollowed(path);
+        if (!standsAt(path))
+            throw DbError(SQLITE_CANTOPEN, QStringLiteral("The database file %1 does not exist.").arg(path));
+    }
     const int flags = mode == Mode::Read     ? SQLITE_OPEN_READONLY
                       : mode == Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                              : SQLITE_OPEN_READWRITE;

@@ -613,7 +613,7 @@ DbError unopened(const DbError& e, DatabaseKind kind, const QString& folder, con
     QByteArray head(16, '\0');
     qint64 size = 0;
     try {
-        const int fd = openExisting(path, O_RDONLY);
+        const int fd = openDatabaseAtItsName(path, O_RDONLY);
         struct stat st {};
         if (fd >= 0) {
             if (::read(fd, head.data(), head.size()) != head.size())

@@ -143,15 +143,20 @@ int openTarget(int dirfd, bool inHeld, const QByteArray& target, const QString& 
     int atFd = dirfd;
     QList<QByteArray> parts = target.split('/');
     if (target.startsWith('/')) {
-        // From the root, or from a held folder the target lies in.
-        const qsizetype last = target.lastIndexOf('/');
-        const QString above =
-            QDir::cleanPath(QFile::decodeName(last == 0 ? QByteArray("/") : target.left(last)));
-        at = openFolderAt(above, hops);
+        // The folders up to its first "..", from the root or from a held folder they lie in; the names
+        // from there on one at a time below, ".." as the folder's own parent, where a link on the way
+        // really led, never as the target's words have it.
+        const QList<QByteArray> all = target.split('/');
+        qsizetype firstUp = all.indexOf(QByteArray(".."));
+        if (firstUp < 0)
+            firstUp = all.size() - 1;
+        const QByteArray above = all.mid(0, firstUp).join('/');
+        at =
+            openFolderAt(QDir::cleanPath(QFile::decodeName(above.isEmpty() ? QByteArray("/") : above)), hops);
         atFd = at->fd();
         atPath = at->path();
         inHeld = at->inHeld();
-        parts = {target.mid(last + 1)};
+        parts = all.mid(firstUp);
     }
     while (!parts.isEmpty() && parts.last().isEmpty())
         parts.removeLast();   // "out/" names the folder out
@@ -405,10 +410,9 @@ int openOrMakeFile(const Place& place, int flags) {
 int openOrMakeFile(const QString& path, int flags) { return openOrMakeFile(placeOf(path), flags); }
 
 namespace {
-// What stands at the path, or (`followOwnLink`) what it leads to where the runner put a link there.
-std::optional<struct stat> statAt(const QString& path, bool followOwnLink) {
+// What stands at the place, or (`followOwnLink`) what it leads to where the runner put a link there.
+std::optional<struct stat> statAt(const Place& p, bool followOwnLink) {
     try {
-        const Place p = placeOf(path);
         struct stat st {};
         if (::fstatat(p.dirfd(), p.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return std::nullopt;
@@ -420,6 +424,14 @@ std::optional<struct stat> statAt(const QString& path, bool followOwnLink) {
         const bool ok = ::fstat(fd, &st) == 0;
         ::close(fd);
         return ok ? std::optional<struct stat>(st) : std::nullopt;
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<struct stat> statAt(const QString& path, bool followOwnLink) {
+    try {
+        return statAt(placeOf(path), followOwnLink);
     } catch (const DbError&) {
         return std::nullopt;
     }
@@ -644,48 +656,148 @@ QString notARegularFileText(mode_t mode) {
 }
 
 namespace {
+QString notRegularRefusal(const QString& path, int flags, mode_t mode) {
+    return QStringLiteral("The file %1 cannot be %2: %3.")
+        .arg(QDir::toNativeSeparators(path),
+             QLatin1String((flags & O_ACCMODE) == O_RDONLY ? "read" : "written"), notARegularFileText(mode));
+}
+
 [[noreturn]] void refuseNotRegular(const QString& path, int flags, mode_t mode) {
-    throw DbError(0, QStringLiteral("The file %1 cannot be %2: %3.")
-                         .arg(QDir::toNativeSeparators(path),
-                              QLatin1String((flags & O_ACCMODE) == O_RDONLY ? "read" : "written"),
-                              notARegularFileText(mode)));
+    throw DbError(0, notRegularRefusal(path, flags, mode));
 }
 
-// What the path leads to is something else than a regular file (a link of the runner's followed).
-std::optional<mode_t> notRegularAt(const QString& path) {
-    const std::optional<struct stat> st = statOf(path);
-    if (st && !S_ISREG(st->st_mode) && !S_ISLNK(st->st_mode))
-        return st->st_mode;
-    return std::nullopt;
+// Why the database at the place is not the file itself at its own name, where `st` is what stands there
+// (a link as itself) or what its descriptor is open on; empty where it is.
+QString notAtItsName(const Place& place, const struct stat& st, int flags) {
+    const QString name = QDir::toNativeSeparators(place.path);
+    if (S_ISLNK(st.st_mode)) {
+        if (!followable(st, place.folder->inHeld()))
+            return linkRefusedText(place.path, st.st_uid);
+        return QStringLiteral("The database file %1 is a link to %2. The program uses a database only as "
+                              "the file itself, standing at its own name in the program's folder, where "
+                              "every workstation finds its journal and locks beside it: put the database "
+                              "file itself in the folder in place of the link, and have every workstation "
+                              "open the one program folder.")
+            .arg(name, QDir::toNativeSeparators(linkTarget(place.path)));
+    }
+    if (!S_ISREG(st.st_mode))
+        return notRegularRefusal(place.path, flags, st.st_mode);
+    if (st.st_nlink > 1)
+        return QStringLiteral("The database file %1 has another name as well (%2 names in all, made as hard "
+                              "links). The program uses a database only as a file of one name, standing in "
+                              "the program's folder, where every workstation finds its journal and locks "
+                              "beside it: remove its other name, or put a copy of the file in its place "
+                              "where it was to be a copy, and have every workstation open the one program "
+                              "folder.")
+            .arg(name)
+            .arg(qulonglong(st.st_nlink));
+    return {};
 }
 
-int openRegular(const QString& path, int flags, bool make) {
+// What stands at the place's name, not following a link; nullopt where nothing does.
+std::optional<struct stat> standingAt(const Place& place) {
+    struct stat st {};
+    if (::fstatat(place.dirfd(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return st;
+}
+
+// Opens the name in the folder without following a link at it: made new where nothing stands there and
+// the flags ask for it (O_CREAT), or made new only (O_EXCL). A link at the name is refused by name.
+int openAtItsName(const Place& place, int flags) {
+    if (flags & O_EXCL)
+        return makeNameIn(place.dirfd(), place.name, flags);
+    for (int round = 0; round < 16; ++round) {
+        const int fd =
+            retryingOpenat(place.dirfd(), place.name.constData(), (flags & ~(O_CREAT | O_EXCL)) | O_NOFOLLOW);
+        if (fd >= 0 || (errno != ENOENT && errno != ELOOP))
+            return fd;
+        const int error = errno;
+        if (const std::optional<struct stat> st = standingAt(place); st && S_ISLNK(st->st_mode))
+            throw DbError(0, notAtItsName(place, *st, flags));
+        if (error == ELOOP)
+            continue;   // a link stood there a moment ago
+        if (!(flags & O_CREAT)) {
+            errno = ENOENT;
+            return -1;
+        }
+        const int made = makeNameIn(place.dirfd(), place.name, flags);
+        if (made >= 0 || errno != EEXIST)
+            return made;
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// The one open of a file that a step reads, copies or syncs, or that the database library opens: never
+// waiting, checked on its descriptor to be a regular file, and, for a database in a held folder
+// (`database`), the file itself at its own name (openDatabaseAtItsName).
+int openNeverWaiting(const Place& place, int flags, bool database) {
+    const bool atItsName = database && place.folder->inHeld();
+    const QString& path = place.path;
+    const auto refused = [&](const std::optional<struct stat>& st) {
+        if (!st)
+            return;
+        if (atItsName) {
+            if (const QString why = notAtItsName(place, *st, flags); !why.isEmpty())
+                throw DbError(0, why);
+        } else if (!S_ISREG(st->st_mode) && !S_ISLNK(st->st_mode)) {
+            refuseNotRegular(path, flags, st->st_mode);
+        }
+    };
     // Looked at before it is opened: opening a device may do something of its own (a tape rewinds).
-    if (const std::optional<mode_t> mode = notRegularAt(path))
-        refuseNotRegular(path, flags, *mode);
-    const Place place = placeOf(path);
+    refused(atItsName ? standingAt(place) : statAt(place, true));
+    const bool keepNonBlocking = flags & O_NONBLOCK;
     flags |= O_NONBLOCK | O_NOCTTY;
-    const int fd = make ? openOrMakeFile(place, flags) : openExisting(place, flags);
+    const int fd = atItsName           ? openAtItsName(place, flags)
+                   : (flags & O_EXCL)  ? makeFile(place, flags)
+                   : (flags & O_CREAT) ? openOrMakeFile(place, flags)
+                                       : openExisting(place, flags);
     if (fd < 0) {
         // A named pipe put there since, with no reader, or a socket: refused by name all the same.
         const int error = errno;
-        if (const std::optional<mode_t> mode = notRegularAt(path))
-            refuseNotRegular(path, flags, *mode);
+        refused(atItsName ? standingAt(place) : statAt(place, true));
         errno = error;
         return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
         ::close(fd);
-        refuseNotRegular(path, flags, st.st_mode);
+        errno = error;
+        return -1;
     }
-    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    try {
+        refused(st);
+    } catch (const DbError&) {
+        ::close(fd);
+        throw;
+    }
+    if (!keepNonBlocking)
+        (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 }   // namespace
 
-int openRegularFile(const QString& path, int flags) { return openRegular(path, flags, false); }
+int openRegularFile(const Place& place, int flags) { return openNeverWaiting(place, flags, false); }
+int openRegularFile(const QString& path, int flags) { return openRegularFile(placeOf(path), flags); }
 
-int openOrMakeRegularFile(const QString& path, int flags) { return openRegular(path, flags, true); }
+int openOrMakeRegularFile(const QString& path, int flags) {
+    return openNeverWaiting(placeOf(path), flags | O_CREAT, false);
+}
+
+int openDatabaseAtItsName(const Place& place, int flags) { return openNeverWaiting(place, flags, true); }
+int openDatabaseAtItsName(const QString& path, int flags) {
+    return openDatabaseAtItsName(placeOf(path), flags);
+}
+
+void refuseDatabaseNotAtItsName(const QString& path) {
+    const Place place = placeOf(path);
+    if (!place.folder->inHeld())
+        return;
+    if (const std::optional<struct stat> st = standingAt(place))
+        if (const QString why = notAtItsName(place, *st, O_RDWR); !why.isEmpty())
+            throw DbError(0, why);
+}
 
 }   // namespace data

@@ -201,9 +201,31 @@ QString notARegularFileText(mode_t mode);
 // Opens the regular file that stands at the path (as openExisting does), never waiting: a named pipe, a
 // socket, a device or a folder there (or where the runner's own link leads) is refused by name (a
 // DbError: "The file ... cannot be written: it is a named pipe, not a regular file."), looked at before it
-// is opened, as opening a device may do something of its own. -1 with errno set as openExisting.
+// is opened, as opening a device may do something of its own, and checked again on the descriptor opened
+// (without waiting, O_NONBLOCK, which is cleared once it is known to be a regular file). With O_CREAT in
+// the flags the file is made where nothing stands there (as openOrMakeFile), with O_EXCL made new (as
+// makeFile). -1 with errno set as openExisting.
 int openRegularFile(const QString& path, int flags);
-// The same, making the file where nothing stands at the path (as openOrMakeFile).
+int openRegularFile(const Place& place, int flags);
+// The same, making the file where nothing stands at the path (O_CREAT).
 int openOrMakeRegularFile(const QString& path, int flags);
+
+// A database that the program or the database library opens or makes in a held folder (the program's
+// databases, their copies, parts and .new files, a backup's part) is the file itself at its own name, so
+// that its journal, its writers' turn file and the workstations marker stand beside it for every
+// workstation: no link stands at the name, not even one of the runner's, and the file has no second name
+// (a hard link). Opened as openRegularFile opens a file (never waiting, a regular file), with the flags
+// (O_CREAT: made new where nothing stands there; O_EXCL: made new), without following a link at the
+// name; what stands there is looked at before it is opened and the descriptor opened is checked again,
+// and anything else is refused by name (a DbError saying what stands there and what to do). A database
+// in no held folder (a restore's source, typed by the user) is opened as openRegularFile opens it. -1
+// with errno set when the system refuses or nothing is there.
+int openDatabaseAtItsName(const Place& place, int flags);
+int openDatabaseAtItsName(const QString& path, int flags);
+
+// Throws the refusal openDatabaseAtItsName would give for what stands at the path now (looked at by name, so
+// that a step is refused before it changes anything; the open still checks its descriptor). Nothing
+// where nothing stands there, or where the path lies in no held folder.
+void refuseDatabaseNotAtItsName(const QString& path);
 
 }   // namespace data

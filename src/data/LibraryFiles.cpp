@@ -1,6 +1,7 @@
 #include "data/LibraryFiles.h"
 
 #include "data/Database.h"
+#include "data/FolderFiles.h"
 #include "data/HeldFolder.h"
 
 #include <QFile>
@@ -36,19 +37,49 @@ auto onName(const char* path, System system, Relative relative) -> decltype(syst
     try {
         return relative(placeOf(QFile::decodeName(path)));
     } catch (const DbError& e) {
-        refusalText() = e.description();
+        // The first refusal of a step is its reason: the library tries again otherwise (for reading only,
+        // say) and is refused again.
+        if (refusalText().isEmpty())
+            refusalText() = e.description();
         errno = ELOOP;
         return -1;
     }
 }
 
+// What the library's file layer is opening in this thread just now (its open flags: SQLITE_OPEN_MAIN_DB,
+// SQLITE_OPEN_MAIN_JOURNAL, ...); 0 while it opens nothing, when its calls open something else (its source
+// of randomness, a device).
+int& libraryOpening() {
+    thread_local int flags = 0;
+    return flags;
+}
+
+// A file the library opens for a database (the database itself, its journal, a temporary file) is opened
+// as a step opens a file it reads (HeldFolder.h): never waiting, a regular file, and a database of a held
+// folder the file itself at its own name. A file of the database's beside it (its journal, say: another
+// member's, made for that member alone) that the runner may not open is told by name, with its owner, as
+// the writers' turn file is. (A database the runner may only read the library opens for reading, and the
+// program tells it as read-only.)
 int heldOpen(const char* path, int flags, int mode) {
     return onName(
         path, [&] { return ::open(path, flags, mode); },
         [&](const Place& place) {
-            if (flags & O_EXCL)
-                return makeFile(place, flags);
-            return (flags & O_CREAT) ? openOrMakeFile(place, flags) : openExisting(place, flags);
+            const int opening = libraryOpening();
+            if (opening == 0) {
+                if (flags & O_EXCL)
+                    return makeFile(place, flags);
+                return (flags & O_CREAT) ? openOrMakeFile(place, flags) : openExisting(place, flags);
+            }
+            if (opening & SQLITE_OPEN_MAIN_DB)
+                return openDatabaseAtItsName(place, flags);
+            const int fd = openRegularFile(place, flags);
+            if (fd < 0 && (errno == EACCES || errno == EPERM) && standsAt(place.path)) {
+                const int error = errno;
+                if (refusalText().isEmpty())
+                    refusalText() = fileNotWritableText(place.path, error);
+                errno = error;
+            }
+            return fd;
         });
 }
 
@@ -58,7 +89,9 @@ int heldUnlink(const char* path) {
         [](const Place& place) { return ::unlinkat(place.dirfd(), place.name.constData(), 0); });
 }
 
-// Another user's link is itself, as the library looks at it: it is never followed.
+// Another user's link is itself, as the library looks at it: it is never followed. The library looks so
+// at a database it has open before it writes to it, and stops where another file has taken the name since
+// ("attempt to write a readonly database"): such a link is told by its name then.
 int heldStat(const char* path, struct stat* st) {
     return onName(
         path, [&] { return ::stat(path, st); },
@@ -68,6 +101,8 @@ int heldStat(const char* path, struct stat* st) {
                 errno = ENOENT;
                 return -1;
             }
+            if (S_ISLNK(found->st_mode) && !followsLink(place, *found) && refusalText().isEmpty())
+                refusalText() = linkRefusedText(place.path, found->st_uid);
             *st = *found;
             return 0;
         });
@@ -172,6 +207,16 @@ int heldFullPathname(sqlite3_vfs*, const char* path, int size, char* out) {
     }
 }
 
+// The system's open of the library's file layer, told what it opens (libraryOpening).
+int (*systemOpen)(sqlite3_vfs*, const char*, sqlite3_file*, int, int*) = nullptr;
+
+int heldLayerOpen(sqlite3_vfs* layer, const char* path, sqlite3_file* file, int flags, int* outFlags) {
+    libraryOpening() = flags;
+    const int rc = systemOpen(layer, path, file, flags, outFlags);
+    libraryOpening() = 0;
+    return rc;
+}
+
 }   // namespace
 
 void putLibraryCallsInPlace() {
@@ -201,6 +246,8 @@ void putLibraryCallsInPlace() {
         static sqlite3_vfs layer = *unix;
         layer.zName = kLayerName;
         layer.xFullPathname = &heldFullPathname;
+        systemOpen = unix->xOpen;
+        layer.xOpen = &heldLayerOpen;
         if (sqlite3_vfs_register(&layer, 1) != SQLITE_OK)
             throw DbError(0, QStringLiteral("The database library's file layer cannot be used."));
     });

@@ -2,8 +2,10 @@
 // The database library's own files (the databases it makes and opens, their journals, the folder it syncs
 // after a journal goes) follow the rules of HeldFolder.h: in a held folder, or below one, the library's
 // unix layer reaches every name through the held folder, follows only the runner's links, makes a new
-// name new, and gives what it makes the folder's modes. Names anywhere else (its temporary files) reach
-// the system as the library asks.
+// name new, and gives what it makes the folder's modes. Every file it opens for a database is taken
+// without waiting and checked on its descriptor to be a regular file, and a database of a held folder
+// to be the file itself at its own name (openDatabaseAtItsName). Names anywhere else (its temporary
+// files) are walked to from the root under the same rule.
 
 #include <QString>
 

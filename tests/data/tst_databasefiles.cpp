@@ -10,6 +10,7 @@
 #include "masters/rules/MasterDescription.h"
 #include "masters/rules/MasterRules.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/FolderSteps.h"
 #include "support/SchoolBuilder.h"
 #include "support/Strangers.h"
 #include "support/TestDatabase.h"
@@ -20,6 +21,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
 #include <map>
 #include <set>
 #include <sqlcipher/sqlite3.h>
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void unreadableSettingsAreRefusedAndKept();
     void settingsTheUserMayNotReadSayWhy();
     void readOnlyFileIsRefusedByName();
+    void aRunnersLinkGoesUpWhereItReallyLeads_data();
+    void aRunnersLinkGoesUpWhereItReallyLeads();
     void unwritableFolderSaysWhy_data();
     void unwritableFolderSaysWhy();
     void firstStartWritesANewKey();
@@ -510,6 +514,46 @@ void tst_DatabaseFiles::readOnlyFileIsRefusedByName() {
     QFile::setPermissions(t.path(), was);
     modVaviDizer::ConnectDatabase();
     QVERIFY(gcnnVaviDizer.isOpen());
+}
+
+void tst_DatabaseFiles::aRunnersLinkGoesUpWhereItReallyLeads_data() {
+    QTest::addColumn<bool>("absolute");
+    QTest::newRow("a link naming its way from its own folder") << false;
+    QTest::newRow("a link naming its way from the root") << true;
+}
+
+// A link of the runner's in a held folder leads through a folder there ("sub", itself the runner's link
+// to a folder elsewhere) and then up from it (".."): it leads where the system would take it, up from
+// where that folder really is, never up from where its name stands. The file there is the one read and
+// written through the link; the file of that name beside the link stays as it was.
+void tst_DatabaseFiles::aRunnersLinkGoesUpWhereItReallyLeads() {
+    QFETCH(bool, absolute);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("folder"), deep = dir.filePath("elsewhere/deep");
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(deep + "/dir"));
+    const auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    };
+    QVERIFY(testing::writeFile(deep + "/x.txt", "where it leads\n") &&
+            testing::writeFile(folder + "/x.txt", "beside the link\n"));
+    QCOMPARE(::symlink(QFile::encodeName(deep + "/dir").constData(),
+                       QFile::encodeName(folder + "/sub").constData()),
+             0);
+    const QByteArray target = QFile::encodeName(absolute ? folder + "/sub/../x.txt" : "sub/../x.txt");
+    QCOMPARE(::symlink(target.constData(), QFile::encodeName(folder + "/link.txt").constData()), 0);
+    const HeldFolder held(folder);
+
+    QFile in;
+    QVERIFY(openOnDescriptor(in, openExisting(folder + "/link.txt", O_RDONLY), QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), QByteArray("where it leads\n"));
+    QFile out;
+    QVERIFY(
+        openOnDescriptor(out, openExisting(folder + "/link.txt", O_WRONLY | O_TRUNC), QIODevice::WriteOnly));
+    QCOMPARE(out.write("written\n"), qint64(8));
+    out.close();
+    QCOMPARE(read(deep + "/x.txt"), QByteArray("written\n"));
+    QCOMPARE(read(folder + "/x.txt"), QByteArray("beside the link\n"));
 }
 
 // A folder the user may not make files in, as the first file of a start meets it: refused with the

@@ -7,6 +7,7 @@
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/rules/BackupLog.h"
 #include "maintenance/rules/DatabaseMaintenance.h"
+#include "support/FolderSteps.h"
 #include "support/NoFiles.h"
 #include "support/ScreenTest.h"
 #include "support/TestDatabase.h"
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void failedCompactionLeavesTheDatabase_data();
     void failedCompactionLeavesTheDatabase();
     void anotherWorkstationStopsAReplacement();
+    void aReplacementThroughASecondNameIsRefused_data();
+    void aReplacementThroughASecondNameIsRefused();
     void logListsEachOperation();
 
 private:
@@ -492,6 +495,52 @@ void tst_DatabaseMaintenance::anotherWorkstationStopsAReplacement() {
     QVERIFY_THROWS_EXCEPTION(data::DbError, starting.join(m_db->folder(), 100));
     data::Workstations::here().shareAgain();
     starting.join(m_db->folder(), 100);
+}
+
+void tst_DatabaseMaintenance::aReplacementThroughASecondNameIsRefused_data() {
+    QTest::addColumn<QString>("step");   // "compaction", "restore"
+    QTest::addColumn<QString>("name");   // "link": the file moved elsewhere, the runner's link in its place;
+                                         // "hard link": the file's second name elsewhere
+    for (const char* step : {"compaction", "restore"}) {
+        QTest::newRow(QByteArray("a ") + step + " through the runner's link at the database's name")
+            << step << "link";
+        QTest::newRow(QByteArray("a ") + step + " of a database with a second name") << step << "hard link";
+    }
+}
+
+// A restore or a compaction replaces the database's file by its name: where a link stands there (put
+// there while the program had the file open), it would replace the link and leave the database it leads
+// to as it was, and every later save would go into a copy of the folder's own; where the file has a second
+// name, that name would keep the old database. Either is refused by the name, before anything is made,
+// removed or closed: every file stays as it was, the connection open.
+void tst_DatabaseMaintenance::aReplacementThroughASecondNameIsRefused() {
+    QFETCH(QString, step);
+    QFETCH(QString, name);
+    const QString folder = m_db->folder();
+    const QString backup = m_dir->filePath("backup.db");
+    BackupDatabase(gcnnVaviDizer, backup, kTestKey);
+    const QString elsewhere = m_dir->filePath("school.db");
+    QString refusal;
+    if (name == "link") {
+        QVERIFY(QFile::rename(live(), elsewhere) && QFile::link(elsewhere, live()));
+        refusal = testing::ownLinkAtADatabaseRefused(live(), elsewhere);
+    } else {
+        QCOMPARE(::link(QFile::encodeName(live()).constData(), QFile::encodeName(elsewhere).constData()), 0);
+        refusal = testing::secondNameOfADatabaseRefused(live(), 2);
+    }
+    const QStringList before = testing::everythingIn(folder) + testing::everythingIn(m_dir->path());
+    const QString original = content(gcnnVaviDizer);
+
+    QCOMPARE(refusalOf([&] {
+                 if (step == "compaction")
+                     CompactDatabase(gcnnVaviDizer, folder, kTestKey);
+                 else
+                     RestoreDatabase(gcnnVaviDizer, folder, backup, kTestKey);
+             }),
+             refusal);
+    QCOMPARE(testing::everythingIn(folder) + testing::everythingIn(m_dir->path()), before);
+    QVERIFY(gcnnVaviDizer.isOpen());
+    QCOMPARE(content(gcnnVaviDizer), original);
 }
 
 void tst_DatabaseMaintenance::logListsEachOperation() {

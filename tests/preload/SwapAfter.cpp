@@ -6,8 +6,8 @@
 //   look/NAME/PLANTED   after the first look at NAME (fstatat, any flags), PLANTED is renamed over NAME
 //   make/NAME/PLANTED   after NAME is first made new (openat with O_CREAT and O_EXCL), the same
 //
-// NAME and PLANTED are names of one folder, the folder the call names. Every call goes to the system as it
-// is.
+// NAME and PLANTED are names of one folder, the folder the call names; PLANTED is whatever the test made
+// there (a link, a named pipe). Every call goes to the system as it is.
 
 #include <atomic>
 #include <cstdarg>

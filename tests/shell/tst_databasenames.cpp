@@ -4,8 +4,12 @@
 // anything, whether the superuser or a member of the folder's group runs the program. Nothing the link
 // leads to is read or written: neither a database of the other user's, nor that database's journal name
 // linked on to a file of the runner's, nor a keyed database of the runner's own elsewhere. A link of the
-// runner's own is followed one name at a time, never through another user's link on its way. Each step
-// runs in a process of its own (this program started again with "--child"), as the user it is the step of.
+// runner's own is followed one name at a time, never through another user's link on its way. A database
+// of the folder is the file itself at its own name: reached by a second name (the runner's own link from
+// a second program folder, a hard link, a link left where the file was), it is refused by that name, and
+// nothing of it changes, for any user. No step waits on a file it reads, copies or syncs: a named pipe
+// put at such a name is refused by name. Each step runs in a process of its own (this program started
+// again with "--child"), as the user it is the step of.
 
 #include "data/DatabaseFiles.h"
 #include "maintenance/rules/BackupLog.h"
@@ -14,6 +18,7 @@
 #include "shell/screens/Guard.h"
 #include "shell/screens/ScopedOverride.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/CallStops.h"
 #include "support/ChildSays.h"
 #include "support/ChildSteps.h"
 #include "support/FolderSteps.h"
@@ -21,13 +26,19 @@
 #include "support/ScreenTest.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
 #include <QtTest>
+#include <csignal>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +74,21 @@ int runChild(const QStringList& args) {
         return 0;
     }
     modVaviDizer::SetApplicationFolder(folder);
+    if (args.value(2) == "pipe as checked") {
+        // The named pipe the test made in the folder takes the name of the copy the step has just written
+        // and checked (a restore's, before it is synced), or is about to check (a backup's, a compaction's).
+        const auto pipeInstead = [folder](const QString& path) {
+            ::rename(QFile::encodeName(QDir(folder).filePath(".pipe")).constData(),
+                     QFile::encodeName(path).constData());
+        };
+        if (role == "restore")
+            maintenance::SetRestoreStepForTests([=](const QString& done) {
+                if (done == "copy checked")
+                    pipeInstead(QDir(folder).filePath("VaviDizer.db.part"));
+            });
+        else
+            maintenance::SetCopyWrittenForTests(pipeInstead);
+    }
     step("open", [] { modVaviDizer::ConnectDatabase(); });
     if (!gcnnVaviDizer.isOpen())
         return 3;
@@ -90,6 +116,50 @@ int runChild(const QStringList& args) {
                                   "restored"));
         } else if (role == "print") {
             testing::printIntoTheFolder(folder);
+        } else if (role == "save when told") {
+            // The database open, a save once the test has changed the folder.
+            say("ready");
+            char line[8];
+            if (!std::fgets(line, sizeof line, stdin))
+                return;
+            testing::saveOnce(gcnnVaviDizer);
+        } else if (role == "grow") {
+            // A long table: many pages of the file for a save to change.
+            data::Transaction t(gcnnVaviDizer);
+            for (int i = 0; i < 2000; ++i)
+                gcnnVaviDizer.execute("INSERT INTO AccessedDate VALUES (?)",
+                                      {QString(200, QChar('a' + i % 26))});
+            t.commit();
+        } else if (role == "save until killed") {
+            // With a page cache too small to hold them, pages of the file are written over before the
+            // save ends, their old contents kept in the journal beside it.
+            gcnnVaviDizer.execScript("PRAGMA cache_size = 8");
+            data::Transaction t(gcnnVaviDizer);
+            gcnnVaviDizer.execute("UPDATE AccessedDate SET AccessDate = upper(AccessDate)");
+            say("ready");
+            for (;;)
+                QThread::sleep(60);
+        } else if (role == "rows") {
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            const data::Rows rows =
+                gcnnVaviDizer.select("SELECT AccessDate FROM AccessedDate ORDER BY rowid");
+            for (const data::Row& row : rows)
+                hash.addData(row.toText(0).toUtf8() + '\n');
+            say(QString("rows %1 %2").arg(rows.size()).arg(QString::fromLatin1(hash.result().toHex())));
+        } else if (role == "restore from") {
+            // As the restore screen takes a source typed: the path, the screen's check, then the step.
+            const QString source = maintenance::ResolvedPath(folder, args.value(2));
+            const maintenance::SourceCheck check = maintenance::CheckRestoreSource(source, key());
+            if (check.verdict == maintenance::SourceVerdict::NotOurs)
+                say("source: not ours");
+            else if (check.verdict == maintenance::SourceVerdict::Unfit)
+                say("source: " + check.problem);
+            else
+                say(testing::replaced(maintenance::RestoreDatabase(gcnnVaviDizer, folder, source, key()),
+                                      "restored"));
+        } else if (role == "restore step") {
+            say(testing::replaced(maintenance::RestoreDatabase(gcnnVaviDizer, folder, args.value(2), key()),
+                                  "restored"));
         }
     });
     say("done");
@@ -150,16 +220,17 @@ std::optional<std::pair<School, School>> schoolAndMember(QString& why) {
     return std::pair{school, *testing::aSecondMember(school)};
 }
 
-// Runs the step as `who` with the library that puts the planted link at a name right after the step's
-// look at it, or its making of it (`swap`, as VD_SWAP_AFTER takes it); the library is copied where the
-// step's user may load it.
-Child runWithSwap(const QStringList& args, const School& school, const SchoolFolder& f, const QString& swap) {
+// Runs the step as `who` with the library that puts the planted name (a link, a named pipe) at a name
+// right after the step's look at it, or its making of it (`swap`, as VD_SWAP_AFTER takes it); the library
+// is copied where the step's user may load it.
+Child runWithSwap(const QStringList& args, Who who, const School& school, const SchoolFolder& f,
+                  const QString& home, const QString& swap) {
     const QString library = f.base->filePath("swap-after.so");
-    if (!QFileInfo::exists(library) &&
-        (!QFile::copy(VD_SWAP_AFTER_LIBRARY, library) || !testing::giveTo(library, 0, 0, 0755)))
+    if (!QFileInfo::exists(library) && (!QFile::copy(VD_SWAP_AFTER_LIBRARY, library) ||
+                                        !testing::giveTo(library, ::geteuid(), ::getegid(), 0755)))
         return {{"the swapping library cannot be copied"}, false, {}};
     QProcess process;
-    testing::prepareStep(process, args, Who::School, school, f.schoolsHome);
+    testing::prepareStep(process, args, who, school, home);
     QProcessEnvironment env = process.processEnvironment();
     env.insert("LD_PRELOAD", library);
     env.insert("VD_SWAP_AFTER", swap);
@@ -167,6 +238,9 @@ Child runWithSwap(const QStringList& args, const School& school, const SchoolFol
     process.start();
     process.closeWriteChannel();
     return testing::collected(process);
+}
+Child runWithSwap(const QStringList& args, const School& school, const SchoolFolder& f, const QString& swap) {
+    return runWithSwap(args, Who::School, school, f, f.schoolsHome, swap);
 }
 
 // The school's folder as a group shares it, opened once by the school's user.
@@ -202,6 +276,13 @@ private Q_SLOTS:
     void aLinkPutAtANameRightAfterTheLookIsRefused();
     void aPathOutsideTheFolderGoesByTheSameRule_data();
     void aPathOutsideTheFolderGoesByTheSameRule();
+    void aLinkPutAtTheDatabaseWhileItIsOpenIsTold_data();
+    void aLinkPutAtTheDatabaseWhileItIsOpenIsTold();
+    void aDatabaseReachedByASecondNameIsRefused_data();
+    void aDatabaseReachedByASecondNameIsRefused();
+    void theLibrarysRemovalStaysInTheHeldFolder();
+    void aPipePutAtAFileAStepReadsIsRefused_data();
+    void aPipePutAtAFileAStepReadsIsRefused();
 };
 
 void tst_DatabaseNames::anotherUsersLinkAtADatabaseNameIsRefused_data() {
@@ -218,6 +299,10 @@ void tst_DatabaseNames::anotherUsersLinkAtADatabaseNameIsRefused_data() {
     };
     const Row rows[] = {
         {"VaviDizer.db", "start", "message: <refusal>"},
+        // A first start (no key yet) is told of the link, not of a database it could not open.
+        {"VaviDizer.db", "first start", "message: <refusal>"},
+        {"VaviDizerhelp.db", "first start", "message: <refusal>"},
+        {"BackupRestoreDetails.db", "first start", "message: <refusal>"},
         {"VaviDizer.db", "save", "open: <refusal>"},
         {"VaviDizerhelp.db", "help", "help: <refusal>"},
         {"BackupRestoreDetails.db", "backup", "backup: <refusal>"},
@@ -270,13 +355,21 @@ void tst_DatabaseNames::anotherUsersLinkAtADatabaseNameIsRefused() {
     if (QTest::currentTestFailed())
         return;
 
+    if (role == "first start") {
+        // The folder as shipped: its settings hold no key yet, and no database stands there.
+        for (const QString& file : QDir(f.folder).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY(QFile::remove(QDir(f.folder).filePath(file)));
+        QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, data::settingsPath(f.folder)));
+        QVERIFY(superuser ? giveNameTo(data::settingsPath(f.folder), 0, 0, 0600)
+                          : giveNameTo(data::settingsPath(f.folder), school.user, school.group, 0660));
+    }
     const QString link = QDir(f.folder).filePath(name);
     QFile::remove(link);
     QVERIFY(QFile::link(target == "runner's backup" ? mine.path("backup.db") : members.database(), link));
     QVERIFY(giveNameTo(link, member.user, school.group, 0));
     const QStringList before = testing::everythingIn(mine.folder) + testing::everythingIn(members.folder);
 
-    const Child step = runAs({role, f.folder}, who, runner, home);
+    const Child step = runAs({role == "first start" ? "start" : role, f.folder}, who, runner, home);
     said.replace("<refusal>", refusalOf(link, member));
     QVERIFY2(step.said.contains(said), qPrintable(step.said.join(" | ") + "\n" + step.stderrText));
     QCOMPARE(testing::everythingIn(mine.folder) + testing::everythingIn(members.folder), before);
@@ -293,16 +386,18 @@ void tst_DatabaseNames::theRunnersLinkIsFollowedOneNameAtATime_data() {
                                                                                     << "Register.pdf"
                                                                                     << "out/Register.pdf"
                                                                                     << "message: <refusal>";
+    // A database is the file itself at its name: the runner's own link there is refused before it is
+    // followed at all.
     QTest::newRow("the backup log, through a folder the member linked elsewhere")
         << "backup"
         << "BackupRestoreDetails.db"
         << "out/BackupRestoreDetails.db"
-        << "backup: <refusal>";
+        << "backup: <own link>";
 }
 
 // The runner's own link at a name of the folder leads through a folder ("out") that another member
-// linked to a folder of the runner's own elsewhere: that folder's link is refused by its name, and
-// nothing of the runner's elsewhere changes.
+// linked to a folder of the runner's own elsewhere: that folder's link is refused by its name (or, at a
+// database's name, the runner's link itself), and nothing of the runner's elsewhere changes.
 void tst_DatabaseNames::theRunnersLinkIsFollowedOneNameAtATime() {
     QFETCH(QString, role);
     QFETCH(QString, name);
@@ -332,7 +427,8 @@ void tst_DatabaseNames::theRunnersLinkIsFollowedOneNameAtATime() {
     const QStringList before = testing::everythingIn(mine.folder);
 
     const Child step = runAs({role, f.folder}, Who::School, school, f.schoolsHome);
-    said.replace("<refusal>", refusalOf(out, member));
+    said.replace("<refusal>", refusalOf(out, member))
+        .replace("<own link>", testing::ownLinkAtADatabaseRefused(live, QDir(f.folder).filePath(target)));
     QVERIFY2(step.said.contains(said), qPrintable(step.said.join(" | ") + "\n" + step.stderrText));
     QCOMPARE(testing::everythingIn(mine.folder), before);
 }
@@ -409,17 +505,25 @@ void tst_DatabaseNames::aLinkPutAtANameRightAfterTheLookIsRefused() {
 }
 
 void tst_DatabaseNames::aPathOutsideTheFolderGoesByTheSameRule_data() {
+    QTest::addColumn<QString>("role");    // "backup to" the path, "restore from" it
     QTest::addColumn<QString>("owner");   // of the link on the way: "member", "runner", "superuser"
     QTest::addColumn<bool>("followed");
-    QTest::newRow("a member's link on the way") << "member" << false;
-    QTest::newRow("the runner's own link on the way") << "runner" << true;
-    QTest::newRow("the system's link on the way, the superuser's") << "superuser" << true;
+    for (const char* role : {"backup to", "restore from"}) {
+        const QByteArray step =
+            QByteArray(role == QByteArray("backup to") ? "a backup" : "a restore's source");
+        QTest::newRow(step + ", a member's link on the way") << role << "member" << false;
+        QTest::newRow(step + ", the runner's own link on the way") << role << "runner" << true;
+        QTest::newRow(step + ", the system's link on the way, the superuser's")
+            << role << "superuser" << true;
+    }
 }
 
-// A backup typed to a path outside the program's folder goes where a link on its way leads only where the
-// runner made the link, or the superuser (the system's own links): another user's link there is refused
-// by its name, and nothing of the runner's it leads to changes.
+// A backup typed to a path outside the program's folder, or a restore's source typed there, goes where a
+// link on its way leads only where the runner made the link, or the superuser (the system's own links):
+// another user's link there is refused by its name (a source is not told to be no database of the
+// program's), and nothing of the runner's it leads to changes.
 void tst_DatabaseNames::aPathOutsideTheFolderGoesByTheSameRule() {
+    QFETCH(QString, role);
     QFETCH(QString, owner);
     QFETCH(bool, followed);
     QString why;
@@ -434,18 +538,341 @@ void tst_DatabaseNames::aPathOutsideTheFolderGoesByTheSameRule() {
     QVERIFY(QFile::link(scene.mine.folder, link));
     const uid_t linksOwner = owner == "member" ? member.user : owner == "runner" ? school.user : 0;
     QVERIFY(giveNameTo(link, linksOwner, school.group, 0));
+    if (role == "restore from")
+        QCOMPARE(runAs({"backup to", scene.folder.folder, scene.mine.path("School Backup.db")}, Who::School,
+                       school, scene.folder.schoolsHome)
+                     .said,
+                 QStringList{"done"});
     const QStringList before = testing::everythingIn(scene.mine.folder);
 
     const QString backup = QDir(link).filePath("School Backup.db");
     const Child step =
-        runAs({"backup to", scene.folder.folder, backup}, Who::School, school, scene.folder.schoolsHome);
+        runAs({role, scene.folder.folder, backup}, Who::School, school, scene.folder.schoolsHome);
     if (followed) {
-        QCOMPARE(step.said, QStringList{"done"});
+        QCOMPARE(step.said, (role == "backup to" ? QStringList{"done"} : QStringList{"restored", "done"}));
         QVERIFY(QFileInfo(scene.mine.path("School Backup.db")).isFile());
     } else {
         QVERIFY2(step.said.join('\n').contains(refusalOf(link, member)), qPrintable(step.said.join(" | ")));
         QCOMPARE(testing::everythingIn(scene.mine.folder), before);
     }
+}
+
+void tst_DatabaseNames::aLinkPutAtTheDatabaseWhileItIsOpenIsTold_data() {
+    QTest::addColumn<QString>("owner");   // of the link: "member", "runner"
+    QTest::newRow("a member's link to its own database") << "member";
+    QTest::newRow("the runner's link to a copy of the database elsewhere") << "runner";
+}
+
+// The database open, a link takes its name (renamed over it) before a save: the library writes nothing
+// to the file it has open, whose journal would no longer stand beside its name, and the save is told the
+// link by its name, not that the database is read-only; nothing the link leads to changes. The runner's
+// own link runs for any user.
+void tst_DatabaseNames::aLinkPutAtTheDatabaseWhileItIsOpenIsTold() {
+    QFETCH(QString, owner);
+    QString why;
+    std::optional<std::pair<School, School>> users;
+    if (owner == "member" && !(users = schoolAndMember(why)))
+        QSKIP(qPrintable(why));
+    const School school = users ? users->first : testing::theRunner();
+    std::unique_ptr<GroupScene> scene;
+    std::unique_ptr<SchoolFolder> own;
+    if (users)
+        scene = std::make_unique<GroupScene>(school);
+    else
+        own = std::make_unique<SchoolFolder>(school);
+    if (QTest::currentTestFailed())
+        return;
+    const SchoolFolder& f = users ? scene->folder : *own;
+    const Who who = users ? Who::School : Who::Runner;
+    if (!users)
+        QCOMPARE(runAs({"open", f.folder}, who, school, f.schoolsHome).said, QStringList{"done"});
+    const QString live = data::databasePath(data::DatabaseKind::Main, f.folder);
+    const QString planted = QDir(f.folder).filePath(".planted");
+    QString refusal, leadsTo;
+    std::unique_ptr<Members> members;
+    if (users) {
+        members = std::make_unique<Members>(f.base->filePath("member's"), users->second, live,
+                                            scene->mine.path("text"));
+        if (QTest::currentTestFailed())
+            return;
+        leadsTo = members->folder;
+        QVERIFY(QFile::link(members->database(), planted));
+        QVERIFY(giveNameTo(planted, users->second.user, school.group, 0));
+        refusal = refusalOf(live, users->second);
+    } else {
+        leadsTo = f.base->filePath("elsewhere");
+        const QString copy = QDir(leadsTo).filePath("VaviDizer.db");
+        QVERIFY(QDir().mkdir(leadsTo) && QFile::copy(live, copy) && QFile::link(copy, planted));
+        refusal = testing::ownLinkAtADatabaseRefused(live, copy);
+    }
+    const QStringList before = testing::everythingIn(leadsTo);
+
+    QProcess step;
+    testing::prepareStep(step, {"save when told", f.folder}, who, school, f.schoolsHome);
+    step.start();
+    QCOMPARE(testing::lineFrom(step), QByteArray("ready"));
+    QCOMPARE(::rename(QFile::encodeName(planted).constData(), QFile::encodeName(live).constData()), 0);
+    step.write("go\n");
+    step.closeWriteChannel();
+    const Child said = testing::collected(step);
+    QVERIFY2(said.said.contains("save when told: " + refusal), qPrintable(said.said.join(" | ")));
+    QCOMPARE(testing::everythingIn(leadsTo), before);
+}
+
+void tst_DatabaseNames::aDatabaseReachedByASecondNameIsRefused_data() {
+    QTest::addColumn<QString>(
+        "second");                      // "link": the runner's own, in a second program folder; "hard link"
+                                        // there; "moved": the file moved out, the runner's link in its place
+    QTest::addColumn<bool>("killed");   // a save in the first folder killed half-way before
+    QTest::addColumn<QString>("where");   // the folder the step runs in: "first", "second"
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("told");   // what the step says the refusal in
+    QTest::newRow("the runner's link in a second folder, a save there") << "link" << false << "second"
+                                                                        << "save"
+                                                                        << "open: ";
+    QTest::newRow("the runner's link in a second folder, a save there after one killed in the first")
+        << "link" << true << "second"
+        << "save"
+        << "open: ";
+    QTest::newRow("the runner's link in a second folder, its start after a save killed in the first")
+        << "link" << true << "second"
+        << "start"
+        << "message: ";
+    QTest::newRow("the runner's link in a second folder, its first start") << "link" << false << "second"
+                                                                           << "first start"
+                                                                           << "message: ";
+    QTest::newRow("the runner's link in a second folder, a compaction there") << "link" << false << "second"
+                                                                              << "compaction"
+                                                                              << "open: ";
+    QTest::newRow("the runner's link in a second folder, a restore there") << "link" << false << "second"
+                                                                           << "restore"
+                                                                           << "open: ";
+    QTest::newRow("a hard link in a second folder, a save there after one killed in the first")
+        << "hard link" << true << "second"
+        << "save"
+        << "open: ";
+    QTest::newRow("a hard link in a second folder, a save in the first after one killed there")
+        << "hard link" << true << "first"
+        << "save"
+        << "open: ";
+    QTest::newRow("the file moved after a crash, the runner's link left in its place, a start")
+        << "moved" << true << "first"
+        << "start"
+        << "message: ";
+}
+
+// One database reached by two names would have two sets of the files the program and the library keep
+// beside a database (its journal, its writers' turn, the workstations marker), neither seeing the
+// other's: a save killed half-way through one name would be read as stored through the other, and later
+// undone. So a database of the folder is the file itself at its own name: the runner's own link there (a
+// second program folder's database leading to the first's, a link left where the file was moved from), or
+// a file with another name (a hard link), is refused by that name before the library opens it, whatever
+// the step, and nothing of the database or its journal changes; put right as the refusal says, the first
+// folder's database is as it was before the killed save. For any user: no other user is needed.
+void tst_DatabaseNames::aDatabaseReachedByASecondNameIsRefused() {
+    QFETCH(QString, second);
+    QFETCH(bool, killed);
+    QFETCH(QString, where);
+    QFETCH(QString, role);
+    QFETCH(QString, told);
+    const School runner = testing::theRunner();
+    SchoolFolder f(runner);
+    if (QTest::currentTestFailed())
+        return;
+    const QString first = f.folder, home = f.schoolsHome;
+    const auto run = [&](const QStringList& args) { return runAs(args, Who::Runner, runner, home); };
+    QCOMPARE(run({"open", first}).said, QStringList{"done"});
+    QCOMPARE(run({"grow", first}).said, QStringList{"done"});
+    const QStringList rows = run({"rows", first}).said;
+    const QString database = data::databasePath(data::DatabaseKind::Main, first);
+    if (killed) {
+        QProcess save;
+        testing::prepareStep(save, {"save until killed", first}, Who::Runner, runner, home);
+        save.start();
+        QCOMPARE(testing::lineFrom(save), QByteArray("ready"));
+        ::kill(pid_t(save.processId()), SIGKILL);
+        QVERIFY(testing::ended(save));
+        QVERIFY(QFileInfo(database + "-journal").size() > 0);
+    }
+    // The second program folder, its settings the first's (or as shipped, for a first start).
+    const QString secondFolder = f.base->filePath("second"), elsewhere = f.base->filePath("elsewhere");
+    QVERIFY(QDir().mkdir(secondFolder) && QDir().mkdir(elsewhere));
+    QVERIFY(QFile::copy(role == "first start" ? QString(VD_SETTINGS_TEMPLATE) : data::settingsPath(first),
+                        data::settingsPath(secondFolder)));
+    QVERIFY(giveNameTo(data::settingsPath(secondFolder), runner.user, runner.group, 0600));
+    QVERIFY(giveNameTo(secondFolder, runner.user, runner.group, 0750));
+    const QString secondName = data::databasePath(data::DatabaseKind::Main, secondFolder);
+    const QString moved = QDir(elsewhere).filePath("VaviDizer.db");
+    QString refusal;
+    if (second == "link") {
+        QVERIFY(QFile::link(database, secondName));
+        refusal = testing::ownLinkAtADatabaseRefused(secondName, database);
+    } else if (second == "hard link") {
+        QCOMPARE(::link(QFile::encodeName(database).constData(), QFile::encodeName(secondName).constData()),
+                 0);
+        refusal = testing::secondNameOfADatabaseRefused(where == "first" ? database : secondName, 2);
+    } else {
+        QVERIFY(QFile::rename(database, moved) && QFile::link(moved, database));
+        refusal = testing::ownLinkAtADatabaseRefused(database, moved);
+    }
+    // The database and its journal, wherever they stand, and the names that lead to them.
+    const auto theDatabase = [&] {
+        return testing::everythingIn(first).filter("VaviDizer.db") + testing::everythingIn(elsewhere) +
+               testing::everythingIn(secondFolder).filter("VaviDizer.db");
+    };
+    const QStringList before = theDatabase();
+
+    const Child step = run({role == "first start" ? "start" : role, where == "first" ? first : secondFolder});
+    QVERIFY2(step.said.contains(told + refusal), qPrintable(step.said.join(" | ") + "\n" + step.stderrText));
+    QCOMPARE(theDatabase(), before);
+
+    // Put right as the refusal says: the second name gone, the file itself at its own name.
+    if (second == "moved")
+        QCOMPARE(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(database).constData()), 0);
+    else
+        QVERIFY(QFile::remove(secondName));
+    QCOMPARE(run({"rows", first}).said, rows);
+}
+
+// The database library removes a journal once a save is done, by its name in the held folder: the folder
+// moved meanwhile and the runner's link to a folder of its own put in its place, a file of the journal's
+// name there stays as it was. For any user.
+void tst_DatabaseNames::theLibrarysRemovalStaysInTheHeldFolder() {
+    if (const QString why = testing::whyNoTracer(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const School runner = testing::theRunner();
+    // A folder of the runner's, opened once: what it said.
+    const auto opened = [&](std::unique_ptr<SchoolFolder>& f) {
+        f = std::make_unique<SchoolFolder>(runner);
+        return QTest::currentTestFailed()
+                   ? QStringList{"no folder"}
+                   : runAs({"open", f->folder}, Who::Runner, runner, f->schoolsHome).said;
+    };
+    std::unique_ptr<SchoolFolder> whole, f;
+    QCOMPARE(opened(whole), QStringList{"done"});
+    Child wholeRun;
+    const QList<testing::TracedCall> calls =
+        testing::tracedCalls({"save", whole->folder}, Who::Runner, runner, whole->schoolsHome,
+                             whole->base->path(), {"fsync", "fdatasync", "unlink", "unlinkat"}, &wholeRun);
+    QCOMPARE(wholeRun.said, QStringList{"done"});
+    qsizetype removal = -1;
+    for (qsizetype i = 0; i < calls.size() && removal < 0; ++i)
+        if (calls[i].name.startsWith("unlink") && calls[i].text.contains("VaviDizer.db-journal"))
+            removal = i;
+    QStringList texts;
+    for (const testing::TracedCall& call : calls)
+        texts << call.text;
+    QVERIFY2(removal > 0, qPrintable(texts.join('\n')));
+
+    // Stopped at the call before the removal, the folder moved and the link put in its place.
+    QCOMPARE(opened(f), QStringList{"done"});
+    const QString mine = f->base->filePath("mine"), movedTo = f->folder + " moved";
+    QVERIFY(QDir().mkdir(mine) && writeFile(QDir(mine).filePath("VaviDizer.db-journal"), "kept\n"));
+    const QStringList before = testing::everythingIn(mine);
+    bool stopped = false;
+    const Child step = testing::runStoppedAt(
+        {"save", f->folder}, Who::Runner, runner, f->schoolsHome, f->base->path(), calls[removal - 1],
+        [&] {
+            QVERIFY(QFile::rename(f->folder, movedTo));
+            QVERIFY(QFile::link(mine, f->folder));
+        },
+        &stopped);
+    QVERIFY2(stopped, qPrintable(step.said.join(" | ")));
+    QCOMPARE(step.said, QStringList{"done"});
+    QCOMPARE(testing::everythingIn(mine), before);
+    QVERIFY(!QFileInfo::exists(QDir(movedTo).filePath("VaviDizer.db-journal")));
+}
+
+void tst_DatabaseNames::aPipePutAtAFileAStepReadsIsRefused_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("when");   // "as checked": in place of the copy the step checks (a restore's,
+                                         // once checked, before it is synced); else as VD_SWAP_AFTER says;
+                                         // empty: it stands there as the step begins
+    QTest::addColumn<QString>("name");   // in the program's folder, or "~/" in the step's home
+    QTest::addColumn<QString>("told");   // <name>: the name; <tag>: a random part of a name the step made
+    QTest::newRow("the restore's part, made and then a pipe")
+        << "restore"
+        << "make/VaviDizer.db.part/.pipe"
+        << "VaviDizer.db.part"
+        << "restore: The file <name> cannot be written: it is a named pipe, not a regular file.";
+    QTest::newRow("the restore's part, a pipe once it is checked, as it is synced")
+        << "restore"
+        << "as checked"
+        << "VaviDizer.db.part"
+        << "restore: The file <name> cannot be read: it is a named pipe, not a regular file.";
+    QTest::newRow("the compaction's copy, a pipe as it is checked")
+        << "compaction"
+        << "as checked"
+        << "TTTemp.db"
+        << "compaction: The file <name> cannot be read: it is a named pipe, not a regular file.";
+    QTest::newRow("a backup's part, a pipe as it is checked")
+        << "backup"
+        << "as checked"
+        << ".School Backup.db.<tag>.part"
+        << "backup: The file <name> cannot be read: it is a named pipe, not a regular file.";
+    QTest::newRow("the restore source, a pipe once the screen looked at it")
+        << "restore from"
+        << "look/outside.db/.pipe"
+        << "~/outside.db"
+        << "source: The file <name> cannot be read: it is a named pipe, not a regular file.";
+    QTest::newRow("the restore source a pipe as the restore copies it")
+        << "restore step"
+        << ""
+        << "~/outside.db"
+        << "restore step: The file <name> cannot be read: it is a named pipe, not a regular file.";
+}
+
+// A named pipe put at a file that a step reads, copies or syncs (by another member, or by whoever may write
+// the folder of the restore's source), right after the step looked at the name, made the file or wrote
+// it, would have the step wait for a writer for good, every other workstation shut out meanwhile: the step
+// takes each such file without waiting and refuses a pipe by its name. Each step runs in a process of its
+// own, ended when it does not end: one that waits is never judged done. For any user.
+void tst_DatabaseNames::aPipePutAtAFileAStepReadsIsRefused() {
+    QFETCH(QString, role);
+    QFETCH(QString, when);
+    QFETCH(QString, name);
+    QFETCH(QString, told);
+    const School runner = testing::theRunner();
+    SchoolFolder f(runner);
+    if (QTest::currentTestFailed())
+        return;
+    const QString home = f.schoolsHome;
+    QCOMPARE(runAs({"open", f.folder}, Who::Runner, runner, home).said, QStringList{"done"});
+    const QString source = QDir(home).filePath("outside.db");
+    QStringList args{role, f.folder};
+    if (role.startsWith("restore ")) {
+        args << source;
+        if (when.isEmpty())
+            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        else
+            QCOMPARE(runAs({"backup to", f.folder, source}, Who::Runner, runner, home).said,
+                     QStringList{"done"});
+    } else if (when == "as checked") {
+        args << "pipe as checked";
+    }
+    const QString planted = when.isEmpty()          ? QString()
+                            : when == "as checked"  ? QDir(f.folder).filePath(".pipe")
+                            : name.startsWith("~/") ? QDir(home).filePath(when.section('/', 2))
+                                                    : QDir(f.folder).filePath(when.section('/', 2));
+    if (!planted.isEmpty())
+        QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+
+    const Child step = when.isEmpty() || when == "as checked"
+                           ? runAs(args, Who::Runner, runner, home)
+                           : runWithSwap(args, Who::Runner, runner, f, home, when);
+    QVERIFY2(!step.killed, qPrintable("it waited: " + step.said.join(" | ")));
+    const QString path =
+        name.startsWith("~/") ? QDir(home).filePath(name.mid(2)) : QDir(f.folder).filePath(name);
+    const QRegularExpression refusal(
+        "^" +
+        QRegularExpression::escape(QString(told).replace("<name>", QDir::toNativeSeparators(path)))
+            .replace(QRegularExpression::escape("<tag>"), "[A-Za-z0-9]{6}") +
+        "$");
+    QVERIFY2(step.said.indexOf(refusal) >= 0, qPrintable(step.said.join(" | ") + "\n" + step.stderrText));
+    if (!planted.isEmpty())
+        QVERIFY2(!QFileInfo::exists(planted), "the pipe was never put at the name");
+    // The school's database is whole: the program opens it as ever.
+    QCOMPARE(runAs({"open", f.folder}, Who::Runner, runner, home).said, QStringList{"done"});
 }
 
 VD_TEST_MAIN_WITH_SCREEN_CHILD(tst_DatabaseNames, runChild)

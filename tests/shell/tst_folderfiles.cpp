@@ -908,6 +908,7 @@ void tst_FolderFiles::aFileTheUserCannotWriteIsToldAsSuch_data() {
     QTest::addColumn<QString>("told");   // the step that tells it
     QTest::newRow("the workstations marker") << "VaviDizer.workstations" << true << "message: ";
     QTest::newRow("the database's turn file") << "VaviDizer.db-turn" << true << "message: ";
+    QTest::newRow("the database's journal") << "VaviDizer.db-journal" << true << "message: ";
     QTest::newRow("the backup log's turn file") << "BackupRestoreDetails.db-turn" << true << "backup: ";
     QTest::newRow("the setup lock of a new folder") << "VaviDizer.setup.lock" << false << "message: ";
     QTest::newRow("the settings' writers' lock") << "VaviDizer.ini.lock" << true << "password: ";

@@ -84,6 +84,28 @@ QString anothersLinkRefused(const QString& link, uid_t owner) {
            name + QStringLiteral("'), then try again.");
 }
 
+QString ownLinkAtADatabaseRefused(const QString& link, const QString& target) {
+    return QStringLiteral(
+               "The database file %1 is a link to %2. The program uses a database only as the file "
+               "itself, standing at its own name in the program's folder, where every workstation "
+               "finds its journal and locks beside it: put the database file itself in the folder "
+               "in place of the link, and have every workstation open the one program folder.")
+        .arg(QDir::toNativeSeparators(link), QDir::toNativeSeparators(target));
+}
+
+QString secondNameOfADatabaseRefused(const QString& path, int names) {
+    return QStringLiteral(
+               "The database file %1 has another name as well (%2 names in all, made as hard "
+               "links). The program uses a database only as a file of one name, standing in the "
+               "program's folder, where every workstation finds its journal and locks beside it: "
+               "remove its other name, or put a copy of the file in its place where it was to be a "
+               "copy, and have every workstation open the one program folder.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(names);
+}
+
+School theRunner() { return School{::geteuid(), ::getegid(), ::getegid(), false}; }
+
 QString School::owners() const { return QStringLiteral("%1:%2").arg(user).arg(group); }
 
 std::optional<School> theSchool() {

@@ -105,6 +105,14 @@ QString nameOfUser(uid_t user);
 // The program's refusal of a link that the user put at the path, in its own words.
 QString anothersLinkRefused(const QString& link, uid_t owner);
 
+// The program's refusal of a database reached by a second name, in its own words: the runner's own link
+// at the database's name, leading to `target`; a file of `names` names (hard links).
+QString ownLinkAtADatabaseRefused(const QString& link, const QString& target);
+QString secondNameOfADatabaseRefused(const QString& path, int names);
+
+// Whoever runs the tests, as the school of folders of its own: its steps run as itself.
+School theRunner();
+
 // Whose a file or folder is, as "uid:gid", not following a link; "nothing" where nothing stands.
 QString ownersOf(const QString& path);
 

@@ -42,7 +42,7 @@ QString partOf(const QString& path) { return path + QStringLiteral(".part"); }
 // program holds locked: the system's classic locks, which the library takes, end when the process closes
 // any descriptor of the file (Database::syncFile syncs through the connection's own).
 void syncFile(const QString& path) {
-    const int fd = data::openExisting(path, O_RDONLY);
+    const int fd = data::openDatabaseAtItsName(path, O_RDONLY);
     if (fd < 0)
         failWith(QStringLiteral("%1 cannot be opened: %2").arg(native(path), systemError()));
     const int rc = ::fsync(fd);
@@ -92,9 +92,10 @@ void replaceFile(const QString& from, const QString& to) {
 
 // Copies byte for byte into a new file at `to` (in place of one there), given to its folder, and syncs it.
 void copyFileSynced(const QString& from, const QString& to) {
-    // Read under the link rule wherever it lies, in a held folder or one the user chose.
+    // Read under the link rule wherever it lies, in a held folder (the file itself at its own name) or one
+    // the user chose, never waited on.
     QFile in;
-    if (!data::openOnDescriptor(in, data::openExisting(from, O_RDONLY), QIODevice::ReadOnly))
+    if (!data::openOnDescriptor(in, data::openDatabaseAtItsName(from, O_RDONLY), QIODevice::ReadOnly))
         failWith(QStringLiteral("%1 cannot be read: %2").arg(native(from), systemError()));
     removeIfThere(to);
     QFile out;
@@ -474,7 +475,11 @@ SourceCheck CheckRestoreSource(const QString& path, const QString& key) {
         source.openReadOnly(path, key);
         if (!source.tableExists(QStringLiteral("TTCODE")))
             return {SourceVerdict::NotOurs, {}};
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // The program's own refusal (another user's link, a named pipe at the name) names the file and
+        // says why; only what the library finds in the file makes it none of this program's.
+        if (e.code() == 0)
+            return {SourceVerdict::Unfit, e.description()};
         return {SourceVerdict::NotOurs, {}};
     }
     source.close();
@@ -551,6 +556,9 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
         return Replacement::OtherWorkstations;
     const QString target = livePath(folder);
     const QString part = partOf(target);
+    // Replaced only where it is the file itself at its own name: a link there would be replaced, and the
+    // database it leads to left as it was.
+    data::refuseDatabaseNotAtItsName(target);
     // Another member's file among those it replaces or removes: refused before anything is made.
     RefuseRestoreOverOthersFiles(folder);
     removeCopy(part);
@@ -616,6 +624,7 @@ Replacement CompactDatabase(data::Database& live, const QString& folder, const Q
     const QString target = livePath(folder);
     const QString before = CompactionBackupPath(folder);
     const QString copy = CompactionCopyPath(folder);
+    data::refuseDatabaseNotAtItsName(target);
     // Another member's file among those it replaces or removes: refused before anything is made.
     RefuseCompactionOverOthersFiles(folder);
     ReopenOnExit reopen(live, folder, key);

@@ -40,7 +40,8 @@ QString OwnFileRefusal(const QString& folder, const QString& path, Use use);
 enum class SourceVerdict {
     Fit,       // opens with the key, holds TTCODE, sound, a schema version this program knows
     NotOurs,   // does not open with the key (or is no database), or has no TTCODE
-    Unfit,     // one of the program's, but damaged, from a newer program or missing tables: `problem`
+    Unfit,     // one of the program's, but damaged, from a newer program or missing tables, or one the
+               // program's rules refuse by name (a link of another user's, a named pipe): `problem`
 };
 struct SourceCheck {
     SourceVerdict verdict = SourceVerdict::NotOurs;

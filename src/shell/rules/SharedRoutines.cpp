@@ -54,6 +54,8 @@ namespace {
 void RefuseDatabasesWithoutKey(const QString& folder) {
     for (auto kind : {data::DatabaseKind::Main, data::DatabaseKind::Help, data::DatabaseKind::BackupLog}) {
         const QString path = data::databasePath(kind, folder);
+        // Whatever else stands at the name (a link, another name of a file elsewhere) is told as such.
+        data::refuseDatabaseNotAtItsName(path);
         if (data::standsAt(path))
             throw data::DbError(0, QStringLiteral("The settings file %1 holds no database password, but the "
                                                   "database %2 exists. Put that database's password into "
