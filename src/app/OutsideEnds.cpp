@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QWindow>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -63,13 +66,31 @@ void takeTheSignals() {
 // whole. The run is closed there, as at Close, before exit() takes away what the close needs.
 QtMessageHandler gQtsHandler = nullptr;
 
+// That word is a warning without a category of its own, which Qt's logging rules (QT_LOGGING_RULES, a
+// logging configuration file) may switch off before any handler hears it. So the program keeps such
+// warnings coming to its handler whatever the rules say, and the handler passes on only what the rules
+// let through: the user's rules decide what is said, never whether the run is closed.
+QLoggingCategory::CategoryFilter gQtsFilter = nullptr;
+std::atomic_bool gWarningsSaid{true};
+
+bool isDefaultCategory(const char* name) { return name && std::strcmp(name, "default") == 0; }
+
+void keepWarningsHeard(QLoggingCategory* category) {
+    gQtsFilter(category);
+    if (!isDefaultCategory(category->categoryName()))
+        return;
+    gWarningsSaid = category->isWarningEnabled();
+    category->setEnabled(QtWarningMsg, true);
+}
+
 bool xServerGone() {
     const auto* x = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x && x->connection() && xcb_connection_has_error(x->connection());
 }
 
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    gQtsHandler(type, context, text);
+    if (type != QtWarningMsg || gWarningsSaid || !isDefaultCategory(context.category))
+        gQtsHandler(type, context, text);
     static bool closed = false;
     if (closed || !qApp || QThread::currentThread() != qApp->thread() || !xServerGone())
         return;
@@ -119,9 +140,14 @@ OutsideEnds::OutsideEnds() {
     }
     QCoreApplication::instance()->installNativeEventFilter(&m_windows);
     gQtsHandler = qInstallMessageHandler(&onMessage);
+    // Qt runs a filter over every category as it is installed, so the one it wraps is known first (the
+    // rules' own filter stands meanwhile).
+    gQtsFilter = QLoggingCategory::installFilter(nullptr);
+    QLoggingCategory::installFilter(&keepWarningsHeard);
 }
 
 OutsideEnds::~OutsideEnds() {
+    QLoggingCategory::installFilter(gQtsFilter);
     qInstallMessageHandler(gQtsHandler);
     QCoreApplication::instance()->removeNativeEventFilter(&m_windows);
 }

@@ -789,6 +789,14 @@ void tst_FolderFiles::theSuperuserIsRefusedWhereOthersMayWrite_data() {
                             "in a folder that no one else may write to: take that right away (chmod go-w "
                             "<folder>), or give the folder to the user who is to run the program, and run "
                             "it as that user.";
+    const QString shared = "The program's folder <folder> may be written to by the group " + group +
+                           ", whose members share it. The superuser does not work in a folder that others "
+                           "may write to: give the folder and what of the superuser's is in it to the member "
+                           "of the group " +
+                           group +
+                           " who is to start the program first (as the superuser: chown -hR --from=root "
+                           "MEMBER:" +
+                           group + " <folder>), and run the program as a member of the group.";
     const QString root = nameOfGroup(0);
     for (const QString role : {"start", "password"}) {
         const QByteArray step = role == "start" ? "a start" : "the password command";
@@ -799,7 +807,9 @@ void tst_FolderFiles::theSuperuserIsRefusedWhereOthersMayWrite_data() {
         QTest::newRow(step + ", another user's folder of the superuser's group")
             << role << uint(school.user) << 0u << 0755u << another;
         QTest::newRow(step + ", its own folder that a group may write")
-            << role << 0u << uint(school.group) << 0770u << writers.arg("the group " + group);
+            << role << 0u << uint(school.group) << 0770u << shared;
+        QTest::newRow(step + ", its own folder that a group may write, sticky as a group's folder is")
+            << role << 0u << uint(school.group) << 03770u << shared;
         QTest::newRow(step + ", its own folder that its own group may write")
             << role << 0u << 0u << 0775u << writers.arg("the group " + root);
         QTest::newRow(step + ", its own folder that anyone may write")

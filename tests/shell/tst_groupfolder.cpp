@@ -365,14 +365,17 @@ QString givenToTheMember(const QString& why, const School& member, const QString
              quoted.join(' '));
 }
 
-// The command a refusal tells the superuser to run, run so: true when it did its work.
-bool runAsItSays(const QString& refusal) {
+// The command a refusal tells the superuser to run, run so, for the member where it leaves the member to
+// be named: true when it did its work.
+bool runAsItSays(const QString& refusal, const QString& member = {}) {
     const QRegularExpressionMatch told =
-        QRegularExpression(R"(\(as the superuser: (chown [^)]*)\)\.$)").match(refusal);
+        QRegularExpression(R"(\(as the superuser: (chown [^)]*)\))").match(refusal);
     if (!told.hasMatch())
         return false;
+    QString command = told.captured(1);
+    command.replace("MEMBER", member);
     QProcess shell;
-    shell.start("/bin/sh", {"-c", told.captured(1)});
+    shell.start("/bin/sh", {"-c", command});
     return testing::ended(shell) && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
 }
 
@@ -817,7 +820,24 @@ void tst_GroupFolder::aFolderSetUpByTheSuperuser() {
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(testing::everythingIn(f.folder), before);
-        QVERIFY(runAsItSays(refusal));
+        if (owner == "superuser") {
+            // Nor does the superuser start there itself; the command its refusal names gives the folder
+            // and its first files to the member.
+            const QString own =
+                QString("The program's folder %1 may be written to by the group %2, whose members share it. "
+                        "The superuser does not work in a folder that others may write to: give the folder "
+                        "and what of the superuser's is in it to the member of the group %2 who is to start "
+                        "the program first (as the superuser: chown -hR --from=root MEMBER:%2 %1), and run "
+                        "the program as a member of the group.")
+                    .arg(f.folder, groupNameOf(first.group));
+            const School superuser{0, 0, 0, false};
+            QCOMPARE(testing::runAs({"start", f.folder, "022"}, Who::Runner, superuser, f.othersHome).said,
+                     (QStringList{"message: " + own, "refused"}));
+            QCOMPARE(testing::everythingIn(f.folder), before);
+            QVERIFY(runAsItSays(own, nameOf(first.user)));
+        } else {
+            QVERIFY(runAsItSays(refusal));
+        }
     }
     day.step(one, "start", {"main window"});
     day.step(one, "password", {"asked", "asked", "password set"});

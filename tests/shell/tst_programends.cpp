@@ -128,6 +128,7 @@ struct Ended {
 struct Started {
     QString display;              // on the X server of this display
     bool hangUpIgnored = false;   // SIGHUP ignored by whoever starts it, as nohup does
+    QString loggingRules;         // Qt's logging rules of the user's environment
 };
 
 // A run of the program in its folder, with the hand's steps and the lines given on its input; under the
@@ -145,6 +146,8 @@ public:
             for (const char* name : {"XAUTHORITY", "WAYLAND_DISPLAY"})
                 env.remove(QLatin1String(name));
         }
+        if (!started.loggingRules.isEmpty())
+            env.insert(QStringLiteral("QT_LOGGING_RULES"), started.loggingRules);
         if (started.hangUpIgnored)
             m_process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
         env.insert(QStringLiteral("HOME"), at.home);
@@ -476,6 +479,7 @@ private slots:
         QTest::addColumn<bool>("onX");   // run on an X server of the test's own
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<Ending>("ending");
+        QTest::addColumn<QString>("rules");   // Qt's logging rules in the environment; empty: none
 
         const QString waits = QStringLiteral(";await %1");
         const QString unsaved = kAtMainWindow +
@@ -492,38 +496,47 @@ private slots:
                      {"SIGINT", Outside::Interrupt, SIGINT}};
         for (const auto& s : asked) {
             QTest::addRow("%s at the main window", s.name)
-                << true << kAtMainWindow + waits << s.outside << false << none << Ending{false, s.signal};
+                << true << kAtMainWindow + waits << s.outside << false << none << Ending{false, s.signal}
+                << QString();
             QTest::addRow("%s with School Setup open, a school's name typed and not saved", s.name)
-                << false << unsaved << s.outside << false << none << Ending{false, s.signal};
+                << false << unsaved << s.outside << false << none << Ending{false, s.signal} << QString();
         }
         QTest::newRow("SIGTERM while School Setup asks whether to quit")
             << false << kAtMainWindow + QStringLiteral(";click frmSchoolSetup/cmdExit;answer OK") + waits
             << Outside::Terminate << false
             << QStringList{"Without Entering School Setup, You Cannot Proceed Further"}
-            << Ending{false, SIGTERM};
+            << Ending{false, SIGTERM} << QString();
         QTest::newRow("SIGTERM at the login window")
             << true << QStringLiteral("click cmdEnter;see txtLoginID") + waits << Outside::Terminate << false
-            << none << Ending{false, SIGTERM};
+            << none << Ending{false, SIGTERM} << QString();
         QTest::newRow("SIGHUP to a run started with it ignored (nohup), then its Close")
             << true << kAtMainWindow + waits + QStringLiteral(";menu mnuClose;answer OK")
             << Outside::HangUpIgnored << false << QStringList{"Do You Want To Close 'Plenor-VaviDizer' ?"}
-            << Ending{true, 0};
+            << Ending{true, 0} << QString();
         QTest::newRow("SIGTERM at the main window, on X")
-            << true << kAtMainWindow + waits << Outside::Terminate << true << none << Ending{false, SIGTERM};
+            << true << kAtMainWindow + waits << Outside::Terminate << true << none << Ending{false, SIGTERM}
+            << QString();
         QTest::newRow("another program destroys the main window")
             << true << kAtMainWindow + QStringLiteral(";destroy mdiVaviDizer") << Outside::Nothing << true
-            << none << Ending{true, 0};
+            << none << Ending{true, 0} << QString();
         QTest::newRow("another program destroys the main window, School Setup open")
             << false << kAtMainWindow + QStringLiteral(";see frmSchoolSetup;destroy mdiVaviDizer")
-            << Outside::Nothing << true << none << Ending{true, 0};
+            << Outside::Nothing << true << none << Ending{true, 0} << QString();
         QTest::newRow("another program destroys the login window")
             << true << QStringLiteral("click cmdEnter;destroy frmStartLogin") << Outside::Nothing << true
-            << none << Ending{true, 0};
+            << none << Ending{true, 0} << QString();
         // Qt ends the process itself then, with its exit status 1.
         QTest::newRow("the X server goes away at the main window")
-            << true << kAtMainWindow + waits << Outside::ServerGone << true << none << Ending{true, 1};
+            << true << kAtMainWindow + waits << Outside::ServerGone << true << none << Ending{true, 1}
+            << QString();
         QTest::newRow("the X server goes away with School Setup open")
-            << false << unsaved << Outside::ServerGone << true << none << Ending{true, 1};
+            << false << unsaved << Outside::ServerGone << true << none << Ending{true, 1} << QString();
+        // Qt says it has lost its X server as a warning, which a user's logging rules may switch off: the
+        // end is the same, and what the user switched off stays unsaid.
+        for (const char* rules : {"*.warning=false", "default.warning=false", "*=false"})
+            QTest::addRow("the X server goes away, Qt's logging rules %s", rules)
+                << true << kAtMainWindow + waits << Outside::ServerGone << true << none << Ending{true, 1}
+                << QString::fromLatin1(rules);
     }
 
     // An end from outside closes as the Close menu does, in its order and asking nothing: Temp goes, the
@@ -546,6 +559,7 @@ private:
         QFETCH(bool, onX);
         QFETCH(QStringList, messages);
         QFETCH(Ending, ending);
+        QFETCH(QString, rules);
         std::optional<XServer> x;
         if (onX) {
             x.emplace();
@@ -567,7 +581,7 @@ private:
             QVERIFY(mark.open(QIODevice::WriteOnly));
         };
         Run run(at, steps.arg(go), traced, QStringLiteral("calls"), {}, {},
-                Started{x ? x->display() : QString(), outside == Outside::HangUpIgnored});
+                Started{x ? x->display() : QString(), outside == Outside::HangUpIgnored, rules});
         if (outside == Outside::HangUpIgnored) {
             // The signal is the program's before the hand may go on.
             if (!run.handSays(QStringLiteral("waiting")))
@@ -593,6 +607,10 @@ private:
         QVERIFY2(end.byItself, qPrintable(end.told()));
         QVERIFY2(end.normally == ending.normally && end.status == ending.status, qPrintable(end.told()));
         QCOMPARE(end.messages(), messages);
+        // Qt's word of its lost server, as the user's rules let it be said.
+        if (outside == Outside::ServerGone)
+            QVERIFY2(end.err.contains(QLatin1String("X11 connection")) == rules.isEmpty(),
+                     qPrintable(end.told()));
         // Qt ends the process itself once its X server is gone, without leaving its event loop.
         if (outside != Outside::ServerGone)
             QVERIFY2(end.hand.contains(QStringLiteral("the event loop has ended")), qPrintable(end.told()));
