@@ -11,6 +11,7 @@
 #include "maintenance/rules/DatabaseMaintenance.h"
 #include "shell/screens/FileDialogs.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "support/FolderSteps.h"
 #include "support/Processes.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
@@ -82,6 +83,15 @@ void press(const testing::ScreenDriver& w, const QString& button) {
     w.key(Qt::Key_Space);
 }
 
+// The screen put in its restore mode by the arrow key, the source chosen through the Open dialog.
+void chooseRestoreSource(const testing::ScreenDriver& w, const QString& source) {
+    const shell::ScopedOverride dialogs =
+        shell::OverrideFileDialog([&](const FileDialogRequest&) { return source; });
+    w.child<QRadioButton>("optBackUp")->setFocus();
+    w.key(Qt::Key_Right);
+    press(w, "cmdSourcePath");
+}
+
 }   // namespace
 
 class tst_BackupRestoreScreen : public QObject {
@@ -101,6 +111,8 @@ private Q_SLOTS:
     void compactionFromTheMenu();
     void refusedCompactionFromTheMenu();
     void anotherProgramHoldsTheDatabase();
+    void aDatabaseNotAtItsNameIsRefusedBeforeAsking_data();
+    void aDatabaseNotAtItsNameIsRefusedBeforeAsking();
 
 private:
     QString live() const { return m_db->path(); }
@@ -527,12 +539,8 @@ void tst_BackupRestoreScreen::anotherProgramHoldsTheDatabase() {
     QCOMPARE(script.texts(), (QStringList{kCompactQuestion, shown::kOtherWorkstationsText}));
     QVERIFY(!QFile::exists(CompactionBackupPath(folder)));
 
-    const shell::ScopedOverride dialogs =
-        shell::OverrideFileDialog([&](const FileDialogRequest&) { return backup; });
     testing::ScreenDriver w(kForm);
-    w.child<QRadioButton>("optBackUp")->setFocus();
-    w.key(Qt::Key_Right);
-    press(w, "cmdSourcePath");
+    chooseRestoreSource(w, backup);
     script.clear();
     script.answers({Answer::Yes, Answer::Ok, Answer::Ok});
     press(w, "cmdBackup");
@@ -554,6 +562,50 @@ void tst_BackupRestoreScreen::anotherProgramHoldsTheDatabase() {
     script.answers({Answer::Ok, Answer::Ok});
     compact->trigger();
     QCOMPARE(script.last(), QString("Database Compacting Completed"));
+}
+
+void tst_BackupRestoreScreen::aDatabaseNotAtItsNameIsRefusedBeforeAsking_data() {
+    QTest::addColumn<QString>("step");   // "compaction", "restore"
+    QTest::addColumn<QString>("name");   // "link": the file moved elsewhere, a link in its place;
+                                         // "hard link": the file's second name elsewhere
+    for (const char* step : {"compaction", "restore"}) {
+        QTest::newRow(QByteArray("a ") + step + ", a link put at the database's name") << step << "link";
+        QTest::newRow(QByteArray("a ") + step + ", a second name given to the database")
+            << step << "hard link";
+    }
+}
+
+// A link or a second name put at the database while the program has it open: the restore and the
+// compaction, which the step itself refuses then, are refused by name before their questions, and
+// nothing in either folder changes.
+void tst_BackupRestoreScreen::aDatabaseNotAtItsNameIsRefusedBeforeAsking() {
+    QFETCH(QString, step);
+    QFETCH(QString, name);
+    const QString folder = m_db->folder();
+    const QString backup = m_dir->filePath("backup.db");
+    BackupDatabase(gcnnVaviDizer, backup, kTestKey);
+    QAction* compact = window()->menu("mnufrmCompactDatabase");
+    const QString elsewhere = m_dir->filePath("school.db");
+    const QString refusal = testing::giveADatabaseASecondName(live(), elsewhere, name);
+    QVERIFY(!refusal.isEmpty());
+    const QStringList before = testing::everythingIn(folder) + testing::everythingIn(m_dir->path());
+    const QString now = content(gcnnVaviDizer);
+
+    // OK to whatever comes first: the refusal's box, or a question, which would be a box too many.
+    Messages::Script script;
+    script.ok(3);
+    if (step == "compaction") {
+        compact->trigger();
+    } else {
+        testing::ScreenDriver w(kForm);
+        chooseRestoreSource(w, backup);
+        press(w, "cmdBackup");
+    }
+    QCOMPARE(script.texts(), QStringList{refusal});
+    QCOMPARE(script.shown[0].icon, Messages::Icon::Critical);
+    QCOMPARE(testing::everythingIn(folder) + testing::everythingIn(m_dir->path()), before);
+    QVERIFY(gcnnVaviDizer.isOpen());
+    QCOMPARE(content(gcnnVaviDizer), now);
 }
 
 VD_TEST_MAIN_WITH_CHILD(tst_BackupRestoreScreen, holdDatabaseOpen)

@@ -520,14 +520,8 @@ void tst_DatabaseMaintenance::aReplacementThroughASecondNameIsRefused() {
     const QString backup = m_dir->filePath("backup.db");
     BackupDatabase(gcnnVaviDizer, backup, kTestKey);
     const QString elsewhere = m_dir->filePath("school.db");
-    QString refusal;
-    if (name == "link") {
-        QVERIFY(QFile::rename(live(), elsewhere) && QFile::link(elsewhere, live()));
-        refusal = testing::ownLinkAtADatabaseRefused(live(), elsewhere);
-    } else {
-        QCOMPARE(::link(QFile::encodeName(live()).constData(), QFile::encodeName(elsewhere).constData()), 0);
-        refusal = testing::secondNameOfADatabaseRefused(live(), 2);
-    }
+    const QString refusal = testing::giveADatabaseASecondName(live(), elsewhere, name);
+    QVERIFY(!refusal.isEmpty());
     const QStringList before = testing::everythingIn(folder) + testing::everythingIn(m_dir->path());
     const QString original = content(gcnnVaviDizer);
 

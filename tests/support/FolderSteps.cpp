@@ -104,6 +104,16 @@ QString secondNameOfADatabaseRefused(const QString& path, int names) {
         .arg(names);
 }
 
+QString giveADatabaseASecondName(const QString& database, const QString& elsewhere, const QString& how) {
+    if (how == QLatin1String("link"))
+        return QFile::rename(database, elsewhere) && QFile::link(elsewhere, database)
+                   ? ownLinkAtADatabaseRefused(database, elsewhere)
+                   : QString();
+    return ::link(QFile::encodeName(database).constData(), QFile::encodeName(elsewhere).constData()) == 0
+               ? secondNameOfADatabaseRefused(database, 2)
+               : QString();
+}
+
 School theRunner() { return School{::geteuid(), ::getegid(), ::getegid(), false}; }
 
 QString School::owners() const { return QStringLiteral("%1:%2").arg(user).arg(group); }

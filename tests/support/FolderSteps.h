@@ -110,6 +110,11 @@ QString anothersLinkRefused(const QString& link, uid_t owner);
 QString ownLinkAtADatabaseRefused(const QString& link, const QString& target);
 QString secondNameOfADatabaseRefused(const QString& path, int names);
 
+// Gives the database file a second name at `elsewhere`, as a row asks: "link" moves the file there and puts
+// the runner's own link at its name; "hard link" makes `elsewhere` a hard link of it. The program's refusal
+// of the database then, in its own words; empty where the second name could not be made.
+QString giveADatabaseASecondName(const QString& database, const QString& elsewhere, const QString& how);
+
 // Whoever runs the tests, as the school of folders of its own: its steps run as itself.
 School theRunner();
 

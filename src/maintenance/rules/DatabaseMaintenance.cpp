@@ -503,17 +503,21 @@ void RefuseBackupOverOthersFile(const QString& destination) {
     data::refuseOthersFiles(QStringLiteral("The backup cannot be made"), {destination});
 }
 
-void RefuseRestoreOverOthersFiles(const QString& folder) {
-    // The database and the copy's files, which the restore replaces or removes.
+void RefuseRestoreHere(const QString& folder) {
     const QString target = livePath(folder);
+    // Replaced only where it is the file itself at its own name: a link there would be replaced, and the
+    // database it leads to left as it was.
+    data::refuseDatabaseNotAtItsName(target);
+    // The database and the copy's files, which the restore replaces or removes.
     const QString part = partOf(target);
     data::refuseOthersFiles(QStringLiteral("The database cannot be restored"),
                             {target, part, journalOf(part), part + QStringLiteral("-turn")});
 }
 
-void RefuseCompactionOverOthersFiles(const QString& folder) {
-    // Every file the compaction replaces or removes.
+void RefuseCompactionHere(const QString& folder) {
     const QString target = livePath(folder);
+    data::refuseDatabaseNotAtItsName(target);
+    // Every file the compaction replaces or removes.
     const QString before = CompactionBackupPath(folder);
     const QString copy = CompactionCopyPath(folder);
     data::refuseOthersFiles(
@@ -556,11 +560,9 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
         return Replacement::OtherWorkstations;
     const QString target = livePath(folder);
     const QString part = partOf(target);
-    // Replaced only where it is the file itself at its own name: a link there would be replaced, and the
-    // database it leads to left as it was.
-    data::refuseDatabaseNotAtItsName(target);
-    // Another member's file among those it replaces or removes: refused before anything is made.
-    RefuseRestoreOverOthersFiles(folder);
+    // A link or a second name at the database's name, or another member's file among those it replaces or
+    // removes: refused before anything is made.
+    RefuseRestoreHere(folder);
     removeCopy(part);
     restoreStepDone("stale copy removed");
     try {
@@ -624,9 +626,7 @@ Replacement CompactDatabase(data::Database& live, const QString& folder, const Q
     const QString target = livePath(folder);
     const QString before = CompactionBackupPath(folder);
     const QString copy = CompactionCopyPath(folder);
-    data::refuseDatabaseNotAtItsName(target);
-    // Another member's file among those it replaces or removes: refused before anything is made.
-    RefuseCompactionOverOthersFiles(folder);
+    RefuseCompactionHere(folder);
     ReopenOnExit reopen(live, folder, key);
     live.close();
     for (const QString& stale : {before, partOf(before), copy, journalOf(copy), partOf(target)})

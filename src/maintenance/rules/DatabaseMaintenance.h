@@ -50,12 +50,13 @@ struct SourceCheck {
 SourceCheck CheckRestoreSource(const QString& path, const QString& key);
 
 // Where the folder's sticky bit keeps a file that the step would replace or remove another member's
-// (data/StickyFolder.h), throws data::DbError saying so, as the step itself then does; nothing where it
-// keeps none. The screens ask so before they ask the user anything, and the steps again before they
-// make anything.
+// (data/StickyFolder.h), or, for a restore and a compaction, where the database is not the file itself at
+// its own name (a link there, or a second name: data/HeldFolder.h), throws data::DbError saying so, as
+// the step itself then does; nothing otherwise. The screens ask so before they ask the user anything, and
+// the steps again before they make anything.
 void RefuseBackupOverOthersFile(const QString& destination);
-void RefuseRestoreOverOthersFiles(const QString& folder);
-void RefuseCompactionOverOthersFiles(const QString& folder);
+void RefuseRestoreHere(const QString& folder);
+void RefuseCompactionHere(const QString& folder);
 
 // Writes a new keyed copy of the live database at the destination, replacing a file there only once
 // the copy is whole and checked. Throws (data::DbError, std::runtime_error) naming what failed ("Invalid

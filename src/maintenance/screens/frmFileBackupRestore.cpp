@@ -290,7 +290,7 @@ void frmFileBackupRestore::runOperation() {
         if (check.verdict == SourceVerdict::Unfit)
             return stop(check.problem, txtSourcePath, Messages::Icon::Critical);
         try {
-            RefuseRestoreOverOthersFiles(folder);
+            RefuseRestoreHere(folder);
         } catch (const data::DbError& e) {
             return Messages::critical(shell::FailureText(e));
         }
@@ -338,9 +338,9 @@ void frmFileBackupRestore::runOperation() {
 }
 
 void CompactDatabaseCommand() {
-    // Refused by the folder's sticky bit before the question, as the step itself would refuse.
+    // Refused before the question where the step itself would refuse.
     try {
-        RefuseCompactionOverOthersFiles(modVaviDizer::ApplicationFolder());
+        RefuseCompactionHere(modVaviDizer::ApplicationFolder());
     } catch (const data::DbError& e) {
         return Messages::critical(shell::FailureText(e));
     }
