@@ -144,11 +144,12 @@ QString superuserRefusal(int fd, const QString& path, const QString& programPath
     // A folder only a group of users may write to is that group's to share: taking the group's right away
     // would lock its members out, so the way out is the members' own run.
     if (program && !writers.throughAccessList && !(st.st_mode & S_IWOTH) && st.st_gid != 0)
-        return QStringLiteral("The program's folder %1 may be written to by %2, whose members share it. The "
-                              "superuser does not work in a folder that others may write to: give the folder "
-                              "and what of the superuser's is in it to the member of the group %3 who is to "
-                              "start the program first (as the superuser: chown -hR --from=root MEMBER:%3 %1), "
-                              "and run the program as a member of the group.")
+        return QStringLiteral(
+                   "The program's folder %1 may be written to by %2, whose members share it. The "
+                   "superuser does not work in a folder that others may write to: give the folder "
+                   "and what of the superuser's is in it to the member of the group %3 who is to "
+                   "start the program first (as the superuser: chown -hR --from=root MEMBER:%3 %1), "
+                   "and run the program as a member of the group.")
             .arg(name, writers.text(), groupName(st.st_gid));
     if (program)
         return QStringLiteral("The program's folder %1 may be written to by %2. The superuser works only in "
