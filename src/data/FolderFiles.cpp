@@ -142,7 +142,8 @@ QString superuserRefusal(int fd, const QString& path, const QString& programPath
     if (!writers.any())
         return {};
     // A folder only a group of users may write to is that group's to share: taking the group's right away
-    // would lock its members out, so the way out is the members' own run.
+    // would lock its members out, so the way out is the members' own run. The superuser's own group is no
+    // school's group of users: there the right is taken away.
     if (program && !writers.throughAccessList && !(st.st_mode & S_IWOTH) && st.st_gid != 0)
         return QStringLiteral(
                    "The program's folder %1 may be written to by %2, whose members share it. The "
