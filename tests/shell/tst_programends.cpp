@@ -2,8 +2,8 @@
 // it), run to each of its ends with freed memory filled (glibc's MALLOC_PERTURB_), so that anything that
 // reaches what is already gone as the process ends shows as a crash rather than passing by luck. Every end
 // comes back with status 0 and no signal; a run that opened the database leaves it whole, with no journal
-// beside it. The Close menu and School Setup's Quit (before any school is set up) take Temp away; a second
-// copy refused as already open leaves the running copy's Temp alone.
+// beside it. The Close menu, Yes to close on the lock screen and School Setup's Quit (before any school is
+// set up) take Temp away; a second copy refused as already open leaves the running copy's Temp alone.
 //
 // Traced where the system lets a tracer run: once the program's event loop has ended (or the refusal that
 // ends a start without one is answered), no call names anything in the program's folder by its path. What
@@ -437,7 +437,7 @@ private slots:
         QTest::newRow("Yes to close on the lock screen (Esc)")
             << Place::OwnFolder << false
             << kLogin + QStringLiteral(";menu mnuLock;key frmStartLock Escape;answer Yes") << QStringList()
-            << QByteArray() << QStringList{close} << QString() << true << TempAfter::Left;
+            << QByteArray() << QStringList{close} << QString() << true << TempAfter::Removed;
         QTest::newRow("a refusal at start: the folder marked read-only")
             << Place::ReadOnly << false << QStringLiteral("answer OK") << QStringList() << QByteArray()
             << QStringList{QStringLiteral("Plenor-VaviDizer Cannot Write In Its Folder %1 It Needs Write "
