@@ -1,3 +1,4 @@
+#include "app/DisplayAtStart.h"
 #include "app/OutsideEnds.h"
 #include "app/QtFolders.h"
 #include "app/ScreenTable.h"
@@ -31,8 +32,11 @@ int main(int argc, char* argv[]) {
     }
     // Made before the application object, so that it goes last: a run a signal ended then ends by it.
     const app::EndsBySignal endsBySignal;
-    // The program's look, and the last guard against a failure reaching the event loop.
+    // The program's look, and the last guard against a failure reaching the event loop. A display that
+    // cannot be opened is told, rather than left to Qt's abort.
+    app::DisplayAtStart display(argc, argv);
     shell::Application application(argc, argv);
+    display.end();
     QApplication::setApplicationName(QStringLiteral("VaviDizer"));
     // Screens have fixed sizes laid out for a small sans face of 8 points; the desktop's larger default
     // would cut captions short.

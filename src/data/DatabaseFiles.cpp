@@ -270,6 +270,10 @@ QString ownerNotKept(const struct stat& file, int error) {
 std::optional<QString> unreplaceable(const QString& file) {
     const Place place = placeOf(file);
     const std::optional<struct stat> found = lookAt(file);
+    // What is no regular file is named, and never opened: the system's word for a pipe or a socket opened
+    // so would not say what stands there, and opening a device may do something of its own.
+    if (found && !S_ISREG(found->st_mode))
+        return notARegularFileText(found->st_mode);
     if (found && found->st_uid != ::geteuid()) {
         const int fd = openExisting(place, O_WRONLY | O_NONBLOCK | O_NOCTTY);
         if (fd < 0)

@@ -117,6 +117,25 @@ int killedWrite(const QStringList& args) {
     return 2;
 }
 
+// Makes what is no regular file at the path: a named pipe, a socket (that no one listens on) or a folder,
+// with the permissions; false where it cannot.
+bool makeNoFile(const QString& kind, const QString& at, mode_t mode) {
+    const QByteArray path = QFile::encodeName(at);
+    if (kind == "pipe")
+        return ::mkfifo(path.constData(), mode) == 0;
+    if (kind == "folder")
+        return ::mkdir(path.constData(), mode) == 0;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (kind != "socket" || size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound && ::chmod(path.constData(), mode) == 0;
+}
+
 // The type and permissions of what stands at the name, not following a link, and a link's target.
 QString whatStandsAt(const QString& path) {
     struct stat st {};
@@ -175,6 +194,16 @@ template <typename Step> auto asTheSchoolsUser(Step step) {
     return step();
 }
 
+// The child: the password command on the folder named, by the superuser or, when a third argument says
+// so, by the school's user; the prompts it showed and what it said, on its output; its exit code the
+// command's.
+int passwordCommandChild(const QStringList& args) {
+    const auto command = [&args] { return passwordCommandOn(args.value(1)); };
+    const PasswordCommand run = args.size() > 2 ? asTheSchoolsUser(command) : command();
+    std::printf("%s%s", qPrintable(run.prompts.join(QString())), qPrintable(run.said));
+    return run.code;
+}
+
 }   // namespace
 
 class tst_SettingsFile : public QObject {
@@ -206,6 +235,8 @@ private Q_SLOTS:
     void aRefusedFirstStartLeavesTheSettingsAsTheyWere();
     void aKilledWriteOfALinkedFileLeavesItsCopyBesideIt_data();
     void aKilledWriteOfALinkedFileLeavesItsCopyBesideIt();
+    void whatTakesTheNameOnceReadIsNamed_data();
+    void whatTakesTheNameOnceReadIsNamed();
 };
 
 void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce_data() {
@@ -237,24 +268,13 @@ void tst_SettingsFile::settingsThatAreNoFileAreRefusedAtOnce() {
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString ini = settingsPath(dir.path());
-    const QByteArray path = QFile::encodeName(ini);
     QByteArray large = shippedSettings();
     while (large.size() <= (2 << 20))
         large += "; a note that makes the file larger than any settings file\n";
-    if (made == "pipe") {
-        QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+    if (made == "pipe" || made == "folder" || made == "socket") {
+        QVERIFY(makeNoFile(made, ini, made == "folder" ? 0755 : 0644));
     } else if (made == "zero") {
         QVERIFY(QFile::link("/dev/zero", ini));
-    } else if (made == "folder") {
-        QVERIFY(QDir().mkdir(ini));
-    } else if (made == "socket") {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        QVERIFY(size_t(path.size()) < sizeof address.sun_path);
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        ::close(fd);
     } else if (made == "large") {
         QVERIFY(writeFile(ini, large));
     } else if (made == "loop") {
@@ -936,11 +956,82 @@ void tst_SettingsFile::aKilledWriteOfALinkedFileLeavesItsCopyBesideIt() {
     QCOMPARE(bytesOf(school), settingsBefore);
 }
 
-// Started again with "--child" and a role, the program is the child a test starts (killedWrite).
+void tst_SettingsFile::whatTakesTheNameOnceReadIsNamed_data() {
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("schoolsUser");   // the command run by the school's user; else by the superuser
+    const char* const kinds[][2] = {
+        {"pipe", "a named pipe"}, {"socket", "a socket"}, {"folder", "a folder"}, {"device", "a device"}};
+    for (const auto& kind : kinds) {
+        QTest::addRow("%s, the superuser's command", kind[1]) << kind[0] << kind[1] << false;
+        QTest::addRow("%s, the school's user's command", kind[1]) << kind[0] << kind[1] << true;
+    }
+}
+
+// Another user's named pipe, socket, folder or device put at the settings file's name right after the
+// password command first opened the file to read it (as a member may in a folder of its group) is named
+// by what it is when the command goes on to write it, as when it stood there first: it is never opened,
+// and nothing is asked, made or changed. (A first start reads the file again before each write, and names
+// what it finds there.)
+void tst_SettingsFile::whatTakesTheNameOnceReadIsNamed() {
+    QFETCH(QString, planted);
+    QFETCH(QString, what);
+    QFETCH(bool, schoolsUser);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can put another user's file at the settings file's name.");
+    QTemporaryDir dir;
+    const QString ini = settingsPath(dir.path());
+    QVERIFY(QFile::copy(VD_SETTINGS_TEMPLATE, ini));
+    QCOMPARE(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+    // The folder and the file of the user who runs the command; what is put there another user's, which
+    // that user may not write to.
+    const uid_t runner = schoolsUser ? kSchoolUser : 0, another = schoolsUser ? 0 : kSchoolUser;
+    for (const QString& name : {dir.path(), ini})
+        QCOMPARE(::chown(QFile::encodeName(name).constData(), runner, runner), 0);
+    const QString plantedPath = dir.filePath("planted");
+    const QByteArray path = QFile::encodeName(plantedPath);
+    if (planted != "device") {
+        QVERIFY(makeNoFile(planted, plantedPath, planted == "folder" ? 0755 : 0644));
+    } else {
+        // The system's null device under another name: nothing happens where it is opened after all.
+        struct stat null {};
+        QCOMPARE(::stat("/dev/null", &null), 0);
+        if (::mknod(path.constData(), S_IFCHR | 0644, null.st_rdev) != 0)
+            QSKIP(
+                qPrintable("A device cannot be made here: " + QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    QCOMPARE(::lchown(path.constData(), another, another), 0);
+    const QString standing = whatStandsAt(plantedPath);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", VD_SWAP_AFTER_LIBRARY);
+    env.insert("VD_SWAP_AFTER", "open/VaviDizer.ini/planted");
+    child.setProcessEnvironment(env);
+    QStringList args{"--child", "password-command", dir.path()};
+    if (schoolsUser)
+        args << "as-the-schools-user";
+    child.start(QCoreApplication::applicationFilePath(), args);
+    QVERIFY(testing::ended(child));
+    const QString said = QString::fromLocal8Bit(child.readAllStandardOutput());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 1,
+             qPrintable(said + child.readAllStandardError()));
+    QCOMPARE(said, "The utilities' password cannot be written into the settings file " +
+                       QDir::toNativeSeparators(ini) + ": it is " + what +
+                       ", not a regular file.\nNothing was changed.\n");
+    QCOMPARE(whatStandsAt(ini), standing);
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"VaviDizer.ini"});
+}
+
+// Started again with "--child" and a role, the program is the child a test starts (killedWrite,
+// passwordCommandChild).
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     if (argc > 2 && QByteArray(argv[1]) == "--child")
-        return killedWrite(app.arguments().mid(2));
+        return QByteArray(argv[2]) == "killed-write" ? killedWrite(app.arguments().mid(2))
+                                                     : passwordCommandChild(app.arguments().mid(2));
     tst_SettingsFile tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

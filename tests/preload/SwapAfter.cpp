@@ -1,15 +1,18 @@
 // Loaded into a step of the program before the system's library (LD_PRELOAD): once, right after the
-// step's first look at a name or its making of it, the name is taken by a link another user put beside
-// it, as that user could do at that very moment in a folder of its group. So a race between a look and
-// the use that follows is met every time, not one time in many. VD_SWAP_AFTER says when and what:
+// step's first look at a name, its first opening or its making of it, the name is taken by a link
+// another user put beside it, as that user could do at that very moment in a folder of its group. So a
+// race between a look and the use that follows is met every time, not one time in many. VD_SWAP_AFTER
+// says when and what:
 //
 //   look/NAME/PLANTED   after the first look at NAME (fstatat, any flags), PLANTED is renamed over NAME
 //   make/NAME/PLANTED   after NAME is first made new (openat with O_CREAT and O_EXCL), the same
+//   open/NAME/PLANTED   after NAME is first opened as it stands (openat without O_CREAT), the same
 //
 // NAME and PLANTED are names of one folder, the folder the call names; PLANTED is whatever the test made
-// there (a link, a named pipe). Every call goes to the system as it is.
+// there (a link, a named pipe, a folder). Every call goes to the system as it is.
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +62,14 @@ void after(const char* call, int dirfd, const char* path) {
     if (done.exchange(true))
         return;
     const std::string folder = slash ? std::string(path, size_t(slash - path) + 1) : std::string();
-    ::renameat(dirfd, (folder + s.planted).c_str(), dirfd, path);
+    // A folder takes the place of a file only once the file is gone. The step sees the errno of its own
+    // call.
+    const int saved = errno;
+    if (::renameat(dirfd, (folder + s.planted).c_str(), dirfd, path) != 0 && errno == ENOTDIR) {
+        ::unlinkat(dirfd, path, 0);
+        ::renameat(dirfd, (folder + s.planted).c_str(), dirfd, path);
+    }
+    errno = saved;
 }
 
 template <typename Call> Call next(const char* name) {
@@ -89,6 +99,8 @@ int openatAndSwap(const char* symbol, int dirfd, const char* path, int flags, va
     const int fd = call(dirfd, path, flags, mode);
     if (fd >= 0 && (flags & O_CREAT) && (flags & O_EXCL))
         after("make", dirfd, path);
+    else if (fd >= 0 && !(flags & O_CREAT))
+        after("open", dirfd, path);
     return fd;
 }
 }   // namespace

@@ -311,7 +311,8 @@ void tst_Lock::escapeAsksToEnd() {
     QCOMPARE(script.shown[0].buttons, Messages::Buttons::YesNo);
     QCOMPARE(m_ends, yes ? 1 : 0);
     QVERIFY(!lock.isUnlocked());
-    QVERIFY(QDir(gstrTempPath).exists());   // the temporary folder stays, whatever the answer
+    // Yes ends as the Close menu does: the temporary folder goes with the program.
+    QCOMPARE(QDir(gstrTempPath).exists(), !yes);
     if (!yes)
         QVERIFY(lock.isVisible());
 }

@@ -2,8 +2,8 @@
 // it), run to each of its ends with freed memory filled (glibc's MALLOC_PERTURB_), so that anything that
 // reaches what is already gone as the process ends shows as a crash rather than passing by luck. Every end
 // comes back with status 0 and no signal; a run that opened the database leaves it whole, with no journal
-// beside it. The Close menu and School Setup's Quit (before any school is set up) take Temp away; a second
-// copy refused as already open leaves the running copy's Temp alone.
+// beside it. The Close menu, Yes to close on the lock screen and School Setup's Quit (before any school is
+// set up) take Temp away; a second copy refused as already open leaves the running copy's Temp alone.
 //
 // Traced where the system lets a tracer run: once the program's event loop has ended (or the refusal that
 // ends a start without one is answered), no call names anything in the program's folder by its path. What
@@ -15,7 +15,8 @@
 // Ends from outside close the same way, nothing asked: a signal that asks the program to end (SIGTERM as a
 // desktop's logout sends it, SIGHUP, SIGINT), and, on an X server of the test's own, another program
 // destroying one of its windows and the X server going away. Temp goes as at Close, the database is whole
-// and an unsaved screen's changes are not stored; a run a signal ended ends by that signal.
+// and an unsaved screen's changes are not stored; a run a signal ended ends by that signal. A start whose X
+// server cannot be reached says so and ends with status 1, before Qt would abort and leave a core file.
 //
 // The program is driven through its windows by a hand loaded into it (tests/preload/Hand.cpp): a click,
 // a key, a menu entry, a message box's button, each taken as soon as what it acts on is up.
@@ -39,8 +40,10 @@
 #include <memory>
 #include <optional>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -129,6 +132,8 @@ struct Started {
     QString display;              // on the X server of this display
     bool hangUpIgnored = false;   // SIGHUP ignored by whoever starts it, as nohup does
     QString loggingRules;         // Qt's logging rules of the user's environment
+    QStringList environment;      // set last, each "NAME=value"; a "NAME" alone is taken out
+    bool dumpingCores = false;    // started in the program's folder with core dumps on (ulimit -c unlimited)
 };
 
 // A run of the program in its folder, with the hand's steps and the lines given on its input; under the
@@ -148,13 +153,28 @@ public:
         }
         if (!started.loggingRules.isEmpty())
             env.insert(QStringLiteral("QT_LOGGING_RULES"), started.loggingRules);
-        if (started.hangUpIgnored)
-            m_process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+        if (started.hangUpIgnored || started.dumpingCores)
+            m_process.setChildProcessModifier([started] {
+                if (started.hangUpIgnored)
+                    ::signal(SIGHUP, SIG_IGN);
+                rlimit cores{};
+                if (started.dumpingCores && ::getrlimit(RLIMIT_CORE, &cores) == 0) {
+                    cores.rlim_cur = cores.rlim_max;
+                    ::setrlimit(RLIMIT_CORE, &cores);
+                }
+            });
         env.insert(QStringLiteral("HOME"), at.home);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), at.home);
         env.insert(QStringLiteral("MALLOC_PERTURB_"), kFilledWith);
         for (const char* name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "LD_PRELOAD"})
             env.remove(QLatin1String(name));
+        for (const QString& setting : started.environment) {
+            const qsizetype equals = setting.indexOf(u'=');
+            if (equals < 0)
+                env.remove(setting);
+            else
+                env.insert(setting.left(equals), setting.mid(equals + 1));
+        }
         QStringList line{at.program};
         if (!steps.isEmpty()) {
             env.insert(QStringLiteral("VD_HAND"), steps);
@@ -168,7 +188,7 @@ public:
         if (!m_trace.isEmpty())
             line = QStringList{"strace", "-f", "-y", "-qq", "-s", "4096", "-o", m_trace} + line;
         m_process.setProcessEnvironment(env);
-        m_process.setWorkingDirectory(at.home);
+        m_process.setWorkingDirectory(started.dumpingCores ? at.folder : at.home);
         m_process.setReadChannel(QProcess::StandardError);   // where the hand speaks
         m_process.start(line.first(), line.mid(1) + args);
         m_process.write(input);
@@ -379,6 +399,18 @@ private:
     QString m_why;
 };
 
+// A display at which no X server answers: the first from a number far above those servers take.
+QString aDisplayNoServerHolds() {
+    for (int number = 59000;; ++number) {
+        const QByteArray display = ":" + QByteArray::number(number);
+        xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+        const int error = xcb_connection_has_error(connection);
+        xcb_disconnect(connection);
+        if (error == XCB_CONN_ERROR)
+            return QString::fromLatin1(display);
+    }
+}
+
 // What comes from outside once the hand has taken its steps.
 enum class Outside {
     Nothing,         // the hand's last step is the end: another program destroys a window of it
@@ -437,7 +469,7 @@ private slots:
         QTest::newRow("Yes to close on the lock screen (Esc)")
             << Place::OwnFolder << false
             << kLogin + QStringLiteral(";menu mnuLock;key frmStartLock Escape;answer Yes") << QStringList()
-            << QByteArray() << QStringList{close} << QString() << true << TempAfter::Left;
+            << QByteArray() << QStringList{close} << QString() << true << TempAfter::Removed;
         QTest::newRow("a refusal at start: the folder marked read-only")
             << Place::ReadOnly << false << QStringLiteral("answer OK") << QStringList() << QByteArray()
             << QStringList{QStringLiteral("Plenor-VaviDizer Cannot Write In Its Folder %1 It Needs Write "
@@ -539,6 +571,66 @@ private slots:
                 << QString::fromLatin1(rules);
     }
 
+    void unreachableDisplay_data() {
+        QTest::addColumn<QStringList>("environment");   // "%1" the display no server holds
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("says");   // on its errors where it is refused; empty: it starts
+
+        const QString cannot = QStringLiteral("Plenor-VaviDizer cannot open the display %1.");
+        QTest::newRow("QT_QPA_PLATFORM=xcb")
+            << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=%1"} << QStringList() << cannot;
+        QTest::newRow("Qt's own choice of platform")
+            << QStringList{"QT_QPA_PLATFORM", "DISPLAY=%1"} << QStringList() << cannot;
+        QTest::newRow("-platform xcb over QT_QPA_PLATFORM=offscreen")
+            << QStringList{"QT_QPA_PLATFORM=offscreen", "DISPLAY=%1"} << QStringList{"-platform", "xcb"}
+            << cannot;
+        QTest::newRow("-display, no DISPLAY")
+            << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY"} << QStringList{"-display", "%1"} << cannot;
+        QTest::newRow("no display named")
+            << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY"} << QStringList()
+            << QStringLiteral("Plenor-VaviDizer cannot open a display: none is named (DISPLAY is not set).");
+        // A platform that needs no display starts, whatever DISPLAY names.
+        QTest::newRow("QT_QPA_PLATFORM=offscreen")
+            << QStringList{"QT_QPA_PLATFORM=offscreen", "DISPLAY=%1"} << QStringList() << QString();
+        QTest::newRow("-platform offscreen over QT_QPA_PLATFORM=xcb")
+            << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=%1"} << QStringList{"-platform", "offscreen"}
+            << QString();
+    }
+
+    // A start whose X server cannot be reached says which display cannot be opened and ends with status
+    // 1, before Qt would abort: no core file is left in the program's folder, its working folder, with
+    // core dumps on, and nothing is made there.
+    void unreachableDisplay() {
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, args);
+        QFETCH(QString, says);
+        Installed at;
+        at.install(Place::OwnFolder);
+        if (QTest::currentTestFailed())
+            return;
+        const QString display = aDisplayNoServerHolds();
+        for (QStringList* named : {&environment, &args})
+            named->replaceInStrings(QStringLiteral("%1"), display);
+        says.replace(QStringLiteral("%1"), display);
+        // Another display server of the runner's session is no way out for Qt.
+        environment = QStringList{"WAYLAND_DISPLAY", "XDG_SESSION_TYPE"} + environment;
+        const QStringList before =
+            QDir(at.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        Run run(at, says.isEmpty() ? QStringLiteral("click cmdQuit") : QString(), Traced::No, {}, args, {},
+                Started{.environment = environment, .dumpingCores = true});
+        const Ended end = run.finish();
+        QVERIFY2(end.byItself && end.normally, qPrintable(end.told()));
+        if (says.isEmpty()) {
+            QVERIFY2(end.status == 0 && end.hand.contains(QStringLiteral("done")), qPrintable(end.told()));
+            return;
+        }
+        QVERIFY2(end.status == 1, qPrintable(end.told()));
+        QVERIFY2(end.err.contains(says), qPrintable(end.told()));
+        QCOMPARE(
+            QDir(at.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            before);
+    }
+
     // An end from outside closes as the Close menu does, in its order and asking nothing: Temp goes, the
     // database is whole, what a screen held unsaved is not stored.
     void outsideEnds() { outsideEndRow(Traced::No); }
@@ -581,7 +673,9 @@ private:
             QVERIFY(mark.open(QIODevice::WriteOnly));
         };
         Run run(at, steps.arg(go), traced, QStringLiteral("calls"), {}, {},
-                Started{x ? x->display() : QString(), outside == Outside::HangUpIgnored, rules});
+                Started{.display = x ? x->display() : QString(),
+                        .hangUpIgnored = outside == Outside::HangUpIgnored,
+                        .loggingRules = rules});
         if (outside == Outside::HangUpIgnored) {
             // The signal is the program's before the hand may go on.
             if (!run.handSays(QStringLiteral("waiting")))

@@ -94,8 +94,11 @@ void frmStartLock::ShowUnlock() {
 
 void frmStartLock::AskToEnd() {
     if (Messages::show(QStringLiteral("Do You Want To Close 'Plenor-VaviDizer' ?"),
-                       Messages::Icon::Information, Messages::Buttons::YesNo) == Messages::Answer::Yes)
-        EndProgram();
+                       Messages::Icon::Information, Messages::Buttons::YesNo) != Messages::Answer::Yes)
+        return;
+    // Ends as the Close menu does, Temp first.
+    modVaviDizer::DeleteTempFolder();
+    EndProgram();
 }
 
 void frmStartLock::keyPressEvent(QKeyEvent* event) {

@@ -26,7 +26,7 @@ public:
 
     // F10: the unlock dialog; an accepted pair closes the lock screen.
     void ShowUnlock();
-    // Esc: "Do You Want To Close ...", Yes ends the program.
+    // Esc: "Do You Want To Close ...", Yes ends the program as the Close menu does.
     void AskToEnd();
 
     // Refused: only an unlock closes the lock screen.
