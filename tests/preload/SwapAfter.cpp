@@ -5,6 +5,9 @@
 //
 //   look/NAME/PLANTED   after the first look at NAME (fstatat, any flags), PLANTED is renamed over NAME
 //   make/NAME/PLANTED   after NAME is first made new (openat with O_CREAT and O_EXCL), the same
+//   open/NAME/PLANTED   right before NAME is first opened to be used as it stands (openat without
+//                       O_CREAT): between the step's last look at it and its open, the one moment a look
+//                       cannot see
 //
 // NAME and PLANTED are names of one folder, the folder the call names; PLANTED is whatever the test made
 // there (a link, a named pipe). Every call goes to the system as it is.
@@ -47,8 +50,8 @@ const Swap& swap() {
 
 std::atomic<bool> done{false};
 
-// After `call` on `path` (relative to `dirfd`): the planted link takes the name, once.
-void after(const char* call, int dirfd, const char* path) {
+// At `call` on `path` (relative to `dirfd`): the planted name takes the name, once.
+void swapAt(const char* call, int dirfd, const char* path) {
     const Swap& s = swap();
     if (s.when != call || !path || done.load())
         return;
@@ -71,14 +74,14 @@ template <typename Call> Call next(const char* name) {
 extern "C" int fstatat(int dirfd, const char* path, struct stat* st, int flags) {
     static const auto call = next<int (*)(int, const char*, struct stat*, int)>("fstatat");
     const int rc = call(dirfd, path, st, flags);
-    after("look", dirfd, path);
+    swapAt("look", dirfd, path);
     return rc;
 }
 
 extern "C" int fstatat64(int dirfd, const char* path, struct stat64* st, int flags) {
     static const auto call = next<int (*)(int, const char*, struct stat64*, int)>("fstatat64");
     const int rc = call(dirfd, path, st, flags);
-    after("look", dirfd, path);
+    swapAt("look", dirfd, path);
     return rc;
 }
 
@@ -86,9 +89,11 @@ namespace {
 int openatAndSwap(const char* symbol, int dirfd, const char* path, int flags, va_list args) {
     const mode_t mode = (flags & (O_CREAT | __O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
     const auto call = next<int (*)(int, const char*, int, ...)>(symbol);
+    if (!(flags & O_CREAT))
+        swapAt("open", dirfd, path);
     const int fd = call(dirfd, path, flags, mode);
     if (fd >= 0 && (flags & O_CREAT) && (flags & O_EXCL))
-        after("make", dirfd, path);
+        swapAt("make", dirfd, path);
     return fd;
 }
 }   // namespace
