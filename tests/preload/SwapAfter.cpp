@@ -5,9 +5,8 @@
 //
 //   look/NAME/PLANTED   after the first look at NAME (fstatat, any flags), PLANTED is renamed over NAME
 //   make/NAME/PLANTED   after NAME is first made new (openat with O_CREAT and O_EXCL), the same
-//   open/NAME/PLANTED   right before NAME is first opened to be used as it stands (openat without
-//                       O_CREAT): between the step's last look at it and its open, the one moment a look
-//                       cannot see
+//   opening/NAME/PLANTED  right before NAME is first opened as it stands (openat without O_CREAT):
+//                         between the step's last look at it and its open, the moment no look can see
 //
 // NAME and PLANTED are names of one folder, the folder the call names; PLANTED is whatever the test made
 // there (a link, a named pipe). Every call goes to the system as it is.
@@ -90,7 +89,7 @@ int openatAndSwap(const char* symbol, int dirfd, const char* path, int flags, va
     const mode_t mode = (flags & (O_CREAT | __O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
     const auto call = next<int (*)(int, const char*, int, ...)>(symbol);
     if (!(flags & O_CREAT))
-        swapAt("open", dirfd, path);
+        swapAt("opening", dirfd, path);
     const int fd = call(dirfd, path, flags, mode);
     if (fd >= 0 && (flags & O_CREAT) && (flags & O_EXCL))
         swapAt("make", dirfd, path);

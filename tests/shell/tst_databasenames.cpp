@@ -890,17 +890,17 @@ void tst_DatabaseNames::aPipePutAtAFileAStepReadsIsRefused_data() {
         << "source: The file <name> cannot be read: it is a named pipe, not a regular file.";
     QTest::newRow("the restore source, a pipe between the screen's look at it and its open")
         << "restore from"
-        << "open/outside.db/.pipe"
+        << "opening/outside.db/.pipe"
         << "~/outside.db"
         << "source: The file <name> cannot be read: it is a named pipe, not a regular file.";
     QTest::newRow("the restore source, a pipe between the restore's look at it and its open")
         << "restore step"
-        << "open/outside.db/.pipe"
+        << "opening/outside.db/.pipe"
         << "~/outside.db"
         << "restore step: The file <name> cannot be read: it is a named pipe, not a regular file.";
     QTest::newRow("the restore's part, a pipe between the check's look at it and its open")
         << "restore"
-        << "open/VaviDizer.db.part/.pipe"
+        << "opening/VaviDizer.db.part/.pipe"
         << "VaviDizer.db.part"
         << "restore: The file <name> cannot be written: it is a named pipe, not a regular file.";
     QTest::newRow("the restore source a pipe as the restore copies it")
