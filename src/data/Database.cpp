@@ -86,10 +86,10 @@ void Database::fail(int rc, const QString& what) const {
         if (message.isEmpty())
             message = QString::fromUtf8(sqlite3_errmsg(m_db));
     }
-    // The library stops a write where another file took the database's name since it was opened: what
-    // stands there now is told by its name.
+    // The library stops a write where anything but the file it opened stands at the database's name now
+    // (another file, nothing, a link: the runner's own to that very file too). The start that follows
+    // tells what stands there by its name.
     if (code == SQLITE_READONLY_DBMOVED && !m_path.isEmpty()) {
-        refuseDatabaseNotAtItsName(m_path);
         message =
             QStringLiteral("The database file %1 was replaced or removed while the program had it open, "
                            "and the save was not written to it. Close the program and start it again.")

@@ -89,14 +89,22 @@ int heldUnlink(const char* path) {
         [](const Place& place) { return ::unlinkat(place.dirfd(), place.name.constData(), 0); });
 }
 
-// Another user's link is itself, as the library looks at it: it is never followed. The library looks so
-// at a database it has open before it writes to it, and stops where another file has taken the name since
-// ("attempt to write a readonly database"): such a link is told by its name then.
+// The library looks at a database it has open before it writes to it, and stops where the file at its
+// name is no longer the one it opened (READONLY_DBMOVED). In a held folder a database is the file itself
+// at its name, so what stands at the name is what is looked at, never where a link leads: a link put
+// there while the database is open (the runner's own to the very file, moved elsewhere, too) counts as
+// moved, and the save is refused before a journal is made beside the link, where no other workstation
+// would find it. Another user's link is told by its name. Outside the held folders (the library's
+// temporary files) the runner's own links are followed as every step follows them.
 int heldStat(const char* path, struct stat* st) {
     return onName(
         path, [&] { return ::stat(path, st); },
         [&](const Place& place) {
-            const std::optional<struct stat> found = statOf(place.path);
+            std::optional<struct stat> found;
+            if (struct stat there{}; !place.folder->inHeld())
+                found = statOf(place.path);
+            else if (::fstatat(place.dirfd(), place.name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+                found = there;
             if (!found) {
                 errno = ENOENT;
                 return -1;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -46,17 +47,24 @@ bool isInGroup(const passwd& account, gid_t group) {
 }
 
 // Why the user is none of those who run the program in the folder, a group's (its group may write to it,
-// others may not): the superuser is refused in any folder another may write to, and a user whose account
-// the system keeps outside the folder's group is no member of it (one who left it, say). Empty where the
-// user is a member, or where the system has no account of the user to tell by (a number without a name):
-// nothing is guessed.
+// others may not): the superuser is refused in any folder another may write to, a user whose account the
+// system keeps outside the folder's group is no member of it (one who left it, say), and neither is a
+// number the system keeps no account of (a user whose account was removed: the next account made may be
+// given that number, and with it the folder and its key). Empty where the user is a member, or where the
+// system's lists could not be read to tell by (a directory service out of reach): nothing is guessed.
 QString whyCannotRun(uid_t user, const struct stat& folder) {
     if ((folder.st_mode & S_IWGRP) == 0 || (folder.st_mode & S_IWOTH) != 0)
         return {};
     if (user == 0)
         return QStringLiteral("the superuser runs the program in no folder its group may write to");
+    errno = 0;
     const passwd* account = ::getpwuid(user);
-    if (account == nullptr || isInGroup(*account, folder.st_gid))
+    if (account == nullptr) {
+        const bool notThere =
+            errno == 0 || errno == ENOENT || errno == ESRCH || errno == EBADF || errno == EPERM;
+        return notThere ? QStringLiteral("the system keeps no account of the user %1").arg(user) : QString();
+    }
+    if (isInGroup(*account, folder.st_gid))
         return {};
     return QStringLiteral("the user %1 is not in the folder's group %2")
         .arg(userName(user), groupName(folder.st_gid));

@@ -1,12 +1,14 @@
 // Loaded into a step of the program before the system's library (LD_PRELOAD): once, right after the
-// step's first look at a name, its first opening or its making of it, the name is taken by a link
-// another user put beside it, as that user could do at that very moment in a folder of its group. So a
-// race between a look and the use that follows is met every time, not one time in many. VD_SWAP_AFTER
-// says when and what:
+// step's first look at a name, its first opening or its making of it, or right before that opening, the
+// name is taken by a link (or whatever else) another user put beside it, as that user could do at that very
+// moment in a folder of its group. So a race between a look and the use that follows is met every time, not
+// one time in many. VD_SWAP_AFTER says when and what:
 //
 //   look/NAME/PLANTED   after the first look at NAME (fstatat, any flags), PLANTED is renamed over NAME
 //   make/NAME/PLANTED   after NAME is first made new (openat with O_CREAT and O_EXCL), the same
 //   open/NAME/PLANTED   after NAME is first opened as it stands (openat without O_CREAT), the same
+//   opening/NAME/PLANTED  right before NAME is first opened as it stands (openat without O_CREAT):
+//                         between the step's last look at it and its open, the moment no look can see
 //
 // NAME and PLANTED are names of one folder, the folder the call names; PLANTED is whatever the test made
 // there (a link, a named pipe, a folder). Every call goes to the system as it is.
@@ -50,8 +52,8 @@ const Swap& swap() {
 
 std::atomic<bool> done{false};
 
-// After `call` on `path` (relative to `dirfd`): the planted link takes the name, once.
-void after(const char* call, int dirfd, const char* path) {
+// At `call` on `path` (relative to `dirfd`): the planted name takes the name, once.
+void swapAt(const char* call, int dirfd, const char* path) {
     const Swap& s = swap();
     if (s.when != call || !path || done.load())
         return;
@@ -81,14 +83,14 @@ template <typename Call> Call next(const char* name) {
 extern "C" int fstatat(int dirfd, const char* path, struct stat* st, int flags) {
     static const auto call = next<int (*)(int, const char*, struct stat*, int)>("fstatat");
     const int rc = call(dirfd, path, st, flags);
-    after("look", dirfd, path);
+    swapAt("look", dirfd, path);
     return rc;
 }
 
 extern "C" int fstatat64(int dirfd, const char* path, struct stat64* st, int flags) {
     static const auto call = next<int (*)(int, const char*, struct stat64*, int)>("fstatat64");
     const int rc = call(dirfd, path, st, flags);
-    after("look", dirfd, path);
+    swapAt("look", dirfd, path);
     return rc;
 }
 
@@ -96,11 +98,13 @@ namespace {
 int openatAndSwap(const char* symbol, int dirfd, const char* path, int flags, va_list args) {
     const mode_t mode = (flags & (O_CREAT | __O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
     const auto call = next<int (*)(int, const char*, int, ...)>(symbol);
+    if (!(flags & O_CREAT))
+        swapAt("opening", dirfd, path);
     const int fd = call(dirfd, path, flags, mode);
     if (fd >= 0 && (flags & O_CREAT) && (flags & O_EXCL))
-        after("make", dirfd, path);
+        swapAt("make", dirfd, path);
     else if (fd >= 0 && !(flags & O_CREAT))
-        after("open", dirfd, path);
+        swapAt("open", dirfd, path);
     return fd;
 }
 }   // namespace

@@ -558,20 +558,51 @@ void tst_DatabaseNames::aPathOutsideTheFolderGoesByTheSameRule() {
 }
 
 void tst_DatabaseNames::aLinkPutAtTheDatabaseWhileItIsOpenIsTold_data() {
-    QTest::addColumn<QString>("owner");   // of the link: "member", "runner"
-    QTest::newRow("a member's link to its own database") << "member";
-    QTest::newRow("the runner's link to a copy of the database elsewhere") << "runner";
+    QTest::addColumn<QString>("link");     // at the name: "member's", "runner's to a copy", "runner's to it"
+    QTest::addColumn<QString>("folder");   // "own": the runner's alone; "group": 2770; "sticky": 3770
+    QTest::addColumn<QString>("who");      // runs the step: "runner" (whoever runs the tests), "school"
+                                           // (the folder's owner), "member" (a second member of its group)
+    QTest::newRow("a member's link to its own database") << "member's"
+                                                         << "group"
+                                                         << "school";
+    QTest::newRow("the runner's link to a copy of the database elsewhere") << "runner's to a copy"
+                                                                           << "own"
+                                                                           << "runner";
+    QTest::newRow("the runner's link to the database itself, moved elsewhere") << "runner's to it"
+                                                                               << "own"
+                                                                               << "runner";
+    QTest::newRow("the owner's link to the database itself, moved elsewhere, in a group's folder")
+        << "runner's to it"
+        << "group"
+        << "school";
+    QTest::newRow("the owner's link to the database itself, moved elsewhere, in a sticky group's folder")
+        << "runner's to it"
+        << "sticky"
+        << "school";
+    QTest::newRow("a member's own link to the database itself, moved elsewhere, in a group's folder")
+        << "runner's to it"
+        << "group"
+        << "member";
+    QTest::newRow("a member's own link to the database itself, moved elsewhere, in a sticky group's folder")
+        << "runner's to it"
+        << "sticky"
+        << "member";
 }
 
-// The database open, a link takes its name (renamed over it) before a save: the library writes nothing
-// to the file it has open, whose journal would no longer stand beside its name, and the save is told the
-// link by its name, not that the database is read-only; nothing the link leads to changes. The runner's
-// own link runs for any user.
+// The database open, something else takes its name before a save: another user's link (told by its
+// name), or the runner's own link, to a copy or to the very file moved elsewhere (a link left where the
+// file was moved from). The library writes nothing through the name: no journal is made beside the link,
+// where a workstation opening the file at its new place would never find it, and the save is told that
+// the database was replaced while open (the start that follows names the link), never as saved and never
+// that the database is read-only; nothing the link leads to changes. The runner's own links run for any
+// user, the superuser too; the rows of a group's folder for its owner and a second member.
 void tst_DatabaseNames::aLinkPutAtTheDatabaseWhileItIsOpenIsTold() {
-    QFETCH(QString, owner);
+    QFETCH(QString, link);
+    QFETCH(QString, folder);
+    QFETCH(QString, who);
     QString why;
     std::optional<std::pair<School, School>> users;
-    if (owner == "member" && !(users = schoolAndMember(why)))
+    if (folder != "own" && !(users = schoolAndMember(why)))
         QSKIP(qPrintable(why));
     const School school = users ? users->first : testing::theRunner();
     std::unique_ptr<GroupScene> scene;
@@ -583,14 +614,27 @@ void tst_DatabaseNames::aLinkPutAtTheDatabaseWhileItIsOpenIsTold() {
     if (QTest::currentTestFailed())
         return;
     const SchoolFolder& f = users ? scene->folder : *own;
-    const Who who = users ? Who::School : Who::Runner;
+    if (folder == "sticky")
+        QVERIFY(giveNameTo(f.folder, school.user, school.group, 03770));
+    // The user whose step has the database open, with a home of its own.
+    const School runner = who == "member" ? users->second : school;
+    QString home = f.schoolsHome;
+    if (who == "member") {
+        home = f.base->filePath("member's home");
+        QVERIFY(QDir().mkdir(home) && giveNameTo(home, runner.user, runner.firstGroup, 0700));
+    }
+    const Who as = users ? Who::School : Who::Runner;
     if (!users)
-        QCOMPARE(runAs({"open", f.folder}, who, school, f.schoolsHome).said, QStringList{"done"});
+        QCOMPARE(runAs({"open", f.folder}, as, school, home).said, QStringList{"done"});
     const QString live = data::databasePath(data::DatabaseKind::Main, f.folder);
     const QString planted = QDir(f.folder).filePath(".planted");
-    QString refusal, leadsTo;
+    const QString replaced =
+        QString("The database file %1 was replaced or removed while the program had it open, and the save "
+                "was not written to it. Close the program and start it again.")
+            .arg(QDir::toNativeSeparators(live));
+    QString refusal, leadsTo, movedTo;
     std::unique_ptr<Members> members;
-    if (users) {
+    if (link == "member's") {
         members = std::make_unique<Members>(f.base->filePath("member's"), users->second, live,
                                             scene->mine.path("text"));
         if (QTest::currentTestFailed())
@@ -601,22 +645,51 @@ void tst_DatabaseNames::aLinkPutAtTheDatabaseWhileItIsOpenIsTold() {
         refusal = refusalOf(live, users->second);
     } else {
         leadsTo = f.base->filePath("elsewhere");
-        const QString copy = QDir(leadsTo).filePath("VaviDizer.db");
-        QVERIFY(QDir().mkdir(leadsTo) && QFile::copy(live, copy) && QFile::link(copy, planted));
-        refusal = testing::ownLinkAtADatabaseRefused(live, copy);
+        QVERIFY(QDir().mkdir(leadsTo) && giveNameTo(leadsTo, runner.user, runner.firstGroup, 0700));
+        movedTo = QDir(leadsTo).filePath("VaviDizer.db");
+        if (link == "runner's to a copy") {
+            QVERIFY(QFile::copy(live, movedTo) && QFile::link(movedTo, planted));
+            QVERIFY(giveNameTo(planted, runner.user, runner.firstGroup, 0));
+        }
+        refusal = replaced;
     }
-    const QStringList before = testing::everythingIn(leadsTo);
+    const QString journal = live + "-journal";
+    const auto journalThere = [&] {
+        const QFileInfo at(journal);
+        return at.isSymLink() ? QString("a link")
+               : at.exists()  ? QString::number(at.size())
+                              : QString("none");
+    };
 
     QProcess step;
-    testing::prepareStep(step, {"save when told", f.folder}, who, school, f.schoolsHome);
+    testing::prepareStep(step, {"save when told", f.folder}, as, runner, home);
     step.start();
     QCOMPARE(testing::lineFrom(step), QByteArray("ready"));
-    QCOMPARE(::rename(QFile::encodeName(planted).constData(), QFile::encodeName(live).constData()), 0);
+    if (link == "runner's to it") {
+        // The file itself moved out while it is open, and the runner's own link left where it was.
+        QVERIFY(QFile::rename(live, movedTo) && QFile::link(movedTo, live));
+        QVERIFY(giveNameTo(live, runner.user, runner.firstGroup, 0));
+    } else {
+        QCOMPARE(::rename(QFile::encodeName(planted).constData(), QFile::encodeName(live).constData()), 0);
+    }
+    const QStringList before = testing::everythingIn(leadsTo);
+    const QString journalBefore = journalThere();
     step.write("go\n");
     step.closeWriteChannel();
     const Child said = testing::collected(step);
     QVERIFY2(said.said.contains("save when told: " + refusal), qPrintable(said.said.join(" | ")));
     QCOMPARE(testing::everythingIn(leadsTo), before);
+    QCOMPARE(journalThere(), journalBefore);
+    if (link == "member's")
+        return;
+    // Started again as the refusal says, the link is told by its name; put right, the school opens.
+    const QString told = "open: " + testing::ownLinkAtADatabaseRefused(live, movedTo);
+    const Child again = runAs({"open", f.folder}, as, runner, home);
+    QVERIFY2(again.said.contains(told), qPrintable(again.said.join(" | ")));
+    if (link == "runner's to it") {
+        QVERIFY(QFile::remove(live) && QFile::rename(movedTo, live));
+        QCOMPARE(runAs({"open", f.folder}, as, runner, home).said, QStringList{"done"});
+    }
 }
 
 void tst_DatabaseNames::aDatabaseReachedByASecondNameIsRefused_data() {
@@ -815,6 +888,21 @@ void tst_DatabaseNames::aPipePutAtAFileAStepReadsIsRefused_data() {
         << "look/outside.db/.pipe"
         << "~/outside.db"
         << "source: The file <name> cannot be read: it is a named pipe, not a regular file.";
+    QTest::newRow("the restore source, a pipe between the screen's look at it and its open")
+        << "restore from"
+        << "opening/outside.db/.pipe"
+        << "~/outside.db"
+        << "source: The file <name> cannot be read: it is a named pipe, not a regular file.";
+    QTest::newRow("the restore source, a pipe between the restore's look at it and its open")
+        << "restore step"
+        << "opening/outside.db/.pipe"
+        << "~/outside.db"
+        << "restore step: The file <name> cannot be read: it is a named pipe, not a regular file.";
+    QTest::newRow("the restore's part, a pipe between the check's look at it and its open")
+        << "restore"
+        << "opening/VaviDizer.db.part/.pipe"
+        << "VaviDizer.db.part"
+        << "restore: The file <name> cannot be written: it is a named pipe, not a regular file.";
     QTest::newRow("the restore source a pipe as the restore copies it")
         << "restore step"
         << ""

@@ -22,6 +22,7 @@
 #include "shell/screens/ScopedOverride.h"
 #include "shell/screens/mdiVaviDizer.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/Accounts.h"
 #include "support/ChildSays.h"
 #include "support/ChildSteps.h"
 #include "support/FolderSteps.h"
@@ -498,6 +499,7 @@ class tst_GroupFolder : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void twoMembersWorkADaySideBySide_data();
     void twoMembersWorkADaySideBySide();
     void twoMembersWorkADayInAStickyFolder_data();
@@ -507,8 +509,18 @@ private Q_SLOTS:
     void whatOneMemberMakesHasTheFoldersModes();
     void aFolderSetUpByTheSuperuser_data();
     void aFolderSetUpByTheSuperuser();
+    void theFoldersOwnerLeavesTheGroup_data();
     void theFoldersOwnerLeavesTheGroup();
 };
+
+// The two members the superuser's rows run steps as are members of the folder's group as the system's
+// lists tell it, as a school's members are: each step sees the lists with their accounts (Accounts.h).
+void tst_GroupFolder::init() {
+    if (::geteuid() != 0)
+        return;
+    QString why;
+    QVERIFY2(testing::giveStepsAccounts({.user = true, .another = true}, &why), qPrintable(why));
+}
 
 void tst_GroupFolder::twoMembersWorkADaySideBySide_data() {
     // secondFirst: the second member sets the folder up; else the school's user
@@ -852,20 +864,37 @@ void tst_GroupFolder::aFolderSetUpByTheSuperuser() {
     day.madeAsItShould();
 }
 
+void tst_GroupFolder::theFoldersOwnerLeavesTheGroup_data() {
+    QTest::addColumn<QString>("leaves");   // "the group": its files given to a user outside it; "the system":
+                                           // its account removed, its number left on its files
+    QTest::newRow("the owner leaves the folder's group") << "the group";
+    QTest::newRow("the owner's account is removed") << "the system";
+}
+
 // The member the folder was given to leaves the folder's group, its files there standing as those of a
-// user outside it: the second member's restore is refused by name before it makes anything, with the one
-// command that gives the database and the folder to a member, and goes through once that command has
-// run. Giving the rest of the files as the README says (chown -hR --from=U M:G F) makes the settings file
-// the second member's, whose password it then is to set.
+// user outside it, or its account is removed before its files were given to another member, its number
+// standing on them (the next account made may be given that number, and with it the folder and its key):
+// the second member's restore is refused by name before it makes anything, with the one command that
+// gives the database and the folder to a member, and goes through once that command has run. Giving the
+// rest of the files as the README says (chown -hR --from=U M:G F) makes the settings file the second
+// member's, whose password it then is to set.
 void tst_GroupFolder::theFoldersOwnerLeavesTheGroup() {
+    QFETCH(QString, leaves);
     QString why;
     const std::optional<std::pair<School, School>> members = twoMembers(why);
     if (!members)
         QSKIP(qPrintable(why));
     const School first = members->first, second = members->second;
-    const std::optional<uid_t> outside = aUserOutside(first.group);
-    if (!outside)
-        QSKIP("The system keeps no account of the user nobody outside the folder's group.");
+    uid_t owner = first.user;
+    QString cannotRun = QString("the system keeps no account of the user %1").arg(first.user);
+    if (leaves == "the group") {
+        const std::optional<uid_t> outside = aUserOutside(first.group);
+        if (!outside)
+            QSKIP("The system keeps no account of the user nobody outside the folder's group.");
+        owner = *outside;
+        cannotRun = QString("the user %1 is not in the folder's group %2")
+                        .arg(nameOf(*outside), groupNameOf(first.group));
+    }
     SchoolFolder f(first);
     if (QTest::currentTestFailed())
         return;
@@ -884,14 +913,15 @@ void tst_GroupFolder::theFoldersOwnerLeavesTheGroup() {
         chown.start("chown", {"-hR", "--from=" + from, to, f.folder});
         return testing::ended(chown) && chown.exitStatus() == QProcess::NormalExit && chown.exitCode() == 0;
     };
-    QVERIFY(giveAll(QString::number(first.user), QString::number(*outside)));
+    if (leaves == "the group")
+        QVERIFY(giveAll(QString::number(first.user), QString::number(owner)));
+    else
+        QVERIFY2(testing::giveStepsAccounts({.user = false, .another = true}, &why), qPrintable(why));
     const QString database = QDir(f.folder).filePath("VaviDizer.db");
     const QString refusal =
         QString("The database cannot be restored: %1 would be replaced or removed, but %2 may do this%3.")
-            .arg(database, ownersFile(f.folder, *outside),
-                 givenToTheMember(QString("the user %1 is not in the folder's group %2")
-                                      .arg(nameOf(*outside), groupNameOf(first.group)),
-                                  second, {f.folder, database}));
+            .arg(database, ownersFile(f.folder, owner),
+                 givenToTheMember(cannotRun, second, {f.folder, database}));
     const QStringList before = testing::everythingIn(f.folder);
     day.step(two, "restore", {"restore: " + refusal});
     if (QTest::currentTestFailed())
@@ -899,7 +929,7 @@ void tst_GroupFolder::theFoldersOwnerLeavesTheGroup() {
     QCOMPARE(testing::everythingIn(f.folder), before);
     QVERIFY(runAsItSays(refusal));
     day.step(two, "restore", {"restored"});
-    QVERIFY(giveAll(QString::number(*outside), second.owners()));
+    QVERIFY(giveAll(QString::number(owner), second.owners()));
     day.step(two, "password", {"asked", "asked", "password set"});
     if (QTest::currentTestFailed())
         return;

@@ -2,6 +2,7 @@
 
 #include "data/DatabaseFiles.h"
 #include "data/FolderFiles.h"
+#include "support/Accounts.h"
 #include "support/Groups.h"
 #include "support/Processes.h"
 #include "support/Strangers.h"
@@ -170,12 +171,15 @@ void prepareStep(QProcess& process, const QStringList& args, Who who, const Scho
     // The folder the tests run in may be one the school's user cannot enter.
     process.setWorkingDirectory(home);
     const bool asTheSchool = who == Who::School && school.anotherUser;
-    if (asTheSchool)
-        process.setChildProcessModifier([school] {
+    process.setChildProcessModifier([school, asTheSchool] {
+        if (!enterTheStepsAccounts())
+            std::_Exit(9);
+        if (asTheSchool) {
             const gid_t groups[] = {school.group};
             if (::setgroups(1, groups) != 0 || ::setgid(school.firstGroup) != 0 || ::setuid(school.user) != 0)
                 std::_Exit(9);
-        });
+        }
+    });
     const QString program = asTheSchool ? reachableProgram() : QCoreApplication::applicationFilePath();
     const QStringList line = through + QStringList{program, QStringLiteral("--child")} + args;
     process.setProgram(line.first());
