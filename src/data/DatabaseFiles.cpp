@@ -764,8 +764,8 @@ void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const 
         openAsItStands(db, kind, folder, key);
     } catch (const DbError& e) {
         // Told to remove what stands at the database's name (another user's link, say), the user is told
-        // where the school is too: a compaction or a restore ended between its rename and its put-back
-        // leaves it beside the name.
+        // where the school is too: a compaction ended between its rename and its put-back leaves it beside
+        // the name.
         if (kind != DatabaseKind::Main || e.isBusy())
             throw;
         if (const std::optional<struct stat> st = lookAt(databasePath(kind, folder));
