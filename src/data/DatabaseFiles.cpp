@@ -22,6 +22,7 @@
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace data {
 
@@ -60,6 +61,47 @@ QString databasePath(DatabaseKind kind, const QString& folder) {
         return QDir(folder).filePath(QStringLiteral("BackupRestoreDetails.db"));
     }
     return {};
+}
+
+QString compactionBackupPath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("VaviDizer.bak"));
+}
+QString compactionCopyPath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("TTTemp.db"));
+}
+
+QString leftCopiesText(const QString& folder, const QString& lead) {
+    const QString live = databasePath(DatabaseKind::Main, folder);
+    const QString before = compactionBackupPath(folder);
+    // The copy of the database before a compaction takes its name only once whole; the others may be cut
+    // short by a kill.
+    const std::pair<QString, const char*> copies[] = {
+        {before, "the database as it was before the last compaction"},
+        {compactionCopyPath(folder), "the last compaction's copy of it"},
+        {live + QStringLiteral(".part"), "a copy a restore or a compaction had not yet put in its place, "
+                                         "perhaps unfinished"},
+        {before + QStringLiteral(".part"), "a copy a compaction was making of it, perhaps unfinished"},
+    };
+    QStringList found;
+    QString first;
+    for (const auto& [path, holds] : copies) {
+        const std::optional<struct stat> st = lookAt(path);
+        if (!st || !S_ISREG(st->st_mode))
+            continue;
+        if (first.isEmpty())
+            first = path;
+        found << QStringLiteral("%1, %2 (last changed %3)")
+                     .arg(QDir::toNativeSeparators(path), QLatin1String(holds),
+                          QDateTime::fromSecsSinceEpoch(st->st_mtime)
+                              .toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    }
+    if (found.isEmpty())
+        return {};
+    // Whatever stands at the database's name goes first: a link there is never written through.
+    return QStringLiteral("%1: %2. To go on with the school as %3 holds it, copy it to the database's name "
+                          "(cp -p --remove-destination %4 %5), then start the program again.")
+        .arg(lead, found.join(QStringLiteral("; ")), QDir::toNativeSeparators(first), shellQuoted(first),
+             shellQuoted(live));
 }
 
 namespace {
@@ -543,6 +585,17 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
     const QString path = databasePath(kind, folder);
     if (standsAt(path))
         return false;
+    // A new database there would stand for the school, and a later compaction would keep it over the
+    // one before.
+    if (kind == DatabaseKind::Main)
+        if (const QString left = leftCopiesText(
+                folder, QStringLiteral("The database file %1 is missing, and files that a compaction or a "
+                                       "restore of it keeps or leaves stand in its folder")
+                            .arg(QDir::toNativeSeparators(path)));
+            !left.isEmpty())
+            throw DbError(
+                0, left + QStringLiteral(" The program makes no new database over them: to start "
+                                         "with a new one instead, move them out of the folder first."));
     const QString partial = path + QStringLiteral(".new");
     // What a start killed while it made the file left under its temporary name goes first; where it is
     // another member's that the folder's sticky bit keeps theirs, the file is not made.
@@ -688,7 +741,8 @@ void migrateOpened(Database& db, DatabaseKind kind, const QString& path) {
 }
 }   // namespace
 
-void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key) {
+namespace {
+void openAsItStands(Database& db, DatabaseKind kind, const QString& folder, const QString& key) {
     const QString path = databasePath(kind, folder);
     const QString name = QDir::toNativeSeparators(path);
     // The library takes an empty file for a new database and would report every table as missing.
@@ -706,6 +760,28 @@ void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const 
     }
     checkOpened(db, kind, path, true);
     migrateOpened(db, kind, path);
+}
+}   // namespace
+
+void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key) {
+    try {
+        openAsItStands(db, kind, folder, key);
+    } catch (const DbError& e) {
+        // Told to remove what stands at the database's name (another user's link, say), the user is told
+        // where the school is too: a compaction ended between its rename and its put-back leaves it beside
+        // the name.
+        if (kind != DatabaseKind::Main || e.isBusy())
+            throw;
+        if (const std::optional<struct stat> st = lookAt(databasePath(kind, folder));
+            st && S_ISREG(st->st_mode))
+            throw;
+        const QString left = leftCopiesText(
+            folder, QStringLiteral("The school's database may be in one of the files that a compaction or a "
+                                   "restore of it keeps or leaves in its folder"));
+        if (left.isEmpty())
+            throw;
+        throw DbError(e.code(), e.description() + u' ' + left);
+    }
 }
 
 void openDatabaseFile(Database& db, DatabaseKind kind, const QString& path, const QString& key) {

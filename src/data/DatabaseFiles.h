@@ -22,6 +22,19 @@ struct Settings {
 QString settingsPath(const QString& folder);
 QString databasePath(DatabaseKind kind, const QString& folder);
 
+// The compaction's files beside the main database: the database as it was before the last compaction,
+// and the compacted copy (maintenance/rules/DatabaseMaintenance.h).
+QString compactionBackupPath(const QString& folder);
+QString compactionCopyPath(const QString& folder);
+
+// Where the school's data may stand while the main database is not the file at its name: each file a
+// compaction or a restore of it keeps or leaves in the folder (the database as it was before the last
+// compaction, the compacted copy, the copies not yet renamed into place) that stands there as a file,
+// with what it holds and when it last changed, and the one command that copies the first of them (the
+// one a step leaves whole first) to the database's name: "<lead>: <files>. To go on with ...". Empty
+// where none stands.
+QString leftCopiesText(const QString& folder, const QString& lead);
+
 // Reads VaviDizer.ini; throws DbError naming the file when it is missing or is no settings file the
 // program can read (no regular file, far too large, binary content, text that is not UTF-8, a syntax
 // QSettings refuses), with the reason. The key may be empty: the shipped file holds none until the
@@ -88,7 +101,9 @@ bool isMarkedReadOnly(const QString& path);
 // Leaves a file readable and writable by its owner only (0600).
 void restrictToOwner(const QString& path);
 
-// Creates the file from the built-in SQL when it does not exist; returns true when it created it.
+// Creates the file from the built-in SQL when it does not exist; returns true when it created it. The
+// main database is not made new where files a compaction or a restore of it keeps or leaves stand in
+// the folder (leftCopiesText): they may hold the school, and the start is refused saying where.
 // The new file is written under a temporary name and renamed, so a failure leaves no half-made file.
 // `beforeItTakesItsName`, when given, runs once the file is made and before it is renamed (a first
 // start stores the key there, so that a start refused while making the file leaves the settings as they
@@ -99,7 +114,8 @@ bool ensureDatabase(DatabaseKind kind, const QString& folder, const QString& key
 // Opens an existing database and checks that it is one of this program's and fit to work on: the key
 // opens it, it can be written, PRAGMA quick_check passes, its schema version is not newer than the
 // program's, and every table of schema version 1 is there. Throws DbError naming the file otherwise,
-// before anything is written. Then brings the schema up to date (Migrations.h).
+// before anything is written; where no file stands at the main database's name, the refusal says where
+// the school's data may be as well (leftCopiesText). Then brings the schema up to date (Migrations.h).
 void openDatabase(Database& db, DatabaseKind kind, const QString& folder, const QString& key);
 
 // The same for a file of that kind at any path (a restored copy before it takes the database's place).

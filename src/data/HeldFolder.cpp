@@ -646,13 +646,23 @@ qsizetype fileNameLimit(const QString& folder) {
     return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
 }
 
-QString notARegularFileText(mode_t mode) {
+QString fileKindText(mode_t mode) {
     const char* what = S_ISDIR(mode)                    ? "a folder"
                        : S_ISFIFO(mode)                 ? "a named pipe"
                        : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
                        : S_ISSOCK(mode)                 ? "a socket"
                                                         : "a special file";
-    return QStringLiteral("it is %1, not a regular file").arg(QLatin1String(what));
+    return QLatin1String(what);
+}
+
+QString notARegularFileText(mode_t mode) {
+    return QStringLiteral("it is %1, not a regular file").arg(fileKindText(mode));
+}
+
+QString shellQuoted(const QString& path) {
+    QString quoted = QDir::toNativeSeparators(path);
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
 }
 
 namespace {

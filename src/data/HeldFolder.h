@@ -197,6 +197,11 @@ qsizetype fileNameLimit(const QString& folder);
 // What stands at a name that is no regular file, in a refusal's words: "it is a named pipe, not a regular
 // file" (a folder, a device, a socket).
 QString notARegularFileText(mode_t mode);
+// The same as a noun: "a named pipe" (a folder, a device, a socket, a special file).
+QString fileKindText(mode_t mode);
+
+// A path as a shell takes it whole, in single quotes: for the one command a message names.
+QString shellQuoted(const QString& path);
 
 // Opens the regular file that stands at the path (as openExisting does), never waiting: a named pipe, a
 // socket, a device or a folder there (or where the runner's own link leads) is refused by name (a

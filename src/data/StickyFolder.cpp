@@ -70,13 +70,6 @@ QString whyCannotRun(uid_t user, const struct stat& folder) {
         .arg(userName(user), groupName(folder.st_gid));
 }
 
-// A path as a shell takes it whole, in single quotes.
-QString shellQuoted(const QString& path) {
-    QString quoted = QDir::toNativeSeparators(path);
-    quoted.replace(u'\'', QStringLiteral("'\\''"));
-    return u'\'' + quoted + u'\'';
-}
-
 // Where the file's owner is none of those who run the program in the folder: why, and the one command by
 // which the superuser gives the file (with the folder, where its owner is none of them either, and the
 // other files of the step that such a user holds) to the runner, a member of the folder's group. Empty

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -42,7 +43,9 @@ namespace killedfixture {
 // as the program does, says so, then restores the sources in
 // turn (or compacts, or backs up to the file named) until it is killed; or saves and is killed before
 // the save ends (into the file named, when one is); or, once told to on its input, restores the source
-// and kills itself (SIGKILL) right after the step named.
+// and kills itself (SIGKILL) right after the step named; or compacts, what the test planted at the path
+// named taking the compacted copy's name before the copy is renamed over the database (as another member
+// may put a link there), and kills itself once the rename is done, before the database is put back.
 inline int runChild(const QStringList& args) {
     using namespace maintenance;
     using modVaviDizer::gcnnVaviDizer;
@@ -72,6 +75,20 @@ inline int runChild(const QStringList& args) {
         saveUntilKilled();
     std::printf("ready\n");
     std::fflush(stdout);
+    if (args.value(0) == "compact-killed") {
+        const QString part = data::databasePath(data::DatabaseKind::Main, folder) + ".part";
+        SetCompactionStepForTests([planted = args.value(2), part](const QString& step) {
+            if (step == "copy beside the database") {
+                ::rename(QFile::encodeName(planted).constData(), QFile::encodeName(part).constData());
+            } else if (step == "copy in place") {
+                std::printf("killed once its copy took the database's name\n");
+                std::fflush(stdout);
+                ::raise(SIGKILL);
+            }
+        });
+        CompactDatabase(gcnnVaviDizer, folder, kTestKey);
+        return 0;
+    }
     if (args.value(0) == "restore-killed") {
         SetRestoreStepForTests([after = args.value(3)](const QString& step) {
             if (step != after)

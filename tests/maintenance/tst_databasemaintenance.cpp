@@ -10,16 +10,19 @@
 #include "support/FolderSteps.h"
 #include "support/NoFiles.h"
 #include "support/ScreenTest.h"
+#include "support/Strangers.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <memory>
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace maintenance;
@@ -58,6 +61,31 @@ template <typename Operation> QString refusalOf(Operation operation) {
     return {};
 }
 
+// Puts at `path` what a row plants in a step's way: "folder" (with a file in it), "pipe" (a named pipe),
+// "own link" (the runner's link to `target`), "another's link" (the same, made another user's: the
+// superuser's rows only). True when it stands there.
+bool plant(const QString& path, const QString& what, const QString& target) {
+    const QByteArray name = QFile::encodeName(path);
+    if (what == "folder")
+        return QDir().mkpath(QDir(path).filePath("inside")) &&
+               writeFile(QDir(path).filePath("inside/kept"), "kept");
+    if (what == "pipe")
+        return ::mkfifo(name.constData(), 0600) == 0;
+    if (!QFile::link(target, path))
+        return false;
+    return what == "own link" ||
+           ::lchown(name.constData(), testing::strangers().user, testing::strangers().group) == 0;
+}
+
+// How the program names what a row planted in place of a file it made.
+QString plantedAs(const QString& what, const QString& target) {
+    if (what == "pipe")
+        return "a named pipe";
+    if (what == "own link")
+        return "a link to " + QDir::toNativeSeparators(target);
+    return "a link of the user " + testing::nameOfUser(testing::strangers().user);
+}
+
 }   // namespace
 
 class tst_DatabaseMaintenance : public QObject {
@@ -88,11 +116,15 @@ private Q_SLOTS:
     void restoreOfAnOlderVersionIsBroughtUpToDate();
     void failedRestoreLeavesTheDatabase_data();
     void failedRestoreLeavesTheDatabase();
+    void whatTookTheRestoresCopyIsToldAsWhatItIs_data();
+    void whatTookTheRestoresCopyIsToldAsWhatItIs();
     void ownFiles_data();
     void ownFiles();
     void compactionKeepsTheRowsAndShrinks();
     void failedCompactionLeavesTheDatabase_data();
     void failedCompactionLeavesTheDatabase();
+    void whatTookTheCompactedCopysPlaceIsToldOnceTheDatabaseIsBack_data();
+    void whatTookTheCompactedCopysPlaceIsToldOnceTheDatabaseIsBack();
     void anotherWorkstationStopsAReplacement();
     void aReplacementThroughASecondNameIsRefused_data();
     void aReplacementThroughASecondNameIsRefused();
@@ -379,6 +411,63 @@ void tst_DatabaseMaintenance::failedRestoreLeavesTheDatabase() {
     QVERIFY(!QFile::exists(live() + ".part"));
 }
 
+void tst_DatabaseMaintenance::whatTookTheRestoresCopyIsToldAsWhatItIs_data() {
+    QTest::addColumn<QString>("planted");   // as plant() takes it
+    QTest::addColumn<bool>("atTheStart");   // it stands at the copy's name as the restore begins; else it
+                                            // takes the name once the copy is checked, before it is synced
+    QTest::newRow("a folder at the copy's name as the restore begins") << "folder" << true;
+    QTest::newRow("a folder in place of the copy once it is checked") << "folder" << false;
+    QTest::newRow("the runner's link in place of the copy once it is checked") << "own link" << false;
+    QTest::newRow("another user's link in place of the copy once it is checked") << "another's link" << false;
+}
+
+// What stands at the restore's copy's name in place of the copy (put there by another member of a group's
+// folder without the sticky bit, say) is named as what it is: a folder that the clean-up cannot remove as a
+// file, as the steps that open a file name it; a link, which the clean-up removes, as what it was, and not
+// by its own refusal, which would have the user remove the name. The database stays as it was, open.
+void tst_DatabaseMaintenance::whatTookTheRestoresCopyIsToldAsWhatItIs() {
+    QFETCH(QString, planted);
+    QFETCH(bool, atTheStart);
+    if (planted == "another's link" && ::geteuid() != 0)
+        QSKIP("Only the superuser can put another user's link in a folder.");
+    const QString folder = m_db->folder();
+    const QString part = live() + ".part";
+    const QString source = m_dir->filePath("source.db");
+    BackupDatabase(gcnnVaviDizer, source, kTestKey);
+    const QString elsewhere = m_dir->filePath("elsewhere.db");
+    QVERIFY(writeFile(elsewhere, "kept\n"));
+    const QString planting = atTheStart ? part : QDir(folder).filePath(".planted");
+    QVERIFY(plant(planting, planted, elsewhere));
+    if (!atTheStart)
+        SetRestoreStepForTests([&](const QString& step) {
+            if (step != "copy checked")
+                return;
+            if (planted == "folder")
+                QVERIFY(QFile::remove(part) && QDir().rename(planting, part));
+            else
+                QCOMPARE(
+                    ::rename(QFile::encodeName(planting).constData(), QFile::encodeName(part).constData()),
+                    0);
+        });
+    const QByteArray liveBytes = fileHash(live());
+    const QString refusal = refusalOf([&] { RestoreDatabase(gcnnVaviDizer, folder, source, kTestKey); });
+    SetRestoreStepForTests({});
+    const QString name = QDir::toNativeSeparators(part);
+    if (planted == "folder") {
+        QCOMPARE(refusal, name + " cannot be deleted: it is a folder, not a regular file");
+        QVERIFY(QFileInfo(QDir(part).filePath("inside/kept")).isFile());
+    } else {
+        QCOMPARE(refusal,
+                 QString("The database cannot be restored: in place of its copy, %1 took the name %2 while "
+                         "the restore ran; that was removed, and the database is as it was.")
+                     .arg(plantedAs(planted, elsewhere), name));
+        QVERIFY(!QFileInfo(part).isSymLink());
+    }
+    QCOMPARE(fileHash(live()), liveBytes);
+    QVERIFY(gcnnVaviDizer.isOpen());
+    QCOMPARE(fileHash(elsewhere), QCryptographicHash::hash("kept\n", QCryptographicHash::Sha256));
+}
+
 void tst_DatabaseMaintenance::ownFiles_data() {
     QTest::addColumn<QString>("path");   // relative to the application folder; "@" a link made to it
     QTest::addColumn<bool>("asSource");
@@ -471,6 +560,70 @@ void tst_DatabaseMaintenance::failedCompactionLeavesTheDatabase() {
     QCOMPARE(fileHash(live()), liveBytes);
     QVERIFY(gcnnVaviDizer.isOpen());
     QCOMPARE(content(gcnnVaviDizer), original);
+}
+
+void tst_DatabaseMaintenance::whatTookTheCompactedCopysPlaceIsToldOnceTheDatabaseIsBack_data() {
+    QTest::addColumn<QString>("planted");           // as plant() takes it
+    QTest::addColumn<bool>("beforeCannotBeRead");   // the database as it was before cannot be read either
+    QTest::newRow("the runner's link") << "own link" << false;
+    QTest::newRow("another user's link") << "another's link" << false;
+    QTest::newRow("a named pipe") << "pipe" << false;
+    QTest::newRow("the runner's link, the database before it a named pipe") << "own link" << true;
+    QTest::newRow("another user's link, the database before it a named pipe") << "another's link" << true;
+}
+
+// What takes the compacted copy's name once the copy is written there, before it is renamed over the
+// database (another member of a group's folder without the sticky bit may put a link there), takes the
+// database's name with the rename, and the program puts the database from before back. Its refusal then
+// says what stood there, as what it was, and that the database is as it was: never to remove the name,
+// which is the school's database again. Where the database cannot be put back, the refusal says which file
+// holds the school and the command that puts it back, and that command does.
+void tst_DatabaseMaintenance::whatTookTheCompactedCopysPlaceIsToldOnceTheDatabaseIsBack() {
+    QFETCH(QString, planted);
+    QFETCH(bool, beforeCannotBeRead);
+    if (planted == "another's link" && ::geteuid() != 0)
+        QSKIP("Only the superuser can put another user's link in a folder.");
+    const QString folder = m_db->folder();
+    const QString part = live() + ".part";
+    const QString before = CompactionBackupPath(folder);
+    const QString elsewhere = m_dir->filePath("elsewhere.db");
+    QVERIFY(writeFile(elsewhere, "kept\n"));
+    const QString planting = QDir(folder).filePath(".planted");
+    QVERIFY(plant(planting, planted, elsewhere));
+    SetCompactionStepForTests([&](const QString& step) {
+        if (step != "copy beside the database")
+            return;
+        QCOMPARE(::rename(QFile::encodeName(planting).constData(), QFile::encodeName(part).constData()), 0);
+        if (beforeCannotBeRead)
+            QVERIFY(QFile::remove(before) && ::mkfifo(QFile::encodeName(before).constData(), 0600) == 0);
+    });
+    const QString original = content(gcnnVaviDizer);
+    const QString refusal = refusalOf([&] { CompactDatabase(gcnnVaviDizer, folder, kTestKey); });
+    SetCompactionStepForTests({});
+    const QString why = QString("The compacted database cannot be opened: in place of the compacted copy, %1 "
+                                "took the database's name %2 while the compaction ran.")
+                            .arg(plantedAs(planted, elsewhere), QDir::toNativeSeparators(live()));
+    if (!beforeCannotBeRead) {
+        QCOMPARE(refusal, why + "\rThe database was put back as it was before, in place of what stood there; "
+                                "nothing is left there to remove.");
+    } else {
+        const QString command =
+            QString("cp -p --remove-destination '%1' '%2'").arg(CompactionCopyPath(folder), live());
+        QVERIFY2(refusal.startsWith(why + "\rIt cannot be put back either: The file " +
+                                    QDir::toNativeSeparators(before) +
+                                    " cannot be read: it is a named pipe, not a regular file.\rThe school's "
+                                    "database is in the files the compaction keeps in its folder: "),
+                 qPrintable(refusal));
+        QVERIFY2(refusal.endsWith("(" + command + "), then start the program again."), qPrintable(refusal));
+        QVERIFY(!gcnnVaviDizer.isOpen());
+        QCOMPARE(QProcess::execute("sh", {"-c", command}), 0);
+        data::openDatabase(gcnnVaviDizer, data::DatabaseKind::Main, folder, kTestKey);
+    }
+    QVERIFY(gcnnVaviDizer.isOpen());
+    QCOMPARE(content(gcnnVaviDizer), original);
+    QVERIFY(QFileInfo(live()).isFile() && !QFileInfo(live()).isSymLink());
+    QVERIFY(!QFileInfo::exists(part) && !QFileInfo(part).isSymLink());
+    QCOMPARE(fileHash(elsewhere), QCryptographicHash::hash("kept\n", QCryptographicHash::Sha256));
 }
 
 // A second marker in this process stands for another workstation with the database open.

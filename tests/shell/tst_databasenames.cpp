@@ -89,6 +89,15 @@ int runChild(const QStringList& args) {
         else
             maintenance::SetCopyWrittenForTests(pipeInstead);
     }
+    if (args.value(2) == "killed once in place")
+        // Ended as a kill would end it once the compacted copy took the database's name, before the
+        // database could be put back.
+        maintenance::SetCompactionStepForTests([](const QString& done) {
+            if (done != "copy in place")
+                return;
+            say("killed once in place");
+            ::raise(SIGKILL);
+        });
     step("open", [] { modVaviDizer::ConnectDatabase(); });
     if (!gcnnVaviDizer.isOpen())
         return 3;
@@ -250,6 +259,16 @@ void shareWithTheGroup(const SchoolFolder& f, const School& school) {
     QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
 }
 
+// The school's folder opened once by the runner: by the superuser, in a folder of its own that a group
+// could write once (before the superuser's refusal was followed); else as its group shares it.
+void openedByTheRunner(const SchoolFolder& f, const School& school, bool superuser, const QString& home) {
+    if (!superuser)
+        return shareWithTheGroup(f, school);
+    QVERIFY(giveNameTo(f.folder, 0, 0, 0755));
+    QVERIFY(giveNameTo(data::settingsPath(f.folder), 0, 0, 0600));
+    QCOMPARE(runAs({"open", f.folder}, Who::Runner, School{0, 0, 0, false}, home).said, QStringList{"done"});
+}
+
 // The school's folder as its group shares it, opened once by the school's user, and a folder of that
 // user's own elsewhere.
 struct GroupScene {
@@ -274,6 +293,8 @@ private Q_SLOTS:
     void theRunnersLinkIsFollowedOneNameAtATime();
     void aLinkPutAtANameRightAfterTheLookIsRefused_data();
     void aLinkPutAtANameRightAfterTheLookIsRefused();
+    void aLinkAtTheCompactedCopyNeverLeavesTheSchoolToBeRemoved_data();
+    void aLinkAtTheCompactedCopyNeverLeavesTheSchoolToBeRemoved();
     void aPathOutsideTheFolderGoesByTheSameRule_data();
     void aPathOutsideTheFolderGoesByTheSameRule();
     void aLinkPutAtTheDatabaseWhileItIsOpenIsTold_data();
@@ -338,13 +359,7 @@ void tst_DatabaseNames::anotherUsersLinkAtADatabaseNameIsRefused() {
     const School runner = superuser ? School{0, 0, 0, false} : school;
     const Who who = superuser ? Who::Runner : Who::School;
     const QString home = superuser ? f.othersHome : f.schoolsHome;
-    if (superuser) {
-        QVERIFY(giveNameTo(f.folder, 0, 0, 0755));
-        QVERIFY(giveNameTo(data::settingsPath(f.folder), 0, 0, 0600));
-        QCOMPARE(runAs({"open", f.folder}, who, runner, home).said, QStringList{"done"});
-    } else {
-        shareWithTheGroup(f, school);
-    }
+    openedByTheRunner(f, school, superuser, home);
     const Private mine(QDir(home).filePath("private"), runner.user, superuser ? 0 : school.firstGroup);
     if (QTest::currentTestFailed())
         return;
@@ -497,11 +512,113 @@ void tst_DatabaseNames::aLinkPutAtANameRightAfterTheLookIsRefused() {
     const QStringList before = testing::everythingIn(mine.folder) + testing::everythingIn(members.folder);
 
     const Child step = runWithSwap({role, f.folder}, school, f, swap);
-    const QString refusal = refusalOf(QDir(f.folder).filePath(name), member);
+    // The restore's clean-up removes the link with its copy: it is told as what took the copy's place.
+    const QString refusal =
+        role == "restore"
+            ? QString("The database cannot be restored: in place of its copy, a link of the user %1 took the "
+                      "name "
+                      "%2 while the restore ran; that was removed, and the database is as it was.")
+                  .arg(testing::nameOfUser(member.user),
+                       QDir::toNativeSeparators(QDir(f.folder).filePath(name)))
+            : refusalOf(QDir(f.folder).filePath(name), member);
     QVERIFY2(step.said.join('\n').contains(refusal),
              qPrintable(step.said.join(" | ") + "\n" + step.stderrText));
     QVERIFY2(!QFileInfo::exists(planted), "the member's link was never put at the name");
     QCOMPARE(testing::everythingIn(mine.folder) + testing::everythingIn(members.folder), before);
+}
+
+void tst_DatabaseNames::aLinkAtTheCompactedCopyNeverLeavesTheSchoolToBeRemoved_data() {
+    QTest::addColumn<QString>("runner");   // "owner": the school's user, who owns the folder; "member": the
+                                           // other member of its group; "superuser": in a folder of its own
+    QTest::addColumn<bool>("killed");      // the compaction is killed once the link took the database's name
+    const std::pair<const char*, const char*> runners[] = {{"owner", "the folder's owner compacts"},
+                                                           {"member", "another member compacts"},
+                                                           {"superuser", "the superuser compacts"}};
+    for (const auto& [runner, row] : runners) {
+        QTest::newRow(row) << QString(runner) << false;
+        QTest::newRow(QByteArray(row) + ", killed once the link took the database's name")
+            << QString(runner) << true;
+    }
+}
+
+// Another member's link put at the compacted copy's name right after the compaction made it (in a group's
+// folder without the sticky bit, as any member may) is renamed over the database with the copy's rename.
+// The compaction puts the database back and says what took the name, never to remove it: it is the
+// school's database again, whole. Killed before it could put it back, the next start is refused by the
+// link and says where the school is and the command that puts it back; once the link is removed, the start
+// makes no new database over the school and says so again; the command puts the school back. For the
+// folder's owner, a member and the superuser, each in a process of its own.
+void tst_DatabaseNames::aLinkAtTheCompactedCopyNeverLeavesTheSchoolToBeRemoved() {
+    QFETCH(QString, runner);
+    QFETCH(bool, killed);
+    QString why;
+    const auto users = schoolAndMember(why);
+    if (!users)
+        QSKIP(qPrintable(why));
+    const auto& [school, member] = *users;
+    SchoolFolder f(school);
+    if (QTest::currentTestFailed())
+        return;
+    const bool superuser = runner == "superuser";
+    const School runs = superuser ? School{0, 0, 0, false} : runner == "member" ? member : school;
+    const School& other = runner == "member" ? school : member;
+    const Who who = superuser ? Who::Runner : Who::School;
+    const QString home = runner == "owner" ? f.schoolsHome : f.othersHome;
+    if (runner == "member")
+        QVERIFY(giveNameTo(home, member.user, member.firstGroup, 0700));
+    openedByTheRunner(f, school, superuser, home);
+    if (QTest::currentTestFailed())
+        return;
+    const QString live = data::databasePath(data::DatabaseKind::Main, f.folder);
+    const QString othersFile = f.base->filePath("other's.db");
+    QVERIFY(writeFile(othersFile, "kept\n"));
+    const QString planted = QDir(f.folder).filePath(".planted");
+    QVERIFY(QFile::link(othersFile, planted) && giveNameTo(planted, other.user, school.group, 0));
+    const QStringList rows = runAs({"rows", f.folder}, who, runs, home).said;
+    QCOMPARE(rows.size(), 2);
+
+    const Child step = runWithSwap({"compaction", f.folder, killed ? "killed once in place" : ""}, who, runs,
+                                   f, home, "make/VaviDizer.db.part/.planted");
+    QVERIFY2(!QFileInfo::exists(planted) && !QFileInfo(planted).isSymLink(),
+             "the link never took the copy's name");
+    const QString name = QDir::toNativeSeparators(live);
+    if (!killed) {
+        QCOMPARE(step.said,
+                 (QStringList{QString("compaction: The compacted database cannot be opened: in place of "
+                                      "the compacted copy, a link of the user %1 took the database's "
+                                      "name %2 while the compaction ran.\rThe database was put back as it "
+                                      "was before, in place of what stood there; nothing is left there "
+                                      "to remove.")
+                                  .arg(testing::nameOfUser(other.user), name),
+                              "done"}));
+        QVERIFY(QFileInfo(live).isFile() && !QFileInfo(live).isSymLink());
+    } else {
+        QVERIFY2(step.killed && step.said.contains("killed once in place"),
+                 qPrintable(step.said.join(" | ")));
+        QVERIFY(QFileInfo(live).isSymLink());
+        const QString command = QString("cp -p --remove-destination '%1' '%2'")
+                                    .arg(maintenance::CompactionBackupPath(f.folder), live);
+        const Child start = runAs({"start", f.folder}, who, runs, home);
+        const QString told = start.said.value(0);
+        QVERIFY2(told.startsWith("message: " + refusalOf(live, other) +
+                                 " The school's database may be in one of the files that a compaction or a "
+                                 "restore of it keeps or leaves in its folder: " +
+                                 maintenance::CompactionBackupPath(f.folder) +
+                                 ", the database as it was before the last compaction (last changed ") &&
+                     told.endsWith("(" + command + "), then start the program again."),
+                 qPrintable(start.said.join(" | ")));
+        // As the link's refusal says.
+        QVERIFY(QFile::remove(live));
+        const Child again = runAs({"start", f.folder}, who, runs, home);
+        QVERIFY2(
+            again.said.value(0).startsWith(QString("message: The database file %1 is missing").arg(name)) &&
+                again.said.value(0).contains("(" + command + ")"),
+            qPrintable(again.said.join(" | ")));
+        QVERIFY(!QFileInfo::exists(live));
+        QCOMPARE(QProcess::execute("sh", {"-c", command}), 0);
+    }
+    QCOMPARE(runAs({"rows", f.folder}, who, runs, home).said, rows);
+    QCOMPARE(runAs({"start", f.folder}, who, runs, home).said, QStringList{"main window"});
 }
 
 void tst_DatabaseNames::aPathOutsideTheFolderGoesByTheSameRule_data() {

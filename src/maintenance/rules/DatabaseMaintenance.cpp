@@ -55,12 +55,16 @@ void syncFile(const QString& path) {
 void syncFolderOf(const QString& path) { data::syncFolder(QFileInfo(path).absolutePath()); }
 
 // Why the system refused to replace or remove the file: another member's file that the folder's sticky
-// bit keeps theirs is told as such (one made there after the step looked), else the system's words.
+// bit keeps theirs is told as such (one made there after the step looked), a folder put there as what it
+// is, as the steps that open a file tell it, else the system's words.
 QString whyNotReplaced(const QString& path) {
     const int error = errno;
     if (error == EPERM)
         if (const std::optional<QString> sticky = data::othersFileRefusal(path))
             return *sticky;
+    if (const std::optional<struct stat> there = data::lookAt(path);
+        there && !S_ISREG(there->st_mode) && !S_ISLNK(there->st_mode))
+        return data::notARegularFileText(there->st_mode);
     return data::systemText(error);
 }
 
@@ -90,8 +94,38 @@ void replaceFile(const QString& from, const QString& to) {
     syncFolderOf(to);
 }
 
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool valid = false;
+};
+FileId idOf(const QString& path) {
+    const std::optional<struct stat> st = data::statOf(path);
+    if (!st)
+        return {};
+    return {st->st_dev, st->st_ino, true};
+}
+
+// What stands at the path in place of the file the step made there, in a message's words ("a link of the
+// user U", "a named pipe"); empty where that file stands there, or nothing does.
+QString whatStandsInstead(const QString& path, const FileId& made) {
+    const std::optional<struct stat> st = data::lookAt(path);
+    if (!st)
+        return {};
+    if (S_ISLNK(st->st_mode))
+        return st->st_uid == ::geteuid()
+                   ? QStringLiteral("a link to %1").arg(native(data::linkTarget(path)))
+                   : QStringLiteral("a link of the user %1").arg(data::userName(st->st_uid));
+    if (!S_ISREG(st->st_mode))
+        return data::fileKindText(st->st_mode);
+    if (st->st_dev != made.dev || st->st_ino != made.ino)
+        return QStringLiteral("a file of the user %1").arg(data::userName(st->st_uid));
+    return {};
+}
+
 // Copies byte for byte into a new file at `to` (in place of one there), given to its folder, and syncs it.
-void copyFileSynced(const QString& from, const QString& to) {
+// Returns which file it made.
+FileId copyFileSynced(const QString& from, const QString& to) {
     // Read under the link rule wherever it lies, in a held folder (the file itself at its own name) or one
     // the user chose, never waited on.
     QFile in;
@@ -109,7 +143,11 @@ void copyFileSynced(const QString& from, const QString& to) {
         failWith(QStringLiteral("%1 cannot be read: %2").arg(native(from), in.errorString()));
     if (!out.flush() || ::fsync(out.handle()) != 0)
         failWith(QStringLiteral("%1 cannot be written: %2").arg(native(to), out.errorString()));
+    struct stat made {};
+    if (::fstat(out.handle(), &made) != 0)
+        failWith(QStringLiteral("%1 cannot be written: %2").arg(native(to), systemError()));
     out.close();
+    return {made.st_dev, made.st_ino, true};
 }
 
 // Every table of the file and its number of rows.
@@ -173,14 +211,19 @@ std::function<void(const QString&)>& copyWritten() {
     return spoil;
 }
 
-std::function<void(const QString&)>& restoreStep() {
-    static std::function<void(const QString&)> reached;
-    return reached;
+// The tests' seams of a restore's and a compaction's steps (SetRestoreStepForTests,
+// SetCompactionStepForTests); empty in the program.
+enum class Steps { Restore, Compaction };
+std::function<void(const QString&)>& stepSeam(Steps steps) {
+    static std::function<void(const QString&)> reached[2];
+    return reached[int(steps)];
 }
-void restoreStepDone(const char* step) {
-    if (restoreStep())
-        restoreStep()(QString::fromLatin1(step));
+void stepDone(Steps steps, const char* step) {
+    if (const std::function<void(const QString&)>& reached = stepSeam(steps))
+        reached(QString::fromLatin1(step));
 }
+void restoreStepDone(const char* step) { stepDone(Steps::Restore, step); }
+void compactionStepDone(const char* step) { stepDone(Steps::Compaction, step); }
 
 // Opens the copy as a database of the program (without writing) and compares its rows with `counts`.
 void checkCopy(const QString& path, const QString& key, const QHash<QString, qint64>& counts) {
@@ -260,18 +303,6 @@ private:
     data::Database& m_live;
     QString m_folder, m_key;
 };
-
-struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    bool valid = false;
-};
-FileId idOf(const QString& path) {
-    const std::optional<struct stat> st = data::statOf(path);
-    if (!st)
-        return {};
-    return {st->st_dev, st->st_ino, true};
-}
 
 // A backup is written to a hidden file of its own beside the destination, ".<name>.<6 letters>.part",
 // and renamed over the destination once checked. While it is written its maker holds a lock on one byte
@@ -411,12 +442,8 @@ void removeStaleSuperJournals(const QString& folder) {
 
 }   // namespace
 
-QString CompactionBackupPath(const QString& folder) {
-    return QDir(folder).filePath(QStringLiteral("VaviDizer.bak"));
-}
-QString CompactionCopyPath(const QString& folder) {
-    return QDir(folder).filePath(QStringLiteral("TTTemp.db"));
-}
+QString CompactionBackupPath(const QString& folder) { return data::compactionBackupPath(folder); }
+QString CompactionCopyPath(const QString& folder) { return data::compactionCopyPath(folder); }
 
 QString ResolvedPath(const QString& folder, const QString& typed) {
     const QString absolute = QDir::cleanPath(QDir(folder).absoluteFilePath(typed));
@@ -496,7 +523,11 @@ void SetCopyWrittenForTests(std::function<void(const QString& copy)> spoil) {
 }
 
 void SetRestoreStepForTests(std::function<void(const QString& step)> reached) {
-    restoreStep() = std::move(reached);
+    stepSeam(Steps::Restore) = std::move(reached);
+}
+
+void SetCompactionStepForTests(std::function<void(const QString& step)> reached) {
+    stepSeam(Steps::Compaction) = std::move(reached);
 }
 
 void RefuseBackupOverOthersFile(const QString& destination) {
@@ -565,8 +596,9 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
     RefuseRestoreHere(folder);
     removeCopy(part);
     restoreStepDone("stale copy removed");
+    FileId made;
     try {
-        copyFileSynced(source, part);
+        made = copyFileSynced(source, part);
         restoreStepDone("copy written");
         {
             // The copy is checked and brought up to date before it is put in place.
@@ -577,7 +609,16 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
         syncFile(part);
         restoreStepDone("copy on the disk");
     } catch (...) {
+        // A link that took the copy's place is told as what it was: the clean-up removes it, and the link's
+        // own refusal would have the user remove the name, which a later restore's copy may hold.
+        const std::optional<struct stat> there = made.valid ? data::lookAt(part) : std::nullopt;
+        const QString instead = there && S_ISLNK(there->st_mode) ? whatStandsInstead(part, made) : QString();
         removeCopy(part);
+        if (!instead.isEmpty())
+            failWith(
+                QStringLiteral("The database cannot be restored: in place of its copy, %1 took the name %2 "
+                               "while the restore ran; that was removed, and the database is as it was.")
+                    .arg(instead, native(part)));
         throw;
     }
     ReopenOnExit reopen(live, folder, key);
@@ -644,18 +685,42 @@ Replacement CompactDatabase(data::Database& live, const QString& folder, const Q
     }
     syncFile(copy);
     checkCopy(copy, key, counts);
-    copyFileSynced(copy, partOf(target));
+    const FileId made = copyFileSynced(copy, partOf(target));
+    compactionStepDone("copy beside the database");
     dropJournal(target);
     replaceFile(partOf(target), target);
+    compactionStepDone("copy in place");
     try {
         data::openDatabase(live, DatabaseKind::Main, folder, key);
     } catch (const DbError& e) {
-        copyFileSynced(before, partOf(target));
-        replaceFile(partOf(target), target);
+        // What took the database's name in place of the copy (a link another user put at the copy's name
+        // meanwhile, say) is told as what it was: once the database is back, the name is the school's again,
+        // and a word of removing what stood there would remove the school.
+        const QString instead = whatStandsInstead(target, made);
+        const QString why =
+            instead.isEmpty()
+                ? e.description()
+                : QStringLiteral("in place of the compacted copy, %1 took the database's name %2 while the "
+                                 "compaction ran.")
+                      .arg(instead, native(target));
+        try {
+            copyFileSynced(before, partOf(target));
+            replaceFile(partOf(target), target);
+        } catch (const DbError& notBack) {
+            const QString kept = data::leftCopiesText(
+                folder,
+                QStringLiteral("The school's database is in the files the compaction keeps in its folder"));
+            failWith(QStringLiteral(
+                         "The compacted database cannot be opened: %1\rIt cannot be put back either: %2")
+                         .arg(why, notBack.description()) +
+                     (kept.isEmpty() ? QString() : u'\r' + kept));
+        }
         failWith(
             QStringLiteral("The compacted database cannot be opened: %1\rThe database was put back as it "
-                           "was before.")
-                .arg(e.description()));
+                           "was before%2.")
+                .arg(why, instead.isEmpty() ? QString()
+                                            : QStringLiteral(", in place of what stood there; nothing is "
+                                                             "left there to remove")));
     }
     return Replacement::Done;
 }

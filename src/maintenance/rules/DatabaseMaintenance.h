@@ -72,6 +72,9 @@ void SetCopyWrittenForTests(std::function<void(const QString& copy)> spoil);
 // For tests only: called with the name of each step of a restore as the step is done, so that a test
 // can end the process between two steps, as a kill or a power cut may. The program never sets it.
 void SetRestoreStepForTests(std::function<void(const QString& step)> reached);
+// The same for a compaction's last steps: "copy beside the database" (the compacted copy written to the
+// database's part, before it is renamed over the database), "copy in place" (renamed).
+void SetCompactionStepForTests(std::function<void(const QString& step)> reached);
 
 enum class Replacement { Done, OtherWorkstations };
 
@@ -88,8 +91,10 @@ Replacement RestoreDatabase(data::Database& live, const QString& folder, const Q
 // Compacts the live database: keeps it in CompactionBackupPath, writes the compacted copy to
 // CompactionCopyPath, checks that the copy holds every row, puts it in place and opens `live` on it. A
 // save that a workstation killed in the middle of it left in the file is undone before anything is copied.
-// When the compacted database will not open, the one from before is put back and opened. The files a
-// killed compaction (or copy) left in the folder are removed first.
+// When the compacted database will not open, the one from before is put back and opened, and the refusal
+// says what stood at the database's name in place of the copy, never to remove the name, which is the
+// school's again; where it cannot be put back, it says where the school is and how to put it back. The
+// files a killed compaction (or copy) left in the folder are removed first.
 Replacement CompactDatabase(data::Database& live, const QString& folder, const QString& key);
 
 }   // namespace maintenance
