@@ -18,6 +18,7 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/WeekGridView.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/Gestures.h"
 #include "support/Logins.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenTest.h"
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void settingsByKeyboardAlone();
     void uniformListOpenedByKeys_data();
     void uniformListOpenedByKeys();
+    void aNameOfAnotherRowKeepsTheKeyboard_data();
+    void aNameOfAnotherRowKeepsTheKeyboard();
     void loadAfterThePeriodsPerDayChanged_data();
     void loadAfterThePeriodsPerDayChanged();
     void periodNameThatCannotNameAColumn_data();
@@ -668,6 +671,161 @@ void tst_PhaseOneScreen::uniformListOpenedByKeys() {
     w.key(Qt::Key_Down);   // "NO"
     w.key(Qt::Key_Return);
     QCOMPARE(w.focusedName(), QString("cboTeacher"));
+}
+
+namespace {
+
+// Saved settings of a week of four periods a day: Teacher 1 (free in period 1) and Teacher 2 in the first
+// two teacher rows, Subject 1 and Subject 2 in the first two subject rows.
+void saveTwoOfEach() {
+    generation::PhaseOneSettings settings;
+    settings.uniformPeriod = "NO";
+    for (int k = 1; k <= 2; ++k) {
+        generation::FreeRow row{QString("Teacher %1").arg(k), k, "10", {k == 1, false, false, false}};
+        settings.teachers.push_back(row);
+        row.name = QString("Subject %1").arg(k);
+        row.noOfPeriods.clear();
+        settings.subjects.push_back(row);
+    }
+    generation::saveSettings(gcnnVaviDizer, settings, generation::periodNames(gcnnVaviDizer), {5, 4, 4});
+}
+
+// The entry picked in the list that has the keyboard: by a click on it in the list opened by F4, or typed.
+void pickName(testing::ScreenDriver& w, QComboBox* list, const QString& name, bool byClick) {
+    if (!byClick) {
+        QVERIFY(w.choose(list->objectName(), name));
+        return;
+    }
+    QTest::keyClick(list, Qt::Key_F4);
+    QTRY_VERIFY(list->view()->isVisible());
+    const QModelIndex entry = list->model()->index(list->findText(name), 0);
+    list->view()->scrollTo(entry);
+    testing::Deliver(testing::Gesture::Click, Qt::LeftButton, list->view()->viewport(),
+                     list->view()->visualRect(entry).center());
+    QTRY_VERIFY(!list->view()->isVisible());
+    QCOMPARE(list->currentText(), name);
+}
+
+}   // namespace
+
+void tst_PhaseOneScreen::aNameOfAnotherRowKeepsTheKeyboard_data() {
+    QTest::addColumn<bool>("teachers");   // the teacher list, else the subject list
+    QTest::addColumn<bool>("byClick");    // the name clicked in the opened list, else typed
+    QTest::addColumn<QString>("leaving");
+    const QStringList leavings{"Return",
+                               "Tab",
+                               "Shift+Tab",
+                               "Right",
+                               "a click on the row above",
+                               "a click on the other grid",
+                               "a click on the uniform option",
+                               "a click on Save",
+                               "Alt+S"};
+    for (const bool teachers : {true, false})
+        for (const bool byClick : {true, false})
+            for (const QString& leaving : leavings)
+                QTest::addRow("%s list, %s, %s", teachers ? "teacher" : "subject",
+                              byClick ? "clicked in the opened list" : "typed", qPrintable(leaving))
+                    << teachers << byClick << leaving;
+}
+
+// Edit, the list over the second row, the name of the first row picked in it: however the list is left,
+// the name is refused once and the list keeps the keyboard over its row, nothing written; what comes next
+// asks it again (Tab, Save), and Save stores what the screen shows once a name it takes is picked or Esc
+// has given the row its own back.
+void tst_PhaseOneScreen::aNameOfAnotherRowKeepsTheKeyboard() {
+    QFETCH(bool, teachers);
+    QFETCH(bool, byClick);
+    QFETCH(QString, leaving);
+    testing::TestDatabase t;
+    school(t, 5, 4, 4, {10, 12, 14}, 3);
+    saveTwoOfEach();
+    Screen s;
+    s.click("cmdEdit");
+    QTableWidget* grid = teachers ? s.teachers() : s.subjects();
+    QTableWidget* other = teachers ? s.subjects() : s.teachers();
+    auto* list = s.c<QComboBox>(teachers ? "cboTeacher" : "cboSubject");
+    const QString noun = teachers ? "Teacher" : "Subject";
+    const QString refusal = noun + " Already Selected";
+    const QString stored = teachers ? "SELECT TeacherName FROM AGP1TeacherDetails ORDER BY rowid"
+                                    : "SELECT SubjectName FROM AGP1SubjectDetails ORDER BY rowid";
+    const auto storedNames = [&] {
+        QStringList names;
+        for (const data::Row& row : gcnnVaviDizer.select(stored))
+            names << row.toText(0);
+        return names;
+    };
+    Messages::Script script;
+    testing::ScreenDriver::clickCell(grid, 1, 0);
+    QCOMPARE(s.w.focused(), static_cast<QWidget*>(list));
+    const QStringList shown = s.contents(grid);
+    const QStringList shownBeside = s.contents(other);
+    pickName(s.w, list, noun + " 1", byClick);
+    QCOMPARE(s.w.focused(), static_cast<QWidget*>(list));
+
+    // Held: the list over its row with the keyboard, showing what it refused; nothing else changed, nothing
+    // stored.
+    const auto held = [&](int told) {
+        QCOMPARE(s.w.focused(), static_cast<QWidget*>(list));
+        QVERIFY(list->isVisible());
+        QCOMPARE(grid->indexAt(list->geometry().center()), grid->model()->index(1, 0));
+        QCOMPARE(list->currentText(), noun + " 1");
+        QCOMPARE(s.contents(grid), shown);
+        QCOMPARE(s.contents(other), shownBeside);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(modVaviDizer::LoadedForms().size(), 1);
+        QCOMPARE(storedNames(), (QStringList{noun + " 1", noun + " 2"}));
+        QCOMPARE(script.texts(), QStringList(told, refusal));
+    };
+    const auto clickOn = [](QWidget* control, QPoint at) {
+        testing::Deliver(testing::Gesture::Click, Qt::LeftButton, control, at);
+    };
+    const auto cellAt = [](QTableWidget* g, int row, int column) {
+        return g->visualRect(g->model()->index(row, column)).center();
+    };
+    QPushButton* save = s.button("cmdSave");
+    script.ok();
+    if (leaving == "a click on the row above")
+        clickOn(grid->viewport(), cellAt(grid, 0, 2));
+    else if (leaving == "a click on the other grid")
+        clickOn(other->viewport(), cellAt(other, 0, 2));
+    else if (leaving == "a click on the uniform option")
+        clickOn(s.uniform(), s.uniform()->rect().center());
+    else if (leaving == "a click on Save")
+        clickOn(save, save->rect().center());
+    else
+        s.w.key(QKeySequence(leaving)[0].key(), QKeySequence(leaving)[0].keyboardModifiers());
+    QTRY_VERIFY(!script.shown.isEmpty());
+    held(1);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Asked again by what comes next.
+    script.ok();
+    s.w.key(Qt::Key_Tab);
+    held(2);
+    script.ok();
+    clickOn(save, save->rect().center());
+    held(3);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Then a name no other row holds (clicked, as typing it would go on with the search for the refused
+    // one), taken as the list is left for Save; or Esc, which gives the row its own name back. Save stores
+    // what the grid shows.
+    const QString kept = byClick ? noun + " 3" : noun + " 2";
+    if (byClick) {
+        pickName(s.w, list, kept, true);
+    } else {
+        s.w.key(Qt::Key_Escape);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(s.contents(grid), shown);
+    }
+    script.ok();
+    clickOn(save, save->rect().center());
+    QCOMPARE(script.texts(), (QStringList(3, refusal) << "Record Updated"));
+    QCOMPARE(storedNames(), (QStringList{noun + " 1", kept}));
+    QCOMPARE(s.cell(grid, 1, 0), kept);
 }
 
 void tst_PhaseOneScreen::loadAfterThePeriodsPerDayChanged_data() {

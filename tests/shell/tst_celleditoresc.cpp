@@ -7,8 +7,9 @@
 // the arrows on the class list show that class's divisions as a click does. A key typed in a box that
 // the box leaves to its grid (F2) opens nothing: Esc then gives the cell's value back, and Save keeps it.
 // A box writes the cell it was opened on: every key and press that moves its grid's current cell ends the
-// box first, its value kept in its own cell, and Save stores what the boxes showed. A box that lends the
-// keyboard (to the menu bar, another window) has its text, cursor and selection when it comes back.
+// box first, its value kept in its own cell, the keyboard then on the grid (or in the box opened there),
+// and Save stores what the boxes showed. A box that lends the keyboard (to the menu bar, another window) has
+// its text, cursor and selection when it comes back.
 
 #include "allotment/screens/frmWorkAllotmentEntry.h"
 #include "data/Database.h"
@@ -18,8 +19,8 @@
 #include "shell/screens/ChildScreen.h"
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScreenCatalog.h"
-#include "shell/screens/modVaviDizer.h"
 #include "shell/screens/mdiVaviDizer.h"
+#include "shell/screens/modVaviDizer.h"
 #include "structure/screens/frmClassSectionEntry.h"
 #include "support/Gestures.h"
 #include "support/ScreenDriver.h"
@@ -399,12 +400,15 @@ QStringList storedBy(const QString& query) {
 
 // ---- a box over a cell and the moves of its grid's current cell
 
-// Ravi's rows, and a third class with three divisions, so that each grid has a row above and below the
-// one its box is opened on.
+// Ravi's rows, a third class with three divisions and two more subjects, so that each grid has a row above
+// and below the one its box is opened on, and each list names no other row holds on either side of the one
+// typed.
 void addRowsAround(testing::TestDatabase& t) {
     data::Transaction tx(gcnnVaviDizer);
     t.addTeacher(4, QStringLiteral("Ravi"), QStringLiteral("RAV"), 24);
     t.addClass(3, QStringLiteral("III"), 3, 3);
+    t.addSubject(3, QStringLiteral("Physics"), QStringLiteral("PHY"));
+    t.addSubject(4, QStringLiteral("Science"), QStringLiteral("SCI"));
     t.addAllotment(4, 1, 1, 2, 2);
     t.addAllotment(4, 1, 2, 2, 1);
     t.addAllotment(4, 2, 1, 2, 1);
@@ -415,63 +419,200 @@ void addRowsAround(testing::TestDatabase& t) {
 
 // The boxes laid over a cell with rows above and below it.
 enum class Over {
-    AllotmentPeriods,   // work allotment: the periods of Ravi's second row, I-Y (1)
-    AllotmentSubject,   // work allotment: the subject list of the same row (English, as the rows around)
-    PhaseOneTeacher,    // phase I: the teacher list over the second of Anna's and Bala's rows
-    ClassName,          // classes and divisions: class II's name
-    DivisionCount,      // classes and divisions: class II's number of divisions (2)
-    DivisionName,       // classes and divisions: class III's second division (B)
-    WorkingDays,        // class-wise working days: class II's days (6)
-    PeriodMinutes,      // school set-up: P2's minutes (40)
+    AllotmentPeriods,    // work allotment: the periods of Ravi's second row, I-Y (1)
+    AllotmentSubject,    // work allotment: the subject list of the same row (English, as the rows around)
+    AllotmentClass,      // work allotment: the class list of the same row (I)
+    AllotmentDivision,   // work allotment: the division list of Ravi's last row, III-A
+    PhaseOneTeacher,     // phase I: the teacher list over the second of Anna's and Bala's rows
+    PhaseOneSubject,     // phase I: the subject list over the second of English's and Maths's rows
+    ClassName,           // classes and divisions: class II's name
+    DivisionCount,       // classes and divisions: class II's number of divisions (2)
+    ClassOrder,          // classes and divisions: class II's order (2)
+    DivisionName,        // classes and divisions: class III's second division (B)
+    WorkingDays,         // class-wise working days: class II's days (6)
+    PeriodMinutes,       // school set-up: P2's minutes (40)
 };
 
 struct OverCell {
     Over over;
     const char* name;
     const char* grid;
-    int row;              // the row the box is opened on
-    int column;           // and its column: what the box writes
-    int rows;             // the grid's rows that Save stores, from the first
-    QString typed;        // typed over the box's value, selected as it opens
-    QStringList then;     // pressed after the move, wherever the keyboard is then (as press() takes them)
-    QString query;        // what Save stored, in the grid's order
-    QStringList save;     // the keys that save, from wherever the keyboard is
-    QString first;        // typed over the value of the first row's box, then `more` after it: what the
-    QString more;         // box shows then is a value it takes
-    bool list = false;    // a list: what it shows stands in its cell once it is left
+    int row;             // the row the box is opened on
+    int column;          // and its column: what the box writes
+    int rows;            // the grid's rows that Save stores, from the first
+    QString typed;       // typed over the box's value, selected as it opens
+    QStringList then;    // pressed after the move, wherever the keyboard is then (as press() takes them)
+    QString query;       // what Save stored, in the grid's order
+    QStringList save;    // the keys that save, from wherever the keyboard is
+    QString first;       // typed over the value of the first row's box, then `more` after it: what the
+    QString more;        // box shows then is a value it takes
+    bool list = false;   // a list: what it shows stands in its cell once it is left
     QString saved = QStringLiteral("Record Updated");
+    bool stores = true;   // false: Save refuses the row as the box left it (a class without its division)
 };
 
 const QList<OverCell> kOverCells{
-    {Over::AllotmentPeriods, "work allotment periods", "msgDetails", 1,
-     allotment::frmWorkAllotmentEntry::colPeriods, 4, "3", {"Ctrl+A", "'2"},
+    {Over::AllotmentPeriods,
+     "work allotment periods",
+     "msgDetails",
+     1,
+     allotment::frmWorkAllotmentEntry::colPeriods,
+     4,
+     "3",
+     {"Ctrl+A", "'2"},
      "SELECT NoOfSectionPeriods FROM WorkAllotmentEntry WHERE TeacherCode = 4 ORDER BY ClassCode, "
      "DivisionCode",
-     {"Alt+S"}, "1", "2"},
-    {Over::ClassName, "classes and divisions class name", "msgClassDetails", 1, 1, 3, "V", {"'Q"},
-     "SELECT ClassName FROM ClassDivisionMaster WHERE ClassCode > 0 ORDER BY ClassCode", {"Alt+S"}, "V", "Q"},
-    {Over::DivisionCount, "classes and divisions number of divisions", "msgClassDetails", 1, 2, 3, "4",
-     {"'5"}, "SELECT NoOfDivisions FROM ClassDivisionMaster WHERE ClassCode > 0 ORDER BY ClassCode",
-     {"Alt+S"}, "1", "2"},
-    {Over::DivisionName, "classes and divisions division name", "msgDivisionDetails", 1, 1, 3, "E", {"'F"},
-     "SELECT DivisionName FROM ClassDivisionDetails WHERE ClassCode = 3 ORDER BY DivisionCode", {"Alt+S"},
-     "E", "F"},
+     {"Alt+S"},
+     "1",
+     "2"},
+    {Over::ClassName,
+     "classes and divisions class name",
+     "msgClassDetails",
+     1,
+     1,
+     3,
+     "V",
+     {"'Q"},
+     "SELECT ClassName FROM ClassDivisionMaster WHERE ClassCode > 0 ORDER BY ClassCode",
+     {"Alt+S"},
+     "V",
+     "Q"},
+    {Over::DivisionCount,
+     "classes and divisions number of divisions",
+     "msgClassDetails",
+     1,
+     2,
+     3,
+     "4",
+     {"'5"},
+     "SELECT NoOfDivisions FROM ClassDivisionMaster WHERE ClassCode > 0 ORDER BY ClassCode",
+     {"Alt+S"},
+     "1",
+     "2"},
+    {Over::DivisionName,
+     "classes and divisions division name",
+     "msgDivisionDetails",
+     1,
+     1,
+     3,
+     "E",
+     {"'F"},
+     "SELECT DivisionName FROM ClassDivisionDetails WHERE ClassCode = 3 ORDER BY DivisionCode",
+     {"Alt+S"},
+     "E",
+     "F"},
     // What is typed after the move replaces the whole text of a box that kept the keyboard: a day is one
     // digit, the periods stay within the teacher's.
-    {Over::WorkingDays, "class-wise working days", "msgClassDetails", 1, 2, 3, "4", {"Ctrl+A", "'5"},
+    {Over::WorkingDays,
+     "class-wise working days",
+     "msgClassDetails",
+     1,
+     2,
+     3,
+     "4",
+     {"Ctrl+A", "'5"},
      "SELECT NoOfWorkingDays FROM ClasswiseNoOfWorkingDays WHERE ClassCode > 0 ORDER BY ClassCode",
-     {"Alt+S"}, "0", "5"},
-    {Over::PeriodMinutes, "school set-up period minutes", "msgPeriodDuration", 1, 2, 4, "45", {"'35"},
+     {"Alt+S"},
+     "0",
+     "5"},
+    {Over::PeriodMinutes,
+     "school set-up period minutes",
+     "msgPeriodDuration",
+     1,
+     2,
+     4,
+     "45",
+     {"'35"},
      "SELECT Minutes FROM PeriodDuration WHERE PeriodCode > 0 ORDER BY PeriodCode",
-     {"Tab", "Return", "Alt+S"}, "4", "5"},
-    {Over::AllotmentSubject, "work allotment subject list", "msgDetails", 1,
-     allotment::frmWorkAllotmentEntry::colSubjectName, 4, "Ma", {"Ctrl+A", "'2"},
+     {"Tab", "Return", "Alt+S"},
+     "4",
+     "5"},
+    {Over::AllotmentSubject,
+     "work allotment subject list",
+     "msgDetails",
+     1,
+     allotment::frmWorkAllotmentEntry::colSubjectName,
+     4,
+     "Ma",
+     {"Ctrl+A", "'2"},
      "SELECT s.SubjectName FROM WorkAllotmentEntry w JOIN SubjectMaster s ON s.SubjectCode = w.SubjectCode "
      "WHERE w.TeacherCode = 4 ORDER BY w.ClassCode, w.DivisionCode",
-     {"Alt+S"}, {}, {}, true},
-    {Over::PhaseOneTeacher, "phase I teacher list", "msgTeacherDetails", 1, 0, 2, "Mo", {},
-     "SELECT TeacherName FROM AGP1TeacherDetails ORDER BY rowid", {"Alt+S"}, {}, {}, true,
+     {"Alt+S"},
+     {},
+     {},
+     true},
+    {Over::PhaseOneTeacher,
+     "phase I teacher list",
+     "msgTeacherDetails",
+     1,
+     0,
+     2,
+     "Mo",
+     {},
+     "SELECT TeacherName FROM AGP1TeacherDetails ORDER BY rowid",
+     {"Alt+S"},
+     {},
+     {},
+     true,
      QStringLiteral("Record Saved")},
+    {Over::ClassOrder,
+     "classes and divisions class order",
+     "msgClassDetails",
+     1,
+     3,
+     3,
+     "4",
+     {"'5"},
+     "SELECT ClassOrder FROM ClassDivisionMaster WHERE ClassCode > 0 ORDER BY ClassCode",
+     {"Alt+S"},
+     "1",
+     "2"},
+    {Over::PhaseOneSubject,
+     "phase I subject list",
+     "msgSubjectDetails",
+     1,
+     0,
+     2,
+     "Sc",
+     {},
+     "SELECT SubjectName FROM AGP1SubjectDetails ORDER BY rowid",
+     {"Alt+S"},
+     {},
+     {},
+     true,
+     QStringLiteral("Record Saved")},
+    {Over::AllotmentDivision,
+     "work allotment division list",
+     "msgDetails",
+     3,
+     allotment::frmWorkAllotmentEntry::colDivisionName,
+     4,
+     "C",
+     {},
+     "SELECT d.DivisionName FROM WorkAllotmentEntry w JOIN ClassDivisionDetails d "
+     "ON d.ClassCode = w.ClassCode AND d.DivisionCode = w.DivisionCode "
+     "WHERE w.TeacherCode = 4 ORDER BY w.ClassCode, w.DivisionCode",
+     {"Alt+S"},
+     {},
+     {},
+     true},
+    // Another class takes the row's division away: Save then refuses the row, whatever the list shows.
+    {Over::AllotmentClass,
+     "work allotment class list",
+     "msgDetails",
+     1,
+     allotment::frmWorkAllotmentEntry::colClassName,
+     4,
+     "II",
+     {},
+     "SELECT c.ClassName FROM WorkAllotmentEntry w JOIN ClassDivisionMaster c ON c.ClassCode = w.ClassCode "
+     "WHERE w.TeacherCode = 4 ORDER BY w.ClassCode, w.DivisionCode",
+     {"Alt+S"},
+     {},
+     {},
+     true,
+     QStringLiteral("Enter Details Properly"),
+     false},
 };
 
 // Opens the screen with the box over its cell, the keyboard in it.
@@ -479,6 +620,8 @@ void openOver(const OverCell& at, Opened& o) {
     switch (at.over) {
     case Over::AllotmentPeriods:
     case Over::AllotmentSubject:
+    case Over::AllotmentClass:
+    case Over::AllotmentDivision:
         o.w = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmWorkAllotmentEntry"));
         o.click("cmdNew");
         o.keys(QStringLiteral("Ravi"));
@@ -489,6 +632,7 @@ void openOver(const OverCell& at, Opened& o) {
     case Over::ClassName:
     case Over::DivisionCount:
     case Over::DivisionName:
+    case Over::ClassOrder:
         o.w = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmClassSectionEntry"));
         o.click("cmdClose");
         o.click("cmdEdit");
@@ -511,10 +655,15 @@ void openOver(const OverCell& at, Opened& o) {
         o.column = at.column;
         return;
     case Over::PhaseOneTeacher:
+    case Over::PhaseOneSubject:
         o.w = std::make_unique<testing::ScreenDriver>(QStringLiteral("frmAutoGenerationPhaseI"));
         phaseOneNew(o);
+        if (at.over == Over::PhaseOneSubject)
+            o.clickCell(at.grid, 0, 0);
         // Chosen without typing, so that the name typed next is searched for alone.
-        for (const QString& name : {QStringLiteral("Anna"), QStringLiteral("Bala")}) {
+        for (const QString& name : at.over == Over::PhaseOneSubject
+                                       ? QStringList{QStringLiteral("English"), QStringLiteral("Maths")}
+                                       : QStringList{QStringLiteral("Anna"), QStringLiteral("Bala")}) {
             masters::setComboText(qobject_cast<QComboBox*>(o.focused()), name);
             o.key(Qt::Key_Return);
             o.key(Qt::Key_Down);
@@ -539,7 +688,8 @@ QModelIndex cellUnderTheKeyboard(const QTableWidget* grid) {
     for (; at && at->parentWidget() && at->parentWidget() != grid->viewport(); at = at->parentWidget())
         if (at->isWindow())
             return {};
-    return at && at->parentWidget() == grid->viewport() ? grid->indexAt(at->geometry().center()) : QModelIndex();
+    return at && at->parentWidget() == grid->viewport() ? grid->indexAt(at->geometry().center())
+                                                        : QModelIndex();
 }
 
 // The keys by which Qt's own grid moves its current cell, set as the screens set theirs (one cell chosen
@@ -1027,15 +1177,17 @@ void tst_CellEditorEsc::aMoveOfTheGridEndsTheBoxFirst_data() {
             QTest::addRow("%s, %s", kOverCells[k].name, qPrintable(keyName(key)))
                 << k << keyName(key) << testing::Gesture::Click << Qt::NoButton;
         for (const auto& [gesture, button] : pressesOnACell())
-            QTest::addRow("%s, %s on the cell below", kOverCells[k].name, qPrintable(pressName(gesture, button)))
+            QTest::addRow("%s, %s on the cell below", kOverCells[k].name,
+                          qPrintable(pressName(gesture, button)))
                 << k << QString() << gesture << button;
     }
 }
 
 // A box over a cell in the middle of its grid, a new value typed in it, then a key or a press that would
 // move the grid's current cell, then more typed wherever the keyboard is, then Save. The box's own cell
-// keeps what the box showed; a box that has the keyboard lies over the grid's current cell and shows its
-// own cell's value; nothing else changes; Save stores what the boxes showed.
+// keeps what the box showed; the keyboard is on the grid or in a box over its current cell, which shows
+// its own cell's value; nothing else changes; Save stores what the boxes showed (or refuses a row a box
+// left without a part it needs, storing nothing).
 void tst_CellEditorEsc::aMoveOfTheGridEndsTheBoxFirst() {
     QFETCH(int, over);
     QFETCH(QString, key);
@@ -1047,6 +1199,7 @@ void tst_CellEditorEsc::aMoveOfTheGridEndsTheBoxFirst() {
     Opened o;
     openOver(at, o);
     QVERIFY(o.screen());
+    const QStringList storedBefore = at.stores ? QStringList() : storedBy(at.query);
     QWidget* box = o.focused();
     QVERIFY(box && box->parentWidget() == o.grid->viewport());
     QCOMPARE(o.grid->currentRow(), at.row);
@@ -1087,13 +1240,18 @@ void tst_CellEditorEsc::aMoveOfTheGridEndsTheBoxFirst() {
     // A list still over its cell kept the key for itself (its entries dropped down, another entry chosen);
     // one that ended has what it showed in its own cell.
     if (list) {
-        const bool stillOver = list->isVisible() && o.grid->indexAt(list->geometry().center()).row() == at.row;
+        const bool stillOver =
+            list->isVisible() && o.grid->indexAt(list->geometry().center()).row() == at.row;
         cells[at.row] = stillOver ? columnOf(o.grid, at.column).at(at.row) : chosen;
     }
     QCOMPARE(columnOf(o.grid, at.column), cells);
     // The entries a list dropped down go up again.
     if (QApplication::activePopupWidget())
         press(o, QStringLiteral("Esc"));
+    // The keyboard is on the grid, or in the box laid over its current cell (the list that kept the key, the
+    // box the key or press opened there), never on whatever follows in the Tab order.
+    QVERIFY2(o.focused() == o.grid || cellUnderTheKeyboard(o.grid).isValid(),
+             qPrintable(o.focused() ? o.focused()->objectName() : QStringLiteral("no control")));
 
     for (const QString& k : at.then)
         press(o, k);
@@ -1114,7 +1272,7 @@ void tst_CellEditorEsc::aMoveOfTheGridEndsTheBoxFirst() {
     for (const QString& k : at.save)
         press(o, k);
     QTRY_COMPARE(script.texts(), QStringList{at.saved});
-    QCOMPARE(storedBy(at.query), shown);
+    QCOMPARE(storedBy(at.query), at.stores ? shown : storedBefore);
 }
 
 void tst_CellEditorEsc::aKeyMovingNothingLeavesTheBoxItsKeyboard_data() {
@@ -1161,7 +1319,7 @@ void tst_CellEditorEsc::aKeyMovingNothingLeavesTheBoxItsKeyboard() {
 }
 
 void tst_CellEditorEsc::aBoxLendingTheKeyboardKeepsItsSelection_data() {
-    QTest::addColumn<bool>("classes");   // the classes screen's refused name, else P1's minutes
+    QTest::addColumn<bool>("classes");       // the classes screen's refused name, else P1's minutes
     QTest::addColumn<QStringList>("away");   // the keys that lend the keyboard and take it back
     QTest::addColumn<bool>("byMenu");        // a menu opened by a click and closed by Esc first
     for (const bool classes : {false, true}) {

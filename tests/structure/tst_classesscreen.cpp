@@ -88,6 +88,13 @@ void allot(int classCode, int division) {
         {classCode, division});
 }
 
+// The class's two divisions named X and Y, so that a fresh count (which names them A, B, ...) shows.
+void nameDivisionsXAndY(int classCode) {
+    gcnnVaviDizer.execute(QStringLiteral("UPDATE ClassDivisionDetails SET DivisionName = CASE DivisionCode "
+                                         "WHEN 1 THEN 'X' ELSE 'Y' END WHERE ClassCode = ?"),
+                          {classCode});
+}
+
 QString storedClasses() {
     QStringList all;
     for (const data::Row& r : gcnnVaviDizer.select(QStringLiteral(
@@ -187,9 +194,7 @@ private Q_SLOTS:
     void countChangeRebuildsDivisions() {
         testing::TestDatabase t;
         t.addClass(1, QStringLiteral("V"), 2, 1);
-        gcnnVaviDizer.execute(
-            QStringLiteral("UPDATE ClassDivisionDetails SET DivisionName = CASE DivisionCode "
-                           "WHEN 1 THEN 'X' ELSE 'Y' END WHERE ClassCode = 1"));
+        nameDivisionsXAndY(1);
         Screen w;
         Messages::Script script;
         w.click("cmdEdit");
@@ -207,6 +212,56 @@ private Q_SLOTS:
         QTest::keyClicks(count, QStringLiteral("2"));
         QCOMPARE(w.column(w.divisions(), 1), (QStringList{"A", "B"}));
         QCOMPARE(int(w.s()->msgTemp().size()), 2);
+        QVERIFY(script.shown.isEmpty());
+    }
+
+    void aKeyInAClassBoxShowsTheDivisionsAClickShows_data() {
+        QTest::addColumn<int>("column");   // the box over class II's row: its name, divisions or order
+        QTest::addColumn<int>("key");
+        const std::pair<int, const char*> boxes[] = {{1, "name"}, {2, "number of divisions"}, {3, "order"}};
+        const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_Down, "Down"},
+                                                        {Qt::Key_Up, "Up"},
+                                                        {Qt::Key_PageDown, "PgDown"},
+                                                        {Qt::Key_PageUp, "PgUp"}};
+        for (const auto& [column, box] : boxes)
+            for (const auto& [key, name] : keys)
+                QTest::addRow("%s box, %s", box, name) << column << int(key);
+    }
+    // A key that moves the class list from a box over one of its cells: the box ends, the grid has the
+    // keyboard, and the division list shows what a click on the class the key reached shows.
+    void aKeyInAClassBoxShowsTheDivisionsAClickShows() {
+        QFETCH(int, column);
+        QFETCH(int, key);
+        testing::TestDatabase t;
+        t.addClass(1, QStringLiteral("I"), 2, 1);
+        t.addClass(2, QStringLiteral("II"), 1, 2);
+        t.addClass(3, QStringLiteral("III"), 3, 3);
+        nameDivisionsXAndY(1);
+        Screen w;
+        Messages::Script script;
+        w.click("cmdEdit");
+        w.clickCell(w.classes(), 1, column);
+        QVERIFY(w.focused() && w.focused()->parentWidget() == w.classes()->viewport());
+        // Every cell of the division list, row by row (its class's code too).
+        const auto shown = [&w] {
+            QStringList rows;
+            for (int r = 0; r < w.divisions()->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < w.divisions()->columnCount(); ++c)
+                    cells << (w.divisions()->item(r, c) ? w.divisions()->item(r, c)->text() : QString());
+                rows << cells.join('|');
+            }
+            return rows;
+        };
+        QTest::keyClick(w.focused(), Qt::Key(key));
+        const int reached = w.classes()->currentRow();
+        QVERIFY(reached != 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.classes()));
+        const QStringList byKey = shown();
+        w.clickCell(w.classes(), reached, 0);
+        QCOMPARE(w.classes()->currentRow(), reached);
+        QCOMPARE(byKey, shown());
+        QVERIFY(!byKey.isEmpty());
         QVERIFY(script.shown.isEmpty());
     }
 

@@ -10,6 +10,7 @@
 #include "shell/screens/CellEditors.h"
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "shell/screens/Refusals.h"
 #include "shell/screens/modVaviDizer.h"
 
 #include <QComboBox>
@@ -133,7 +134,9 @@ void frmAutoGenerationPhaseI::writeCounts(QTableWidget* grid, int row) {
 // Enter in cboTeacher or cboSubject, or leaving it: the picked name goes into the row under the combo,
 // whose marks and counts start afresh; with Enter the grid takes the keyboard at that name, so that the
 // arrows go on to the row's periods (Enter or Space on the next row's name lays the combo there). False
-// when the name stands in another row already (the combo then stays where it is).
+// when the name stands in another row already: the combo then stays where it is and keeps the keyboard
+// however it was being left (Enter, Tab, a key left to its grid, a click, Save), so that what asked goes
+// no further and what comes next asks again.
 bool frmAutoGenerationPhaseI::commitName(QComboBox* combo, bool fromEnter) {
     const bool teachers = combo == cboTeacher;
     QTableWidget* grid = teachers ? msgTeacherDetails : msgSubjectDetails;
@@ -146,6 +149,10 @@ bool frmAutoGenerationPhaseI::commitName(QComboBox* combo, bool fromEnter) {
         if (r != row && phaseonescreen::textAt(grid, r, 0).trimmed() == name) {
             Messages::information(teachers ? QStringLiteral("Teacher Already Selected")
                                            : QStringLiteral("Subject Already Selected"));
+            // The keyboard taken back from the control it was going to is no leaving of that control: its
+            // own check does not run.
+            QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+            shell::KeepKeyboard(combo);
             return false;
         }
     // The row's earlier subject takes its teachers with it.
