@@ -369,6 +369,21 @@ bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode) {
 
 using testing::writeFile;
 
+// The files of a folder as they stand, into another (in place of any of the same name there), owners and
+// permissions too: a folder as a step left it, again for each point of a race, without the step run again
+// at each (a first open makes the databases and derives their key, most of a point's work).
+bool copyFiles(const QString& from, const QString& to) {
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat st {};
+        const QString copy = QDir(to).filePath(file.fileName());
+        if (::lstat(QFile::encodeName(file.filePath()).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            (QFileInfo::exists(copy) && !QFile::remove(copy)) || !QFile::copy(file.filePath(), copy) ||
+            !testing::giveTo(copy, st.st_uid, st.st_gid, st.st_mode & 07777))
+            return false;
+    }
+    return true;
+}
+
 // What a folder's name leads to, for a link at Temp: a folder with a file, and a folder with a file in
 // it, all the user's own.
 void fillTarget(const QString& folder, uid_t user, gid_t group) {
@@ -486,13 +501,16 @@ void asUser(uid_t user, gid_t firstGroup, gid_t group, const std::function<void(
 // A race made certain: the step runs once whole, traced, then again once for each of its calls at the
 // points given (pointsOfARace), stopped by its tracer once that call is done while another changes the folder
 // (CallStops.h). Each of those runs has a folder of its own that `prepare` makes; `run` runs the step
-// stopped at the point, three at a time (each in a thread of its own: the step's process and the system's
-// calls only); `judge` then says what went wrong there, empty when nothing did. What went wrong at each
-// point, one line each, with how many points there were.
+// stopped at the point, several at a time (each in a thread of its own: the step's process and the system's
+// calls only), and `judge` then says what went wrong there, empty when nothing did (in the same thread). A run that did not reach
+// its point (the step made its calls a varying number of times) is run again on a fresh folder, where its
+// run showed the call, up to kTriesAtAPoint runs (pointsNotReached). What went wrong at each point, one
+// line each, with how many points there were.
 template <typename Prepared>
 QStringList atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsizetype>& racePoints,
                         const std::function<void(Prepared&)>& prepare,
-                        const std::function<Child(const Prepared&, const testing::TracedCall&, bool*)>& run,
+                        const std::function<Child(const Prepared&, const testing::TracedCall&,
+                                                  testing::Reached*)>& run,
                         const std::function<QString(const Prepared&, const Child&)>& judge,
                         qsizetype* points) {
     // Every time a call is made is a point of its own, the same call made again and again included (a
@@ -505,10 +523,26 @@ QStringList atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsi
             at << i;
     std::sort(at.begin(), at.end());
     *points = at.size();
-    QStringList wrong;
-    constexpr qsizetype kTogether = 3;
-    for (qsizetype from = 0; from < at.size(); from += kTogether) {
-        const size_t n = size_t(std::min(kTogether, at.size() - from));
+    // A point, the call its next run stops at, and the runs it had.
+    struct Point {
+        qsizetype index;
+        testing::TracedCall call;
+        int runs = 0;
+    };
+    QList<Point> waiting;
+    for (const qsizetype i : at)
+        waiting.append({i, calls[i]});
+    QStringList wrong, unreached;
+    qsizetype reached = 0;
+    const auto named = [&](const Point& p) {
+        const testing::TracedCall& call = calls[p.index];
+        return QString("%1 #%2 %3").arg(call.name).arg(call.number).arg(call.text);
+    };
+    constexpr qsizetype kTogether = 6;
+    while (!waiting.isEmpty()) {
+        QList<Point> now = waiting.mid(0, kTogether);
+        waiting.remove(0, now.size());
+        const size_t n = size_t(now.size());
         std::vector<Prepared> prepared(n);
         for (Prepared& p : prepared) {
             prepare(p);
@@ -516,22 +550,32 @@ QStringList atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsi
                 return wrong << "a folder could not be prepared";
         }
         std::vector<Child> said(n);
-        std::unique_ptr<bool[]> stopped(new bool[n]());
+        std::vector<testing::Reached> there(n);
+        std::vector<QString> judged(n);
         std::vector<std::thread> together;
         for (size_t k = 0; k < n; ++k)
-            together.emplace_back(
-                [&, k] { said[k] = run(prepared[k], calls[at[from + qsizetype(k)]], &stopped[k]); });
+            together.emplace_back([&, k] {
+                said[k] = run(prepared[k], now[qsizetype(k)].call, &there[k]);
+                if (there[k].there)
+                    judged[k] = judge(prepared[k], said[k]);
+            });
         for (std::thread& t : together)
             t.join();
         for (size_t k = 0; k < n; ++k) {
-            const testing::TracedCall& call = calls[at[from + qsizetype(k)]];
-            const QString what = stopped[k] ? judge(prepared[k], said[k])
-                                            : "it did not stop there: " + said[k].said.join(" | ");
-            if (!what.isEmpty())
-                wrong << QString("%1 #%2 %3: %4").arg(call.name).arg(call.number).arg(call.text, what);
+            Point& p = now[qsizetype(k)];
+            if (there[k].there) {
+                ++reached;
+                if (!judged[k].isEmpty())
+                    wrong << named(p) + ": " + judged[k];
+            } else if (++p.runs < testing::kTriesAtAPoint) {
+                p.call = there[k].again;
+                waiting.append(p);
+            } else {
+                unreached << named(p) + ": " + said[k].said.join(" | ");
+            }
         }
     }
-    return wrong;
+    return wrong + testing::pointsNotReached(reached, *points, unreached);
 }
 
 // Where the step said the line, among its calls: the index of the write that said it; -1 where none did.
@@ -1191,7 +1235,7 @@ void tst_FolderFiles::theSuperusersFolderSwappedUnderIt() {
     qsizetype points = 0;
     const QStringList wrong = atEachPoint<Prepared>(
         calls, pointsOfARace(calls, {}, first, last + 1), prepare,
-        [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+        [&](const Prepared& p, const testing::TracedCall& point, testing::Reached* reached) {
             const QByteArray parent = QFile::encodeName(p.at->parent);
             return testing::runStoppedAt(
                 {role, p.at->folder}, Who::Runner, school, p.at->f.othersHome, p.at->f.base->path(), point,
@@ -1202,7 +1246,7 @@ void tst_FolderFiles::theSuperusersFolderSwappedUnderIt() {
                         ::close(fd);
                     });
                 },
-                stopped);
+                reached);
         },
         [&](const Prepared& p, const Child& step) -> QString {
             if (!refused(step))
@@ -1334,7 +1378,7 @@ void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere() {
             (who == "Temp's owner" ? QList<qsizetype>()
                                    : pointsOfARace(calls, itself ? "Temp" : "sub", filled, -1, started)),
         [&](Prepared& p) { prepare(p, true); },
-        [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+        [&](const Prepared& p, const testing::TracedCall& point, testing::Reached* reached) {
             const QByteArray target = QFile::encodeName(p.mine->folder),
                              folder = QFile::encodeName(p.f->folder),
                              inside = QFile::encodeName(QDir(p.temp).filePath("sub"));
@@ -1354,7 +1398,7 @@ void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere() {
                         }
                     });
                 },
-                stopped);
+                reached);
         },
         [&](const Prepared& p, const Child& step) -> QString {
             // Where Temp itself was a link as the start went to fill it, nothing was made through it.
@@ -1403,14 +1447,21 @@ void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
         QString journal;
         QStringList before;
     };
+    // What the school's first open leaves in its folder, made once, then copied into each folder.
+    QTemporaryDir opened;
     const auto prepare = [&](Prepared& p) {
         p.f = std::make_unique<SchoolFolder>(school);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(giveTo(p.f->folder, school.user, school.group, 02770));
         QVERIFY(giveTo(data::settingsPath(p.f->folder), school.user, school.group, 0660));
-        QCOMPARE(runAs({"open", p.f->folder}, Who::School, school, p.f->schoolsHome).said,
-                 QStringList{"done"});
+        if (!QDir(opened.path()).isEmpty()) {
+            QVERIFY(copyFiles(opened.path(), p.f->folder));
+        } else {
+            QCOMPARE(runAs({"open", p.f->folder}, Who::School, school, p.f->schoolsHome).said,
+                     QStringList{"done"});
+            QVERIFY(copyFiles(p.f->folder, opened.path()));
+        }
         p.mine = std::make_unique<Private>(QDir(p.f->schoolsHome).filePath("private"), school.user,
                                            school.firstGroup);
         p.before = testing::everythingIn(p.mine->folder);
@@ -1457,7 +1508,7 @@ void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
     qsizetype points = 0;
     const QStringList wrong = atEachPoint<Prepared>(
         calls, pointsOfARace(calls, "VaviDizer.db-journal"), prepare,
-        [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+        [&](const Prepared& p, const testing::TracedCall& point, testing::Reached* reached) {
             const QByteArray link = QFile::encodeName(p.journal),
                              to = QFile::encodeName(p.mine->path(qPrintable(target)));
             return testing::runStoppedAt(
@@ -1466,7 +1517,7 @@ void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
                     asUser(kMember, kMemberFirstGroup, school.group,
                            [&] { ::symlink(to.constData(), link.constData()); });
                 },
-                stopped);
+                reached);
         },
         judged, &points);
     QVERIFY2(points > 2, qPrintable(QString("%1 points").arg(points)));
@@ -1614,14 +1665,21 @@ void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead() {
         QString link, away;
         QStringList before;
     };
+    // What the school's first open leaves in its folder, made once, then copied into each folder.
+    QTemporaryDir opened;
     const auto prepare = [&](Prepared& p) {
         p.f = std::make_unique<SchoolFolder>(school);
         if (QTest::currentTestFailed())
             return;
         if (member)
             QVERIFY(giveTo(p.f->folder, school.user, school.group, 02770));
-        QCOMPARE(runAs({"open", p.f->folder}, Who::School, school, p.f->schoolsHome).said,
-                 QStringList{"done"});
+        if (!QDir(opened.path()).isEmpty()) {
+            QVERIFY(copyFiles(opened.path(), p.f->folder));
+        } else {
+            QCOMPARE(runAs({"open", p.f->folder}, Who::School, school, p.f->schoolsHome).said,
+                     QStringList{"done"});
+            QVERIFY(copyFiles(p.f->folder, opened.path()));
+        }
         p.mine = std::make_unique<Private>(QDir(p.f->schoolsHome).filePath("private"), school.user,
                                            school.firstGroup);
         if (QTest::currentTestFailed())
@@ -1653,7 +1711,7 @@ void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead() {
         qsizetype points = 0;
         const QStringList wrong = atEachPoint<Prepared>(
             calls, pointsOfARace(calls, name), prepare,
-            [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+            [&](const Prepared& p, const testing::TracedCall& point, testing::Reached* reached) {
                 const QByteArray at = QFile::encodeName(p.link), other = QFile::encodeName(p.away);
                 return testing::runStoppedAt(
                     {"typed backup", p.f->folder, typed}, Who::School, school, p.f->schoolsHome,
@@ -1664,7 +1722,7 @@ void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead() {
                                         RENAME_EXCHANGE);
                         });
                     },
-                    stopped);
+                    reached);
             },
             [&](const Prepared& p, const Child& step) -> QString {
                 if (step.said.value(0) != "done" && !step.said.value(0).startsWith("typed backup: "))
@@ -2083,12 +2141,22 @@ void tst_FolderFiles::theSuperusersLookThatFailsRefuses() {
             failed = calls[i];
     QVERIFY2(failed, qPrintable("the look's call was not found among " + QString::number(calls.size())));
 
-    const QStringList before = testing::everythingIn(failing->folder);
-    bool thatCall = false;
-    const Child step =
-        testing::runFailingAt({role, failing->folder}, Who::Runner, itself, failing->othersHome,
-                              failing->base->path(), *failed, error, &thatCall);
-    QVERIFY2(thatCall, qPrintable(failed->text + " did not fail: " + step.said.join(" | ")));
+    // Where a run did not reach the call, again on a fresh folder, at the number that run made it.
+    QStringList before;
+    Child step;
+    testing::Reached reached;
+    reached.again = *failed;
+    for (int run = 0; run < testing::kTriesAtAPoint && !reached.there; ++run) {
+        if (run > 0)
+            ownFolder(failing);
+        if (QTest::currentTestFailed())
+            return;
+        before = testing::everythingIn(failing->folder);
+        const testing::TracedCall at = reached.again;
+        step = testing::runFailingAt({role, failing->folder}, Who::Runner, itself, failing->othersHome,
+                                     failing->base->path(), at, error, &reached);
+    }
+    QVERIFY2(reached.there, qPrintable(failed->text + " did not fail: " + step.said.join(" | ")));
     const QString place = at == "/" ? QString("/") : at == "above" ? failing->base->path() : failing->folder;
     const QString told = "The program's folder " + QDir::toNativeSeparators(failing->folder) +
                          " cannot be looked at (" + QDir::toNativeSeparators(place) + ": " + words +
@@ -2099,8 +2167,10 @@ void tst_FolderFiles::theSuperusersLookThatFailsRefuses() {
 
 int main(int argc, char* argv[]) {
     shell::Application app(argc, argv);
-    if (argc > 2 && QByteArray(argv[1]) == "--child")
+    if (argc > 2 && QByteArray(argv[1]) == "--child") {
+        testing::stepBegins();
         return runChild(app.arguments().mid(2));
+    }
     app.setAttribute(Qt::AA_Use96Dpi, true);
     const shell::ScopedOverride strict = testing::StrictMessages();
     tst_FolderFiles tc;
