@@ -502,17 +502,16 @@ void asUser(uid_t user, gid_t firstGroup, gid_t group, const std::function<void(
 // points given (pointsOfARace), stopped by its tracer once that call is done while another changes the folder
 // (CallStops.h). Each of those runs has a folder of its own that `prepare` makes; `run` runs the step
 // stopped at the point, several at a time (each in a thread of its own: the step's process and the system's
-// calls only), and `judge` then says what went wrong there, empty when nothing did (in the same thread). A run that did not reach
-// its point (the step made its calls a varying number of times) is run again on a fresh folder, where its
-// run showed the call, up to kTriesAtAPoint runs (pointsNotReached). What went wrong at each point, one
-// line each, with how many points there were.
+// calls only), and `judge` then says what went wrong there, empty when nothing did (in the same thread). A
+// run that did not reach its point (the step made its calls a varying number of times) is run again on a
+// fresh folder, where its run showed the call, up to kTriesAtAPoint runs (pointsNotReached). What went wrong
+// at each point, one line each, with how many points there were.
 template <typename Prepared>
-QStringList atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsizetype>& racePoints,
-                        const std::function<void(Prepared&)>& prepare,
-                        const std::function<Child(const Prepared&, const testing::TracedCall&,
-                                                  testing::Reached*)>& run,
-                        const std::function<QString(const Prepared&, const Child&)>& judge,
-                        qsizetype* points) {
+QStringList
+atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsizetype>& racePoints,
+            const std::function<void(Prepared&)>& prepare,
+            const std::function<Child(const Prepared&, const testing::TracedCall&, testing::Reached*)>& run,
+            const std::function<QString(const Prepared&, const Child&)>& judge, qsizetype* points) {
     // Every time a call is made is a point of its own, the same call made again and again included (a
     // look at the journal's name each time the database library takes its lock): what the step holds and
     // does next differs from one time to the next, and a swap after any one of them may meet what the

@@ -338,8 +338,8 @@ QList<Point> pointsOf(const QString& kind) {
 
 // The options of a tracer that stops (SIGSTOP) or ends (SIGKILL) the holder once the point's call is done.
 QStringList injecting(const Point& p, const QString& log, const char* signal) {
-    return {"-y", "-o", log, "-e", "trace=" + p.call, "-e",
-            QString("inject=%1:signal=%2:when=%3").arg(p.call, signal).arg(p.number)};
+    const QString inject = QString("inject=%1:signal=%2:when=%3").arg(p.call, signal).arg(p.number);
+    return {"-y", "-o", log, "-e", "trace=" + p.call, "-e", inject};
 }
 
 // Runs `work` on each point, three at a time: `work` runs the holder stopped or ended at the point's call

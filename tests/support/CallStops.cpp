@@ -144,7 +144,8 @@ Child runTraced(const QStringList& args, Who who, const School& school, const QS
     const QDeadlineTimer deadline(kProcessWaitMs);
     while (traced && step.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         QFile file(log);
-        if (file.open(QIODevice::ReadOnly) && whileRunning(QString::fromUtf8(file.readAll()), step.processId()))
+        if (file.open(QIODevice::ReadOnly) &&
+            whileRunning(QString::fromUtf8(file.readAll()), step.processId()))
             break;
         step.waitForFinished(5);
     }
@@ -222,8 +223,9 @@ QList<TracedCall> tracedCalls(const QStringList& args, Who who, const School& sc
     QTemporaryDir logs;
     const QString log = logs.filePath(QStringLiteral("calls"));
     QString wholeLog;
-    const Child child = runTraced(args, who, school, home, tracer(log, names), log,
-                                  [](const QString&, qint64) { return false; }, &wholeLog);
+    const Child child = runTraced(
+        args, who, school, home, tracer(log, names), log, [](const QString&, qint64) { return false; },
+        &wholeLog);
     if (said)
         *said = child;
     QList<TracedCall> calls;
@@ -280,7 +282,8 @@ Child runFailingAt(const QStringList& args, Who who, const School& school, const
     QString wholeLog;
     const Child child = runTraced(
         args, who, school, home,
-        tracer(log, {at.name}, QStringLiteral("inject=%1:error=%2:when=%3").arg(at.name, error).arg(at.number)),
+        tracer(log, {at.name},
+               QStringLiteral("inject=%1:error=%2:when=%3").arg(at.name, error).arg(at.number)),
         log, [](const QString&, qint64) { return false; }, &wholeLog);
     // The calls up to the one that failed, as the tracer marks it.
     const qsizetype injected = wholeLog.indexOf(QLatin1String("(INJECTED)"));
