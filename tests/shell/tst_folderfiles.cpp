@@ -36,17 +36,21 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <optional>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -164,6 +168,11 @@ int runChild(const QStringList& args) {
         [](const QString& lock) { say("waits for " + QFileInfo(lock).fileName()); });
     if (role == "neighbour")
         return neighbour(folder);
+    if (role == "strangers") {
+        const testing::Strangers& s = testing::strangers();
+        say(QString("%1 %2 %3").arg(s.user).arg(s.group).arg(s.another));
+        return 0;
+    }
     if (role == "day") {
         schoolsDay(folder);
         return 0;
@@ -623,6 +632,65 @@ QList<qsizetype> pointsOfARace(const QList<testing::TracedCall>& calls, const QS
     return points;
 }
 
+// For as long as it lives, this thread (and the threads and processes it starts) sees one group more on the
+// machine, at the first number from the tests' own up that no user and no group has: an edited copy of the
+// system's group list stands over it in a view of the folders of the thread's own (a mount namespace), as
+// if an administrator, a package or a service had added the group while the tests run. The superuser's
+// only: `why` says why it cannot be made.
+class AGroupAdded {
+public:
+    AGroupAdded() {
+        if (::geteuid() != 0) {
+            why = "Only the superuser can give the machine another group in a view of its own.";
+            return;
+        }
+        gid_t id = testing::strangers().user;
+        while (::getpwuid(id) || ::getgrgid(id))
+            ++id;
+        QFile system("/etc/group");
+        QByteArray list = system.open(QIODevice::ReadOnly) ? system.readAll() : QByteArray();
+        if (!list.isEmpty() && !list.endsWith('\n'))
+            list += '\n';
+        list += "added-meanwhile:x:" + QByteArray::number(id) + ":\n";
+        const QString copy = m_folder.filePath("group");
+        if (!m_folder.isValid() || !writeFile(copy, list) || !testing::giveTo(copy, 0, 0, 0644)) {
+            why = "The system's group list could not be copied.";
+            return;
+        }
+        m_original = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
+        if (m_original < 0 || ::unshare(CLONE_NEWNS) != 0) {
+            why = QString("No view of the folders of its own can be made here: %1").arg(strerror(errno));
+            return;
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(QFile::encodeName(copy).constData(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
+            why = QString("The group list could not be put in place: %1").arg(strerror(errno));
+            return;
+        }
+        m_mounted = true;
+        const group* found = ::getgrgid(id);
+        if (!found || QByteArray(found->gr_name) != "added-meanwhile")
+            why = "The group added is not seen (a directory service answers for the system's lists).";
+    }
+    ~AGroupAdded() {
+        if (m_mounted)
+            ::umount2("/etc/group", MNT_DETACH);
+        // Back in the machine's own view once the threads that shared this one have ended.
+        if (m_original >= 0) {
+            ::setns(m_original, CLONE_NEWNS);
+            ::close(m_original);
+        }
+    }
+    AGroupAdded(const AGroupAdded&) = delete;
+    AGroupAdded& operator=(const AGroupAdded&) = delete;
+    QString why;
+
+private:
+    QTemporaryDir m_folder;
+    int m_original = -1;
+    bool m_mounted = false;
+};
+
 // A folder of the runner's own elsewhere, no one else may enter: what a link planted in the program's
 // folder leads to. It holds an empty file, one that begins with a zero byte, a text and a folder with a
 // file in it; "missing" names a file that is not there.
@@ -649,6 +717,8 @@ class tst_FolderFiles : public QObject {
 
 private Q_SLOTS:
     void theTestsUsersAndGroupsAreNoOnes();
+    void theStepsTakeTheTestsUsersAndGroups_data();
+    void theStepsTakeTheTestsUsersAndGroups();
     void whatAStepMakesIsTheFolders_data();
     void whatAStepMakesIsTheFolders();
     void whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone_data();
@@ -714,6 +784,30 @@ void tst_FolderFiles::theTestsUsersAndGroupsAreNoOnes() {
     }
     QVERIFY2(known.isEmpty(), qPrintable(known.join('\n')));
     QVERIFY(s.user != s.another && s.group != s.user && s.group != s.another);
+}
+
+void tst_FolderFiles::theStepsTakeTheTestsUsersAndGroups_data() {
+    QTest::addColumn<bool>("groupAdded");   // to the machine, at the first number no one has, meanwhile
+    QTest::newRow("the machine as it is") << false;
+    QTest::newRow("a group added at the first number no one has") << true;
+}
+
+// A step of the test takes the test's users and groups as the test found them, whatever the machine's
+// lists say by then: a user or group added meanwhile changes neither the numbers the step gives files to
+// nor what its start does.
+void tst_FolderFiles::theStepsTakeTheTestsUsersAndGroups() {
+    QFETCH(bool, groupAdded);
+    const testing::Strangers& s = testing::strangers();
+    std::optional<AGroupAdded> added;
+    if (groupAdded) {
+        added.emplace();
+        if (!added->why.isEmpty())
+            QSKIP(qPrintable(added->why));
+    }
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QCOMPARE(runAs({"strangers"}, Who::Runner, testing::theRunner(), home.path()).said,
+             QStringList{QString("%1 %2 %3").arg(s.user).arg(s.group).arg(s.another)});
 }
 
 void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
@@ -1416,12 +1510,17 @@ void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere() {
 void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed_data() {
     QTest::addColumn<QString>("target");   // in the runner's own folder no one else may enter
     QTest::addColumn<bool>("racing");      // put in at a point of a save; else it stands
+    // A group added to the machine after the save's whole run, before those stopped at its points.
+    QTest::addColumn<bool>("groupAdded");
     for (const bool racing : {false, true})
         for (const char* target : {"empty", "zero", "text", "missing"}) {
             const QByteArray how =
                 racing ? "put in at each of a save's calls on the journal, to " : "standing, to ";
-            QTest::newRow(how + target) << QString(target) << racing;
+            QTest::newRow(how + target) << QString(target) << racing << false;
         }
+    QTest::newRow("put in at each of a save's calls on the journal, to text, a group added to the machine "
+                  "meanwhile")
+        << "text" << true << true;
 }
 
 // A member of the folder's group puts a link at the database's journal to a file of the folder owner's
@@ -1433,6 +1532,7 @@ void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed_data() {
 void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
     QFETCH(QString, target);
     QFETCH(bool, racing);
+    QFETCH(bool, groupAdded);
     if (::geteuid() != 0)
         QSKIP("Only the superuser can run a step beside another user who changes the folder.");
     if (const QString why = testing::whyNoTracer(); racing && !why.isEmpty())
@@ -1504,6 +1604,14 @@ void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
         {"openat", "newfstatat", "fstat", "faccessat", "faccessat2", "unlinkat", "readlinkat", "close"},
         &wholeRun);
     QCOMPARE(wholeRun.said, QStringList{"done"});
+    // The machine's groups change (as an administrator, a package or a service may change them while the
+    // tests run): the points are the save's calls all the same.
+    std::optional<AGroupAdded> added;
+    if (groupAdded) {
+        added.emplace();
+        if (!added->why.isEmpty())
+            QSKIP(qPrintable(added->why));
+    }
     qsizetype points = 0;
     const QStringList wrong = atEachPoint<Prepared>(
         calls, pointsOfARace(calls, "VaviDizer.db-journal"), prepare,
@@ -1882,6 +1990,12 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
         process->start();
         return process;
     };
+    // Given no runtime folder, Qt makes one of its own for the step: in the step's temporary folder, which
+    // the test removes, never in the system's, where it would stay (for a user no one is, as well).
+    const passwd* entry = ::getpwuid(school.user);
+    const QString qtsOwn =
+        QDir(QDir::tempPath()).filePath("runtime-" + (entry ? QString::fromLocal8Bit(entry->pw_name) : ""));
+    const bool qtsOwnBefore = ownersOf(qtsOwn) != "nothing";
     std::unique_ptr<QProcess> first = start("start and stay");
     QCOMPARE(testing::lineFrom(*first), QByteArray("main window"));
     std::unique_ptr<QProcess> second = start("start");
@@ -1896,6 +2010,8 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
     // Another user's squat at the names only moves the user's lock to a folder of its own: a second copy
     // is refused all the same.
     QCOMPARE(said, QString("message: Plenor-VaviDizer Is Already Open\nrefused"));
+    if (!qtsOwnBefore)
+        QCOMPARE(ownersOf(qtsOwn), QString("nothing"));
     if (!squatted)
         QCOMPARE(ownersOf(QDir(users).filePath(lock)),
                  QStringLiteral("%1:%2").arg(school.user).arg(school.firstGroup));

@@ -459,8 +459,10 @@ void tst_FolderLocks::aStoppedHolderIsWaitedFor() {
         Step holder({kind, f.folder}, f.home, injecting(p, log, "STOP"));
         const qint64 pid = holder.traced();
         // Stopped once the call is done, as its tracer tells it; or ended without reaching it.
-        while (pid != 0 && injectedAt(logOf(log)) < 0 && holder.running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const QDeadlineTimer deadline(testing::kProcessWaitMs);
+        while (pid != 0 && injectedAt(logOf(log)) < 0 && !holder.endsBy(QDeadlineTimer(5)) &&
+               !deadline.hasExpired()) {
+        }
         // Whatever happens below, the holder does not outlive the point, stopped.
         const auto ended = qScopeGuard([&holder, pid] {
             if (pid > 0 && holder.running()) {

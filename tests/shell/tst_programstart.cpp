@@ -34,6 +34,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -316,6 +317,20 @@ private:
     std::vector<QByteArray> m_made;   // the folders from the temporary folder down to the test's
 };
 
+// True where this process may give another a view of the folders of its own (the superuser, where the
+// system lets it).
+bool ownViewsMayBeGiven() {
+    static const bool may = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            std::_Exit(::unshare(CLONE_NEWNS) == 0 ? 0 : 1);
+        int status = 0;
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    }();
+    return may;
+}
+
 // Runs the program with the arguments as the place's runner, under the tracer where there is one, its
 // input the given lines: what it said on its output and its errors, and what the planted plugins marked.
 void runProgram(const Installed& at, const QStringList& args, const QByteArray& input, Until until,
@@ -338,6 +353,10 @@ void runProgram(const Installed& at, const QStringList& args, const QByteArray& 
     process.setStandardOutputFile(QDir(at.home).filePath(QStringLiteral("out")));
     process.setStandardErrorFile(QDir(at.home).filePath(QStringLiteral("err")));
     const OwnTemporaryFolder temporary(QFileInfo(at.base.path()).canonicalFilePath());
+    // The folder the program makes for another runner's running-copy lock in the system's temporary folder.
+    const bool another = at.runner != ::geteuid();
+    const QString runnersOwn = QStringLiteral("/tmp/VaviDizer-%1").arg(at.runner);
+    const bool runnersOwnBefore = testing::ownersOf(runnersOwn) != QLatin1String("nothing");
     if (at.runner != ::geteuid())
         process.setChildProcessModifier([&temporary] {
             (void)temporary.take();
@@ -369,6 +388,10 @@ void runProgram(const Installed& at, const QStringList& args, const QByteArray& 
     run.endedByItself = process.state() == QProcess::NotRunning;
     endProgram(process, run.traced);
     QVERIFY(testing::ended(process));
+    // None is left for a user no one is.
+    if (another && !runnersOwnBefore && ownViewsMayBeGiven())
+        QVERIFY2(testing::ownersOf(runnersOwn) == QLatin1String("nothing"),
+                 qPrintable(runnersOwn + " was left"));
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = readAll(QDir(at.home).filePath(QStringLiteral("out")));
     run.err = readAll(QDir(at.home).filePath(QStringLiteral("err")));
