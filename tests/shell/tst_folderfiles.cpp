@@ -393,6 +393,17 @@ bool copyFiles(const QString& from, const QString& to) {
     return true;
 }
 
+// What the school's first open leaves in its folder: made there by a first open, the first time (kept in
+// `opened`), and copied from there every time after.
+void openedAsBefore(const SchoolFolder& f, const School& school, const QTemporaryDir& opened) {
+    if (!QDir(opened.path()).isEmpty()) {
+        QVERIFY(copyFiles(opened.path(), f.folder));
+        return;
+    }
+    QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
+    QVERIFY(copyFiles(f.folder, opened.path()));
+}
+
 // What a folder's name leads to, for a link at Temp: a folder with a file, and a folder with a file in
 // it, all the user's own.
 void fillTarget(const QString& folder, uid_t user, gid_t group) {
@@ -1554,13 +1565,9 @@ void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
             return;
         QVERIFY(giveTo(p.f->folder, school.user, school.group, 02770));
         QVERIFY(giveTo(data::settingsPath(p.f->folder), school.user, school.group, 0660));
-        if (!QDir(opened.path()).isEmpty()) {
-            QVERIFY(copyFiles(opened.path(), p.f->folder));
-        } else {
-            QCOMPARE(runAs({"open", p.f->folder}, Who::School, school, p.f->schoolsHome).said,
-                     QStringList{"done"});
-            QVERIFY(copyFiles(p.f->folder, opened.path()));
-        }
+        openedAsBefore(*p.f, school, opened);
+        if (QTest::currentTestFailed())
+            return;
         p.mine = std::make_unique<Private>(QDir(p.f->schoolsHome).filePath("private"), school.user,
                                            school.firstGroup);
         p.before = testing::everythingIn(p.mine->folder);
@@ -1780,13 +1787,9 @@ void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead() {
             return;
         if (member)
             QVERIFY(giveTo(p.f->folder, school.user, school.group, 02770));
-        if (!QDir(opened.path()).isEmpty()) {
-            QVERIFY(copyFiles(opened.path(), p.f->folder));
-        } else {
-            QCOMPARE(runAs({"open", p.f->folder}, Who::School, school, p.f->schoolsHome).said,
-                     QStringList{"done"});
-            QVERIFY(copyFiles(p.f->folder, opened.path()));
-        }
+        openedAsBefore(*p.f, school, opened);
+        if (QTest::currentTestFailed())
+            return;
         p.mine = std::make_unique<Private>(QDir(p.f->schoolsHome).filePath("private"), school.user,
                                            school.firstGroup);
         if (QTest::currentTestFailed())

@@ -201,13 +201,9 @@ struct NewFolder {
     }
 };
 
-// A call of the holder at which it is stopped or ended.
-struct Point {
-    QString call;
-    int number = 0;   // which of the step's calls of it, as the tracer counts them from the step's start
-    QString file;     // the file of the folder it is made on, its random part taken out
-    int time = 1;     // which time that call is made on that file
-};
+// A call of the holder at which it is stopped or ended (CallStops.h): `text` is the file of the folder it is
+// made on, its random part taken out, and `time` which time that call is made on that file.
+using Point = testing::TracedCall;
 
 // The file of the folder that a call the tracer shows (with the files of its open files) is made on, as
 // a name the same in every run.
@@ -245,13 +241,6 @@ QStringList filesOfCalls(const QString& log, const QString& call, const QString&
     return files;
 }
 
-// Whether a run of the holder, stopped or ended by its tracer at the point's call, was stopped or ended at
-// that very call (made on the same file, for the same time, as in the whole run): where it was not, the
-// point again at the number at which that run made the call, or at which it may yet come.
-struct Reached {
-    bool there = false;
-    Point again;
-};
 // Where the tracer's log shows that the holder was stopped or ended at a call by what the tracer injected:
 // the stop it injected, once the holder stands stopped (an earlier stop is the one the holder made itself
 // for the tracer to attach), or the end; -1 before either.
@@ -262,20 +251,12 @@ qsizetype injectedAt(const QString& log) {
     return log.indexOf("+++ killed by SIGKILL");
 }
 
-Reached reached(const QString& log, const Point& p, const QString& folder) {
+// Whether a run of the holder, stopped or ended by its tracer at the point's call, was stopped or ended at
+// that very call (made on the same file, for the same time, as in the whole run).
+testing::Reached reached(const QString& log, const Point& p, const QString& folder) {
     const qsizetype injected = injectedAt(log);
-    const bool took = injected >= 0;
-    const QStringList files = filesOfCalls(log, p.call, folder, took ? injected : log.size());
-    Reached at{false, p};
-    int times = 0;
-    for (qsizetype i = 0; i < files.size(); ++i)
-        if (files[i] == p.file && ++times == p.time) {
-            at.there = took && i == files.size() - 1;
-            at.again.number = int(i) + 1;
-            return at;
-        }
-    at.again.number = int(files.size()) + p.time - times;
-    return at;
+    return testing::whetherReached(p, filesOfCalls(log, p.name, folder, injected < 0 ? log.size() : injected),
+                                   injected >= 0);
 }
 
 // The tracer's log so far.
@@ -338,8 +319,8 @@ QList<Point> pointsOf(const QString& kind) {
 
 // The options of a tracer that stops (SIGSTOP) or ends (SIGKILL) the holder once the point's call is done.
 QStringList injecting(const Point& p, const QString& log, const char* signal) {
-    const QString inject = QString("inject=%1:signal=%2:when=%3").arg(p.call, signal).arg(p.number);
-    return {"-y", "-o", log, "-e", "trace=" + p.call, "-e", inject};
+    const QString inject = QString("inject=%1:signal=%2:when=%3").arg(p.name, signal).arg(p.number);
+    return {"-y", "-o", log, "-e", "trace=" + p.name, "-e", inject};
 }
 
 // Runs `work` on each point, three at a time: `work` runs the holder stopped or ended at the point's call
@@ -351,7 +332,7 @@ template <typename Work> QStringList atEachPoint(const QList<Point>& points, Wor
     std::atomic<qsizetype> next{0};
     const auto worker = [&] {
         for (qsizetype i = next++; i < points.size(); i = next++) {
-            Reached at{false, points[i]};
+            testing::Reached at{false, points[i]};
             for (int run = 0; run < testing::kTriesAtAPoint && !at.there; ++run) {
                 const Point p = at.again;
                 const QString what = work(p, &at);
@@ -369,7 +350,7 @@ template <typename Work> QStringList atEachPoint(const QList<Point>& points, Wor
     QStringList told, notReached;
     for (qsizetype i = 0; i < points.size(); ++i) {
         const QString point =
-            QString("%1 #%2 on %3: ").arg(points[i].call).arg(points[i].number).arg(points[i].file);
+            QString("%1 #%2 on %3: ").arg(points[i].name).arg(points[i].number).arg(points[i].text);
         if (!wrong[size_t(i)].isEmpty())
             told << point + wrong[size_t(i)];
         else if (!unreached[size_t(i)].isEmpty())
@@ -453,7 +434,7 @@ void tst_FolderLocks::aStoppedHolderIsWaitedFor() {
     QVERIFY2(points.size() > 3, qPrintable(QString("%1 calls found").arg(points.size())));
     const QString holderEnds = kind == "first start" ? "opened" : "password set";
 
-    const QStringList wrong = atEachPoint(points, [&](const Point& p, Reached* at) -> QString {
+    const QStringList wrong = atEachPoint(points, [&](const Point& p, testing::Reached* at) -> QString {
         NewFolder f;
         const QString log = f.base.filePath("stop");
         Step holder({kind, f.folder}, f.home, injecting(p, log, "STOP"));
@@ -516,7 +497,7 @@ void tst_FolderLocks::aKilledHolderLetsGoAtOnce() {
     const QList<Point> points = pointsOf(kind);
     QVERIFY2(points.size() > 3, qPrintable(QString("%1 calls found").arg(points.size())));
 
-    const QStringList wrong = atEachPoint(points, [&](const Point& p, Reached* at) -> QString {
+    const QStringList wrong = atEachPoint(points, [&](const Point& p, testing::Reached* at) -> QString {
         NewFolder f;
         const QString log = f.base.filePath("kill");
         Step holder({kind, f.folder}, f.home, injecting(p, log, "KILL"));

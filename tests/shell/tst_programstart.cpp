@@ -281,10 +281,10 @@ public:
         for (const QString& name : testsFolder.mid(under.size()).split(u'/', Qt::SkipEmptyParts))
             m_made.push_back(QFile::encodeName(made += u'/' + name));
     }
-    // In the run's process: false where it could not be given (the run then sees the system's).
-    bool take() const {
+    // In the run's process; where the system would not give it, the run sees the system's.
+    void take() const {
         if (::unshare(CLONE_NEWNS) != 0)
-            return false;
+            return;
         // The test's folder, held as the run's own view of the folders has it, to stand at its name in the
         // new temporary folder (a view's folders can be put only where the same view has them).
         const int held = m_made.empty() ? -1 : ::open(m_folder.constData(), O_PATH | O_DIRECTORY);
@@ -292,7 +292,7 @@ public:
             ::mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
             std::_Exit(9);
         if (m_made.empty())
-            return true;
+            return;
         for (const QByteArray& folder : m_made)
             if (::mkdir(folder.constData(), 0755) != 0)
                 std::_Exit(9);
@@ -309,7 +309,6 @@ public:
         if (held < 0 || ::mount(source, m_made.back().constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
             std::_Exit(9);
         ::close(held);
-        return true;
     }
 
 private:
@@ -357,9 +356,9 @@ void runProgram(const Installed& at, const QStringList& args, const QByteArray& 
     const bool another = at.runner != ::geteuid();
     const QString runnersOwn = QStringLiteral("/tmp/VaviDizer-%1").arg(at.runner);
     const bool runnersOwnBefore = testing::ownersOf(runnersOwn) != QLatin1String("nothing");
-    if (at.runner != ::geteuid())
+    if (another)
         process.setChildProcessModifier([&temporary] {
-            (void)temporary.take();
+            temporary.take();
             const gid_t groups[] = {kPlanter};
             if (::setgroups(1, groups) != 0 || ::setgid(kPlanter) != 0 || ::setuid(kPlanter) != 0)
                 std::_Exit(9);

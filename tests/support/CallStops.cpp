@@ -97,23 +97,6 @@ QStringList callsIn(const QString& log, const QString& base, qsizetype end = -1)
     return calls;
 }
 
-// Whether the calls of the call's name, up to the one the injection took (the last), reached the call `at`
-// (its text, made for the time it was in the whole run); where they did not, the number at which they made
-// it, or at which it may yet come.
-Reached whetherReached(const TracedCall& at, const QStringList& calls, bool took) {
-    Reached reached;
-    reached.again = at;
-    int times = 0;
-    for (qsizetype i = 0; i < calls.size(); ++i)
-        if (calls[i] == at.text && ++times == at.time) {
-            reached.there = took && i == calls.size() - 1;
-            reached.again.number = int(i) + 1;
-            return reached;
-        }
-    reached.again.number = int(calls.size()) + at.time - times;
-    return reached;
-}
-
 // Reads what the process has said on its current channel until it has said `words`: false when it ended
 // or the deadline passed first.
 bool hasSaid(QProcess& process, const QByteArray& words, const QDeadlineTimer& deadline) {
@@ -201,6 +184,20 @@ void stepBegins() {
     // Where the system lets only a process's forebears trace it (Yama's ptrace_scope 1), the tracer is none.
     ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
     ::raise(SIGSTOP);
+}
+
+Reached whetherReached(const TracedCall& at, const QStringList& calls, bool took) {
+    Reached reached;
+    reached.again = at;
+    int times = 0;
+    for (qsizetype i = 0; i < calls.size(); ++i)
+        if (calls[i] == at.text && ++times == at.time) {
+            reached.there = took && i == calls.size() - 1;
+            reached.again.number = int(i) + 1;
+            return reached;
+        }
+    reached.again.number = int(calls.size()) + at.time - times;
+    return reached;
 }
 
 QStringList pointsNotReached(qsizetype reached, qsizetype points, const QStringList& notReached) {

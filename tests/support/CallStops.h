@@ -61,6 +61,11 @@ struct Reached {
     TracedCall again;
 };
 
+// Whether a run reached the call `at`, from its calls of that name as its tracer showed them (each as the
+// same in every run), in order, up to the one the tracer stopped, ended or failed it at where it did
+// (`took`): the last.
+Reached whetherReached(const TracedCall& at, const QStringList& calls, bool took);
+
 // The step run again, stopped by its tracer once the call `at` is done: `whileStopped` runs then, and
 // the step goes on to its end. What it said; `reached` tells whether it stopped at that very call, else
 // the step is not to be judged.
