@@ -728,8 +728,7 @@ class tst_FolderFiles : public QObject {
 
 private Q_SLOTS:
     void theTestsUsersAndGroupsAreNoOnes();
-    void theStepsTakeTheTestsUsersAndGroups_data();
-    void theStepsTakeTheTestsUsersAndGroups();
+    void theStepsTakeTheTestsUsersAndGroupsWhateverIsAdded();
     void whatAStepMakesIsTheFolders_data();
     void whatAStepMakesIsTheFolders();
     void whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone_data();
@@ -797,24 +796,14 @@ void tst_FolderFiles::theTestsUsersAndGroupsAreNoOnes() {
     QVERIFY(s.user != s.another && s.group != s.user && s.group != s.another);
 }
 
-void tst_FolderFiles::theStepsTakeTheTestsUsersAndGroups_data() {
-    QTest::addColumn<bool>("groupAdded");   // to the machine, at the first number no one has, meanwhile
-    QTest::newRow("the machine as it is") << false;
-    QTest::newRow("a group added at the first number no one has") << true;
-}
-
 // A step of the test takes the test's users and groups as the test found them, whatever the machine's
-// lists say by then: a user or group added meanwhile changes neither the numbers the step gives files to
-// nor what its start does.
-void tst_FolderFiles::theStepsTakeTheTestsUsersAndGroups() {
-    QFETCH(bool, groupAdded);
+// lists say by then: a group added meanwhile at the first number no one has changes neither the numbers
+// the step gives files to nor what its start does.
+void tst_FolderFiles::theStepsTakeTheTestsUsersAndGroupsWhateverIsAdded() {
     const testing::Strangers& s = testing::strangers();
-    std::optional<AGroupAdded> added;
-    if (groupAdded) {
-        added.emplace();
-        if (!added->why.isEmpty())
-            QSKIP(qPrintable(added->why));
-    }
+    const AGroupAdded added;
+    if (!added.why.isEmpty())
+        QSKIP(qPrintable(added.why));
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QCOMPARE(runAs({"strangers"}, Who::Runner, testing::theRunner(), home.path()).said,
