@@ -954,20 +954,29 @@ void tst_DatabaseNames::theLibrarysRemovalStaysInTheHeldFolder() {
         texts << call.text;
     QVERIFY2(removal > 0, qPrintable(texts.join('\n')));
 
-    // Stopped at the call before the removal, the folder moved and the link put in its place.
-    QCOMPARE(opened(f), QStringList{"done"});
-    const QString mine = f->base->filePath("mine"), movedTo = f->folder + " moved";
-    QVERIFY(QDir().mkdir(mine) && writeFile(QDir(mine).filePath("VaviDizer.db-journal"), "kept\n"));
-    const QStringList before = testing::everythingIn(mine);
-    bool stopped = false;
-    const Child step = testing::runStoppedAt(
-        {"save", f->folder}, Who::Runner, runner, f->schoolsHome, f->base->path(), calls[removal - 1],
-        [&] {
-            QVERIFY(QFile::rename(f->folder, movedTo));
-            QVERIFY(QFile::link(mine, f->folder));
-        },
-        &stopped);
-    QVERIFY2(stopped, qPrintable(step.said.join(" | ")));
+    // Stopped at the call before the removal, the folder moved and the link put in its place; where a run
+    // did not reach the call, again on a fresh folder, at the number that run made it.
+    QString mine, movedTo;
+    QStringList before;
+    Child step;
+    testing::Reached reached;
+    reached.again = calls[removal - 1];
+    for (int run = 0; run < testing::kTriesAtAPoint && !reached.there; ++run) {
+        QCOMPARE(opened(f), QStringList{"done"});
+        mine = f->base->filePath("mine");
+        movedTo = f->folder + " moved";
+        QVERIFY(QDir().mkdir(mine) && writeFile(QDir(mine).filePath("VaviDizer.db-journal"), "kept\n"));
+        before = testing::everythingIn(mine);
+        const testing::TracedCall at = reached.again;
+        step = testing::runStoppedAt(
+            {"save", f->folder}, Who::Runner, runner, f->schoolsHome, f->base->path(), at,
+            [&] {
+                QVERIFY(QFile::rename(f->folder, movedTo));
+                QVERIFY(QFile::link(mine, f->folder));
+            },
+            &reached);
+    }
+    QVERIFY2(reached.there, qPrintable(step.said.join(" | ")));
     QCOMPARE(step.said, QStringList{"done"});
     QCOMPARE(testing::everythingIn(mine), before);
     QVERIFY(!QFileInfo::exists(QDir(movedTo).filePath("VaviDizer.db-journal")));

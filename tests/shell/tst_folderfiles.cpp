@@ -36,17 +36,21 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <optional>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -164,6 +168,11 @@ int runChild(const QStringList& args) {
         [](const QString& lock) { say("waits for " + QFileInfo(lock).fileName()); });
     if (role == "neighbour")
         return neighbour(folder);
+    if (role == "strangers") {
+        const testing::Strangers& s = testing::strangers();
+        say(QString("%1 %2 %3").arg(s.user).arg(s.group).arg(s.another));
+        return 0;
+    }
     if (role == "day") {
         schoolsDay(folder);
         return 0;
@@ -369,6 +378,32 @@ bool giveTo(const QString& path, uid_t user, gid_t group, mode_t mode) {
 
 using testing::writeFile;
 
+// The files of a folder as they stand, into another (in place of any of the same name there), owners and
+// permissions too: a folder as a step left it, again for each point of a race, without the step run again
+// at each (a first open makes the databases and derives their key, most of a point's work).
+bool copyFiles(const QString& from, const QString& to) {
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat st {};
+        const QString copy = QDir(to).filePath(file.fileName());
+        if (::lstat(QFile::encodeName(file.filePath()).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            (QFileInfo::exists(copy) && !QFile::remove(copy)) || !QFile::copy(file.filePath(), copy) ||
+            !testing::giveTo(copy, st.st_uid, st.st_gid, st.st_mode & 07777))
+            return false;
+    }
+    return true;
+}
+
+// What the school's first open leaves in its folder: made there by a first open, the first time (kept in
+// `opened`), and copied from there every time after.
+void openedAsBefore(const SchoolFolder& f, const School& school, const QTemporaryDir& opened) {
+    if (!QDir(opened.path()).isEmpty()) {
+        QVERIFY(copyFiles(opened.path(), f.folder));
+        return;
+    }
+    QCOMPARE(runAs({"open", f.folder}, Who::School, school, f.schoolsHome).said, QStringList{"done"});
+    QVERIFY(copyFiles(f.folder, opened.path()));
+}
+
 // What a folder's name leads to, for a link at Temp: a folder with a file, and a folder with a file in
 // it, all the user's own.
 void fillTarget(const QString& folder, uid_t user, gid_t group) {
@@ -486,15 +521,17 @@ void asUser(uid_t user, gid_t firstGroup, gid_t group, const std::function<void(
 // A race made certain: the step runs once whole, traced, then again once for each of its calls at the
 // points given (pointsOfARace), stopped by its tracer once that call is done while another changes the folder
 // (CallStops.h). Each of those runs has a folder of its own that `prepare` makes; `run` runs the step
-// stopped at the point, three at a time (each in a thread of its own: the step's process and the system's
-// calls only); `judge` then says what went wrong there, empty when nothing did. What went wrong at each
-// point, one line each, with how many points there were.
+// stopped at the point, several at a time (each in a thread of its own: the step's process and the system's
+// calls only), and `judge` then says what went wrong there, empty when nothing did (in the same thread). A
+// run that did not reach its point (the step made its calls a varying number of times) is run again on a
+// fresh folder, where its run showed the call, up to kTriesAtAPoint runs (pointsNotReached). What went wrong
+// at each point, one line each, with how many points there were.
 template <typename Prepared>
-QStringList atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsizetype>& racePoints,
-                        const std::function<void(Prepared&)>& prepare,
-                        const std::function<Child(const Prepared&, const testing::TracedCall&, bool*)>& run,
-                        const std::function<QString(const Prepared&, const Child&)>& judge,
-                        qsizetype* points) {
+QStringList
+atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsizetype>& racePoints,
+            const std::function<void(Prepared&)>& prepare,
+            const std::function<Child(const Prepared&, const testing::TracedCall&, testing::Reached*)>& run,
+            const std::function<QString(const Prepared&, const Child&)>& judge, qsizetype* points) {
     // Every time a call is made is a point of its own, the same call made again and again included (a
     // look at the journal's name each time the database library takes its lock): what the step holds and
     // does next differs from one time to the next, and a swap after any one of them may meet what the
@@ -505,10 +542,26 @@ QStringList atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsi
             at << i;
     std::sort(at.begin(), at.end());
     *points = at.size();
-    QStringList wrong;
-    constexpr qsizetype kTogether = 3;
-    for (qsizetype from = 0; from < at.size(); from += kTogether) {
-        const size_t n = size_t(std::min(kTogether, at.size() - from));
+    // A point, the call its next run stops at, and the runs it had.
+    struct Point {
+        qsizetype index;
+        testing::TracedCall call;
+        int runs = 0;
+    };
+    QList<Point> waiting;
+    for (const qsizetype i : at)
+        waiting.append({i, calls[i]});
+    QStringList wrong, unreached;
+    qsizetype reached = 0;
+    const auto named = [&](const Point& p) {
+        const testing::TracedCall& call = calls[p.index];
+        return QString("%1 #%2 %3").arg(call.name).arg(call.number).arg(call.text);
+    };
+    constexpr qsizetype kTogether = 6;
+    while (!waiting.isEmpty()) {
+        QList<Point> now = waiting.mid(0, kTogether);
+        waiting.remove(0, now.size());
+        const size_t n = size_t(now.size());
         std::vector<Prepared> prepared(n);
         for (Prepared& p : prepared) {
             prepare(p);
@@ -516,22 +569,32 @@ QStringList atEachPoint(const QList<testing::TracedCall>& calls, const QList<qsi
                 return wrong << "a folder could not be prepared";
         }
         std::vector<Child> said(n);
-        std::unique_ptr<bool[]> stopped(new bool[n]());
+        std::vector<testing::Reached> there(n);
+        std::vector<QString> judged(n);
         std::vector<std::thread> together;
         for (size_t k = 0; k < n; ++k)
-            together.emplace_back(
-                [&, k] { said[k] = run(prepared[k], calls[at[from + qsizetype(k)]], &stopped[k]); });
+            together.emplace_back([&, k] {
+                said[k] = run(prepared[k], now[qsizetype(k)].call, &there[k]);
+                if (there[k].there)
+                    judged[k] = judge(prepared[k], said[k]);
+            });
         for (std::thread& t : together)
             t.join();
         for (size_t k = 0; k < n; ++k) {
-            const testing::TracedCall& call = calls[at[from + qsizetype(k)]];
-            const QString what = stopped[k] ? judge(prepared[k], said[k])
-                                            : "it did not stop there: " + said[k].said.join(" | ");
-            if (!what.isEmpty())
-                wrong << QString("%1 #%2 %3: %4").arg(call.name).arg(call.number).arg(call.text, what);
+            Point& p = now[qsizetype(k)];
+            if (there[k].there) {
+                ++reached;
+                if (!judged[k].isEmpty())
+                    wrong << named(p) + ": " + judged[k];
+            } else if (++p.runs < testing::kTriesAtAPoint) {
+                p.call = there[k].again;
+                waiting.append(p);
+            } else {
+                unreached << named(p) + ": " + said[k].said.join(" | ");
+            }
         }
     }
-    return wrong;
+    return wrong + testing::pointsNotReached(reached, *points, unreached);
 }
 
 // Where the step said the line, among its calls: the index of the write that said it; -1 where none did.
@@ -580,6 +643,65 @@ QList<qsizetype> pointsOfARace(const QList<testing::TracedCall>& calls, const QS
     return points;
 }
 
+// For as long as it lives, this thread (and the threads and processes it starts) sees one group more on the
+// machine, at the first number from the tests' own up that no user and no group has: an edited copy of the
+// system's group list stands over it in a view of the folders of the thread's own (a mount namespace), as
+// if an administrator, a package or a service had added the group while the tests run. The superuser's
+// only: `why` says why it cannot be made.
+class AGroupAdded {
+public:
+    AGroupAdded() {
+        if (::geteuid() != 0) {
+            why = "Only the superuser can give the machine another group in a view of its own.";
+            return;
+        }
+        gid_t id = testing::strangers().user;
+        while (::getpwuid(id) || ::getgrgid(id))
+            ++id;
+        QFile system("/etc/group");
+        QByteArray list = system.open(QIODevice::ReadOnly) ? system.readAll() : QByteArray();
+        if (!list.isEmpty() && !list.endsWith('\n'))
+            list += '\n';
+        list += "added-meanwhile:x:" + QByteArray::number(id) + ":\n";
+        const QString copy = m_folder.filePath("group");
+        if (!m_folder.isValid() || !writeFile(copy, list) || !testing::giveTo(copy, 0, 0, 0644)) {
+            why = "The system's group list could not be copied.";
+            return;
+        }
+        m_original = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
+        if (m_original < 0 || ::unshare(CLONE_NEWNS) != 0) {
+            why = QString("No view of the folders of its own can be made here: %1").arg(strerror(errno));
+            return;
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(QFile::encodeName(copy).constData(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
+            why = QString("The group list could not be put in place: %1").arg(strerror(errno));
+            return;
+        }
+        m_mounted = true;
+        const group* found = ::getgrgid(id);
+        if (!found || QByteArray(found->gr_name) != "added-meanwhile")
+            why = "The group added is not seen (a directory service answers for the system's lists).";
+    }
+    ~AGroupAdded() {
+        if (m_mounted)
+            ::umount2("/etc/group", MNT_DETACH);
+        // Back in the machine's own view once the threads that shared this one have ended.
+        if (m_original >= 0) {
+            ::setns(m_original, CLONE_NEWNS);
+            ::close(m_original);
+        }
+    }
+    AGroupAdded(const AGroupAdded&) = delete;
+    AGroupAdded& operator=(const AGroupAdded&) = delete;
+    QString why;
+
+private:
+    QTemporaryDir m_folder;
+    int m_original = -1;
+    bool m_mounted = false;
+};
+
 // A folder of the runner's own elsewhere, no one else may enter: what a link planted in the program's
 // folder leads to. It holds an empty file, one that begins with a zero byte, a text and a folder with a
 // file in it; "missing" names a file that is not there.
@@ -606,6 +728,7 @@ class tst_FolderFiles : public QObject {
 
 private Q_SLOTS:
     void theTestsUsersAndGroupsAreNoOnes();
+    void theStepsTakeTheTestsUsersAndGroupsWhateverIsAdded();
     void whatAStepMakesIsTheFolders_data();
     void whatAStepMakesIsTheFolders();
     void whatIsMadeWhereAnyoneMayWriteIsTheOwnersAlone_data();
@@ -671,6 +794,20 @@ void tst_FolderFiles::theTestsUsersAndGroupsAreNoOnes() {
     }
     QVERIFY2(known.isEmpty(), qPrintable(known.join('\n')));
     QVERIFY(s.user != s.another && s.group != s.user && s.group != s.another);
+}
+
+// A step of the test takes the test's users and groups as the test found them, whatever the machine's
+// lists say by then: a group added meanwhile at the first number no one has changes neither the numbers
+// the step gives files to nor what its start does.
+void tst_FolderFiles::theStepsTakeTheTestsUsersAndGroupsWhateverIsAdded() {
+    const testing::Strangers& s = testing::strangers();
+    const AGroupAdded added;
+    if (!added.why.isEmpty())
+        QSKIP(qPrintable(added.why));
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QCOMPARE(runAs({"strangers"}, Who::Runner, testing::theRunner(), home.path()).said,
+             QStringList{QString("%1 %2 %3").arg(s.user).arg(s.group).arg(s.another)});
 }
 
 void tst_FolderFiles::whatAStepMakesIsTheFolders_data() {
@@ -1191,7 +1328,7 @@ void tst_FolderFiles::theSuperusersFolderSwappedUnderIt() {
     qsizetype points = 0;
     const QStringList wrong = atEachPoint<Prepared>(
         calls, pointsOfARace(calls, {}, first, last + 1), prepare,
-        [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+        [&](const Prepared& p, const testing::TracedCall& point, testing::Reached* reached) {
             const QByteArray parent = QFile::encodeName(p.at->parent);
             return testing::runStoppedAt(
                 {role, p.at->folder}, Who::Runner, school, p.at->f.othersHome, p.at->f.base->path(), point,
@@ -1202,7 +1339,7 @@ void tst_FolderFiles::theSuperusersFolderSwappedUnderIt() {
                         ::close(fd);
                     });
                 },
-                stopped);
+                reached);
         },
         [&](const Prepared& p, const Child& step) -> QString {
             if (!refused(step))
@@ -1334,7 +1471,7 @@ void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere() {
             (who == "Temp's owner" ? QList<qsizetype>()
                                    : pointsOfARace(calls, itself ? "Temp" : "sub", filled, -1, started)),
         [&](Prepared& p) { prepare(p, true); },
-        [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+        [&](const Prepared& p, const testing::TracedCall& point, testing::Reached* reached) {
             const QByteArray target = QFile::encodeName(p.mine->folder),
                              folder = QFile::encodeName(p.f->folder),
                              inside = QFile::encodeName(QDir(p.temp).filePath("sub"));
@@ -1354,7 +1491,7 @@ void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere() {
                         }
                     });
                 },
-                stopped);
+                reached);
         },
         [&](const Prepared& p, const Child& step) -> QString {
             // Where Temp itself was a link as the start went to fill it, nothing was made through it.
@@ -1373,12 +1510,17 @@ void tst_FolderFiles::aFolderSwappedInTempLeadsNowhere() {
 void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed_data() {
     QTest::addColumn<QString>("target");   // in the runner's own folder no one else may enter
     QTest::addColumn<bool>("racing");      // put in at a point of a save; else it stands
+    // A group added to the machine after the save's whole run, before those stopped at its points.
+    QTest::addColumn<bool>("groupAdded");
     for (const bool racing : {false, true})
         for (const char* target : {"empty", "zero", "text", "missing"}) {
             const QByteArray how =
                 racing ? "put in at each of a save's calls on the journal, to " : "standing, to ";
-            QTest::newRow(how + target) << QString(target) << racing;
+            QTest::newRow(how + target) << QString(target) << racing << false;
         }
+    QTest::newRow("put in at each of a save's calls on the journal, to text, a group added to the machine "
+                  "meanwhile")
+        << "text" << true << true;
 }
 
 // A member of the folder's group puts a link at the database's journal to a file of the folder owner's
@@ -1390,6 +1532,7 @@ void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed_data() {
 void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
     QFETCH(QString, target);
     QFETCH(bool, racing);
+    QFETCH(bool, groupAdded);
     if (::geteuid() != 0)
         QSKIP("Only the superuser can run a step beside another user who changes the folder.");
     if (const QString why = testing::whyNoTracer(); racing && !why.isEmpty())
@@ -1403,14 +1546,17 @@ void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
         QString journal;
         QStringList before;
     };
+    // What the school's first open leaves in its folder, made once, then copied into each folder.
+    QTemporaryDir opened;
     const auto prepare = [&](Prepared& p) {
         p.f = std::make_unique<SchoolFolder>(school);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(giveTo(p.f->folder, school.user, school.group, 02770));
         QVERIFY(giveTo(data::settingsPath(p.f->folder), school.user, school.group, 0660));
-        QCOMPARE(runAs({"open", p.f->folder}, Who::School, school, p.f->schoolsHome).said,
-                 QStringList{"done"});
+        openedAsBefore(*p.f, school, opened);
+        if (QTest::currentTestFailed())
+            return;
         p.mine = std::make_unique<Private>(QDir(p.f->schoolsHome).filePath("private"), school.user,
                                            school.firstGroup);
         p.before = testing::everythingIn(p.mine->folder);
@@ -1454,10 +1600,18 @@ void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
         {"openat", "newfstatat", "fstat", "faccessat", "faccessat2", "unlinkat", "readlinkat", "close"},
         &wholeRun);
     QCOMPARE(wholeRun.said, QStringList{"done"});
+    // The machine's groups change (as an administrator, a package or a service may change them while the
+    // tests run): the points are the save's calls all the same.
+    std::optional<AGroupAdded> added;
+    if (groupAdded) {
+        added.emplace();
+        if (!added->why.isEmpty())
+            QSKIP(qPrintable(added->why));
+    }
     qsizetype points = 0;
     const QStringList wrong = atEachPoint<Prepared>(
         calls, pointsOfARace(calls, "VaviDizer.db-journal"), prepare,
-        [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+        [&](const Prepared& p, const testing::TracedCall& point, testing::Reached* reached) {
             const QByteArray link = QFile::encodeName(p.journal),
                              to = QFile::encodeName(p.mine->path(qPrintable(target)));
             return testing::runStoppedAt(
@@ -1466,7 +1620,7 @@ void tst_FolderFiles::aLinkAtTheJournalIsNeverFollowed() {
                     asUser(kMember, kMemberFirstGroup, school.group,
                            [&] { ::symlink(to.constData(), link.constData()); });
                 },
-                stopped);
+                reached);
         },
         judged, &points);
     QVERIFY2(points > 2, qPrintable(QString("%1 points").arg(points)));
@@ -1614,14 +1768,17 @@ void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead() {
         QString link, away;
         QStringList before;
     };
+    // What the school's first open leaves in its folder, made once, then copied into each folder.
+    QTemporaryDir opened;
     const auto prepare = [&](Prepared& p) {
         p.f = std::make_unique<SchoolFolder>(school);
         if (QTest::currentTestFailed())
             return;
         if (member)
             QVERIFY(giveTo(p.f->folder, school.user, school.group, 02770));
-        QCOMPARE(runAs({"open", p.f->folder}, Who::School, school, p.f->schoolsHome).said,
-                 QStringList{"done"});
+        openedAsBefore(*p.f, school, opened);
+        if (QTest::currentTestFailed())
+            return;
         p.mine = std::make_unique<Private>(QDir(p.f->schoolsHome).filePath("private"), school.user,
                                            school.firstGroup);
         if (QTest::currentTestFailed())
@@ -1653,7 +1810,7 @@ void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead() {
         qsizetype points = 0;
         const QStringList wrong = atEachPoint<Prepared>(
             calls, pointsOfARace(calls, name), prepare,
-            [&](const Prepared& p, const testing::TracedCall& point, bool* stopped) {
+            [&](const Prepared& p, const testing::TracedCall& point, testing::Reached* reached) {
                 const QByteArray at = QFile::encodeName(p.link), other = QFile::encodeName(p.away);
                 return testing::runStoppedAt(
                     {"typed backup", p.f->folder, typed}, Who::School, school, p.f->schoolsHome,
@@ -1664,7 +1821,7 @@ void tst_FolderFiles::aBackupGoesWhereOnlyTheRunnersLinksLead() {
                                         RENAME_EXCHANGE);
                         });
                     },
-                    stopped);
+                    reached);
             },
             [&](const Prepared& p, const Child& step) -> QString {
                 if (step.said.value(0) != "done" && !step.said.value(0).startsWith("typed backup: "))
@@ -1825,6 +1982,12 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
         process->start();
         return process;
     };
+    // Given no runtime folder, Qt makes one of its own for the step: in the step's temporary folder, which
+    // the test removes, never in the system's, where it would stay (for a user no one is, as well).
+    const passwd* entry = ::getpwuid(school.user);
+    const QString qtsOwn =
+        QDir(QDir::tempPath()).filePath("runtime-" + (entry ? QString::fromLocal8Bit(entry->pw_name) : ""));
+    const bool qtsOwnBefore = ownersOf(qtsOwn) != "nothing";
     std::unique_ptr<QProcess> first = start("start and stay");
     QCOMPARE(testing::lineFrom(*first), QByteArray("main window"));
     std::unique_ptr<QProcess> second = start("start");
@@ -1839,6 +2002,8 @@ void tst_FolderFiles::theRunningCopyLockIsTheUsersOwn() {
     // Another user's squat at the names only moves the user's lock to a folder of its own: a second copy
     // is refused all the same.
     QCOMPARE(said, QString("message: Plenor-VaviDizer Is Already Open\nrefused"));
+    if (!qtsOwnBefore)
+        QCOMPARE(ownersOf(qtsOwn), QString("nothing"));
     if (!squatted)
         QCOMPARE(ownersOf(QDir(users).filePath(lock)),
                  QStringLiteral("%1:%2").arg(school.user).arg(school.firstGroup));
@@ -2083,12 +2248,22 @@ void tst_FolderFiles::theSuperusersLookThatFailsRefuses() {
             failed = calls[i];
     QVERIFY2(failed, qPrintable("the look's call was not found among " + QString::number(calls.size())));
 
-    const QStringList before = testing::everythingIn(failing->folder);
-    bool thatCall = false;
-    const Child step =
-        testing::runFailingAt({role, failing->folder}, Who::Runner, itself, failing->othersHome,
-                              failing->base->path(), *failed, error, &thatCall);
-    QVERIFY2(thatCall, qPrintable(failed->text + " did not fail: " + step.said.join(" | ")));
+    // Where a run did not reach the call, again on a fresh folder, at the number that run made it.
+    QStringList before;
+    Child step;
+    testing::Reached reached;
+    reached.again = *failed;
+    for (int run = 0; run < testing::kTriesAtAPoint && !reached.there; ++run) {
+        if (run > 0)
+            ownFolder(failing);
+        if (QTest::currentTestFailed())
+            return;
+        before = testing::everythingIn(failing->folder);
+        const testing::TracedCall at = reached.again;
+        step = testing::runFailingAt({role, failing->folder}, Who::Runner, itself, failing->othersHome,
+                                     failing->base->path(), at, error, &reached);
+    }
+    QVERIFY2(reached.there, qPrintable(failed->text + " did not fail: " + step.said.join(" | ")));
     const QString place = at == "/" ? QString("/") : at == "above" ? failing->base->path() : failing->folder;
     const QString told = "The program's folder " + QDir::toNativeSeparators(failing->folder) +
                          " cannot be looked at (" + QDir::toNativeSeparators(place) + ": " + words +
@@ -2099,8 +2274,10 @@ void tst_FolderFiles::theSuperusersLookThatFailsRefuses() {
 
 int main(int argc, char* argv[]) {
     shell::Application app(argc, argv);
-    if (argc > 2 && QByteArray(argv[1]) == "--child")
+    if (argc > 2 && QByteArray(argv[1]) == "--child") {
+        testing::stepBegins();
         return runChild(app.arguments().mid(2));
+    }
     app.setAttribute(Qt::AA_Use96Dpi, true);
     const shell::ScopedOverride strict = testing::StrictMessages();
     tst_FolderFiles tc;

@@ -15,6 +15,7 @@
 #include "shell/screens/Messages.h"
 #include "shell/screens/ScopedOverride.h"
 #include "shell/screens/modVaviDizer.h"
+#include "support/CallStops.h"
 #include "support/ChildSays.h"
 #include "support/FolderSteps.h"
 #include "support/Processes.h"
@@ -97,21 +98,34 @@ int runChild(const QStringList& args) {
 // A process of a role whose lines are read as it goes.
 class Step {
 public:
-    // `environment`: names and values the step's process has besides the usual.
-    Step(const QStringList& args, const QString& home, const QStringList& through = {},
+    // `tracer`: the options of a tracer that follows the step from its own start (CallStops.h), where
+    // given; `environment`: names and values the step's process has besides the usual.
+    Step(const QStringList& args, const QString& home, const QStringList& tracer = {},
          const QList<QPair<QString, QString>>& environment = {}) {
-        testing::prepareStep(m_process, args, testing::Who::Runner, {}, home, through);
+        testing::prepareStep(m_process, args, testing::Who::Runner, {}, home);
         QProcessEnvironment env = m_process.processEnvironment();
         for (const auto& [name, value] : environment)
             env.insert(name, value);
         m_process.setProcessEnvironment(env);
-        m_process.start();
+        if (tracer.isEmpty())
+            m_process.start();
+        else
+            m_traced = testing::startTraced(m_process, m_tracer, tracer);
     }
     ~Step() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
+        for (QProcess* process : {&m_process, &m_tracer})
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
+    }
+    // The step's process, while it runs under its tracer; 0 where it could not be traced.
+    qint64 traced() const { return m_traced ? m_process.processId() : 0; }
+    // Waits for the tracer to end, as it does with the step, so that its log is whole.
+    void tracerEnds() {
+        if (!testing::ended(m_tracer))
+            m_tracer.kill();
+        m_tracer.waitForFinished();
     }
     // Waits until `times` lines it said match (true), or until it ends without saying them.
     bool waitFor(const QRegularExpression& line, qsizetype times = 1) {
@@ -142,7 +156,8 @@ public:
     QString said() { return lines().join(" | ") + QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
 private:
-    QProcess m_process;
+    QProcess m_process, m_tracer;
+    bool m_traced = false;
     QString m_output;
 };
 
@@ -186,12 +201,9 @@ struct NewFolder {
     }
 };
 
-// A call of the holder at which it is stopped or ended.
-struct Point {
-    QString call;
-    int number = 0;   // which of the process's calls of it, as the tracer counts them
-    QString file;     // the file of the folder it is made on, its random part taken out
-};
+// A call of the holder at which it is stopped or ended (CallStops.h): `text` is the file of the folder it is
+// made on, its random part taken out, and `time` which time that call is made on that file.
+using Point = testing::TracedCall;
 
 // The file of the folder that a call the tracer shows (with the files of its open files) is made on, as
 // a name the same in every run.
@@ -213,26 +225,44 @@ QString fileOfCall(const QString& arguments, const QString& folder) {
     return file.replace(random, "\\1*");
 }
 
-// The tracer's log of a holder it stops or ends at a call: the process and the file of the folder that
-// call was made on, once the tracer tells that it stopped or ended it there; pid 0 before.
-struct Reached {
-    qint64 pid = 0;
-    QString file;
-};
-Reached reached(const QString& log, const QString& call, const QString& folder) {
-    QFile file(log);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    Reached at;
-    for (const QByteArray& bytes : lines) {
-        const QString line = QString::fromUtf8(bytes);
-        if (line.section(' ', 1).trimmed().startsWith(call + '('))
-            at.file = fileOfCall(line, folder);
-        else if (line.contains("--- stopped by SIGSTOP ---") || line.contains("+++ killed by SIGKILL"))
-            at.pid = line.section(' ', 0, 0).toLongLong();
-    }
-    return at;
+const QRegularExpression& callLine() {
+    static const QRegularExpression line(R"(^(\w+)\((.*)$)");
+    return line;
+}
+
+// The files of the folder that the holder's calls of the name were made on, in order, as the tracer's log
+// shows them up to `end`.
+QStringList filesOfCalls(const QString& log, const QString& call, const QString& folder, qsizetype end) {
+    QStringList files;
+    for (const QString& line : log.left(end).split('\n'))
+        if (const QRegularExpressionMatch made = callLine().match(line);
+            made.hasMatch() && made.captured(1) == call)
+            files << fileOfCall(made.captured(2), folder);
+    return files;
+}
+
+// Where the tracer's log shows that the holder was stopped or ended at a call by what the tracer injected:
+// the stop it injected, once the holder stands stopped (an earlier stop is the one the holder made itself
+// for the tracer to attach), or the end; -1 before either.
+qsizetype injectedAt(const QString& log) {
+    const qsizetype stop = log.indexOf("--- SIGSTOP {");
+    if (stop >= 0 && log.indexOf("--- stopped by SIGSTOP ---", stop) > stop)
+        return stop;
+    return log.indexOf("+++ killed by SIGKILL");
+}
+
+// Whether a run of the holder, stopped or ended by its tracer at the point's call, was stopped or ended at
+// that very call (made on the same file, for the same time, as in the whole run).
+testing::Reached reached(const QString& log, const Point& p, const QString& folder) {
+    const qsizetype injected = injectedAt(log);
+    return testing::whetherReached(p, filesOfCalls(log, p.name, folder, injected < 0 ? log.size() : injected),
+                                   injected >= 0);
+}
+
+// The tracer's log so far.
+QString logOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // The calls by which the holder changes what stands in its folder: it makes, names, removes, gives or
@@ -247,22 +277,17 @@ const QStringList kFolderCalls{"openat",   "mkdir",  "mkdirat",   "rename",   "r
 // every call that changes the folder while a lock file is open, from the one that opens or makes it to
 // the one that closes it: each step of taking and holding a lock.
 QList<Point> whileItTakesOrHoldsALock(const QString& log, const QString& folder) {
-    static const QRegularExpression traced(R"(^(\d+)\s+(\w+)\((.*)$)");
     static const QRegularExpression journal(R"(^\d+<[^>]*-journal>)");
-    QFile file(log);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     QList<Point> points;
-    QHash<QString, int> counts;
-    QString process;
+    QHash<QString, int> counts, times;
     int open = 0;   // lock files open now
-    for (const QByteArray& bytes : file.readAll().split('\n')) {
-        const QRegularExpressionMatch line = traced.match(QString::fromUtf8(bytes));
-        if (!line.hasMatch() || (!process.isEmpty() && line.captured(1) != process))
+    for (const QString& text : logOf(log).split('\n')) {
+        const QRegularExpressionMatch line = callLine().match(text);
+        if (!line.hasMatch())
             continue;
-        process = line.captured(1);
-        const QString call = line.captured(2), arguments = line.captured(3);
+        const QString call = line.captured(1), arguments = line.captured(2);
         const int number = ++counts[call];
+        const int time = ++times[call + ' ' + fileOfCall(arguments, folder)];
         const bool failed = arguments.contains(QRegularExpression(R"(\) = -1 E\w+)"));
         const bool onALock = std::any_of(kLockFiles.begin(), kLockFiles.end(),
                                          [&](const QString& f) { return arguments.contains(f); });
@@ -273,45 +298,65 @@ QList<Point> whileItTakesOrHoldsALock(const QString& log, const QString& folder)
                                       (!QStringList{"pwrite64", "fdatasync", "fsync"}.contains(call) ||
                                        journal.match(arguments).hasMatch());
         if (onALock || (open > 0 && changesTheFolder))
-            points.append({call, number, fileOfCall(arguments, folder)});
+            points.append({call, number, fileOfCall(arguments, folder), time});
         if (onALock && call == "close")
             --open;
     }
     return points;
 }
 
-// The points of a holder's run, traced whole once.
+// The points of a holder's run, traced whole once from the step's start.
 QList<Point> pointsOf(const QString& kind) {
     NewFolder f;
     const QString log = f.base.filePath("calls");
-    Step traced({kind, f.folder}, f.home, {"strace", "-f", "-y", "-qq", "-o", log});
+    Step traced({kind, f.folder}, f.home, {"-y", "-o", log});
     const QStringList said = traced.finish();
+    traced.tracerEnds();
     if (!said.contains(kind == "first start" ? "opened" : "password set"))
         qWarning("%s", qPrintable(traced.said()));
     return whileItTakesOrHoldsALock(log, f.folder);
 }
 
-// Runs `work` on each point, three at a time; what went wrong at each, said together.
+// The options of a tracer that stops (SIGSTOP) or ends (SIGKILL) the holder once the point's call is done.
+QStringList injecting(const Point& p, const QString& log, const char* signal) {
+    const QString inject = QString("inject=%1:signal=%2:when=%3").arg(p.name, signal).arg(p.number);
+    return {"-y", "-o", log, "-e", "trace=" + p.name, "-e", inject};
+}
+
+// Runs `work` on each point, three at a time: `work` runs the holder stopped or ended at the point's call
+// on a fresh folder, and says what went wrong, and whether that run reached the call; one that did not is
+// run again where its run made the call, up to kTriesAtAPoint runs. What went wrong at each point reached,
+// said together, and of the points not reached (pointsNotReached).
 template <typename Work> QStringList atEachPoint(const QList<Point>& points, Work work) {
-    std::vector<QString> wrong(size_t(points.size()));
+    std::vector<QString> wrong(size_t(points.size())), unreached(size_t(points.size()));
     std::atomic<qsizetype> next{0};
     const auto worker = [&] {
-        for (qsizetype i = next++; i < points.size(); i = next++)
-            wrong[size_t(i)] = work(points[i]);
+        for (qsizetype i = next++; i < points.size(); i = next++) {
+            testing::Reached at{false, points[i]};
+            for (int run = 0; run < testing::kTriesAtAPoint && !at.there; ++run) {
+                const Point p = at.again;
+                const QString what = work(p, &at);
+                (at.there ? wrong : unreached)[size_t(i)] = what;
+            }
+            if (at.there)
+                unreached[size_t(i)].clear();
+        }
     };
     std::vector<std::thread> workers;
     for (int w = 0; w < 3; ++w)
         workers.emplace_back(worker);
     for (std::thread& w : workers)
         w.join();
-    QStringList told;
-    for (qsizetype i = 0; i < points.size(); ++i)
+    QStringList told, notReached;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QString point =
+            QString("%1 #%2 on %3: ").arg(points[i].name).arg(points[i].number).arg(points[i].text);
         if (!wrong[size_t(i)].isEmpty())
-            told << QString("%1 #%2 on %3: %4")
-                        .arg(points[i].call)
-                        .arg(points[i].number)
-                        .arg(points[i].file, wrong[size_t(i)]);
-    return told;
+            told << point + wrong[size_t(i)];
+        else if (!unreached[size_t(i)].isEmpty())
+            notReached << point + unreached[size_t(i)];
+    }
+    return told + testing::pointsNotReached(points.size() - notReached.size(), points.size(), notReached);
 }
 
 // The question a start beside a holder asks first, as it tells what the holder is doing: setting the
@@ -389,26 +434,25 @@ void tst_FolderLocks::aStoppedHolderIsWaitedFor() {
     QVERIFY2(points.size() > 3, qPrintable(QString("%1 calls found").arg(points.size())));
     const QString holderEnds = kind == "first start" ? "opened" : "password set";
 
-    const QStringList wrong = atEachPoint(points, [&](const Point& p) -> QString {
+    const QStringList wrong = atEachPoint(points, [&](const Point& p, testing::Reached* at) -> QString {
         NewFolder f;
         const QString log = f.base.filePath("stop");
-        Step holder({kind, f.folder}, f.home,
-                    {"strace", "-f", "-y", "-qq", "-o", log, "-e", "trace=" + p.call, "-e",
-                     QString("inject=%1:signal=STOP:when=%2").arg(p.call).arg(p.number)});
+        Step holder({kind, f.folder}, f.home, injecting(p, log, "STOP"));
+        const qint64 pid = holder.traced();
         // Stopped once the call is done, as its tracer tells it; or ended without reaching it.
-        Reached at;
-        while ((at = reached(log, p.call, f.folder)).pid == 0 && holder.running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const qint64 pid = at.pid;
+        const QDeadlineTimer deadline(testing::kProcessWaitMs);
+        while (pid != 0 && injectedAt(logOf(log)) < 0 && !holder.endsBy(QDeadlineTimer(5)) &&
+               !deadline.hasExpired()) {
+        }
         // Whatever happens below, the holder does not outlive the point, stopped.
-        const auto ended = qScopeGuard([pid] {
-            if (pid > 0 && testing::processState(pid) != 0) {
+        const auto ended = qScopeGuard([&holder, pid] {
+            if (pid > 0 && holder.running()) {
                 ::kill(pid_t(pid), SIGKILL);
                 ::kill(pid_t(pid), SIGCONT);
             }
         });
-        if (pid == 0 || at.file != p.file)
-            return "the holder did not stop there: " + at.file + ": " + holder.said();
+        if (*at = reached(logOf(log), p, f.folder); !at->there)
+            return "the holder did not stop there: " + holder.said();
         const bool mustWait = startMustWait(f.folder);
         Step beside({"start", f.folder}, f.home);
         QString result;
@@ -453,15 +497,14 @@ void tst_FolderLocks::aKilledHolderLetsGoAtOnce() {
     const QList<Point> points = pointsOf(kind);
     QVERIFY2(points.size() > 3, qPrintable(QString("%1 calls found").arg(points.size())));
 
-    const QStringList wrong = atEachPoint(points, [&](const Point& p) -> QString {
+    const QStringList wrong = atEachPoint(points, [&](const Point& p, testing::Reached* at) -> QString {
         NewFolder f;
         const QString log = f.base.filePath("kill");
-        Step holder({kind, f.folder}, f.home,
-                    {"strace", "-f", "-y", "-q", "-o", log, "-e", "trace=" + p.call, "-e",
-                     QString("inject=%1:signal=KILL:when=%2").arg(p.call).arg(p.number)});
+        Step holder({kind, f.folder}, f.home, injecting(p, log, "KILL"));
         const QStringList byHolder = holder.finish();
-        if (const Reached at = reached(log, p.call, f.folder); at.pid == 0 || at.file != p.file)
-            return "the holder was not killed there: " + at.file + ": " + byHolder.join(" | ");
+        holder.tracerEnds();
+        if (*at = reached(logOf(log), p, f.folder); !at->there)
+            return "the holder was not killed there: " + byHolder.join(" | ");
         Step next({"start giving up", f.folder}, f.home);
         const QStringList byNext = next.finish();
         if (!byNext.filter("waits for").isEmpty() || !byNext.contains("opened"))
@@ -646,8 +689,10 @@ void tst_FolderLocks::aLockTheSystemCannotTakeIsToldAtOnce() {
 
 int main(int argc, char* argv[]) {
     shell::Application app(argc, argv);
-    if (argc > 2 && QByteArray(argv[1]) == "--child")
+    if (argc > 2 && QByteArray(argv[1]) == "--child") {
+        testing::stepBegins();
         return runChild(app.arguments().mid(2));
+    }
     app.setAttribute(Qt::AA_Use96Dpi, true);
     const shell::ScopedOverride strict = testing::StrictMessages();
     tst_FolderLocks tc;

@@ -28,10 +28,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -260,6 +265,71 @@ QString readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
+// The system's temporary folder as a run of the program by another user sees it: a new one of the run's
+// own, which goes with the run, with the folder the test's files lie in standing in it as before; so that
+// what the program makes there for a user (the folder of its running-copy lock) is not left behind for a
+// user no one is. Made in the run's process before it becomes that user: only the superuser may give a
+// process a view of the folders of its own.
+class OwnTemporaryFolder {
+public:
+    explicit OwnTemporaryFolder(const QString& testsFolder) {
+        const QString under = QStringLiteral("/tmp/");
+        if (!testsFolder.startsWith(under))
+            return;
+        m_folder = QFile::encodeName(testsFolder);
+        QString made = QStringLiteral("/tmp");
+        for (const QString& name : testsFolder.mid(under.size()).split(u'/', Qt::SkipEmptyParts))
+            m_made.push_back(QFile::encodeName(made += u'/' + name));
+    }
+    // In the run's process; where the system would not give it, the run sees the system's.
+    void take() const {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return;
+        // The test's folder, held as the run's own view of the folders has it, to stand at its name in the
+        // new temporary folder (a view's folders can be put only where the same view has them).
+        const int held = m_made.empty() ? -1 : ::open(m_folder.constData(), O_PATH | O_DIRECTORY);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
+            std::_Exit(9);
+        if (m_made.empty())
+            return;
+        for (const QByteArray& folder : m_made)
+            if (::mkdir(folder.constData(), 0755) != 0)
+                std::_Exit(9);
+        // "/proc/self/fd/<held>", written out here, where the process may only make system calls.
+        char source[32] = "/proc/self/fd/";
+        char digits[12];
+        int count = 0;
+        for (int n = held; n > 0 || count == 0; n /= 10)
+            digits[count++] = char('0' + n % 10);
+        char* at = source + 14;
+        while (count > 0)
+            *at++ = digits[--count];
+        *at = '\0';
+        if (held < 0 || ::mount(source, m_made.back().constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+            std::_Exit(9);
+        ::close(held);
+    }
+
+private:
+    QByteArray m_folder;
+    std::vector<QByteArray> m_made;   // the folders from the temporary folder down to the test's
+};
+
+// True where this process may give another a view of the folders of its own (the superuser, where the
+// system lets it).
+bool ownViewsMayBeGiven() {
+    static const bool may = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            std::_Exit(::unshare(CLONE_NEWNS) == 0 ? 0 : 1);
+        int status = 0;
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    }();
+    return may;
+}
+
 // Runs the program with the arguments as the place's runner, under the tracer where there is one, its
 // input the given lines: what it said on its output and its errors, and what the planted plugins marked.
 void runProgram(const Installed& at, const QStringList& args, const QByteArray& input, Until until,
@@ -281,8 +351,14 @@ void runProgram(const Installed& at, const QStringList& args, const QByteArray& 
     process.setWorkingDirectory(at.home);
     process.setStandardOutputFile(QDir(at.home).filePath(QStringLiteral("out")));
     process.setStandardErrorFile(QDir(at.home).filePath(QStringLiteral("err")));
-    if (at.runner != ::geteuid())
-        process.setChildProcessModifier([] {
+    const OwnTemporaryFolder temporary(QFileInfo(at.base.path()).canonicalFilePath());
+    // The folder the program makes for another runner's running-copy lock in the system's temporary folder.
+    const bool another = at.runner != ::geteuid();
+    const QString runnersOwn = QStringLiteral("/tmp/VaviDizer-%1").arg(at.runner);
+    const bool runnersOwnBefore = testing::ownersOf(runnersOwn) != QLatin1String("nothing");
+    if (another)
+        process.setChildProcessModifier([&temporary] {
+            temporary.take();
             const gid_t groups[] = {kPlanter};
             if (::setgroups(1, groups) != 0 || ::setgid(kPlanter) != 0 || ::setuid(kPlanter) != 0)
                 std::_Exit(9);
@@ -311,6 +387,10 @@ void runProgram(const Installed& at, const QStringList& args, const QByteArray& 
     run.endedByItself = process.state() == QProcess::NotRunning;
     endProgram(process, run.traced);
     QVERIFY(testing::ended(process));
+    // None is left for a user no one is.
+    if (another && !runnersOwnBefore && ownViewsMayBeGiven())
+        QVERIFY2(testing::ownersOf(runnersOwn) == QLatin1String("nothing"),
+                 qPrintable(runnersOwn + " was left"));
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = readAll(QDir(at.home).filePath(QStringLiteral("out")));
     run.err = readAll(QDir(at.home).filePath(QStringLiteral("err")));

@@ -3,15 +3,15 @@
 #include "support/Processes.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
 
 namespace testing {
@@ -78,135 +78,214 @@ const QRegularExpression& callLine() {
     return line;
 }
 
-// The tracer's command line for a step: its first thread only, descriptors shown with their files.
+// The tracer's options for a step: descriptors shown with their files, the calls named, and what it
+// injects.
 QStringList tracer(const QString& log, const QStringList& names, const QString& inject = {}) {
-    QStringList line{QStringLiteral("strace"),
-                     QStringLiteral("-y"),
-                     QStringLiteral("-qq"),
-                     QStringLiteral("-o"),
-                     log,
-                     QStringLiteral("-e"),
+    QStringList line{QStringLiteral("-y"), QStringLiteral("-o"), log, QStringLiteral("-e"),
                      QStringLiteral("trace=") + names.join(u',')};
     if (!inject.isEmpty())
         line << QStringLiteral("-e") << inject;
     return line;
 }
 
-// The process the tracer runs: its only child.
-qint64 tracedProcess(qint64 tracer) {
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(tracer));
-    if (!children.open(QIODevice::ReadOnly))
-        return 0;
-    return children.readAll().trimmed().split(' ').value(0).toLongLong();
+// The calls the tracer's log shows, each as the same in every run, in order; those before `end` only.
+QStringList callsIn(const QString& log, const QString& base, qsizetype end = -1) {
+    QStringList calls;
+    for (const QString& line : log.left(end < 0 ? log.size() : end).split(u'\n'))
+        if (const QRegularExpressionMatch call = callLine().match(line); call.hasMatch())
+            calls << sameInEveryRun(call.captured(1), call.captured(2), base);
+    return calls;
+}
+
+// Reads what the process has said on its current channel until it has said `words`: false when it ended
+// or the deadline passed first.
+bool hasSaid(QProcess& process, const QByteArray& words, const QDeadlineTimer& deadline) {
+    QByteArray heard;
+    while (!heard.contains(words)) {
+        if (deadline.hasExpired())
+            return false;
+        if (!process.waitForReadyRead(50) && process.state() == QProcess::NotRunning &&
+            process.bytesAvailable() == 0)
+            return false;
+        heard += process.readAll();
+    }
+    return true;
+}
+
+const char kTracedFromTheStep[] = "VD_TESTS_TRACED_FROM_THE_STEP";
+
+// The step prepared, run under its tracer with the options to its end; `whileRunning` is asked, with the
+// tracer's log so far and the step's process, whether it is done with the step, until it is or the step
+// ends. What the step said, and the tracer's whole log; empty when the tracer could not run it.
+Child runTraced(const QStringList& args, Who who, const School& school, const QString& home,
+                const QStringList& options, const QString& log,
+                const std::function<bool(const QString& log, qint64 pid)>& whileRunning, QString* wholeLog) {
+    QProcess step, tracing;
+    prepareStep(step, args, who, school, home);
+    const bool traced = startTraced(step, tracing, options);
+    step.closeWriteChannel();
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    while (traced && step.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        QFile file(log);
+        if (file.open(QIODevice::ReadOnly) &&
+            whileRunning(QString::fromUtf8(file.readAll()), step.processId()))
+            break;
+        step.waitForFinished(5);
+    }
+    const Child child = collected(step);
+    // The log is whole once the tracer has ended, as it does with the step.
+    if (!ended(tracing))
+        tracing.kill();
+    tracing.waitForFinished();
+    QFile file(log);
+    *wholeLog = traced && file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return child;
 }
 
 }   // namespace
 
+bool startTraced(QProcess& step, QProcess& tracer, const QStringList& options) {
+    QProcessEnvironment env = step.processEnvironment();
+    if (env.isEmpty())
+        env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kTracedFromTheStep), QStringLiteral("1"));
+    step.setProcessEnvironment(env);
+    step.start();
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    const auto failed = [&] {
+        step.kill();
+        tracer.kill();
+        return false;
+    };
+    if (!step.waitForStarted(int(deadline.remainingTime())))
+        return false;
+    const qint64 pid = step.processId();
+    // Stopped by itself, its start-up done.
+    while (processState(pid) != 'T') {
+        if (step.state() == QProcess::NotRunning || deadline.hasExpired())
+            return failed();
+        step.waitForFinished(2);
+    }
+    // The tracer says when it has the step's first thread in hand; only then may the step go on, so that
+    // it makes no call untraced.
+    tracer.setReadChannel(QProcess::StandardError);
+    tracer.start(QStringLiteral("strace"), options + QStringList{QStringLiteral("-p"), QString::number(pid)});
+    if (!hasSaid(tracer, "Process " + QByteArray::number(pid) + " attached", deadline))
+        return failed();
+    ::kill(pid_t(pid), SIGCONT);
+    return true;
+}
+
+void stepBegins() {
+    if (!qEnvironmentVariableIsSet(kTracedFromTheStep))
+        return;
+    // The steps this one starts in turn are not traced.
+    qunsetenv(kTracedFromTheStep);
+    // Where the system lets only a process's forebears trace it (Yama's ptrace_scope 1), the tracer is none.
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    ::raise(SIGSTOP);
+}
+
+Reached whetherReached(const TracedCall& at, const QStringList& calls, bool took) {
+    Reached reached;
+    reached.again = at;
+    int times = 0;
+    for (qsizetype i = 0; i < calls.size(); ++i)
+        if (calls[i] == at.text && ++times == at.time) {
+            reached.there = took && i == calls.size() - 1;
+            reached.again.number = int(i) + 1;
+            return reached;
+        }
+    reached.again.number = int(calls.size()) + at.time - times;
+    return reached;
+}
+
+QStringList pointsNotReached(qsizetype reached, qsizetype points, const QStringList& notReached) {
+    if (reached * 2 > points) {
+        if (!notReached.isEmpty())
+            qWarning("Not reached in %d runs each, so not judged:\n%s", kTriesAtAPoint,
+                     qPrintable(notReached.join(u'\n')));
+        return {};
+    }
+    return {QStringLiteral("only %1 of %2 points were reached; not in %3 runs each:\n")
+                .arg(reached)
+                .arg(points)
+                .arg(kTriesAtAPoint) +
+            notReached.join(u'\n')};
+}
+
 QList<TracedCall> tracedCalls(const QStringList& args, Who who, const School& school, const QString& home,
                               const QString& base, const QStringList& names, Child* said) {
-    // The log lies where the tracer, run as the step's user, may write it.
-    QTemporaryDir logs(QDir(home).filePath(QStringLiteral("trace-XXXXXX")));
+    // The log lies in a folder of the test's own, which the tracer, run as the test's user, may write.
+    QTemporaryDir logs;
     const QString log = logs.filePath(QStringLiteral("calls"));
-    if (who == Who::School && school.anotherUser)
-        (void)giveTo(logs.path(), school.user, school.firstGroup, 0700);
-    QProcess process;
-    prepareStep(process, args, who, school, home, tracer(log, names));
-    process.start();
-    process.closeWriteChannel();
-    const Child child = collected(process);
+    QString wholeLog;
+    const Child child = runTraced(
+        args, who, school, home, tracer(log, names), log, [](const QString&, qint64) { return false; },
+        &wholeLog);
     if (said)
         *said = child;
-    QFile file(log);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     QList<TracedCall> calls;
-    QHash<QString, int> counts;
-    for (const QByteArray& bytes : file.readAll().split('\n')) {
-        const QRegularExpressionMatch line = callLine().match(QString::fromUtf8(bytes));
-        if (!line.hasMatch())
+    QHash<QString, int> counts, times;
+    for (const QString& line : wholeLog.split(u'\n')) {
+        const QRegularExpressionMatch call = callLine().match(line);
+        if (!call.hasMatch())
             continue;
-        const QString name = line.captured(1);
-        calls.append({name, ++counts[name], sameInEveryRun(name, line.captured(2), base)});
+        const QString name = call.captured(1), text = sameInEveryRun(name, call.captured(2), base);
+        calls.append({name, ++counts[name], text, ++times[text]});
     }
     return calls;
 }
 
-namespace {
-
-// The step under its tracer with the injection given; `reached` is asked, with the tracer's log so far,
-// whether the call took what was injected: the text of the call, once it did (empty while it has not).
-// `atCall` runs then, while the step is stopped or goes on, as the injection left it.
-Child runInjected(const QStringList& args, Who who, const School& school, const QString& home,
-                  const TracedCall& at, const QString& injection,
-                  const std::function<QString(const QString& log)>& reached,
-                  const std::function<void(const QString& call, qint64 pid)>& atCall) {
-    QTemporaryDir logs(QDir(home).filePath(QStringLiteral("trace-XXXXXX")));
-    const QString log = logs.filePath(QStringLiteral("calls"));
-    if (who == Who::School && school.anotherUser)
-        (void)giveTo(logs.path(), school.user, school.firstGroup, 0700);
-    QProcess process;
-    prepareStep(process, args, who, school, home,
-                tracer(log, {at.name},
-                       QStringLiteral("inject=%1:%2:when=%3").arg(at.name, injection).arg(at.number)));
-    process.start();
-    process.closeWriteChannel();
-    const QDeadlineTimer deadline(kProcessWaitMs);
-    QString call;
-    while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        QFile file(log);
-        if (file.open(QIODevice::ReadOnly) && !(call = reached(QString::fromUtf8(file.readAll()))).isEmpty())
-            break;
-        process.waitForFinished(5);
-    }
-    if (call.isEmpty()) {
-        QFile file(log);
-        if (file.open(QIODevice::ReadOnly))
-            call = reached(QString::fromUtf8(file.readAll()));
-    }
-    atCall(call, process.state() == QProcess::NotRunning ? 0 : tracedProcess(process.processId()));
-    return collected(process);
-}
-
-}   // namespace
-
 Child runStoppedAt(const QStringList& args, Who who, const School& school, const QString& home,
                    const QString& base, const TracedCall& at, const std::function<void()>& whileStopped,
-                   bool* stopped) {
-    *stopped = false;
-    // Stopped once the call is done, as its tracer tells it: the call just before the stop.
-    const auto reached = [&](const QString& log) -> QString {
-        const qsizetype stop = log.indexOf(QLatin1String("--- SIGSTOP"));
-        if (stop < 0 || !log.contains(QLatin1String("--- stopped by SIGSTOP ---")))
-            return {};
-        QString last;
-        for (const QString& line : log.left(stop).split(u'\n'))
-            if (const QRegularExpressionMatch call = callLine().match(line); call.hasMatch())
-                last = sameInEveryRun(call.captured(1), call.captured(2), base);
-        return last;
+                   Reached* reached) {
+    QTemporaryDir logs;
+    const QString log = logs.filePath(QStringLiteral("calls"));
+    // Where the step stopped once the call was done, as its tracer tells it: the signal it injected, then
+    // the stop (an earlier stop is the one the step made itself for the tracer to attach); -1 before.
+    const auto stoppedAt = [](const QString& log) -> qsizetype {
+        const qsizetype stop = log.indexOf(QLatin1String("--- SIGSTOP {"));
+        return stop >= 0 && log.indexOf(QLatin1String("--- stopped by SIGSTOP ---"), stop) > stop ? stop : -1;
     };
-    return runInjected(args, who, school, home, at, QStringLiteral("signal=STOP"), reached,
-                       [&](const QString& call, qint64 pid) {
-                           if (pid <= 0 || call.isEmpty())
-                               return;
-                           *stopped = call == at.text;
-                           if (*stopped)
-                               whileStopped();
-                           ::kill(pid_t(pid), SIGCONT);
-                       });
+    bool there = false;
+    QString wholeLog;
+    const Child child = runTraced(
+        args, who, school, home,
+        tracer(log, {at.name}, QStringLiteral("inject=%1:signal=STOP:when=%2").arg(at.name).arg(at.number)),
+        log,
+        [&](const QString& sofar, qint64 pid) {
+            const qsizetype stop = stoppedAt(sofar);
+            if (stop < 0)
+                return false;
+            there = whetherReached(at, callsIn(sofar, base, stop), true).there;
+            if (there)
+                whileStopped();
+            ::kill(pid_t(pid), SIGCONT);
+            return true;
+        },
+        &wholeLog);
+    const qsizetype stop = stoppedAt(wholeLog);
+    *reached = whetherReached(at, callsIn(wholeLog, base, stop), stop >= 0);
+    // Judged only where the test's work was done while it stood there.
+    reached->there = reached->there && there;
+    return child;
 }
 
 Child runFailingAt(const QStringList& args, Who who, const School& school, const QString& home,
-                   const QString& base, const TracedCall& at, const QString& error, bool* failed) {
-    const auto reached = [&](const QString& log) -> QString {
-        for (const QString& line : log.split(u'\n'))
-            if (const QRegularExpressionMatch call = callLine().match(line);
-                call.hasMatch() && line.endsWith(QLatin1String("(INJECTED)")))
-                return sameInEveryRun(call.captured(1), call.captured(2), base);
-        return {};
-    };
-    *failed = false;
-    return runInjected(args, who, school, home, at, QStringLiteral("error=") + error, reached,
-                       [&](const QString& call, qint64) { *failed = call == at.text; });
+                   const QString& base, const TracedCall& at, const QString& error, Reached* reached) {
+    QTemporaryDir logs;
+    const QString log = logs.filePath(QStringLiteral("calls"));
+    QString wholeLog;
+    const Child child = runTraced(
+        args, who, school, home,
+        tracer(log, {at.name},
+               QStringLiteral("inject=%1:error=%2:when=%3").arg(at.name, error).arg(at.number)),
+        log, [](const QString&, qint64) { return false; }, &wholeLog);
+    // The calls up to the one that failed, as the tracer marks it.
+    const qsizetype injected = wholeLog.indexOf(QLatin1String("(INJECTED)"));
+    *reached = whetherReached(at, callsIn(wholeLog, base, injected), injected >= 0);
+    return child;
 }
 
 }   // namespace testing

@@ -161,10 +161,15 @@ QString whyTheSchoolCannotRun(const School& school) {
 
 void prepareStep(QProcess& process, const QStringList& args, Who who, const School& school,
                  const QString& home, const QStringList& through) {
+    // The test's users and groups, handed to the step with the environment (Strangers.h).
+    (void)strangers();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    // Where a row takes the runtime folder away, Qt makes one of its own in the temporary folder: in the
+    // step's, which the test removes, never one in the system's left to a user no one is.
+    env.insert(QStringLiteral("TMPDIR"), home);
     giveATemporaryFolder(env, home);
     env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
     process.setProcessEnvironment(env);

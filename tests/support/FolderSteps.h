@@ -60,9 +60,10 @@ struct Child {
 };
 
 // Makes the process a step of this program in the role `args` as `who`, with `home` as its home, runtime
-// folder, working folder and the folder it takes for the system's temporary folder (below), and no
-// documents folder (an export goes into the program's folder). `through`: a command line the step runs
-// under (a tracer), the step's own after it.
+// folder, working folder, temporary folder (TMPDIR) and the folder it takes for the system's temporary
+// folder (below), and no documents folder (an export goes into the program's folder); the test's users and
+// groups handed to it (Strangers.h). `through`: a command line the step runs under, the step's own after
+// it.
 void prepareStep(QProcess& process, const QStringList& args, Who who, const School& school,
                  const QString& home, const QStringList& through = {});
 

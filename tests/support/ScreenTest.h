@@ -6,6 +6,7 @@
 
 #include "shell/screens/Guard.h"
 #include "shell/screens/Messages.h"
+#include "support/CallStops.h"
 
 #include <QtTest>
 
@@ -24,12 +25,14 @@ inline shell::ScopedOverride StrictMessages() {
 
 // The same, for a test that starts itself again as a second process: started with "--child" and
 // further arguments, the program runs `runChild` on those arguments (a QStringList) instead of the
-// tests and returns what it returns.
+// tests and returns what it returns; a step its tracer follows from the step's own start stops for it
+// first (CallStops.h).
 #define VD_TEST_MAIN_WITH_CHILD(TestObject, runChild)                                                        \
     int main(int argc, char* argv[]) {                                                                       \
         if (int (*child)(const QStringList&) = runChild;                                                     \
             child && argc > 2 && QByteArray(argv[1]) == "--child") {                                         \
             QCoreApplication app(argc, argv);                                                                \
+            testing::stepBegins();                                                                           \
             return child(app.arguments().mid(2));                                                            \
         }                                                                                                    \
         shell::Application app(argc, argv);                                                                  \
@@ -45,8 +48,10 @@ inline shell::ScopedOverride StrictMessages() {
 #define VD_TEST_MAIN_WITH_SCREEN_CHILD(TestObject, runChild)                                                 \
     int main(int argc, char* argv[]) {                                                                       \
         shell::Application app(argc, argv);                                                                  \
-        if (argc > 2 && QByteArray(argv[1]) == "--child")                                                    \
+        if (argc > 2 && QByteArray(argv[1]) == "--child") {                                                  \
+            testing::stepBegins();                                                                           \
             return runChild(app.arguments().mid(2));                                                         \
+        }                                                                                                    \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
         const shell::ScopedOverride strict = testing::StrictMessages();                                      \
         TestObject tc;                                                                                       \
