@@ -48,8 +48,7 @@ void endAsClose() {
     if (gAsked)
         return;
     gAsked = true;
-    modVaviDizer::DeleteTempFolder();
-    shell::EndProgram();
+    shell::CloseProgram();
 }
 
 void takeTheSignals() {

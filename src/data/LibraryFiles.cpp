@@ -100,11 +100,8 @@ int heldStat(const char* path, struct stat* st) {
     return onName(
         path, [&] { return ::stat(path, st); },
         [&](const Place& place) {
-            std::optional<struct stat> found;
-            if (struct stat there{}; !place.folder->inHeld())
-                found = statOf(place.path);
-            else if (::fstatat(place.dirfd(), place.name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
-                found = there;
+            const std::optional<struct stat> found =
+                place.folder->inHeld() ? lookAt(place.path) : statOf(place.path);
             if (!found) {
                 errno = ENOENT;
                 return -1;

@@ -31,6 +31,11 @@ void EndProgram() {
     QCoreApplication::exit(0);
 }
 
+void CloseProgram() {
+    modVaviDizer::DeleteTempFolder();
+    EndProgram();
+}
+
 ScopedOverride OverrideEndProgram(std::function<void()> instead) { return {hook(), std::move(instead)}; }
 
 EndOfRun::EndOfRun() { gRun = this; }

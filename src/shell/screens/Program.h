@@ -12,6 +12,9 @@ namespace shell {
 
 // Leaves every event loop of the program, so that main() returns.
 void EndProgram();
+// The user's own end (the Close menu, School Setup's Quit, the lock screen's Yes, an end from the desktop
+// taken as Close): Temp is removed, then the program ends.
+void CloseProgram();
 
 // For tests: what EndProgram does instead while the override lives.
 ScopedOverride OverrideEndProgram(std::function<void()> instead);

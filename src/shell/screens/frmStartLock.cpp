@@ -96,9 +96,7 @@ void frmStartLock::AskToEnd() {
     if (Messages::show(QStringLiteral("Do You Want To Close 'Plenor-VaviDizer' ?"),
                        Messages::Icon::Information, Messages::Buttons::YesNo) != Messages::Answer::Yes)
         return;
-    // Ends as the Close menu does, Temp first.
-    modVaviDizer::DeleteTempFolder();
-    EndProgram();
+    CloseProgram();
 }
 
 void frmStartLock::keyPressEvent(QKeyEvent* event) {

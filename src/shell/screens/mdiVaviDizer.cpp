@@ -210,8 +210,7 @@ void mdiVaviDizer::mnuClose_Click() {
     if (Messages::show(QStringLiteral("Do You Want To Close 'Plenor-VaviDizer' ?"),
                        Messages::Icon::Information, Messages::Buttons::OkCancel) != Messages::Answer::Ok)
         return;
-    modVaviDizer::DeleteTempFolder();
-    EndProgram();
+    CloseProgram();
 }
 
 void mdiVaviDizer::closeEvent(QCloseEvent* event) {

@@ -465,9 +465,7 @@ void frmSchoolSetup::cmdExit_Click() {
                             Messages::Icon::Information))
         return;
     unloadScreen();
-    // The program ends here as by the Close menu: Temp goes with it.
-    modVaviDizer::DeleteTempFolder();
-    shell::EndProgram();
+    shell::CloseProgram();
 }
 
 void frmSchoolSetup::activated() {
